@@ -1,0 +1,19 @@
+#include "app_info.h"
+
+#include "messages.h"
+
+QString untitledTitle()
+{
+    return programTitle() + QStringLiteral(" v") + appVersion();
+}
+
+QString documentTitle(const QString& fileName)
+{
+    return programTitle() + QStringLiteral(" v") + appVersion() + QStringLiteral(" [") + fileName + QLatin1Char(']');
+}
+
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}

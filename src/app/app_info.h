@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The version the title bar and the about box show.
+inline QString appVersion() { return QStringLiteral("1.6"); }
+// "Gp2 Velmora v1.6": the title of an untitled season.
+QString untitledTitle();
+// "Gp2 Velmora v1.6 [name]".
+QString documentTitle(const QString& fileName);
+// True when a window can be shown: a display, or a Qt platform chosen explicitly.
+bool displayAvailable();

@@ -1,0 +1,59 @@
+#include "corvex_library.h"
+
+#include "program_dir.h"
+#include "runtime_error.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLibrary>
+
+#include <cstdint>
+#include <memory>
+
+namespace corvex {
+namespace {
+
+using CheckSumFunction = std::int16_t (*)(const char*);
+using ConvertFileFunction = std::int32_t (*)(const char*);
+
+struct Entry {
+    std::unique_ptr<QLibrary> library;
+    CheckSumFunction checkSum = nullptr;
+    ConvertFileFunction convertFile = nullptr;
+};
+
+// Keyed by directory so a run (or a test) that changes the program directory finds its own copy.
+const Entry& load()
+{
+    static QHash<QString, Entry*> loaded;
+    const QString dir = programDirectory();
+    if (Entry* existing = loaded.value(dir))
+        return *existing;
+    auto entry = std::make_unique<Entry>();
+    entry->library = std::make_unique<QLibrary>(dir + QStringLiteral("/Corvex"));
+    if (!entry->library->load()) {
+        throw RuntimeError(ErrorCode::FileNotFound,
+                           QStringLiteral("File not found: Corvex (%1)").arg(entry->library->errorString()));
+    }
+    entry->checkSum = reinterpret_cast<CheckSumFunction>(entry->library->resolve("CheckSum"));
+    entry->convertFile = reinterpret_cast<ConvertFileFunction>(entry->library->resolve("ConvertFile"));
+    if (entry->checkSum == nullptr || entry->convertFile == nullptr)
+        throw RuntimeError(453, QStringLiteral("Can't find DLL entry point in Corvex"));
+    Entry* kept = entry.release(); // stays loaded for the run
+    loaded.insert(dir, kept);
+    return *kept;
+}
+
+} // namespace
+
+int checkSum(const QString& path)
+{
+    return load().checkSum(QFile::encodeName(path).constData());
+}
+
+void convertFile(const QString& path)
+{
+    load().convertFile(QFile::encodeName(path).constData());
+}
+
+} // namespace corvex

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The two functions of libCorvex, opened by name from the program directory at first use.
+// A library that cannot be opened raises RuntimeError for the caller's error box.
+namespace corvex {
+
+// Non-zero when the checksum of the file was recomputed and stored.
+int checkSum(const QString& path);
+// Writes the .jad form of a jam file beside it.
+void convertFile(const QString& path);
+
+} // namespace corvex

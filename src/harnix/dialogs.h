@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What an open or save dialog is asked to show.
+struct FileDialogRequest {
+    QWidget* owner = nullptr;
+    QStringList filters;    // Qt filter texts, "Description (*.a *.b)", first one selected
+    QString initialDir;     // "" lets the platform choose
+    QString title;          // "" for the platform's default title
+    QString defaultName;
+    QString defaultSuffix;  // save only: appended when the typed name has none
+};
+
+// Open, save and folder dialogs. The program shows real ones; tests answer from a script.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Each returns "" when the user cancels.
+    virtual QString openFile(const FileDialogRequest& request) = 0;
+    virtual QString saveFile(const FileDialogRequest& request) = 0;
+    virtual QString browseFolder(const QString& title, QWidget* owner) = 0;
+};
+
+// The real dialogs (QFileDialog). Needs a QApplication.
+class QtDialogs final : public Dialogs {
+public:
+    QString openFile(const FileDialogRequest& request) override;
+    QString saveFile(const FileDialogRequest& request) override;
+    QString browseFolder(const QString& title, QWidget* owner) override;
+};

@@ -1,0 +1,14 @@
+#include "program_dir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+QString programDirectory()
+{
+    const QByteArray overridden = qgetenv("VELMORA_PROGRAM_DIR");
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(QString::fromLocal8Bit(overridden));
+    if (QCoreApplication::instance() != nullptr)
+        return QDir::cleanPath(QCoreApplication::applicationDirPath());
+    return QDir::currentPath();
+}

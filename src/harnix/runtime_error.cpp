@@ -1,0 +1,72 @@
+#include "runtime_error.h"
+
+#include <QFile>
+#include <QFileDevice>
+
+#include <utility>
+
+namespace {
+
+struct ErrorEntry {
+    int number;
+    const char* description;
+};
+
+constexpr ErrorEntry kErrors[] = {
+    {5, "Invalid procedure call or argument"},
+    {6, "Overflow"},
+    {7, "Out of memory"},
+    {9, "Subscript out of range"},
+    {13, "Type mismatch"},
+    {53, "File not found"},
+    {61, "Disk full"},
+    {62, "Input past end of file"},
+    {68, "Device unavailable"},
+    {70, "Permission denied"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+    {91, "Object variable or With block variable not set"},
+    {380, "Invalid property value"},
+};
+
+} // namespace
+
+QString standardErrorDescription(int number)
+{
+    for (const auto& entry : kErrors) {
+        if (entry.number == number)
+            return QString::fromLatin1(entry.description);
+    }
+    return QStringLiteral("Application-defined or object-defined error");
+}
+
+RuntimeError::RuntimeError(ErrorCode code)
+    : RuntimeError(static_cast<int>(code), standardErrorDescription(static_cast<int>(code)))
+{
+}
+
+RuntimeError::RuntimeError(ErrorCode code, QString description)
+    : RuntimeError(static_cast<int>(code), std::move(description))
+{
+}
+
+RuntimeError::RuntimeError(int number, QString description)
+    : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8())
+{
+}
+
+RuntimeError fileError(const QFileDevice& file)
+{
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+        if (!file.fileName().isEmpty() && !QFile::exists(file.fileName()))
+            return RuntimeError(ErrorCode::FileNotFound);
+        return RuntimeError(ErrorCode::PermissionDenied);
+    case QFileDevice::PermissionsError:
+        return RuntimeError(ErrorCode::PermissionDenied);
+    case QFileDevice::ResourceError:
+        return RuntimeError(ErrorCode::DiskFull);
+    default:
+        return RuntimeError(ErrorCode::PathFileAccess);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The run-time error numbers the program reports in its error box.
+enum class ErrorCode : int {
+    InvalidArgument = 5,
+    Overflow = 6,
+    OutOfMemory = 7,
+    SubscriptOutOfRange = 9,
+    TypeMismatch = 13,
+    FileNotFound = 53,
+    DiskFull = 61,
+    InputPastEndOfFile = 62,
+    DeviceUnavailable = 68,
+    PermissionDenied = 70,
+    PathFileAccess = 75,
+    PathNotFound = 76,
+    ObjectNotSet = 91,
+    InvalidPropertyValue = 380,
+};
+
+// The standard description of an error number ("File not found" for 53).
+QString standardErrorDescription(int number);
+
+// The one error type raised by the core; handlers turn it into the standard error box.
+class RuntimeError : public std::exception {
+public:
+    explicit RuntimeError(ErrorCode code);
+    RuntimeError(ErrorCode code, QString description);
+    RuntimeError(int number, QString description);
+
+    int number() const noexcept { return m_number; }
+    const QString& description() const noexcept { return m_description; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    int m_number;
+    QString m_description;
+    QByteArray m_what;
+};
+
+// Maps a failed QFile operation to the error the original run-time gave for it.
+class QFileDevice;
+RuntimeError fileError(const QFileDevice& file);

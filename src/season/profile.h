@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Profile (INI) files read and written one value at a time, as the season files need:
+// names match without regard to case, reads give at most 254 characters without the blanks
+// around them, a write touches only the one line it replaces or adds, lines end in CR LF.
+
+// "" when the file, the section or the key is missing.
+QString GetIniValue(const QString& section, const QString& key, const QString& file);
+
+// Replaces the key in place, appends it at the end of its section, or appends the section at
+// the end of the file (creating the file). A failed write leaves the file as it was.
+void SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file);
+
+// The same rules on a file image in memory; used by the two functions above and by the fuzz target.
+QByteArray profileLookup(const QByteArray& content, const QByteArray& section, const QByteArray& key, bool* found = nullptr);
+QByteArray profileWrite(const QByteArray& content, const QByteArray& section, const QByteArray& key,
+                        const QByteArray& value);

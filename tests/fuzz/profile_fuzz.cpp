@@ -1,0 +1,17 @@
+#include "profile.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+// A profile image: lookups never fail, and a write touches nothing but its line.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    (void)profileLookup(content, "Track 1", "TPath");
+    const QByteArray written = profileWrite(content, "Track 1", "Name", "Monza");
+    if (profileLookup(written, "Track 1", "Name") != "Monza")
+        __builtin_trap();
+    return 0;
+}

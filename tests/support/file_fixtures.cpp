@@ -1,0 +1,67 @@
+#include "file_fixtures.h"
+
+#include "gp2_checksum.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <stdexcept>
+
+QByteArray readFileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read fixture " + path.toStdString());
+    return f.readAll();
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write fixture " + path.toStdString());
+}
+
+QByteArray withGp2Checksum(QByteArray bytes)
+{
+    storeGp2Checksum(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
+    return bytes;
+}
+
+QString builtProgramDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+TestProgramDir::TestProgramDir(bool withCorvex)
+    : m_previous(qgetenv("VELMORA_PROGRAM_DIR")), m_hadPrevious(qEnvironmentVariableIsSet("VELMORA_PROGRAM_DIR"))
+{
+    m_path = QDir::tempPath() + QStringLiteral("/velmora-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(m_path);
+    const QString bin = builtProgramDir();
+    QDirIterator it(bin, QDir::Files);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString name = it.fileName();
+        const bool isCorvex = name.startsWith(QLatin1String("libCorvex"));
+        const bool isData = name.endsWith(QLatin1String(".lda")) || name.endsWith(QLatin1String(".ini"));
+        if ((isCorvex && withCorvex) || isData)
+            QFile::copy(source, m_path + QLatin1Char('/') + name);
+    }
+    qputenv("VELMORA_PROGRAM_DIR", QFile::encodeName(m_path));
+}
+
+TestProgramDir::~TestProgramDir()
+{
+    if (m_hadPrevious)
+        qputenv("VELMORA_PROGRAM_DIR", m_previous);
+    else
+        qunsetenv("VELMORA_PROGRAM_DIR");
+    QDir(m_path).removeRecursively();
+}

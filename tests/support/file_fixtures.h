@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Small file helpers for fixtures.
+QByteArray readFileBytes(const QString& path);
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+// The same bytes with a valid GP2 checksum in the last four.
+QByteArray withGp2Checksum(QByteArray bytes);
+
+// A program directory for a test: a fresh temporary folder holding libCorvex and the shipped data
+// files, named by VELMORA_PROGRAM_DIR while the object lives.
+class TestProgramDir {
+public:
+    explicit TestProgramDir(bool withCorvex = true);
+    ~TestProgramDir();
+    TestProgramDir(const TestProgramDir&) = delete;
+    TestProgramDir& operator=(const TestProgramDir&) = delete;
+
+    const QString& path() const { return m_path; }
+    QString file(const QString& name) const { return m_path + QLatin1Char('/') + name; }
+
+private:
+    QString m_path;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// The directory the built program and its data files sit in.
+QString builtProgramDir();

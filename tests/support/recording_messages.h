@@ -1,0 +1,47 @@
+#pragma once
+
+#include "messages.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Records every message shown and answers questions and input boxes from a queue.
+class RecordingMessages final : public Messages {
+public:
+    struct Shown {
+        QString text;
+        QString title;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    QList<Shown> shown;
+    QList<Answer> answers;                   // taken in order; Ok/Yes when empty
+    QList<std::optional<QString>> inputs;    // taken in order; cancel when empty
+    QStringList prompts;
+
+    Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons) override
+    {
+        shown.append({text, title, icon, buttons});
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    }
+
+    std::optional<QString> input(const QString& prompt, const QString& /*title*/, const QString& /*defaultText*/) override
+    {
+        prompts.append(prompt);
+        return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
+    }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Shown& s : shown)
+            out << s.text;
+        return out;
+    }
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QList>
+
+// Answers file and folder dialogs from queues ("" = cancel) and keeps the requests.
+class ScriptedDialogs final : public Dialogs {
+public:
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QStringList folderAnswers;
+    QList<FileDialogRequest> requests;
+    QStringList folderTitles;
+
+    QString openFile(const FileDialogRequest& request) override
+    {
+        requests.append(request);
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString saveFile(const FileDialogRequest& request) override
+    {
+        requests.append(request);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QString browseFolder(const QString& title, QWidget* /*owner*/) override
+    {
+        folderTitles.append(title);
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+    }
+};

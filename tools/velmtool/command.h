@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class TerminalMessages;
+
+// What a command gets: its own arguments (after its name), the streams and the message seam.
+struct CommandContext {
+    QStringList args;
+    QTextStream& out;
+    QTextStream& err;
+    TerminalMessages& messages;
+
+    // Removes "--name" from args; true when it was there.
+    bool takeFlag(const QString& name);
+    // Removes "--name VALUE" from args and returns VALUE ("" when absent).
+    QString takeOption(const QString& name);
+};
+
+// Wrong arguments: the tool prints the usage and exits with 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Command {
+    QStringList words;  // {"checksum", "write"}
+    QString arguments;  // "FILE"
+    QString summary;
+    std::function<int(CommandContext&)> run; // exit code
+};
+
+// Each subsystem adds its commands here.
+void addChecksumCommands(std::vector<Command>& commands);
+void addIniCommands(std::vector<Command>& commands);
+
+std::vector<Command> allCommands();
+
+// Runs velmtool with the given arguments (without the program name); returns the exit code.
+int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err);

@@ -1,0 +1,84 @@
+#include "command.h"
+
+#include "terminal_messages.h"
+
+#include "messages.h"
+#include "runtime_error.h"
+
+bool CommandContext::takeFlag(const QString& name)
+{
+    return args.removeAll(name) > 0;
+}
+
+QString CommandContext::takeOption(const QString& name)
+{
+    const qsizetype i = args.indexOf(name);
+    if (i < 0)
+        return {};
+    if (i + 1 >= args.size())
+        throw UsageError((name + QStringLiteral(" needs a value")).toStdString());
+    const QString value = args.at(i + 1);
+    args.remove(i, 2);
+    return value;
+}
+
+std::vector<Command> allCommands()
+{
+    std::vector<Command> commands;
+    addChecksumCommands(commands);
+    addIniCommands(commands);
+    return commands;
+}
+
+namespace {
+
+void printHelp(QTextStream& out, const std::vector<Command>& commands)
+{
+    out << "velmtool - Gp2 Velmora on the command line\n\n"
+           "Usage: velmtool COMMAND [ARGUMENTS]\n\n"
+           "Commands:\n";
+    for (const Command& c : commands) {
+        const QString head = c.words.join(QLatin1Char(' ')) + QLatin1Char(' ') + c.arguments;
+        out << "  " << head.leftJustified(44) << ' ' << c.summary << '\n';
+    }
+    out << "\nErrors are printed to stderr; the exit code is 1 for a failure, 2 for wrong arguments.\n";
+}
+
+} // namespace
+
+int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const std::vector<Command> commands = allCommands();
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")
+        || arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
+        printHelp(arguments.isEmpty() ? err : out, commands);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    // The longest run of words that names a command wins.
+    const Command* match = nullptr;
+    for (const Command& c : commands) {
+        if (c.words.size() <= arguments.size() && arguments.mid(0, c.words.size()) == c.words
+            && (match == nullptr || c.words.size() > match->words.size()))
+            match = &c;
+    }
+    if (match == nullptr) {
+        err << "velmtool: unknown command \"" << arguments.join(QLatin1Char(' ')) << "\"; see velmtool --help\n";
+        return 2;
+    }
+    TerminalMessages messages(err);
+    CommandContext context{arguments.mid(match->words.size()), out, err, messages};
+    messages.setAssumeYes(context.takeFlag(QStringLiteral("--yes")));
+    try {
+        return match->run(context);
+    } catch (const UsageError& e) {
+        err << "velmtool: " << e.what() << "\nUsage: velmtool " << match->words.join(QLatin1Char(' ')) << ' '
+            << match->arguments << '\n';
+        return 2;
+    } catch (const RuntimeError& e) {
+        err << "velmtool: " << e.description() << " (error " << e.number() << ")\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "velmtool: " << e.what() << '\n';
+        return 1;
+    }
+}
