@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tagged_value.h"
+
+#include <QString>
+#include <QStringList>
+
+class Dialogs;
+class QWidget;
+
+enum GetFilePartEnum : qint32 { GetExt = 0, GetFileName = 1, GetFilePath = 2 };
+
+// File dialogs and file-name helpers. One instance lives for the whole run, so LastDir is shared
+// by every dialog that is given no initial directory.
+class clsFile {
+public:
+    explicit clsFile(Dialogs& dialogs);
+
+    // Filter: "Description|pattern|Description|pattern|". Each returns "" when cancelled.
+    QString ShowOpen(const QString& Filter, QWidget* owner, const QString& InitDir, const QString& Title,
+                     const QString& DefName);
+    QString ShowSave(const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,
+                     const QString& Title, const QString& DefName);
+    // The path itself when it exists, "" when it does not (no short names here).
+    QString GetShortName(const QString& sLongFileName) const;
+    // True when a normal (not hidden) file matches; wildcards allowed; a directory is false.
+    bool FileExists(const QString& PathName) const;
+    QString BrowseFolders(const QString& Title, QWidget* owner);
+    // Raises RuntimeError 5 for GetFilePath of a name without a separator.
+    static QString GetFilePart(const QString& File, qint32 Info);
+    // The jam names a track file lists (a one-column table of texts); RuntimeError when there is none.
+    TaggedValue GetJamFiles(const QString& TrackFile) const;
+    // Deletes every normal file in the directory (MyPath ends in a separator).
+    void ClearDir(const QString& MyPath) const;
+
+    const QString& LastDir() const { return m_lastDir; }
+
+    // The pieces of a filter text, each ended by '|'; text after the last '|' is dropped.
+    static QStringList FilterToList(const QString& Filter);
+    // The pieces paired into Qt filter texts ("Description (*.a *.b)"), one per pair.
+    static QStringList FilterToQtFilters(const QString& Filter);
+
+private:
+    QString runDialog(bool save, const QString& Filter, const QString& DefExt, QWidget* owner,
+                      const QString& InitDir, const QString& Title, const QString& DefName);
+
+    Dialogs& m_dialogs;
+    QString m_lastDir;
+};

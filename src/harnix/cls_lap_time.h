@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The lap time store: a text file of one record per CR LF line; record numbers are line positions.
+class clsLapTime {
+public:
+    // Line RecNr without its end; RuntimeError 62 past the last line, 53 for a missing file.
+    QString GetRecord(const QString& File, qint32 RecNr) const;
+    // Appends Data and CR LF, creating the file.
+    void SaveNew(const QString& File, const QString& Data) const;
+    // Number of lines; creates an empty file when there is none.
+    qint32 RecCount(const QString& File) const;
+    // Rewrites File without line RecNr, through TempFile; RuntimeError 53 for a missing file.
+    void DeleteRecord(const QString& File, const QString& TempFile, qint32 RecNr) const;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+class clsReg;
+
+// The open season: its working copy in ProgramDir/File and the document it was opened from.
+// The program never edits a document in place; Save copies the working copy over it.
+class SeasonDocument {
+public:
+    // Writes the season file of another format (told apart by its size) to `output`.
+    using Converter = std::function<void(const QString& foreignFile, const QString& output)>;
+
+    explicit SeasonDocument(QString programDir);
+
+    const QString& programDir() const { return m_programDir; }
+    const QString& workingCopy() const { return m_workingCopy; }
+    const QString& documentPath() const { return m_documentPath; }
+    const QString& documentName() const { return m_documentName; }
+    bool isUntitled() const { return m_documentName.isEmpty(); }
+
+    int currentSlot = 0;                 // 0 none, 1-16
+    std::array<bool, 16> slotOccupied{}; // slot has a track path
+
+    // Fresh copy of Mall.lda; untitled. Errors are ignored.
+    void NewWorkingCopy();
+    // New working copy holding a copy of `file`. Errors are ignored.
+    void MakeTempFile(const QString& file);
+
+    enum class OpenResult { Season, Converted, NotSupported };
+    // The file part of opening: a season document ("[Track 1]" in its first 20 bytes) becomes the
+    // working copy and the document; a foreign season of a known size is converted and untitled;
+    // anything else is NotSupported and changes nothing.
+    OpenResult ShowFiles(const QString& file);
+    // The season named on the command line: copied without any test. RuntimeError on failure.
+    void OpenCommandFile(const QString& path);
+
+    // Copies the working copy over the document through a temporary file. RuntimeError on failure;
+    // the old document stays whole.
+    void Save() const;
+    // Takes the new name, then saves. RuntimeError on failure (the name is already taken).
+    void SaveAs(const QString& path);
+    // The import and the random season leave the season without a name.
+    void MakeUntitled();
+    // Exit: deletes every file in ProgramDir/File, then the working copy. Errors are ignored.
+    void CleanUp();
+
+    void setConverter(qint64 size, Converter converter) { m_converters[size] = std::move(converter); }
+
+    // "[Track 1]" lies wholly within the first 20 bytes.
+    static bool IsSeasonDocument(const QString& file);
+
+private:
+    QString newWorkingCopyPath() const;
+
+    QString m_programDir;
+    QString m_workingCopy;
+    QString m_documentPath;
+    QString m_documentName;
+    std::map<qint64, Converter> m_converters;
+};
+
+// The recent-files list under HKEY_CURRENT_USER "Software\Quillon\Gp2 Velmora\Files".
+void AddRecentFile(const clsReg& registry, const QString& path);
+// The paths of rows 0, 1, 2 that are not "" in order; nullopt when the key has no values.
+std::optional<QStringList> LoadRecent(const clsReg& registry);

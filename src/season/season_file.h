@@ -1,0 +1,33 @@
+#pragma once
+
+#include "misc_settings.h"
+#include "slot_data.h"
+
+#include <QString>
+#include <QStringList>
+
+// Reading and writing a season's sections ("Track 1".."Track 16", "Misc", "Player") one value at a
+// time through the profile functions. `file` is the working copy.
+
+QString slotSection(int slot); // "Track 7"
+
+// Writes the 17 keys of slot n (1-16) in their fixed order.
+void SaveTrackData(int slot, const SlotData& data, const QString& file);
+// Reads slot n; laps become the whole part of "Laps" when it lies in 3..126, else "3".
+SlotData LoadTrackData(int slot, const QString& file);
+
+// Writes [Misc] and [Player] in their fixed order.
+void SaveMiscData(const MiscSettings& settings, const QString& file);
+// Overwrites each value of `settings` whose key holds a 16-bit number within the control's range;
+// other keys leave it as it was. `aids` is set to [Misc] Aids as read ("" when missing).
+void LoadMiscData(const QString& file, MiscSettings& settings);
+
+// Every slot's two lap records set to the same driver, team, time and date.
+void WriteAllRecords(const QString& driver, const QString& team, const QString& time, const QString& date,
+                     const QString& file);
+
+// [Misc] Point from the 26 boxes of the point editor (texts), and back.
+QString PointStringFromBoxes(const QStringList& boxes);
+QStringList BoxesFromPointString(const QString& point);
+void SavePoints(const QStringList& boxes, const QString& file);
+QStringList LoadPoints(const QString& file);
