@@ -188,7 +188,8 @@ void SaveIniValue(const QString& section, const QString& key, const QString& val
     QByteArray content;
     QFile existing(file);
     if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly)) {
+        // Read-only is the owner's write bit, honoured even when the process could write anyway.
+        if (!existing.permissions().testFlag(QFileDevice::WriteOwner) || !existing.open(QIODevice::ReadOnly)) {
             letEventsRun();
             return;
         }

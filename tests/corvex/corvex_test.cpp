@@ -1,0 +1,113 @@
+#include "corvex_library.h"
+#include "gp2_checksum.h"
+#include "jam_cipher.h"
+#include "write_checksum.h"
+
+#include "file_fixtures.h"
+#include "recording_messages.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray withTail(QByteArray payload)
+{
+    return withGp2Checksum(payload + QByteArray(4, '\x55'));
+}
+
+TEST(Gp2Checksum, KnownVectors)
+{
+    struct Case {
+        QByteArray payload;
+        QByteArray tail;
+    };
+    const Case cases[] = {
+        {QByteArray(), QByteArray("\x00\x00\x00\x00", 4)},
+        {QByteArray("\x01\x02\x03", 3), QByteArray("\x06\x00\x53\x00", 4)},
+        {QByteArray("\x04\x00\x00\x00\x00\x00", 6), QByteArray("\x04\x00\x02\x00", 4)},
+        {QByteArray(6, '\xFF'), QByteArray("\xFA\x05\x48\xB7", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload.toHex().toStdString());
+        EXPECT_EQ(withTail(c.payload).right(4).toHex(), c.tail.toHex());
+    }
+}
+
+TEST(JamCipher, TwiceRestoresTheBytesAndTrailingBytesUseOnlyTheFirst)
+{
+    QByteArray data("abcdefghij", 10);
+    QByteArray once = data;
+    applyJamCipher(reinterpret_cast<unsigned char*>(once.data()), static_cast<size_t>(once.size()));
+    EXPECT_NE(once, data);
+    EXPECT_EQ(once.at(9), data.at(9)); // only the first of the two trailing bytes is enciphered
+    QByteArray twice = once;
+    applyJamCipher(reinterpret_cast<unsigned char*>(twice.data()), static_cast<size_t>(twice.size()));
+    EXPECT_EQ(twice, data);
+}
+
+class CorvexFile : public ::testing::Test {
+protected:
+    TestProgramDir programDir;
+    QTemporaryDir dir;
+    RecordingMessages messages;
+};
+
+TEST_F(CorvexFile, WriteChecksumStoresTheChecksumAndTouchesNothingElse)
+{
+    const QString path = dir.filePath(QStringLiteral("f1ct01.dat"));
+    const QByteArray body("GP2 track body bytes", 20);
+    writeFileBytes(path, body + QByteArray(4, '\0'));
+    WriteChecksum(path, messages);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(readFileBytes(path), withTail(body));
+}
+
+TEST_F(CorvexFile, AFileTooShortForAChecksumIsReportedAndLeftAlone)
+{
+    const QString path = dir.filePath(QStringLiteral("tiny.dat"));
+    writeFileBytes(path, QByteArray("\x01\x02\x03", 3));
+    WriteChecksum(path, messages);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text, QStringLiteral("Error when writing checksum to file ") + path + QStringLiteral("."));
+    EXPECT_EQ(messages.shown.first().icon, Messages::Icon::Critical);
+    EXPECT_EQ(messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
+    EXPECT_EQ(readFileBytes(path), QByteArray("\x01\x02\x03", 3));
+
+    WriteChecksum(dir.filePath(QStringLiteral("missing.dat")), messages);
+    EXPECT_EQ(messages.shown.size(), 2);
+}
+
+TEST_F(CorvexFile, ConvertFileWritesTheDecipheredJadBesideTheJam)
+{
+    const QString jam = dir.filePath(QStringLiteral("wall.jam"));
+    QByteArray plain("texture data 123", 16);
+    QByteArray enciphered = plain;
+    applyJamCipher(reinterpret_cast<unsigned char*>(enciphered.data()), static_cast<size_t>(enciphered.size()));
+    writeFileBytes(jam, enciphered);
+    corvex::convertFile(jam);
+    EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("wall.jad"))), plain);
+    EXPECT_EQ(readFileBytes(jam), enciphered);
+}
+
+TEST(CorvexMissing, AMissingLibraryIsARuntimeErrorForTheCaller)
+{
+    TestProgramDir withoutCorvex(false);
+    RecordingMessages messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.dat"));
+    writeFileBytes(path, QByteArray(8, '\0'));
+    try {
+        WriteChecksum(path, messages);
+        FAIL() << "expected RuntimeError";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 53);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Corvex")));
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(readFileBytes(path), QByteArray(8, '\0'));
+}
+
+} // namespace

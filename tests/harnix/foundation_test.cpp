@@ -1,0 +1,83 @@
+#include "messages.h"
+#include "number_text.h"
+#include "runtime_error.h"
+#include "text_codec.h"
+
+#include "recording_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+namespace {
+
+TEST(ErrorBox, TextTitleAndIconAreTheStandardOnes)
+{
+    RecordingMessages messages;
+    showError(messages, QStringLiteral("DropTrack"), RuntimeError(ErrorCode::FileNotFound));
+    showError(messages, QStringLiteral("SaveFileAs()"), RuntimeError(ErrorCode::PermissionDenied));
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("Error Nr: 53\nError Desctiption: File not found\nError Source: DropTrack()"));
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Gp2 Velmora - Error"));
+    EXPECT_EQ(messages.shown[0].icon, Messages::Icon::Critical);
+    EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::Ok);
+    EXPECT_TRUE(messages.shown[1].text.endsWith(QStringLiteral("Error Source: SaveFileAs()")));
+}
+
+TEST(ErrorBox, RunGuardedReportsEveryFailureOnce)
+{
+    RecordingMessages messages;
+    EXPECT_TRUE(runGuarded(messages, QStringLiteral("Fine"), [] {}));
+    EXPECT_FALSE(runGuarded(messages, QStringLiteral("Load"), [] { throw RuntimeError(ErrorCode::InputPastEndOfFile); }));
+    EXPECT_FALSE(runGuarded(messages, QStringLiteral("Alloc"), [] { throw std::bad_alloc(); }));
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Error Nr: 62\nError Desctiption: Input past end of file")));
+    EXPECT_TRUE(messages.shown[1].text.contains(QStringLiteral("Error Nr: 7")));
+}
+
+TEST(ErrorTable, NumbersCarryTheirDescriptions)
+{
+    const std::pair<ErrorCode, const char*> cases[] = {
+        {ErrorCode::InvalidArgument, "Invalid procedure call or argument"},
+        {ErrorCode::PathFileAccess, "Path/File access error"},
+        {ErrorCode::PathNotFound, "Path not found"},
+        {ErrorCode::DiskFull, "Disk full"},
+        {ErrorCode::InvalidPropertyValue, "Invalid property value"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(RuntimeError(code).description(), QString::fromLatin1(text));
+}
+
+TEST(TextCodec, Windows1252BothWays)
+{
+    const QByteArray bytes("S\xE3o Paulo \x80 \x8A \x9F", 15);
+    const QString text = fromWindows1252(bytes);
+    EXPECT_EQ(text, QStringLiteral("São Paulo € Š Ÿ"));
+    EXPECT_EQ(toWindows1252(text), bytes);
+    EXPECT_EQ(toWindows1252(QStringLiteral("Łódź")), QByteArray("?\xF3" "d?"));
+    // Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D have no character: they come back as they were.
+    const QByteArray undefined("\x81\x8D\x8F\x90\x9D", 5);
+    EXPECT_EQ(toWindows1252(fromWindows1252(undefined)), undefined);
+}
+
+TEST(NumberText, RoundingAndReadingNumbers)
+{
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(595.9999), 596);
+
+    EXPECT_EQ(leadingNumber(QStringLiteral(" 45.9abc")), 45.9);
+    EXPECT_EQ(leadingNumber(QStringLiteral("-3")), -3.0);
+    EXPECT_FALSE(leadingNumber(QStringLiteral("abc")).has_value());
+    EXPECT_FALSE(leadingNumber(QString()).has_value());
+
+    EXPECT_EQ(textToInt16(QStringLiteral(" 1313 ")), std::optional<std::int16_t>(1313));
+    EXPECT_EQ(textToInt16(QStringLiteral("2.5")), std::optional<std::int16_t>(2));
+    EXPECT_FALSE(textToInt16(QStringLiteral("32768")).has_value());
+    EXPECT_FALSE(textToInt16(QStringLiteral("12x")).has_value());
+    EXPECT_FALSE(textToInt16(QString()).has_value());
+}
+
+} // namespace
