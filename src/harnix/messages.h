@@ -15,8 +15,8 @@ inline QString programTitle() { return QStringLiteral("Gp2 Velmora"); }
 class Messages {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+    enum class Answer { Ok, Cancel, Yes, No, Retry };
 
     virtual ~Messages() = default;
 

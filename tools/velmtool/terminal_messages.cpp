@@ -11,6 +11,8 @@ Messages::Answer TerminalMessages::show(const QString& text, const QString& /*ti
         return Answer::Ok;
     case Buttons::OkCancel:
         return m_assumeYes ? Answer::Ok : Answer::Cancel;
+    case Buttons::RetryCancel:
+        return Answer::Cancel; // nobody can fix the cause in between
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
         return m_assumeYes ? Answer::Yes : Answer::No;
