@@ -28,7 +28,14 @@ public:
         shown.append({text, title, icon, buttons});
         if (!answers.isEmpty())
             return answers.takeFirst();
-        return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+        switch (buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel: return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel: return Answer::Yes;
+        case Buttons::RetryCancel: return Answer::Cancel;
+        }
+        return Answer::Cancel;
     }
 
     std::optional<QString> input(const QString& prompt, const QString& /*title*/, const QString& /*defaultText*/) override
