@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
@@ -58,12 +59,17 @@ public:
 
 private:
     QString newWorkingCopyPath() const;
+    QString fileDir() const;       // ProgramDir/File
+    QString convertedPath() const; // ProgramDir/File/<minute><second>tmp.vls
+    // Copies `file` to a new working copy; the old one is deleted only when that succeeded.
+    bool copyIntoNewWorkingCopy(const QString& file);
 
     QString m_programDir;
     QString m_workingCopy;
     QString m_documentPath;
     QString m_documentName;
     std::map<qint64, Converter> m_converters;
+    mutable QRandomGenerator m_random; // seeded from the clock
 };
 
 // The recent-files list under HKEY_CURRENT_USER "Software\Quillon\Gp2 Velmora\Files".

@@ -39,6 +39,7 @@ struct Command {
 // Each subsystem adds its commands here.
 void addChecksumCommands(std::vector<Command>& commands);
 void addIniCommands(std::vector<Command>& commands);
+void addJamCommands(std::vector<Command>& commands);
 
 std::vector<Command> allCommands();
 

@@ -27,6 +27,7 @@ std::vector<Command> allCommands()
     std::vector<Command> commands;
     addChecksumCommands(commands);
     addIniCommands(commands);
+    addJamCommands(commands);
     return commands;
 }
 

@@ -1,0 +1,223 @@
+#include "cls_file.h"
+
+#include "dialogs.h"
+#include "jam_list.h"
+#include "runtime_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+bool hasWildcard(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// Only * and ? are wildcards; every other character stands for itself.
+QRegularExpression wildcardExpression(const QString& pattern)
+{
+    QString rx;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            rx += QLatin1String(".*");
+        else if (c == QLatin1Char('?'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx));
+}
+
+bool matchesWildcard(const QString& name, const QString& pattern)
+{
+    if (wildcardExpression(pattern).match(name).hasMatch())
+        return true;
+    // As on the original platform, "x.*" also takes "x" without an extension, so "*.*" takes every name.
+    if (pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')))
+        return wildcardExpression(pattern.chopped(2)).match(name).hasMatch();
+    return false;
+}
+
+// A normal file: a regular file whose name does not start with '.' (the hidden mark here).
+bool isNormalFile(const QFileInfo& info)
+{
+    return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
+}
+
+QFileInfoList normalFilesIn(const QString& dir)
+{
+    // Without QDir::Hidden the dot-files stay out of the listing.
+    return QDir(dir).entryInfoList(QDir::Files, QDir::NoSort);
+}
+
+QString qtPatternList(const QString& patterns)
+{
+    QStringList out;
+    const auto add = [&out](const QString& p) {
+        if (!out.contains(p))
+            out << p;
+    };
+    for (const QString& piece : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString p = piece.trimmed();
+        if (p.isEmpty())
+            continue;
+        if (p == QLatin1String("*.*"))
+            p = QStringLiteral("*"); // "all files" includes names without a dot
+        add(p);
+        // File names here are case-sensitive; files copied from DOS are often upper case.
+        add(p.toUpper());
+        add(p.toLower());
+    }
+    if (out.isEmpty())
+        out << QStringLiteral("*");
+    return out.join(QLatin1Char(' '));
+}
+
+qsizetype lastSeparator(const QString& file)
+{
+    return qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));
+}
+
+} // namespace
+
+clsFile::clsFile(Dialogs& dialogs) : m_dialogs(dialogs) { }
+
+QStringList clsFile::FilterToList(const QString& Filter)
+{
+    QStringList pieces = Filter.split(QLatin1Char('|'));
+    pieces.removeLast(); // the text after the last '|' (all of it when there is none)
+    return pieces;
+}
+
+QStringList clsFile::FilterToQtFilters(const QString& Filter)
+{
+    const QStringList pieces = FilterToList(Filter);
+    QStringList filters;
+    for (qsizetype i = 0; i < pieces.size(); i += 2) {
+        QString description = pieces.at(i).trimmed();
+        // "Lap Time Data File (*.rec)": the dialog adds its own pattern list.
+        if (description.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+            if (open >= 0)
+                description = description.left(open).trimmed();
+        }
+        const QString patterns = qtPatternList(i + 1 < pieces.size() ? pieces.at(i + 1) : QString());
+        if (description.isEmpty())
+            description = patterns;
+        filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QString clsFile::runDialog(bool save, const QString& Filter, const QString& DefExt, QWidget* owner,
+                           const QString& InitDir, const QString& Title, const QString& DefName)
+{
+    FileDialogRequest request;
+    request.owner = owner;
+    request.filters = FilterToQtFilters(Filter);
+    request.initialDir = InitDir.isEmpty() ? m_lastDir : InitDir;
+    request.title = Title;
+    request.defaultName = DefName;
+    if (save)
+        request.defaultSuffix = DefExt;
+    const QString chosen = save ? m_dialogs.saveFile(request) : m_dialogs.openFile(request);
+    if (chosen.isEmpty())
+        return {};
+    if (InitDir.isEmpty()) {
+        const qsizetype slash = chosen.lastIndexOf(QLatin1Char('/'));
+        // A file in "/" keeps "/" so that the next dialog starts there rather than anywhere.
+        m_lastDir = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : chosen.left(slash);
+    }
+    return chosen;
+}
+
+QString clsFile::ShowOpen(const QString& Filter, QWidget* owner, const QString& InitDir, const QString& Title,
+                          const QString& DefName)
+{
+    return runDialog(false, Filter, QString(), owner, InitDir, Title, DefName);
+}
+
+QString clsFile::ShowSave(const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,
+                          const QString& Title, const QString& DefName)
+{
+    return runDialog(true, Filter, DefExt, owner, InitDir, Title, DefName);
+}
+
+QString clsFile::GetShortName(const QString& sLongFileName) const
+{
+    if (sLongFileName.isEmpty() || !QFileInfo::exists(sLongFileName))
+        return {};
+    return sLongFileName;
+}
+
+bool clsFile::FileExists(const QString& PathName) const
+{
+    if (PathName.isEmpty())
+        return false;
+    const qsizetype slash = PathName.lastIndexOf(QLatin1Char('/'));
+    const QString dir = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : PathName.left(slash);
+    const QString name = PathName.mid(slash + 1);
+    if (name.isEmpty())
+        return !normalFilesIn(dir).isEmpty();
+    if (!hasWildcard(name))
+        return isNormalFile(QFileInfo(PathName));
+    for (const QFileInfo& info : normalFilesIn(dir)) {
+        if (matchesWildcard(info.fileName(), name))
+            return true;
+    }
+    return false;
+}
+
+QString clsFile::BrowseFolders(const QString& Title, QWidget* owner)
+{
+    QString folder = m_dialogs.browseFolder(Title, owner);
+    // No trailing separator, except on the root itself.
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+QString clsFile::GetFilePart(const QString& File, qint32 Info)
+{
+    if (File.size() <= 3)
+        return File;
+    switch (Info) {
+    case GetExt:
+        return File.right(4).toLower();
+    case GetFileName:
+        return File.mid(lastSeparator(File) + 1);
+    case GetFilePath: {
+        const qsizetype sep = lastSeparator(File);
+        if (sep < 0)
+            throw RuntimeError(ErrorCode::InvalidArgument);
+        return File.left(sep);
+    }
+    default:
+        return {};
+    }
+}
+
+TaggedValue clsFile::GetJamFiles(const QString& TrackFile) const
+{
+    return TaggedValue::list(readTrackJamList(TrackFile));
+}
+
+void clsFile::ClearDir(const QString& MyPath) const
+{
+    // "" would name the working directory; nothing the program empties lives there.
+    if (MyPath.isEmpty())
+        throw RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("ClearDir needs a directory"));
+    // Subdirectories are left alone: only files are emptied out.
+    for (const QFileInfo& info : normalFilesIn(MyPath)) {
+        if (!isNormalFile(info))
+            continue;
+        // A read-only file is not deleted, as on the original platform; files before it stay deleted.
+        QFile file(info.filePath());
+        if (!(file.permissions() & QFileDevice::WriteOwner) || !file.remove())
+            throw RuntimeError(ErrorCode::PathFileAccess,
+                               QStringLiteral("Path/File access error: %1").arg(QDir::toNativeSeparators(info.filePath())));
+    }
+}

@@ -1,0 +1,117 @@
+#include "cls_reg.h"
+
+#include "registry_store.h"
+#include "runtime_error.h"
+
+#include <QStandardPaths>
+
+#include <utility>
+
+namespace {
+
+// What the enumeration's fixed buffers take: names up to 254 characters, data up to 4000 bytes.
+constexpr qsizetype kMaxEnumNameLength = 254;
+constexpr qsizetype kMaxEnumDataSize = 4000;
+
+QString rootName(SELECT_HKEY hKey)
+{
+    switch (hKey) {
+    case HKEY_CLASSES_ROOT:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case HKEY_CURRENT_USER:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    }
+    throw RuntimeError(ErrorCode::InvalidArgument,
+                       QStringLiteral("Unknown registry root 0x%1").arg(static_cast<quint32>(hKey), 8, 16, QLatin1Char('0')));
+}
+
+TaggedValue valueResult(const RegistryStore::Value& value)
+{
+    if (value.type == RegistryStore::kTypeDword) {
+        quint32 n = 0;
+        for (qsizetype b = qMin<qsizetype>(value.data.size(), 4) - 1; b >= 0; --b)
+            n = (n << 8) | static_cast<unsigned char>(value.data.at(b));
+        return static_cast<qint32>(n);
+    }
+    if (value.type == RegistryStore::kTypeText) {
+        // A text stored with its terminating zero reads the same as one stored without.
+        const qsizetype zero = value.data.indexOf('\0');
+        return QString::fromUtf8(zero < 0 ? value.data : value.data.left(zero));
+    }
+    return {};
+}
+
+QByteArray dwordBytes(qint32 value)
+{
+    const auto v = static_cast<quint32>(value);
+    QByteArray out(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+} // namespace
+
+clsReg::clsReg()
+    : m_storePath(qEnvironmentVariableIsEmpty("VELMORA_REGISTRY") ? defaultStorePath()
+                                                                   : qEnvironmentVariable("VELMORA_REGISTRY"))
+{
+}
+
+clsReg::clsReg(QString storePath) : m_storePath(std::move(storePath)) { }
+
+QString clsReg::defaultStorePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Quillon/velmora-registry.reg");
+}
+
+void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, const QString& ValueName,
+                       const QString& strData, qint32 lData) const
+{
+    const QString path = RegistryStore::keyPath(rootName(hKey), Path);
+    RegistryStore store = RegistryStore::load(m_storePath);
+    const bool existed = store.findKey(path) != nullptr;
+    RegistryStore::Key& key = store.createKey(path);
+    bool changed = !existed;
+    // Texts are kept without a terminating zero, so "" is a value of zero bytes.
+    if (lType == REG_SZ)
+        changed |= RegistryStore::setValue(key, ValueName, RegistryStore::kTypeText, strData.toUtf8());
+    else if (lType == REG_DWORD)
+        changed |= RegistryStore::setValue(key, ValueName, RegistryStore::kTypeDword, dwordBytes(lData));
+    if (changed)
+        store.save(m_storePath);
+}
+
+TaggedValue clsReg::GetValue(SELECT_HKEY hKey, const QString& strPath, const QString& strValue) const
+{
+    const QString path = RegistryStore::keyPath(rootName(hKey), strPath);
+    const RegistryStore store = RegistryStore::load(m_storePath);
+    const RegistryStore::Key* key = store.findKey(path);
+    const RegistryStore::Value* value = key == nullptr ? nullptr : key->findValue(strValue);
+    return value == nullptr ? TaggedValue() : valueResult(*value);
+}
+
+TaggedValue clsReg::GetAllValues(SELECT_HKEY hKey, const QString& strPath) const
+{
+    const QString path = RegistryStore::keyPath(rootName(hKey), strPath);
+    const RegistryStore store = RegistryStore::load(m_storePath);
+    const RegistryStore::Key* key = store.findKey(path);
+    std::vector<const RegistryStore::Value*> rows;
+    if (key != nullptr) {
+        for (const RegistryStore::Value& v : key->values) {
+            // The enumeration ends at the first value that does not fit its buffers.
+            if (v.name.size() > kMaxEnumNameLength || v.data.size() > kMaxEnumDataSize)
+                break;
+            rows.push_back(&v);
+        }
+    }
+    if (rows.empty())
+        return 1;
+    TaggedValue result = TaggedValue::table(static_cast<int>(rows.size()), 2);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        result.asTable().at(i, 0) = rows[static_cast<size_t>(i)]->name;
+        result.asTable().at(i, 1) = valueResult(*rows[static_cast<size_t>(i)]);
+    }
+    return result;
+}

@@ -1,0 +1,287 @@
+#include "season_document.h"
+
+#include "cls_file.h"
+#include "cls_reg.h"
+#include "runtime_error.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
+
+#include <utility>
+
+namespace {
+
+const QByteArray kSeasonMark = QByteArrayLiteral("[Track 1]");
+constexpr qint64 kMarkWindow = 20;
+constexpr int kWorkingCopyNumbers = 500;
+
+const QString kRecentKey = QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Files");
+constexpr int kRecentRows = 3;
+
+QString fileNamePart(const QString& path)
+{
+    return clsFile::GetFilePart(path, GetFileName);
+}
+
+// QFile::copy refuses an existing target; a stale file of an earlier run must not survive as the season.
+bool copyFresh(const QString& source, const QString& target)
+{
+    QFile::remove(target);
+    return QFile::copy(source, target);
+}
+
+// Why a copy out of `source` failed: the source itself, or else the place it was copied to.
+RuntimeError copyError(const QString& source)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fileError(in);
+    return RuntimeError(ErrorCode::PathFileAccess);
+}
+
+RuntimeError saveOpenError(const QString& target)
+{
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        return RuntimeError(ErrorCode::PathNotFound);
+    return RuntimeError(ErrorCode::PermissionDenied);
+}
+
+// Replaces `target` with the bytes of `source` through a temporary file renamed over it, so a
+// failure leaves the old target whole.
+void replaceFile(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw fileError(in);
+    const QByteArray content = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw fileError(in);
+    in.close();
+
+    const QFileInfo info(target);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw RuntimeError(ErrorCode::PathNotFound);
+    if (info.isDir())
+        throw RuntimeError(ErrorCode::PathFileAccess);
+    // The rename would replace a read-only file; the document's read-only mark must hold.
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        throw RuntimeError(ErrorCode::PermissionDenied);
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw saveOpenError(target);
+    if (out.write(content) != content.size())
+        throw fileError(out);
+    if (!out.commit())
+        throw fileError(out);
+}
+
+} // namespace
+
+SeasonDocument::SeasonDocument(QString programDir)
+    : m_programDir(std::move(programDir))
+    , m_random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()))
+{
+}
+
+QString SeasonDocument::fileDir() const
+{
+    return m_programDir + QStringLiteral("/File");
+}
+
+QString SeasonDocument::newWorkingCopyPath() const
+{
+    QDir().mkpath(fileDir());
+    QString path;
+    // Two working copies never exist at once: the new one may not take the old one's name.
+    do {
+        const int n = static_cast<int>(m_random.bounded(kWorkingCopyNumbers));
+        path = fileDir() + QStringLiteral("/velm") + QString::number(n) + QStringLiteral(".lda");
+    } while (!m_workingCopy.isEmpty() && path == m_workingCopy);
+    return path;
+}
+
+QString SeasonDocument::convertedPath() const
+{
+    const QTime now = QTime::currentTime();
+    return fileDir() + QLatin1Char('/') + QString::number(now.minute()) + QString::number(now.second())
+        + QStringLiteral("tmp.vls");
+}
+
+bool SeasonDocument::copyIntoNewWorkingCopy(const QString& file)
+{
+    const QString path = newWorkingCopyPath();
+    if (!copyFresh(file, path)) {
+        QFile::remove(path);
+        return false;
+    }
+    if (!m_workingCopy.isEmpty())
+        QFile::remove(m_workingCopy);
+    m_workingCopy = path;
+    return true;
+}
+
+void SeasonDocument::NewWorkingCopy()
+{
+    // Errors are ignored: without a template the season is empty until its first write.
+    if (!m_workingCopy.isEmpty())
+        QFile::remove(m_workingCopy);
+    m_workingCopy = newWorkingCopyPath();
+    if (!copyFresh(m_programDir + QStringLiteral("/Mall.lda"), m_workingCopy)) {
+        // Without a template the first write would decide the first section; a season that does not
+        // start with [Track 1] would be refused when opened again.
+        QFile start(m_workingCopy);
+        if (start.open(QIODevice::WriteOnly))
+            start.write(kSeasonMark + "\r\n");
+    }
+    MakeUntitled();
+    slotOccupied.fill(false);
+}
+
+void SeasonDocument::MakeTempFile(const QString& file)
+{
+    // Errors are ignored. The old working copy goes only once the new one holds the file.
+    copyIntoNewWorkingCopy(file);
+}
+
+bool SeasonDocument::IsSeasonDocument(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(kMarkWindow).contains(kSeasonMark);
+}
+
+SeasonDocument::OpenResult SeasonDocument::ShowFiles(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw fileError(f);
+    const QByteArray head = f.read(kMarkWindow);
+    const qint64 size = f.size();
+    f.close();
+
+    if (head.contains(kSeasonMark)) {
+        // A document whose copy failed must not stay named: a later Save would write an empty season over it.
+        if (!copyIntoNewWorkingCopy(file))
+            throw copyError(file);
+        m_documentPath = file;
+        m_documentName = fileNamePart(file);
+        return OpenResult::Season;
+    }
+
+    const auto converter = m_converters.find(size);
+    if (converter == m_converters.end() || !converter->second)
+        return OpenResult::NotSupported;
+
+    QDir().mkpath(fileDir());
+    const QString output = convertedPath();
+    // The converter adds to its target, so nothing of the same name may be left there; a working copy
+    // converted at the same minute and second of an earlier hour moves aside first.
+    if (output == m_workingCopy) {
+        const QString moved = newWorkingCopyPath();
+        if (QFile::rename(m_workingCopy, moved))
+            m_workingCopy = moved;
+    }
+    QFile::remove(output);
+    try {
+        converter->second(file, output);
+    } catch (...) {
+        QFile::remove(output);
+        throw;
+    }
+    if (!QFileInfo::exists(output))
+        throw RuntimeError(ErrorCode::PathFileAccess);
+    if (!m_workingCopy.isEmpty() && m_workingCopy != output)
+        QFile::remove(m_workingCopy);
+    m_workingCopy = output;
+    MakeUntitled();
+    return OpenResult::Converted;
+}
+
+void SeasonDocument::OpenCommandFile(const QString& path)
+{
+    if (!copyIntoNewWorkingCopy(path))
+        throw copyError(path);
+    m_documentPath = path;
+    m_documentName = fileNamePart(path);
+}
+
+void SeasonDocument::Save() const
+{
+    if (m_documentPath.isEmpty())
+        throw RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("The season has no name"));
+    replaceFile(m_workingCopy, m_documentPath);
+}
+
+void SeasonDocument::SaveAs(const QString& path)
+{
+    m_documentPath = path;
+    m_documentName = fileNamePart(path);
+    Save();
+}
+
+void SeasonDocument::MakeUntitled()
+{
+    m_documentPath.clear();
+    m_documentName.clear();
+}
+
+void SeasonDocument::CleanUp()
+{
+    // Errors are ignored: nothing is saved at exit.
+    QDirIterator it(fileDir(), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext())
+        QFile::remove(it.next());
+    if (!m_workingCopy.isEmpty())
+        QFile::remove(m_workingCopy);
+}
+
+void AddRecentFile(const clsReg& registry, const QString& path)
+{
+    QStringList rows;
+    const TaggedValue all = registry.GetAllValues(HKEY_CURRENT_USER, kRecentKey);
+    if (all.isTable()) {
+        const TaggedValue::Table& table = all.asTable();
+        for (int r = 0; r < table.rows; ++r)
+            rows << (table.columns > 1 ? table.at(r, 1).toText() : QString());
+    }
+    // A key with fewer than three values still gets all three rows.
+    while (rows.size() < kRecentRows)
+        rows << QString();
+
+    const qsizetype found = rows.indexOf(path);
+    if (found == 0)
+        return;
+    if (found == 1) {
+        rows[1] = rows[0];
+        rows[0] = path;
+    } else if (found == 2 || found < 0) {
+        rows[2] = rows[1];
+        rows[1] = rows[0];
+        rows[0] = path;
+    } // found further down: nothing moves
+
+    for (int r = 0; r < rows.size(); ++r)
+        registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, kRecentKey, QString::number(r), rows.at(r), 0);
+}
+
+std::optional<QStringList> LoadRecent(const clsReg& registry)
+{
+    const TaggedValue all = registry.GetAllValues(HKEY_CURRENT_USER, kRecentKey);
+    if (!all.isTable())
+        return std::nullopt;
+    const TaggedValue::Table& table = all.asTable();
+    QStringList paths;
+    for (int r = 0; r < table.rows && r < kRecentRows; ++r) {
+        const QString value = table.columns > 1 ? table.at(r, 1).toText() : QString();
+        if (!value.isEmpty())
+            paths << value;
+    }
+    return paths;
+}

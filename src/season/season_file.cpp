@@ -1,0 +1,186 @@
+#include "season_file.h"
+
+#include "number_text.h"
+#include "profile.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kMisc = QStringLiteral("Misc");
+const QString kPlayer = QStringLiteral("Player");
+
+constexpr int kPlaces = 26;
+constexpr int kMinLaps = 3;
+constexpr int kMaxLaps = 126;
+
+// The 17 keys of a slot section in the order they are written, with the field that holds each.
+struct SlotKey {
+    const char* key;
+    QString SlotData::*field;
+};
+
+const SlotKey kSlotKeys[] = {
+    { "TPath", &SlotData::path },
+    { "Laps", &SlotData::laps },
+    { "Ware", &SlotData::ware },
+    { "Length", &SlotData::length },
+    { "Name", &SlotData::name },
+    { "Country", &SlotData::country },
+    { "Adjective", &SlotData::adjective },
+    { "RTime", &SlotData::rTime },
+    { "QTime", &SlotData::qTime },
+    { "RDate", &SlotData::rDate },
+    { "QDate", &SlotData::qDate },
+    { "RDriver", &SlotData::rDriver },
+    { "QDriver", &SlotData::qDriver },
+    { "RTeam", &SlotData::rTeam },
+    { "QTeam", &SlotData::qTeam },
+    { "BPic", &SlotData::bPic },
+    { "SPic", &SlotData::sPic },
+};
+
+// One [Misc]/[Player] value with the range of the control that shows it.
+struct MiscKey {
+    const QString* section;
+    const char* key;
+    int MiscSettings::*number = nullptr;
+    bool MiscSettings::*flag = nullptr;
+    int low = 0;
+    int high = 1;
+};
+
+// In the order SaveMiscData writes them; "Aids" follows.
+const MiscKey kMiscKeys[] = {
+    { &kMisc, "Year", &MiscSettings::year, nullptr, 1900, 2099 },
+    { &kMisc, "Quick", &MiscSettings::quick, nullptr, 1, 100 },
+    { &kMisc, "CWeight", &MiscSettings::cWeight, nullptr, 401, 4000 },
+    { &kMisc, "0as1", nullptr, &MiscSettings::zeroAsOne },
+    { &kMisc, "SaveLap", nullptr, &MiscSettings::saveLap },
+    { &kPlayer, "RPower", &MiscSettings::rPower, nullptr, 0, 1579 },
+    { &kPlayer, "QPower", &MiscSettings::qPower, nullptr, 0, 1579 },
+    { &kPlayer, "Grip", &MiscSettings::grip, nullptr, 0, 1000 },
+    { &kPlayer, "Speed", &MiscSettings::pitSpeed, nullptr, 1, 201 },
+    { &kPlayer, "NoSpeed", nullptr, &MiscSettings::noSpeedLimit },
+    { &kPlayer, "Weight", &MiscSettings::weight, nullptr, 401, 4000 },
+    { &kPlayer, "UseTeam", nullptr, &MiscSettings::useTeamPower },
+    { &kMisc, "CCFuel", nullptr, &MiscSettings::ccFuel },
+};
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The whole part (rounded down) of a "Laps" text when it is a lap count the control accepts.
+std::optional<int> lapCount(const QString& text)
+{
+    const auto number = leadingNumber(text);
+    if (!number)
+        return std::nullopt;
+    const double whole = std::floor(*number);
+    if (whole < kMinLaps || whole > kMaxLaps)
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+} // namespace
+
+QString slotSection(int slot)
+{
+    return QStringLiteral("Track ") + QString::number(slot);
+}
+
+void SaveTrackData(int slot, const SlotData& data, const QString& file)
+{
+    const QString section = slotSection(slot);
+    for (const SlotKey& k : kSlotKeys)
+        SaveIniValue(section, QLatin1String(k.key), data.*k.field, file);
+}
+
+SlotData LoadTrackData(int slot, const QString& file)
+{
+    const QString section = slotSection(slot);
+    SlotData data;
+    for (const SlotKey& k : kSlotKeys)
+        data.*k.field = GetIniValue(section, QLatin1String(k.key), file);
+    // Anything that is not a lap count the control takes shows its minimum.
+    data.laps = QString::number(lapCount(data.laps).value_or(kMinLaps));
+    return data;
+}
+
+void SaveMiscData(const MiscSettings& settings, const QString& file)
+{
+    for (const MiscKey& k : kMiscKeys) {
+        const QString value = k.number != nullptr ? QString::number(settings.*k.number) : flagText(settings.*k.flag);
+        SaveIniValue(*k.section, QLatin1String(k.key), value, file);
+    }
+    SaveIniValue(kMisc, QStringLiteral("Aids"), settings.aids, file);
+}
+
+void LoadMiscData(const QString& file, MiscSettings& settings)
+{
+    for (const MiscKey& k : kMiscKeys) {
+        // A value the control could not show leaves the control as it is.
+        const auto value = textToInt16(GetIniValue(*k.section, QLatin1String(k.key), file));
+        if (!value || *value < k.low || *value > k.high)
+            continue;
+        if (k.number != nullptr)
+            settings.*k.number = *value;
+        else
+            settings.*k.flag = *value == 1;
+    }
+    settings.aids = GetIniValue(kMisc, QStringLiteral("Aids"), file);
+}
+
+void WriteAllRecords(
+    const QString& driver, const QString& team, const QString& time, const QString& date, const QString& file)
+{
+    for (int slot = 1; slot <= 16; ++slot) {
+        const QString section = slotSection(slot);
+        SaveIniValue(section, QStringLiteral("QTime"), time, file);
+        SaveIniValue(section, QStringLiteral("RTime"), time, file);
+        SaveIniValue(section, QStringLiteral("QDriver"), driver, file);
+        SaveIniValue(section, QStringLiteral("RDriver"), driver, file);
+        SaveIniValue(section, QStringLiteral("QTeam"), team, file);
+        SaveIniValue(section, QStringLiteral("RTeam"), team, file);
+        SaveIniValue(section, QStringLiteral("QDate"), date, file);
+        SaveIniValue(section, QStringLiteral("RDate"), date, file);
+    }
+}
+
+QString PointStringFromBoxes(const QStringList& boxes)
+{
+    QString point;
+    for (int place = 0; place < kPlaces; ++place) {
+        const QString box = place < boxes.size() ? boxes.at(place) : QString();
+        if (box.isEmpty())
+            point += QStringLiteral("00");
+        else if (box.size() == 1)
+            point += QStringLiteral("0") + box;
+        else
+            point += box.left(2); // the boxes take two characters; keep every place two wide
+    }
+    return point;
+}
+
+QStringList BoxesFromPointString(const QString& point)
+{
+    QStringList boxes;
+    for (int place = 0; place < kPlaces; ++place) {
+        const QString piece = point.mid(2 * place, 2);
+        boxes << (piece.startsWith(QLatin1Char('0')) ? piece.mid(1) : piece);
+    }
+    return boxes;
+}
+
+void SavePoints(const QStringList& boxes, const QString& file)
+{
+    SaveIniValue(kMisc, QStringLiteral("Point"), PointStringFromBoxes(boxes), file);
+}
+
+QStringList LoadPoints(const QString& file)
+{
+    return BoxesFromPointString(GetIniValue(kMisc, QStringLiteral("Point"), file));
+}

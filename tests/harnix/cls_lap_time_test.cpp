@@ -1,0 +1,138 @@
+#include "cls_lap_time.h"
+
+#include "file_fixtures.h"
+#include "qt_gtest_printers.h"
+#include "runtime_error.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClsLapTime : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void threeRecords() const
+    {
+        for (const char* line : {"1:24.145;1999-06-19;Qual;A;T;Monza", "1:25.000;;Race;B;;Imola", "1:26.500;;;;;"})
+            m_laps.SaveNew(m_file, QString::fromLatin1(line));
+    }
+    int errorOf(const std::function<void()>& call) const
+    {
+        try {
+            call();
+        } catch (const RuntimeError& e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_file = m_dir.filePath(QStringLiteral("Time.lda"));
+    QString m_temp = m_dir.filePath(QStringLiteral("tmpTime.lda"));
+    clsLapTime m_laps;
+};
+
+TEST_F(ClsLapTime, CountOfAMissingStoreIsZeroAndCreatesIt)
+{
+    EXPECT_EQ(m_laps.RecCount(m_file), 0);
+    ASSERT_TRUE(QFile::exists(m_file));
+    EXPECT_EQ(readFileBytes(m_file), QByteArray());
+}
+
+TEST_F(ClsLapTime, RecordsAreCrLfLinesInWindows1252)
+{
+    threeRecords();
+    EXPECT_EQ(m_laps.RecCount(m_file), 3);
+    EXPECT_EQ(m_laps.GetRecord(m_file, 0), "1:24.145;1999-06-19;Qual;A;T;Monza");
+    EXPECT_EQ(m_laps.GetRecord(m_file, 2), "1:26.500;;;;;");
+    EXPECT_EQ(readFileBytes(m_file),
+              QByteArray("1:24.145;1999-06-19;Qual;A;T;Monza\r\n1:25.000;;Race;B;;Imola\r\n1:26.500;;;;;\r\n"));
+
+    m_laps.SaveNew(m_file, QString::fromUtf8("1:20.000;;Race;Zoë;€uro;Spa"));
+    EXPECT_TRUE(readFileBytes(m_file).endsWith("1:20.000;;Race;Zo\xEB;\x80uro;Spa\r\n"));
+    EXPECT_EQ(m_laps.GetRecord(m_file, 3), QString::fromUtf8("1:20.000;;Race;Zoë;€uro;Spa"));
+}
+
+TEST_F(ClsLapTime, LinesEndAtCrLfLfOrCr)
+{
+    struct Case {
+        QByteArray content;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\n", {""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"last without end", {"last without end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        writeFileBytes(m_file, c.content);
+        ASSERT_EQ(m_laps.RecCount(m_file), c.lines.size());
+        for (int i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(m_laps.GetRecord(m_file, i), c.lines.at(i));
+    }
+}
+
+TEST_F(ClsLapTime, DeleteRecordRenumbersTheRest)
+{
+    struct Case {
+        qint32 recNr;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        {1, "a\r\nc\r\n"},
+        {0, "b\r\nc\r\n"},
+        {2, "a\r\nb\r\n"},
+        {5, "a\r\nb\r\nc\r\n"}, // beyond the end: rewritten unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recNr);
+        writeFileBytes(m_file, "a\r\nb\nc"); // the rewrite gives every line its CR LF
+        m_laps.DeleteRecord(m_file, m_temp, c.recNr);
+        EXPECT_EQ(readFileBytes(m_file), c.expected);
+        EXPECT_FALSE(QFile::exists(m_temp));
+    }
+}
+
+TEST_F(ClsLapTime, LeftoverTempFileDoesNotComeAheadOfTheRecords)
+{
+    threeRecords();
+    writeFileBytes(m_temp, "left over\r\n");
+    m_laps.DeleteRecord(m_file, m_temp, 0);
+    EXPECT_EQ(m_laps.RecCount(m_file), 2);
+    EXPECT_EQ(m_laps.GetRecord(m_file, 0), "1:25.000;;Race;B;;Imola");
+}
+
+TEST_F(ClsLapTime, ErrorsForMissingStoresAndRecordsPastTheEnd)
+{
+    const QString missing = m_dir.filePath(QStringLiteral("none.lda"));
+    EXPECT_EQ(errorOf([&] { m_laps.GetRecord(missing, 0); }), 53);
+    EXPECT_EQ(errorOf([&] { m_laps.DeleteRecord(missing, m_temp, 0); }), 53);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(QFile::exists(m_temp));
+
+    threeRecords();
+    EXPECT_EQ(errorOf([&] { m_laps.GetRecord(m_file, 3); }), 62);
+    EXPECT_EQ(errorOf([&] { m_laps.GetRecord(m_file, -1); }), 5);
+    writeFileBytes(m_file, "");
+    EXPECT_EQ(errorOf([&] { m_laps.GetRecord(m_file, 0); }), 62);
+}
+
+TEST_F(ClsLapTime, FailedDeletionLeavesTheStoreAsItWas)
+{
+    threeRecords();
+    const QByteArray before = readFileBytes(m_file);
+    const QString unreachableTemp = m_dir.filePath(QStringLiteral("no/such/dir/tmpTime.lda"));
+    EXPECT_NE(errorOf([&] { m_laps.DeleteRecord(m_file, unreachableTemp, 1); }), 0);
+    EXPECT_EQ(readFileBytes(m_file), before);
+    EXPECT_NE(errorOf([&] { m_laps.DeleteRecord(m_file, m_file, 1); }), 0);
+    EXPECT_EQ(readFileBytes(m_file), before);
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+#include "season_document.h"
+
+#include "file_fixtures.h"
+#include "profile.h"
+#include "runtime_error.h"
+#include "season_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kSeason = "[Track 1]\r\nTPath=/tracks/a.dat\r\nName=Alpha\r\n[Misc]\r\nYear=2001\r\n";
+
+class Document : public ::testing::Test {
+protected:
+    TestProgramDir programDir;
+    QTemporaryDir dir;
+    SeasonDocument doc { programDir.path() };
+
+    QString fileDir() const { return programDir.file(QStringLiteral("File")); }
+    QString place(const QString& name, const QByteArray& content) const
+    {
+        const QString path = dir.filePath(name);
+        writeFileBytes(path, content);
+        return path;
+    }
+    QStringList filesInFileDir() const { return QDir(fileDir()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+    bool isVelmWorkingCopy(const QString& path) const
+    {
+        static const QRegularExpression name(QStringLiteral("^velm(0|[1-9][0-9]{0,2})\\.lda$"));
+        const QFileInfo info(path);
+        const auto match = name.match(info.fileName());
+        return info.absolutePath() == fileDir() && match.hasMatch() && match.captured(1).toInt() < 500;
+    }
+    // A state to compare before and after an operation that must change nothing.
+    struct State {
+        QString workingCopy, documentPath, documentName;
+        QByteArray content;
+        bool operator==(const State&) const = default;
+    };
+    State state() const
+    {
+        return { doc.workingCopy(), doc.documentPath(), doc.documentName(), readFileBytes(doc.workingCopy()) };
+    }
+};
+
+TEST_F(Document, NewWorkingCopyIsAFreshUntitledCopyOfTheTemplate)
+{
+    ASSERT_FALSE(QFileInfo::exists(fileDir())); // made on demand
+    doc.NewWorkingCopy();
+    const QString first = doc.workingCopy();
+    EXPECT_TRUE(isVelmWorkingCopy(first)) << first.toStdString();
+    EXPECT_EQ(readFileBytes(first), readFileBytes(programDir.file(QStringLiteral("Mall.lda"))));
+
+    doc.ShowFiles(place(QStringLiteral("a.vls"), kSeason));
+    doc.slotOccupied.fill(true);
+    doc.NewWorkingCopy();
+    EXPECT_TRUE(doc.isUntitled());
+    EXPECT_EQ(doc.documentPath(), QString());
+    EXPECT_EQ(doc.slotOccupied, (std::array<bool, 16> {}));
+    EXPECT_TRUE(isVelmWorkingCopy(doc.workingCopy()));
+    EXPECT_EQ(filesInFileDir(), QStringList { QFileInfo(doc.workingCopy()).fileName() }); // one working copy at a time
+}
+
+TEST_F(Document, AnUneditedSeasonFromTheTemplateOpensAgainAfterSaving)
+{
+    for (const bool withTemplate : { true, false }) {
+        SCOPED_TRACE(withTemplate ? "template" : "no template");
+        if (!withTemplate)
+            QFile::remove(programDir.file(QStringLiteral("Mall.lda")));
+        doc.NewWorkingCopy();
+        SaveMiscData(MiscSettings {}, doc.workingCopy()); // the write-back before saving
+        const QString saved = dir.filePath(withTemplate ? QStringLiteral("t.vls") : QStringLiteral("n.vls"));
+        doc.SaveAs(saved);
+        EXPECT_TRUE(readFileBytes(saved).startsWith("[Track 1]"));
+        EXPECT_EQ(doc.ShowFiles(saved), SeasonDocument::OpenResult::Season);
+    }
+}
+
+TEST_F(Document, ATemplateWithoutMiscLeavesTheMiscSettingsAlone)
+{
+    writeFileBytes(programDir.file(QStringLiteral("Mall.lda")), "[Track 1]\r\nTPath=\r\n");
+    doc.NewWorkingCopy();
+    MiscSettings settings;
+    settings.year = 2010;
+    settings.weight = 900;
+    MiscSettings expected = settings;
+    expected.aids.clear(); // "" leaves the aids display as it is
+    LoadMiscData(doc.workingCopy(), settings);
+    EXPECT_EQ(settings, expected);
+}
+
+TEST_F(Document, TheSeasonMarkMustLieWithinTheFirst20Bytes)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;
+        bool season;
+    };
+    const std::vector<Case> cases = {
+        { "first line", "[Track 1]\r\nTPath=\r\n", true },
+        { "after a blank line", "\r\n[Track 1]\r\nTPath=\r\n", true },
+        { "ends at byte 20", QByteArray(11, ' ') + "[Track 1]\r\n", true },
+        { "crosses byte 20", QByteArray(12, ' ') + "[Track 1]\r\n", false },
+        { "other section first", "[Misc]\r\nYear=1994\r\n[Track 1]\r\n", false },
+        { "empty", "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SeasonDocument::IsSeasonDocument(place(QStringLiteral("s.vls"), c.content)), c.season);
+    }
+    EXPECT_FALSE(SeasonDocument::IsSeasonDocument(dir.filePath(QStringLiteral("missing.vls"))));
+}
+
+TEST_F(Document, OpeningASeasonDocumentMakesItTheDocument)
+{
+    doc.NewWorkingCopy();
+    const QString template_ = doc.workingCopy();
+    const QString file = place(QStringLiteral("Alpha.vls"), "\r\n" + kSeason);
+    EXPECT_EQ(doc.ShowFiles(file), SeasonDocument::OpenResult::Season);
+    EXPECT_EQ(doc.documentPath(), file);
+    EXPECT_EQ(doc.documentName(), QStringLiteral("Alpha.vls"));
+    EXPECT_TRUE(isVelmWorkingCopy(doc.workingCopy()));
+    EXPECT_EQ(readFileBytes(doc.workingCopy()), "\r\n" + kSeason);
+    EXPECT_FALSE(QFileInfo::exists(template_));
+}
+
+TEST_F(Document, ForeignSeasonsAreConvertedByTheirExactSize)
+{
+    struct Case {
+        qint64 size;
+        std::vector<qint64> registered;
+        bool converted;
+    };
+    const std::vector<Case> cases = {
+        { 14336, {}, false },
+        { 14336, { 14336, 14288, 9826 }, true },
+        { 14288, { 14336, 14288, 9826 }, true },
+        { 9826, { 14336, 14288, 9826 }, true },
+        { 9826, { 14336 }, false },
+        { 9825, { 14336, 14288, 9826 }, false },
+        { 14337, { 14336, 14288, 9826 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        SeasonDocument d(programDir.path());
+        d.ShowFiles(place(QStringLiteral("open.vls"), kSeason));
+        const State before { d.workingCopy(), d.documentPath(), d.documentName(), readFileBytes(d.workingCopy()) };
+
+        std::vector<std::pair<QString, QString>> calls;
+        for (const qint64 size : c.registered) {
+            d.setConverter(size, [&calls](const QString& foreign, const QString& output) {
+                calls.emplace_back(foreign, output);
+                SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("conv.dat"), output);
+            });
+        }
+        const QString foreign = place(QStringLiteral("foreign.set"), QByteArray(c.size, 'x'));
+        std::set<QString> expectedNames;
+        const auto tmpName = [] {
+            const QTime now = QTime::currentTime();
+            return QString::number(now.minute()) + QString::number(now.second()) + QStringLiteral("tmp.vls");
+        };
+        expectedNames.insert(tmpName());
+        const auto result = d.ShowFiles(foreign);
+        expectedNames.insert(tmpName());
+
+        if (!c.converted) {
+            EXPECT_EQ(result, SeasonDocument::OpenResult::NotSupported);
+            EXPECT_TRUE(calls.empty());
+            const State after { d.workingCopy(), d.documentPath(), d.documentName(), readFileBytes(d.workingCopy()) };
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_EQ(result, SeasonDocument::OpenResult::Converted);
+        ASSERT_EQ(calls.size(), 1U);
+        EXPECT_EQ(calls[0].first, foreign);
+        EXPECT_EQ(QFileInfo(calls[0].second).absolutePath(), fileDir());
+        EXPECT_EQ(expectedNames.count(QFileInfo(calls[0].second).fileName()), 1U) << calls[0].second.toStdString();
+        EXPECT_EQ(d.workingCopy(), calls[0].second);
+        EXPECT_TRUE(d.isUntitled());
+        EXPECT_EQ(d.documentPath(), QString());
+        EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), d.workingCopy()),
+            QStringLiteral("conv.dat"));
+        EXPECT_FALSE(QFileInfo::exists(before.workingCopy));
+        d.CleanUp();
+    }
+}
+
+TEST_F(Document, AFailedConversionChangesNothing)
+{
+    doc.ShowFiles(place(QStringLiteral("open.vls"), kSeason));
+    const State before = state();
+    doc.setConverter(9826, [](const QString&, const QString& output) {
+        SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("half"), output);
+        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+    });
+    EXPECT_THROW(doc.ShowFiles(place(QStringLiteral("bad.set"), QByteArray(9826, '\0'))), RuntimeError);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(filesInFileDir(), QStringList { QFileInfo(doc.workingCopy()).fileName() });
+}
+
+TEST_F(Document, OpeningAMissingFileRaisesAndChangesNothing)
+{
+    doc.ShowFiles(place(QStringLiteral("open.vls"), kSeason));
+    const State before = state();
+    try {
+        doc.ShowFiles(dir.filePath(QStringLiteral("gone.vls")));
+        FAIL() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 53);
+    }
+    EXPECT_THROW(doc.OpenCommandFile(dir.filePath(QStringLiteral("gone.vls"))), RuntimeError);
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(Document, ADocumentThatCannotBeCopiedStaysUnopened)
+{
+    writeFileBytes(fileDir(), "not a folder"); // no working copy can be made
+    const QString file = place(QStringLiteral("a.vls"), kSeason);
+    EXPECT_THROW(doc.ShowFiles(file), RuntimeError);
+    EXPECT_THROW(doc.OpenCommandFile(file), RuntimeError);
+    // Named with no working copy, a later Save would put an empty season over the document.
+    EXPECT_TRUE(doc.isUntitled());
+    EXPECT_EQ(doc.workingCopy(), QString());
+}
+
+TEST_F(Document, TheCommandLineSeasonIsCopiedWithoutTheMarkTest)
+{
+    const QString file = place(QStringLiteral("cmd.vls"), "[Misc]\r\nYear=2000\r\n");
+    doc.OpenCommandFile(file);
+    EXPECT_EQ(doc.documentPath(), file);
+    EXPECT_EQ(doc.documentName(), QStringLiteral("cmd.vls"));
+    EXPECT_TRUE(isVelmWorkingCopy(doc.workingCopy()));
+    EXPECT_EQ(readFileBytes(doc.workingCopy()), readFileBytes(file));
+}
+
+TEST_F(Document, SaveCopiesTheWorkingCopyOverTheDocument)
+{
+    EXPECT_THROW(doc.Save(), RuntimeError); // untitled: the caller asks for a name first
+    const QString file = place(QStringLiteral("a.vls"), kSeason);
+    doc.ShowFiles(file);
+    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Beta"), doc.workingCopy());
+    doc.Save();
+    EXPECT_EQ(readFileBytes(file), readFileBytes(doc.workingCopy()));
+    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), file), QStringLiteral("Beta"));
+
+    const QString other = dir.filePath(QStringLiteral("b.vls"));
+    doc.SaveAs(other);
+    EXPECT_EQ(doc.documentPath(), other);
+    EXPECT_EQ(doc.documentName(), QStringLiteral("b.vls"));
+    EXPECT_EQ(readFileBytes(other), readFileBytes(file));
+}
+
+TEST_F(Document, AFailedSaveRaisesAndLeavesTheOldDocumentWhole)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SeasonDocument&, const QString& document)> save;
+        int number;
+    };
+    const QString missingFolder = dir.filePath(QStringLiteral("no/such/b.vls"));
+    const std::vector<Case> cases = {
+        { "read-only document",
+            [](SeasonDocument& d, const QString& document) {
+                QFile::setPermissions(document, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+                d.Save();
+            },
+            70 },
+        { "read-only target of Save As",
+            [this](SeasonDocument& d, const QString&) {
+                const QString target = place(QStringLiteral("ro.vls"), "old");
+                QFile::setPermissions(target, QFileDevice::ReadOwner);
+                d.SaveAs(target);
+            },
+            70 },
+        { "missing folder", [&missingFolder](SeasonDocument& d, const QString&) { d.SaveAs(missingFolder); }, 76 },
+        { "folder removed",
+            [this](SeasonDocument& d, const QString&) {
+                const QString sub = dir.filePath(QStringLiteral("sub"));
+                QDir().mkpath(sub);
+                d.SaveAs(sub + QStringLiteral("/c.vls"));
+                QDir(sub).removeRecursively();
+                d.Save();
+            },
+            76 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString document = place(QStringLiteral("a.vls"), kSeason);
+        QFile::setPermissions(document, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        SeasonDocument d(programDir.path());
+        d.ShowFiles(document);
+        SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Edited"), d.workingCopy());
+        try {
+            c.save(d, document);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.number);
+        }
+        EXPECT_EQ(readFileBytes(document), kSeason);
+        QFile::setPermissions(document, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    EXPECT_FALSE(QFileInfo::exists(missingFolder));
+    EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("ro.vls"))), "old");
+}
+
+TEST_F(Document, SaveAsTakesTheNameEvenWhenTheCopyFails)
+{
+    doc.NewWorkingCopy();
+    const QString target = dir.filePath(QStringLiteral("missing/x.vls"));
+    EXPECT_THROW(doc.SaveAs(target), RuntimeError);
+    EXPECT_EQ(doc.documentPath(), target);
+    EXPECT_EQ(doc.documentName(), QStringLiteral("x.vls"));
+}
+
+TEST_F(Document, CleanUpEmptiesTheFileFolder)
+{
+    doc.NewWorkingCopy();
+    doc.setConverter(14288, [](const QString&, const QString& output) {
+        SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QString(), output);
+    });
+    doc.ShowFiles(place(QStringLiteral("f.set"), QByteArray(14288, ' ')));
+    writeFileBytes(fileDir() + QStringLiteral("/pitstop.tmp"), "x");
+    writeFileBytes(fileDir() + QStringLiteral("/.hidden"), "x");
+    ASSERT_EQ(filesInFileDir().size(), 3);
+    doc.CleanUp();
+    EXPECT_EQ(filesInFileDir(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(doc.workingCopy()));
+}
+
+} // namespace
