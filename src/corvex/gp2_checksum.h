@@ -12,14 +12,15 @@ struct Gp2Checksum {
 
 inline Gp2Checksum computeGp2Checksum(const unsigned char* data, std::size_t size)
 {
+    // The rotating sum is one serial chain; 16-bit arithmetic lets it compile to a rotate and an add
+    // per byte. The plain sum is kept apart so it does not lengthen that chain.
+    std::uint16_t cyc = 0;
     std::uint32_t sum = 0;
-    std::uint32_t cyc = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint32_t b = data[i];
-        sum = (sum + b) & 0xFFFFu;
-        cyc = (((cyc << 3) | (cyc >> 13)) + b) & 0xFFFFu;
+        cyc = static_cast<std::uint16_t>(static_cast<std::uint16_t>((cyc << 3) | (cyc >> 13)) + data[i]);
+        sum += data[i];
     }
-    return {static_cast<std::uint16_t>(sum), static_cast<std::uint16_t>(cyc)};
+    return {static_cast<std::uint16_t>(sum & 0xFFFFu), cyc};
 }
 
 // Stores the checksum of a whole file image in its last four bytes; false when it is too short.
