@@ -22,6 +22,8 @@ public:
     QList<Answer> answers;                   // taken in order; Ok/Yes when empty
     QList<std::optional<QString>> inputs;    // taken in order; cancel when empty
     QStringList prompts;
+    QStringList inputTitles;
+    QStringList inputDefaults;
 
     Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons) override
     {
@@ -38,9 +40,11 @@ public:
         return Answer::Cancel;
     }
 
-    std::optional<QString> input(const QString& prompt, const QString& /*title*/, const QString& /*defaultText*/) override
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override
     {
         prompts.append(prompt);
+        inputTitles.append(title);
+        inputDefaults.append(defaultText);
         return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
     }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class clsReg;
+class QLabel;
+class QTimer;
+
+// frmAbout: version, disclaimer, usage count and a rotating list of credits. Any click closes it.
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    frmAbout(const clsReg& registry, QWidget* parent = nullptr);
+
+    static const QStringList& credits(); // 24 entries, the last the project's name
+    int creditPosition() const { return m_position; }
+    void tick(); // what Timer1 does every second
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_position = 2;
+    QTimer* m_timer;
+    QLabel* m_credit = nullptr; // lblAbout_4
+};

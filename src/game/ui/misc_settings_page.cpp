@@ -1,0 +1,328 @@
+#include "misc_settings_page.h"
+
+#include "aid_pictures.h"
+#include "messages.h"
+#include "number_text.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+enum class Shown { Number, Weight, Speed, Percent };
+
+struct BarEntry {
+    const char* name;
+    const char* label;
+    const char* caption;
+    int min;
+    int max;
+    int largeStep;
+    Shown shown;
+    int MiscSettings::*value;
+};
+
+// Player car first, then the global settings; the initial values are MiscSettings' defaults.
+const BarEntry barTable[] = {
+    { "hscPRPower", "lblPRPower", "Power in Race", 0, 1579, 20, Shown::Number, &MiscSettings::rPower },
+    { "hscPQPower", "lblPQPower", "Power in Qual", 0, 1579, 20, Shown::Number, &MiscSettings::qPower },
+    { "hscWeight", "lblWeight2", "Car Weight", 401, 4000, 10, Shown::Weight, &MiscSettings::weight },
+    { "hscPGrip", "lblGrip", "Grip", 0, 1000, 10, Shown::Number, &MiscSettings::grip },
+    { "hscPitSpeed", "lblPitSpeed", "Pit Speed", 1, 201, 10, Shown::Speed, &MiscSettings::pitSpeed },
+    { "hscCWeight", "lblCWeight", "Car Weight", 401, 4000, 10, Shown::Weight, &MiscSettings::cWeight },
+    { "hscQRace", "lblQuick", "Quick Race Length", 1, 100, 10, Shown::Percent, &MiscSettings::quick },
+    { "Slider1", "lblYear", "Year for this Season", 1900, 2099, 10, Shown::Number, &MiscSettings::year },
+};
+enum Bar { PRPower, PQPower, Weight, PGrip, PitSpeed, CWeight, QRace, Year };
+
+struct CheckEntry {
+    const char* name;
+    const char* caption;
+    bool MiscSettings::*value;
+};
+
+const CheckEntry checkTable[] = {
+    { "chkUPower", "Use Selected Team Power", &MiscSettings::useTeamPower },
+    { "chkNoLimit", "No Speed Limit", &MiscSettings::noSpeedLimit },
+    { "chk0as1", "Show car 1 as 0", &MiscSettings::zeroAsOne },
+    { "chkSave", "Always save track record", &MiscSettings::saveLap },
+    { "chkCCFuel", "Show CC Car fuel load", &MiscSettings::ccFuel },
+};
+enum Check { UPower, NoLimit, ZeroAsOne, Save, CCFuel };
+
+struct AidRow {
+    const char* name;
+    const char* caption;
+};
+const AidRow aidRows[]
+    = { { "R", "Rookie" }, { "A", "Amateur" }, { "S", "Semi-Pro" }, { "P", "Pro" }, { "AC", "Ace" } };
+constexpr int aidLevels = 5;
+
+const char* const stateProperty = "state";
+
+QString shownText(Shown shown, int value)
+{
+    switch (shown) {
+    case Shown::Weight:
+        return MiscSettingsPage::weightText(value);
+    case Shown::Speed:
+        return MiscSettingsPage::speedText(value);
+    case Shown::Percent:
+        return QString::number(value) + QLatin1Char('%');
+    case Shown::Number:
+        break;
+    }
+    return QString::number(value);
+}
+
+// One bar with its caption above and its value label beside it; the label follows the thumb.
+struct BarRow {
+    QLabel* caption;
+    QScrollBar* bar;
+    QLabel* value;
+};
+
+BarRow addBar(QGridLayout* grid, int& row, const BarEntry& entry)
+{
+    QWidget* frame = grid->parentWidget();
+    BarRow r { new QLabel(QLatin1String(entry.caption), frame), new QScrollBar(Qt::Horizontal, frame),
+        new QLabel(frame) };
+    r.caption->setObjectName(QLatin1String(entry.label) + QStringLiteral("Caption"));
+    r.bar->setObjectName(QLatin1String(entry.name));
+    r.value->setObjectName(QLatin1String(entry.label));
+    r.bar->setRange(entry.min, entry.max);
+    r.bar->setSingleStep(1);
+    r.bar->setPageStep(entry.largeStep);
+    r.bar->setValue(MiscSettings().*entry.value);
+    r.bar->setMinimumWidth(100);
+    r.value->setMinimumWidth(r.value->fontMetrics().horizontalAdvance(QStringLiteral("4000lb (1816kg)")));
+    r.value->setText(shownText(entry.shown, r.bar->value()));
+    const Shown shown = entry.shown;
+    QLabel* value = r.value;
+    auto follow = [value, shown](int v) { value->setText(shownText(shown, v)); };
+    QObject::connect(r.bar, &QScrollBar::valueChanged, value, follow);
+    QObject::connect(r.bar, &QScrollBar::sliderMoved, value, follow);
+    grid->addWidget(r.caption, row++, 0, 1, 2);
+    grid->addWidget(r.bar, row, 0);
+    grid->addWidget(r.value, row++, 1);
+    return r;
+}
+
+QCheckBox* addCheck(QGridLayout* grid, int& row, const CheckEntry& entry)
+{
+    auto* box = new QCheckBox(QLatin1String(entry.caption), grid->parentWidget());
+    box->setObjectName(QLatin1String(entry.name));
+    grid->addWidget(box, row++, 0, 1, 2);
+    return box;
+}
+
+// Checking the box greys out the controls it overrides.
+void disableWhenChecked(QCheckBox* box, std::initializer_list<BarRow> rows)
+{
+    const QList<BarRow> list(rows);
+    QObject::connect(box, &QCheckBox::toggled, box, [list](bool checked) {
+        for (const BarRow& r : list) {
+            for (QWidget* w :
+                { static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.bar), static_cast<QWidget*>(r.value) })
+                w->setEnabled(!checked);
+        }
+    });
+}
+
+QPushButton* addButton(QHBoxLayout* row, const char* name, const char* caption)
+{
+    auto* button = new QPushButton(QLatin1String(caption), row->parentWidget());
+    button->setObjectName(QLatin1String(name));
+    row->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
+    : QWidget(parent)
+    , m_messages(messages)
+{
+    setObjectName(QStringLiteral("fraMisc"));
+    auto* player = new QGroupBox(QStringLiteral("Player Car"), this);
+    player->setObjectName(QStringLiteral("fraPlayer"));
+    auto* global = new QGroupBox(QStringLiteral("Global Settings"), this);
+    global->setObjectName(QStringLiteral("fraGlobal"));
+    auto* playerGrid = new QGridLayout(player);
+    auto* globalGrid = new QGridLayout(global);
+
+    BarRow rows[std::size(barTable)];
+    QCheckBox* checks[std::size(checkTable)];
+    int p = 0;
+    int g = 0;
+    rows[PRPower] = addBar(playerGrid, p, barTable[PRPower]);
+    rows[PQPower] = addBar(playerGrid, p, barTable[PQPower]);
+    checks[UPower] = addCheck(playerGrid, p, checkTable[UPower]);
+    rows[Weight] = addBar(playerGrid, p, barTable[Weight]);
+    rows[PGrip] = addBar(playerGrid, p, barTable[PGrip]);
+    rows[PitSpeed] = addBar(playerGrid, p, barTable[PitSpeed]);
+    checks[NoLimit] = addCheck(playerGrid, p, checkTable[NoLimit]);
+    auto* buttons = new QHBoxLayout;
+    playerGrid->addLayout(buttons, p++, 0, 1, 2);
+    m_export = addButton(buttons, "cmdExportSettings", "&Export");
+    m_import = addButton(buttons, "cmdImportSettings", "&Import");
+    m_default = addButton(buttons, "cmdDefaultSettings", "GP2 Default");
+    playerGrid->setRowStretch(p, 1);
+
+    rows[CWeight] = addBar(globalGrid, g, barTable[CWeight]);
+    rows[QRace] = addBar(globalGrid, g, barTable[QRace]);
+    rows[Year] = addBar(globalGrid, g, barTable[Year]);
+    checks[ZeroAsOne] = addCheck(globalGrid, g, checkTable[ZeroAsOne]);
+    checks[Save] = addCheck(globalGrid, g, checkTable[Save]);
+    checks[CCFuel] = addCheck(globalGrid, g, checkTable[CCFuel]);
+
+    auto* aidGrid = new QGridLayout;
+    aidGrid->setHorizontalSpacing(3);
+    aidGrid->setVerticalSpacing(3);
+    globalGrid->addLayout(aidGrid, g++, 0, 1, 2);
+    globalGrid->setRowStretch(g, 1);
+    for (int level = 0; level < aidLevels; ++level) {
+        aidGrid->addWidget(new QLabel(QLatin1String(aidRows[level].caption), global), level, 0);
+        for (int aid = 0; aid < aidCount; ++aid) {
+            auto* image = new QLabel(global);
+            image->setObjectName(QLatin1String(aidRows[level].name) + QLatin1Char('_') + QString::number(aid));
+            image->setFixedSize(13, 12);
+            image->setCursor(Qt::PointingHandCursor);
+            image->installEventFilter(this);
+            aidGrid->addWidget(image, level, aid + 1);
+            m_aids << image;
+        }
+    }
+    aidGrid->setColumnStretch(aidCount + 1, 1);
+
+    for (const BarRow& r : rows)
+        m_bars << r.bar;
+    for (QCheckBox* box : checks)
+        m_checks << box;
+    disableWhenChecked(checks[UPower], { rows[PRPower], rows[PQPower] });
+    disableWhenChecked(checks[NoLimit], { rows[PitSpeed] });
+    m_yearBar = rows[Year].bar;
+    m_yearLabel = rows[Year].value;
+    m_yearLabel->setCursor(Qt::PointingHandCursor);
+    m_yearLabel->installEventFilter(this);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(player);
+    layout->addWidget(global);
+    DriveHelpDefault();
+}
+
+MiscSettings MiscSettingsPage::settings() const
+{
+    MiscSettings s;
+    for (qsizetype i = 0; i < m_bars.size(); ++i)
+        s.*barTable[i].value = m_bars[i]->value();
+    for (qsizetype i = 0; i < m_checks.size(); ++i)
+        s.*checkTable[i].value = m_checks[i]->isChecked();
+    s.aids = aidsString();
+    return s;
+}
+
+void MiscSettingsPage::setSettings(const MiscSettings& settings)
+{
+    for (qsizetype i = 0; i < m_bars.size(); ++i) {
+        const int value = settings.*barTable[i].value;
+        if (value >= m_bars[i]->minimum() && value <= m_bars[i]->maximum())
+            m_bars[i]->setValue(value);
+    }
+    for (qsizetype i = 0; i < m_checks.size(); ++i)
+        m_checks[i]->setChecked(settings.*checkTable[i].value);
+    ShowAids(settings.aids);
+}
+
+void MiscSettingsPage::ShowAids(const QString& aids)
+{
+    if (aids.isEmpty())
+        return;
+    for (qsizetype i = 0; i < m_aids.size(); ++i)
+        setAid(m_aids[i], i < aids.size() && aids[i] == QLatin1Char('1'));
+}
+
+QString MiscSettingsPage::aidsString() const
+{
+    QString aids;
+    for (const QLabel* image : m_aids)
+        aids += image->property(stateProperty).toString() == QLatin1String("On") ? QLatin1Char('1') : QLatin1Char('0');
+    return aids;
+}
+
+void MiscSettingsPage::DriveHelpDefault()
+{
+    ShowAids(defaultAidsString());
+}
+
+QPushButton* MiscSettingsPage::exportButton() const
+{
+    return m_export;
+}
+
+QPushButton* MiscSettingsPage::importButton() const
+{
+    return m_import;
+}
+
+QPushButton* MiscSettingsPage::defaultButton() const
+{
+    return m_default;
+}
+
+QString MiscSettingsPage::weightText(int pounds)
+{
+    const auto kilograms = roundHalfEven(pounds / 2.203020134);
+    return QStringLiteral("%1lb (%2kg)").arg(pounds).arg(kilograms);
+}
+
+QString MiscSettingsPage::speedText(int mph)
+{
+    const auto kmh = roundHalfEven(mph * 1.5966);
+    return QStringLiteral("%1mph (%2km/h)").arg(mph).arg(kmh);
+}
+
+bool MiscSettingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+            if (label == m_yearLabel)
+                askYear();
+            else if (m_aids.contains(label))
+                setAid(label, label->property(stateProperty).toString() != QLatin1String("On"));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MiscSettingsPage::askYear()
+{
+    const std::optional<QString> answer = m_messages.input(QStringLiteral("Year for this Season"),
+        QStringLiteral("Select Year"), QString::number(QDate::currentDate().year()));
+    if (!answer)
+        return;
+    bool whole = false;
+    const int year = answer->trimmed().toInt(&whole);
+    if (whole && year >= m_yearBar->minimum() && year <= m_yearBar->maximum())
+        m_yearBar->setValue(year);
+}
+
+void MiscSettingsPage::setAid(QLabel* image, bool on)
+{
+    const auto aid = static_cast<int>(m_aids.indexOf(image) % aidCount);
+    image->setProperty(stateProperty, on ? QStringLiteral("On") : QStringLiteral("Off"));
+    image->setPixmap(aidPicture(aid, on));
+}

@@ -1,0 +1,39 @@
+#include "adjective_list.h"
+
+#include "profile.h"
+#include "program_dir.h"
+#include "text_codec.h"
+
+#include <QFile>
+
+QString adjectivIniPath()
+{
+    return programDirectory() + QStringLiteral("/Adjectiv.ini");
+}
+
+QStringList readAdjectiveList(const QString& iniPath)
+{
+    QStringList adjectives;
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return adjectives;
+    const QStringList lines = fromWindows1252(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))
+            || line.compare(QLatin1String("[Adjectiv]"), Qt::CaseInsensitive) == 0)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            adjectives << line.mid(equals + 1).trimmed();
+    }
+    return adjectives;
+}
+
+QString adjectiveForCountry(const QString& country, const QString& iniPath)
+{
+    const QString key = country.trimmed();
+    if (key.isEmpty())
+        return {};
+    return GetIniValue(QStringLiteral("Adjectiv"), key, iniPath);
+}

@@ -1,0 +1,226 @@
+#include "track_data_page.h"
+
+#include "adjective_list.h"
+#include "digits_only.h"
+#include "select_all_text.h"
+#include "up_down.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <cmath>
+
+namespace {
+
+constexpr int minLaps = 3;
+constexpr int maxLaps = 126;
+
+QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    selectAllOnFocus(box);
+    return box;
+}
+
+// A caption above its field; its mnemonic moves the focus to the field.
+void addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span = 1)
+{
+    auto* label = new QLabel(caption, grid->parentWidget());
+    label->setBuddy(field);
+    grid->addWidget(label, row, column, 1, span);
+    grid->addWidget(field, row + 1, column, 1, span);
+}
+
+struct RecordBoxes {
+    QLineEdit* driver;
+    QLineEdit* team;
+    QLineEdit* time;
+    QLineEdit* date;
+    QPushButton* save;
+};
+
+QGroupBox* recordFrame(
+    QWidget* parent, const QString& title, const char* frameName, const QString& dateCaption, const RecordBoxes& boxes)
+{
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(QLatin1String(frameName));
+    for (QWidget* w : { static_cast<QWidget*>(boxes.driver), static_cast<QWidget*>(boxes.team),
+             static_cast<QWidget*>(boxes.time), static_cast<QWidget*>(boxes.date), static_cast<QWidget*>(boxes.save) })
+        w->setParent(frame);
+    auto* grid = new QGridLayout(frame);
+    addField(grid, 0, 0, QStringLiteral("Driver"), boxes.driver);
+    addField(grid, 2, 0, QStringLiteral("Team"), boxes.team);
+    addField(grid, 4, 0, QStringLiteral("Time (e.g. 1:24.145)"), boxes.time);
+    addField(grid, 6, 0, dateCaption, boxes.date);
+    grid->addWidget(boxes.save, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(1);
+    grid->setContentsMargins(6, 2, 6, 4);
+    return frame;
+}
+
+QPushButton* pictureButton(QWidget* parent, const char* name, const QString& tip)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->setToolTip(tip);
+    button->setEnabled(false);
+    return button;
+}
+
+} // namespace
+
+TrackDataPage::TrackDataPage(QWidget* parent)
+    : QWidget(parent)
+    , m_path(textBox(this, "txtPath", 255))
+    , m_name(textBox(this, "txtName"))
+    , m_country(textBox(this, "txtCountry"))
+    , m_adjective(new QComboBox(this))
+    , m_laps(new UpDown(this))
+    , m_length(textBox(this, "txtLength", 4))
+    , m_tire(textBox(this, "txtTire", 5))
+    , m_qDriver(textBox(this, "txtQDriver", 23))
+    , m_qTeam(textBox(this, "txtQTeam", 12))
+    , m_qTime(textBox(this, "txtQTime", 8))
+    , m_qDate(textBox(this, "txtQDate", 10))
+    , m_rDriver(textBox(this, "txtRDriver", 23))
+    , m_rTeam(textBox(this, "txtRTeam", 12))
+    , m_rTime(textBox(this, "txtRTime", 8))
+    , m_rDate(textBox(this, "txtRDate", 10))
+    , m_bPic(textBox(this, "txtBPic"))
+    , m_sPic(textBox(this, "txtSPic"))
+    , m_jamCheck(new QPushButton(QStringLiteral("&Jam Check"), this))
+    , m_saveQual(pictureButton(this, "cmdSaveQual", QStringLiteral("Save to Lap Time Database")))
+    , m_saveRace(pictureButton(this, "cmdSaveRace", QStringLiteral("Save to Lap Time Database")))
+{
+    setObjectName(QStringLiteral("fraData"));
+    m_path->setEnabled(false);
+    m_adjective->setObjectName(QStringLiteral("txtAdjectiv"));
+    m_adjective->setEditable(true);
+    m_adjective->setInsertPolicy(QComboBox::NoInsert);
+    m_laps->setObjectName(QStringLiteral("updLaps"));
+    m_laps->setMax(maxLaps);
+    m_laps->setMin(minLaps);
+    m_jamCheck->setObjectName(QStringLiteral("cmdJamCheck"));
+    m_jamCheck->setEnabled(false);
+    // The picture paths travel with the slot; the Menu Pics page shows them.
+    m_bPic->hide();
+    m_sPic->hide();
+
+    auto* grid = new QGridLayout(this);
+    grid->setVerticalSpacing(2);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(m_path, 1);
+    pathRow->addWidget(m_jamCheck);
+    auto* pathCaption = new QLabel(QStringLiteral("Track Path"), this);
+    pathCaption->setBuddy(m_path);
+    grid->addWidget(pathCaption, 0, 0, 1, 2);
+    grid->addLayout(pathRow, 1, 0, 1, 2);
+    addField(grid, 2, 0, QStringLiteral("&Track Name:"), m_name);
+    addField(grid, 2, 1, QStringLiteral("&Country:"), m_country);
+    addField(grid, 4, 0, QStringLiteral("&Adjective:"), m_adjective);
+    addField(grid, 4, 1, QStringLiteral("&Laps (3-126)"), m_laps);
+    addField(grid, 6, 0, QStringLiteral("Tra&ck Length (0-9999 m)"), m_length);
+    addField(grid, 6, 1, QStringLiteral("Tyre &Ware (14000-40000)"), m_tire);
+    grid->addWidget(recordFrame(this, QStringLiteral("Lap Time Data - Qual"), "fraQualTime",
+                        QStringLiteral("Date (e.g 1999-06-19)"), { m_qDriver, m_qTeam, m_qTime, m_qDate, m_saveQual }),
+        8, 0);
+    grid->addWidget(recordFrame(this, QStringLiteral("Lap Time Data - Race"), "fraRaceTime",
+                        QStringLiteral("Date (e.g. 1999-06-19)"), { m_rDriver, m_rTeam, m_rTime, m_rDate, m_saveRace }),
+        8, 1);
+    grid->setRowStretch(9, 1);
+
+    connect(m_name, &QLineEdit::textEdited, this, &TrackDataPage::nameEdited);
+    SetTextProp();
+    ClearText();
+}
+
+SlotData TrackDataPage::slotData() const
+{
+    SlotData d;
+    d.path = m_path->text();
+    d.laps = m_laps->Text();
+    d.ware = m_tire->text();
+    d.length = m_length->text();
+    d.name = m_name->text();
+    d.country = m_country->text();
+    d.adjective = m_adjective->currentText();
+    d.rTime = m_rTime->text();
+    d.qTime = m_qTime->text();
+    d.rDate = m_rDate->text();
+    d.qDate = m_qDate->text();
+    d.rDriver = m_rDriver->text();
+    d.qDriver = m_qDriver->text();
+    d.rTeam = m_rTeam->text();
+    d.qTeam = m_qTeam->text();
+    d.bPic = m_bPic->text();
+    d.sPic = m_sPic->text();
+    return d;
+}
+
+void TrackDataPage::setSlotData(const SlotData& d)
+{
+    m_path->setText(d.path);
+    bool isNumber = false;
+    const double laps = std::floor(d.laps.trimmed().toDouble(&isNumber));
+    m_laps->setValue(isNumber && laps >= minLaps && laps <= maxLaps ? static_cast<int>(laps) : minLaps);
+    m_tire->setText(d.ware);
+    m_length->setText(d.length);
+    m_name->setText(d.name);
+    m_country->setText(d.country);
+    m_adjective->setEditText(d.adjective);
+    m_rTime->setText(d.rTime);
+    m_qTime->setText(d.qTime);
+    m_rDate->setText(d.rDate);
+    m_qDate->setText(d.qDate);
+    m_rDriver->setText(d.rDriver);
+    m_qDriver->setText(d.qDriver);
+    m_rTeam->setText(d.rTeam);
+    m_qTeam->setText(d.qTeam);
+    m_bPic->setText(d.bPic);
+    m_sPic->setText(d.sPic);
+}
+
+void TrackDataPage::ClearText()
+{
+    m_adjective->setEditText(QString());
+    for (QLineEdit* box : { m_path, m_bPic, m_sPic, m_name, m_country, m_length, m_tire, m_qDriver, m_qTeam, m_qTime,
+             m_qDate, m_rDriver, m_rTeam, m_rTime, m_rDate })
+        box->clear();
+    m_laps->setValue(minLaps);
+}
+
+void TrackDataPage::SetTextProp()
+{
+    for (QLineEdit* box : { m_length, m_tire, m_qTime, m_rTime, m_qDate, m_rDate })
+        setDigitsOnly(box);
+}
+
+void TrackDataPage::LoadAdjectives(const QString& adjectivIni)
+{
+    m_adjectivIni = adjectivIni;
+    const QString typed = m_adjective->currentText();
+    m_adjective->clear();
+    m_adjective->addItems(readAdjectiveList(adjectivIni));
+    m_adjective->setEditText(typed);
+}
+
+QString TrackDataPage::GetAdjective(const QString& country) const
+{
+    return adjectiveForCountry(country, m_adjectivIni.isEmpty() ? adjectivIniPath() : m_adjectivIni);
+}
+
+UpDown* TrackDataPage::laps() const
+{
+    return m_laps;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "slot_data.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class UpDown;
+
+// The "Track Data" page (frame fraData): the fields of the slot shown, no pictures.
+class TrackDataPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TrackDataPage(QWidget* parent = nullptr);
+
+    // The fields' current texts (laps = the laps control's displayed text); bPic/sPic come from
+    // the hidden txtBPic/txtSPic boxes the page keeps for the Menu Pics page.
+    SlotData slotData() const;
+    // Fills every field from the slot (laps already resolved by LoadTrackData; a laps text whose
+    // whole part is not 3..126 gives 3, as LoadTrackData does).
+    void setSlotData(const SlotData& data);
+
+    void ClearText();
+    // Digits-only input for the boxes that take numbers. The page applies it when built; running
+    // it again changes nothing.
+    void SetTextProp();
+    // Fills the adjective list from Adjectiv.ini ([Adjectiv] country=adjective). A missing file leaves it empty.
+    void LoadAdjectives(const QString& adjectivIni);
+    // The adjective listed for a country, "" when none. Looks in the file LoadAdjectives was
+    // given, else in Adjectiv.ini of the program directory.
+    QString GetAdjective(const QString& country) const;
+
+    UpDown* laps() const;
+
+    // Placed disabled; the jam check and the lap time database connect and enable them.
+    QPushButton* jamCheckButton() const { return m_jamCheck; }
+    QPushButton* saveQualButton() const { return m_saveQual; }
+    QPushButton* saveRaceButton() const { return m_saveRace; }
+
+Q_SIGNALS:
+    // The user changed txtName (the tree shows the new name).
+    void nameEdited(const QString& name);
+
+private:
+    QLineEdit* m_path;
+    QLineEdit* m_name;
+    QLineEdit* m_country;
+    QComboBox* m_adjective;
+    UpDown* m_laps;
+    QLineEdit* m_length;
+    QLineEdit* m_tire;
+    QLineEdit* m_qDriver;
+    QLineEdit* m_qTeam;
+    QLineEdit* m_qTime;
+    QLineEdit* m_qDate;
+    QLineEdit* m_rDriver;
+    QLineEdit* m_rTeam;
+    QLineEdit* m_rTime;
+    QLineEdit* m_rDate;
+    QLineEdit* m_bPic;
+    QLineEdit* m_sPic;
+    QPushButton* m_jamCheck;
+    QPushButton* m_saveQual;
+    QPushButton* m_saveRace;
+    QString m_adjectivIni;
+};

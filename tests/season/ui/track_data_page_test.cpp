@@ -1,0 +1,292 @@
+#include "file_fixtures.h"
+#include "slot_data.h"
+#include "track_data_page.h"
+#include "up_down.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+class TrackDataPageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void captions_data();
+    void captions();
+    void boxLimits_data();
+    void boxLimits();
+    void typedLaps_data();
+    void typedLaps();
+    void slotLaps_data();
+    void slotLaps();
+    void slotDataRoundTrip();
+    void clearText();
+    void nameEditedOnlyWhenTyped();
+    void laterStepsButtonsPlacedDisabled();
+    void adjectives();
+    void missingAdjectivFile();
+    void shippedAdjectivesCoverGrandPrixCountries();
+};
+
+// clang-format off
+void TrackDataPageTest::captions_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("path") << "Track Path" << "txtPath";
+    QTest::newRow("name") << "&Track Name:" << "txtName";
+    QTest::newRow("country") << "&Country:" << "txtCountry";
+    QTest::newRow("adjective") << "&Adjective:" << "txtAdjectiv";
+    QTest::newRow("laps") << "&Laps (3-126)" << "updLaps";
+    QTest::newRow("length") << "Tra&ck Length (0-9999 m)" << "txtLength";
+    QTest::newRow("tyre") << "Tyre &Ware (14000-40000)" << "txtTire";
+    QTest::newRow("qual time") << "Time (e.g. 1:24.145)" << "txtQTime";
+    QTest::newRow("qual date") << "Date (e.g 1999-06-19)" << "txtQDate";
+    QTest::newRow("race date") << "Date (e.g. 1999-06-19)" << "txtRDate";
+}
+// clang-format on
+
+void TrackDataPageTest::captions()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, field);
+    TrackDataPage page;
+    QCOMPARE(page.objectName(), QStringLiteral("fraData"));
+    const QList<QLabel*> labels = page.findChildren<QLabel*>();
+    const auto it = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == caption; });
+    QVERIFY2(it != labels.end(), qPrintable(caption));
+    QVERIFY((*it)->buddy());
+    QCOMPARE((*it)->buddy()->objectName(), field);
+}
+
+// clang-format off
+void TrackDataPageTest::boxLimits_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("digitsOnly");
+    QTest::newRow("txtName") << "txtName" << 32767 << false;
+    QTest::newRow("txtCountry") << "txtCountry" << 32767 << false;
+    QTest::newRow("txtLength") << "txtLength" << 4 << true;
+    QTest::newRow("txtTire") << "txtTire" << 5 << true;
+    for (const char* kind : { "Q", "R" }) {
+        const QString k = QLatin1String(kind);
+        QTest::addRow("txt%sDriver", kind) << "txt" + k + "Driver" << 23 << false;
+        QTest::addRow("txt%sTeam", kind) << "txt" + k + "Team" << 12 << false;
+        QTest::addRow("txt%sTime", kind) << "txt" + k + "Time" << 8 << true;
+        QTest::addRow("txt%sDate", kind) << "txt" + k + "Date" << 10 << true;
+    }
+}
+// clang-format on
+
+void TrackDataPageTest::boxLimits()
+{
+    QFETCH(QString, box);
+    QFETCH(int, maxLength);
+    QFETCH(bool, digitsOnly);
+    TrackDataPage page;
+    auto* edit = page.findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    const QString typed = QStringLiteral("1a-2b:3c.4d 5e6f7g8h9i0j1k2l3m4n5o6p7q8r9s0t1u2v3w");
+    QTest::keyClicks(edit, typed);
+    QString expected = typed;
+    if (digitsOnly)
+        expected.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    QCOMPARE(edit->text(), expected.left(maxLength));
+    page.SetTextProp(); // again: nothing changes
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("7x"));
+    QCOMPARE(edit->text(), digitsOnly ? QStringLiteral("7") : QStringLiteral("7x"));
+}
+
+// clang-format off
+void TrackDataPageTest::typedLaps_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("below 3 stays typed") << "2" << "2" << 50;
+    QTest::newRow("3") << "3" << "3" << 3;
+    QTest::newRow("126") << "126" << "126" << 126;
+    QTest::newRow("127 gives 126") << "127" << "126" << 126;
+}
+// clang-format on
+
+void TrackDataPageTest::typedLaps()
+{
+    QFETCH(QString, typed);
+    TrackDataPage page;
+    UpDown* laps = page.findChild<UpDown*>(QStringLiteral("updLaps"));
+    QCOMPARE(laps, page.laps());
+    QCOMPARE(laps->Min(), 3);
+    QCOMPARE(laps->Max(), 126);
+    laps->setValue(50);
+    laps->textBox()->selectAll();
+    QTest::keyClicks(laps->textBox(), typed);
+    QTEST(laps->Text(), "text");
+    QTEST(laps->Value(), "value");
+    QTEST(page.slotData().laps, "text");
+}
+
+// clang-format off
+void TrackDataPageTest::slotLaps_data()
+{
+    QTest::addColumn<QString>("laps");
+    QTest::addColumn<int>("value");
+    QTest::newRow("45") << "45" << 45;
+    QTest::newRow("45.9 whole part") << "45.9" << 45;
+    QTest::newRow("2") << "2" << 3;
+    QTest::newRow("127") << "127" << 3;
+    QTest::newRow("abc") << "abc" << 3;
+    QTest::newRow("empty") << "" << 3;
+}
+// clang-format on
+
+void TrackDataPageTest::slotLaps()
+{
+    QFETCH(QString, laps);
+    TrackDataPage page;
+    SlotData data;
+    data.laps = laps;
+    page.setSlotData(data);
+    QTEST(page.laps()->Value(), "value");
+}
+
+static SlotData sampleSlot()
+{
+    return { QStringLiteral("/tracks/monza.dat"), QStringLiteral("53"), QStringLiteral("21500"), QStringLiteral("5770"),
+        QStringLiteral("Monza"), QStringLiteral("Italy"), QStringLiteral("Italian"), QStringLiteral("1:24.145"),
+        QStringLiteral("1:23.001"), QStringLiteral("1999-06-19"), QStringLiteral("1998-09-13"),
+        QStringLiteral("Race Driver"), QStringLiteral("Qual Driver"), QStringLiteral("Race Team"),
+        QStringLiteral("Qual Team"), QStringLiteral("/pics/big.bmp"), QStringLiteral("/pics/small.bmp") };
+}
+
+void TrackDataPageTest::slotDataRoundTrip()
+{
+    TrackDataPage page;
+    const SlotData data = sampleSlot();
+    page.setSlotData(data);
+    QCOMPARE(page.slotData(), data);
+    QCOMPARE(page.findChild<QLineEdit*>(QStringLiteral("txtQTime"))->text(), data.qTime);
+    QCOMPARE(page.findChild<QLineEdit*>(QStringLiteral("txtSPic"))->text(), data.sPic);
+    QVERIFY(page.findChild<QLineEdit*>(QStringLiteral("txtBPic"))->isHidden());
+    QVERIFY(!page.findChild<QLineEdit*>(QStringLiteral("txtPath"))->isEnabled());
+}
+
+void TrackDataPageTest::clearText()
+{
+    TrackDataPage page;
+    page.setSlotData(sampleSlot());
+    page.ClearText();
+    SlotData empty;
+    empty.laps = QStringLiteral("3");
+    QCOMPARE(page.slotData(), empty);
+}
+
+void TrackDataPageTest::nameEditedOnlyWhenTyped()
+{
+    TrackDataPage page;
+    QSignalSpy edited(&page, &TrackDataPage::nameEdited);
+    page.setSlotData(sampleSlot());
+    QCOMPARE(edited.count(), 0);
+    QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("txtName")), QStringLiteral("X"));
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(edited.at(0).at(0).toString(), QStringLiteral("MonzaX"));
+}
+
+void TrackDataPageTest::laterStepsButtonsPlacedDisabled()
+{
+    TrackDataPage page;
+    auto* jam = page.findChild<QPushButton*>(QStringLiteral("cmdJamCheck"));
+    QVERIFY(jam);
+    QCOMPARE(jam->text(), QStringLiteral("&Jam Check"));
+    for (QPushButton* button : { jam, page.saveQualButton(), page.saveRaceButton() })
+        QVERIFY(!button->isEnabled());
+    const auto* qual = page.saveQualButton()->parentWidget();
+    const auto* race = page.saveRaceButton()->parentWidget();
+    QCOMPARE(qobject_cast<const QGroupBox*>(qual)->title(), QStringLiteral("Lap Time Data - Qual"));
+    QCOMPARE(qobject_cast<const QGroupBox*>(race)->title(), QStringLiteral("Lap Time Data - Race"));
+    QCOMPARE(page.findChild<QLineEdit*>(QStringLiteral("txtRTime"))->parentWidget(), race);
+}
+
+void TrackDataPageTest::adjectives()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Adjectiv.ini"));
+    writeFileBytes(ini,
+        QByteArray(";list of adjectives\r\n"
+                   "[Adjectiv]\r\n"
+                   "France=French\r\n"
+                   "\r\n"
+                   ";Spain=Spanish\r\n"
+                   "  ;Chile=Chilean\r\n"
+                   "no equals sign here\r\n"
+                   "Ivory Coast=Ivorian\r\n"
+                   "Odd=a=b\r\n"
+                   "Réunion=R\xE9unionese")); // Windows-1252, no line end at the end
+    TrackDataPage page;
+    auto* combo = page.findChild<QComboBox*>(QStringLiteral("txtAdjectiv"));
+    combo->setEditText(QStringLiteral("typed"));
+    page.LoadAdjectives(ini);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items,
+        (QStringList { QStringLiteral("French"), QStringLiteral("Ivorian"), QStringLiteral("a=b"),
+            QStringLiteral("R\u00e9unionese") }));
+    QCOMPARE(combo->currentText(), QStringLiteral("typed"));
+
+    const struct {
+        const char* country;
+        QString adjective;
+    } lookups[] = {
+        { "France", QStringLiteral("French") },
+        { "  france ", QStringLiteral("French") },
+        { "Spain", QString() },
+        { "Nowhere", QString() },
+        { "", QString() },
+    };
+    for (const auto& row : lookups)
+        QCOMPARE(page.GetAdjective(QLatin1String(row.country)), row.adjective);
+}
+
+void TrackDataPageTest::missingAdjectivFile()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Adjectiv.ini"));
+    writeFileBytes(ini, "[Adjectiv]\r\nFrance=French\r\n");
+    TrackDataPage page;
+    page.LoadAdjectives(ini);
+    QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("txtAdjectiv"))->count(), 1);
+    const QString missing = dir.filePath(QStringLiteral("none.ini"));
+    page.LoadAdjectives(missing);
+    QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("txtAdjectiv"))->count(), 0);
+    QCOMPARE(page.GetAdjective(QStringLiteral("France")), QString());
+}
+
+void TrackDataPageTest::shippedAdjectivesCoverGrandPrixCountries()
+{
+    TestProgramDir programDir;
+    TrackDataPage page; // reads Adjectiv.ini of the program directory
+    const char* const hosts[] = { "Argentina", "Australia", "Austria", "Azerbaijan", "Bahrain", "Belgium", "Brazil",
+        "Canada", "China", "France", "Germany", "Great Britain", "Hungary", "India", "Italy", "Japan", "Korea",
+        "Luxembourg", "Malaysia", "Mexico", "Monaco", "Morocco", "Netherlands", "Portugal", "Qatar", "Russia",
+        "San Marino", "Saudi Arabia", "Singapore", "South Africa", "Spain", "Sweden", "Switzerland", "Turkey",
+        "United Arab Emirates", "United States" };
+    for (const char* country : hosts)
+        QVERIFY2(!page.GetAdjective(QLatin1String(country)).isEmpty(), country);
+    QCOMPARE(page.GetAdjective(QStringLiteral("Great Britain")), QStringLiteral("British"));
+    const QByteArray shipped = readFileBytes(programDir.file(QStringLiteral("Adjectiv.ini")));
+    QVERIFY(shipped.contains("[Adjectiv]\r\n"));
+    QCOMPARE(shipped.count("\r\n"), shipped.count('\n'));
+}
+
+QTEST_MAIN(TrackDataPageTest)
+#include "track_data_page_test.moc"
