@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The twelve fields of a track's #GP2INFO block; all texts, "" when absent.
+struct TrackInfo {
+    QString Name;
+    QString Country;
+    QString Author;
+    QString Year;
+    QString Event;
+    QString Desc;
+    QString Laps;
+    QString Slot;
+    QString Tyre;
+    QString LengthMeters;
+    QString LapRecord;
+    QString LapRecordQualify;
+
+    bool operator==(const TrackInfo&) const = default;
+};
+
+// The program's one test of a track file: a #GP2INFO block in the first 4000 bytes, a stock track's
+// exact size (fields from Org.lda in programDir), or "jam" at L - 8 (empty fields). Fills `info`
+// when true and clears it when false. RuntimeError when a block's value has no closing "|", or when
+// the file cannot be read.
+bool ReadTrackInfo(const QString& path, TrackInfo& info, const QString& programDir);
+
+// True for the exact length of one of the game's 16 stock tracks; fills `info` from ReadStockTrack.
+bool OldTrackFile(const QString& path, TrackInfo& info, const QString& programDir);
+// Record k (1..16) of programDir/Org.lda with the fixed values of a stock track.
+TrackInfo ReadStockTrack(int k, const QString& programDir);
+
+// The block text MakeText writes for these fields (without the zero fill), Windows-1252.
+QByteArray composeInfoBlock(const TrackInfo& info);
+constexpr qsizetype kInfoBlockSize = 3800;
+
+// Writes the block for `info` at byte 0 of the track file, zero-filled to 3800 bytes; nothing else
+// changes. RuntimeError (file unchanged) when the block would be longer than 3800 bytes — the
+// description says how long it is and how long it may be — or when the file cannot be written.
+// The caller renews the checksum.
+void MakeText(const QString& path, const TrackInfo& info);
