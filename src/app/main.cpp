@@ -1,21 +1,36 @@
 #include "app_info.h"
+#include "dialogs.h"
+#include "main_window.h"
+#include "qt_messages.h"
+#include "startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QFont>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
     if (!displayAvailable()) {
-        std::fprintf(stderr, "velm: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                             "Start it from a desktop session, or under Xvfb: xvfb-run velm\n");
+        std::fprintf(stderr,
+            "velm: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "Start it from a desktop session, or under Xvfb: xvfb-run velm\n");
         return 1;
     }
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(untitledTitle());
-    window.resize(800, 600);
-    window.show();
+    // The windows are laid out for the small dialog font of their time.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    // Qt has taken its own options out of argv by now; what is left is the season path.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    QtMessages messages;
+    QtDialogs dialogs;
+    frmMain window(messages, dialogs);
+    messages.setOwner(&window);
+    RunLoadSequence(window, commandLineText(arguments));
     return QApplication::exec();
 }

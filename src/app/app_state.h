@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cls_file.h"
+#include "cls_lap_time.h"
+#include "cls_reg.h"
+#include "season_document.h"
+
+#include <QString>
+
+class Dialogs;
+class Messages;
+
+// What the main window shares with its pages and dialogs for the whole run. The window owns the
+// one instance; nothing reaches it through a global.
+struct AppState {
+    AppState(Messages& messagesSeam, Dialogs& dialogsSeam, const QString& programDir)
+        : messages(messagesSeam)
+        , dialogs(dialogsSeam)
+        , file(dialogsSeam)
+        , document(programDir)
+        , ProgramDir(programDir)
+    {
+    }
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    Messages& messages;
+    Dialogs& dialogs;
+    clsFile file;
+    clsReg registry; // the store named by VELMORA_REGISTRY, else the user's own
+    clsLapTime lapTime;
+    SeasonDocument document;
+
+    QString ProgramDir; // no trailing separator
+    QString Gp2Dir; // "" while no game directory is known
+    bool StartingUp = false; // true during the load sequence
+    bool SuppressDriveListing = false;
+    QString CurrentDir; // directory the file manager shows
+    QString RunGp2Path; // program the "Gp2" button starts
+    QString LapTimeFile; // ProgramDir/Time.lda
+    QString HelpDir; // ProgramDir/help
+    int FileListView = 3; // 3 list, 4 details, 5 large icons
+};

@@ -1,0 +1,45 @@
+#include "create_dir.h"
+
+#include "messages.h"
+#include "runtime_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// One level; throws the error the original run-time gave for a failed MkDir.
+void makeDirectory(const QString& dir)
+{
+    if (QDir().mkdir(dir))
+        return;
+    const QFileInfo info(dir);
+    if (info.exists())
+        throw RuntimeError(ErrorCode::PathFileAccess);
+    const QFileInfo parent(info.absolutePath());
+    if (!parent.isDir())
+        throw RuntimeError(ErrorCode::PathNotFound);
+    throw RuntimeError(ErrorCode::PermissionDenied);
+}
+
+} // namespace
+
+bool CreateDir(QString& path, Messages& messages)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    const QString target = path;
+    return runGuarded(messages, QStringLiteral("CreateDir()"), [&target] {
+        // The root itself (the leading "/") is never made.
+        for (qsizetype slash = target.indexOf(QLatin1Char('/'), 1); slash >= 0;
+             slash = target.indexOf(QLatin1Char('/'), slash + 1)) {
+            try {
+                makeDirectory(target.left(slash + 1));
+            } catch (const RuntimeError& error) {
+                // An existing level is no error: go on with the next one.
+                if (error.number() != static_cast<int>(ErrorCode::PathFileAccess))
+                    throw;
+            }
+        }
+    });
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QTabBar;
+
+// The "Menu Pics" page (frame fraTrackPic): the current slot's large or small menu picture,
+// chosen with the tab strip tabPic and shown at half the game's size in picMenuPic.
+class MenuPicsPage : public QWidget {
+    Q_OBJECT
+public:
+    // `picturePaths` gives the large and the small picture path of the slot shown (txtBPic, txtSPic).
+    using PicturePaths = std::function<std::pair<QString, QString>()>;
+
+    explicit MenuPicsPage(PicturePaths picturePaths, QWidget* parent = nullptr);
+
+    // Page 0 "Lage Menu Picture" loads the large picture at 320 x 240, page 1 "Small Menu Picture"
+    // the small one at 220 x 165. An empty path, or a file that cannot be loaded, empties the box.
+    void tabPic_Click();
+    // Shows one picture file in the box at its present size; false (and an empty box) when it cannot be loaded.
+    bool showPicture(const QString& path);
+    void clearPicture();
+    // The file the box shows, "" when it is empty.
+    const QString& shownPicture() const { return m_shown; }
+
+    QTabBar* tabPic() const { return m_tabs; }
+    QLabel* picMenuPic() const { return m_picture; }
+
+Q_SIGNALS:
+    // tabPic received the keyboard focus.
+    void pictureTabsFocused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PicturePaths m_paths;
+    QTabBar* m_tabs;
+    QLabel* m_picture;
+    QString m_shown;
+};

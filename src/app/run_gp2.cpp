@@ -1,0 +1,16 @@
+#include "run_gp2.h"
+
+#include <QProcess>
+
+QString runGp2WorkingDirectory(const QString& runGp2Path)
+{
+    const qsizetype slash = runGp2Path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : runGp2Path.left(slash + 1);
+}
+
+void RunGp2(const QString& runGp2Path)
+{
+    if (runGp2Path.isEmpty())
+        return;
+    QProcess::startDetached(runGp2Path, {}, runGp2WorkingDirectory(runGp2Path));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "cls_reg.h"
+
+#include <QString>
+
+#include <array>
+
+// The program's settings in the registry store: every value name and what a missing value means,
+// in one table.
+
+inline QString settingsKey()
+{
+    return QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Settings");
+}
+inline QString recentFilesKey()
+{
+    return QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Files");
+}
+
+enum class Setting { Path, Nr, TrackPath, ToolBar, FlatToolbar, Gp2Path, TrackEdit, RunGp2, WebSite };
+
+struct SettingEntry {
+    Setting id;
+    const char16_t* name;
+    REG_DATA type;
+    const char16_t* fallback; // what a missing value stands for
+};
+
+inline constexpr std::array<SettingEntry, 9> kSettings { {
+    { Setting::Path, u"Path", REG_SZ, u"" }, // the program directory, written at every start
+    { Setting::Nr, u"Nr", REG_SZ, u"0" }, // usage counter
+    { Setting::TrackPath, u"TrackPath", REG_SZ, u"" }, // default track directory, ends in "/"
+    { Setting::ToolBar, u"ToolBar", REG_DWORD, u"0" }, // file list view: 3 list, 4 details, 5 large icons
+    { Setting::FlatToolbar, u"FlatToolbar", REG_SZ, u"False" },
+    { Setting::Gp2Path, u"Gp2Path", REG_SZ, u"" }, // the game directory
+    { Setting::TrackEdit, u"TrackEdit", REG_SZ, u"" }, // the track editor program
+    { Setting::RunGp2, u"RunGp2", REG_SZ, u"" }, // "" = the game directory's Gp2.exe, written back
+    { Setting::WebSite, u"WebSite", REG_SZ, u"" }, // address of the web entry; "" disables it
+} };
+
+constexpr bool settingsInOrder()
+{
+    for (size_t i = 0; i < kSettings.size(); ++i) {
+        if (static_cast<size_t>(kSettings[i].id) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(settingsInOrder(), "kSettings is indexed by Setting");
+
+inline const SettingEntry& settingEntry(Setting id)
+{
+    return kSettings.at(static_cast<size_t>(id));
+}
+
+inline QString settingName(Setting id)
+{
+    return QString::fromUtf16(settingEntry(id).name);
+}
+
+// The stored value, or the table's fallback when the value is missing.
+inline TaggedValue readSetting(const clsReg& registry, Setting id)
+{
+    TaggedValue value = registry.GetValue(HKEY_CURRENT_USER, settingsKey(), settingName(id));
+    if (!value.isEmpty())
+        return value;
+    const QString fallback = QString::fromUtf16(settingEntry(id).fallback);
+    if (settingEntry(id).type == REG_DWORD)
+        return TaggedValue(fallback.toInt());
+    return TaggedValue(fallback);
+}
+
+inline QString readSettingText(const clsReg& registry, Setting id)
+{
+    return readSetting(registry, id).toText();
+}
+
+inline void writeSetting(const clsReg& registry, Setting id, const QString& text)
+{
+    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, settingsKey(), settingName(id), text, 0);
+}
+
+inline void writeSetting(const clsReg& registry, Setting id, qint32 number)
+{
+    registry.SaveValue(HKEY_CURRENT_USER, REG_DWORD, settingsKey(), settingName(id), QString(), number);
+}

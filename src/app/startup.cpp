@@ -1,0 +1,226 @@
+#include "startup.h"
+
+#include "file_association.h"
+#include "main_window.h"
+#include "messages.h"
+#include "misc_settings_page.h"
+#include "number_text.h"
+#include "season_tree.h"
+#include "settings_keys.h"
+#include "shell_styles.h"
+#include "track_data_page.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A failing step of the load sequence is passed over; the next one still runs.
+template <typename Step> void loadStep(Step&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        // Ignored on purpose: the program starts with whatever could be set.
+    }
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+}
+
+QString executableName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+} // namespace
+
+QString commandLineText(const QStringList& arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+QString findFileIgnoringCase(const QString& dir, const QString& name)
+{
+    if (dir.isEmpty())
+        return {};
+    const QDir directory(dir);
+    // Name filters of QDir match without regard to case unless told otherwise.
+    const QFileInfoList found = directory.entryInfoList({ name }, QDir::Files);
+    for (const QFileInfo& info : found) {
+        if (info.fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return info.filePath();
+    }
+    return {};
+}
+
+QString defaultRunGp2Path(const QString& gp2Dir)
+{
+    const QString found = findFileIgnoringCase(gp2Dir, QStringLiteral("gp2.exe"));
+    if (!found.isEmpty())
+        return found;
+    return gp2Dir + QStringLiteral("/Gp2.exe");
+}
+
+qint32 settingNumber(const TaggedValue& value)
+{
+    if (value.isEmpty())
+        return 0;
+    if (value.isInteger())
+        return value.toInt();
+    const QString text = value.toText().trimmed();
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || text.isEmpty() || !std::isfinite(number))
+        throw RuntimeError(ErrorCode::TypeMismatch);
+    const std::int64_t whole = roundHalfEven(number);
+    if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+        throw RuntimeError(ErrorCode::Overflow);
+    return static_cast<qint32>(whole);
+}
+
+bool settingIsTrue(const TaggedValue& value)
+{
+    if (value.isEmpty())
+        return false;
+    if (value.isText()) {
+        const QString text = value.toText().trimmed();
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return settingNumber(value) != 0;
+}
+
+void GetRegValue(frmMain& window)
+{
+    AppState& state = window.state();
+    const clsReg& registry = state.registry;
+    runGuarded(state.messages, QStringLiteral("GetRegValue()"), [&] {
+        // 1. The usage counter.
+        const qint32 count = settingNumber(readSetting(registry, Setting::Nr));
+        if (count == std::numeric_limits<qint32>::max())
+            throw RuntimeError(ErrorCode::Overflow);
+        writeSetting(registry, Setting::Nr, QString::number(count + 1));
+
+        // 2. The directory the file manager starts in; a stored one that holds no file is not used.
+        const QString trackPath = readSettingText(registry, Setting::TrackPath);
+        state.CurrentDir = !trackPath.isEmpty() && state.file.FileExists(trackPath) ? trackPath : state.ProgramDir;
+
+        // 3. The file list's view: only the three view buttons name one.
+        const qint32 view = settingNumber(readSetting(registry, Setting::ToolBar));
+        if (view != 0) {
+            if (view < 3 || view > 5)
+                throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+            QCoreApplication::processEvents();
+            window.mnuView_Click(view);
+        }
+
+        // 4. The track editor, or the system's own program for track files.
+        const QString editor = readSettingText(registry, Setting::TrackEdit);
+        if (!editor.isEmpty()) {
+            window.setTrackEditor(editor);
+        } else {
+            const QString datType = registry.GetValue(HKEY_CLASSES_ROOT, QStringLiteral(".dat"), QString()).toText();
+            if (datType.compare(QLatin1String("trackfiletype"), Qt::CaseInsensitive) == 0)
+                window.setTrackEditor(QString());
+        }
+
+        // 5. Flat toolbars.
+        if (settingIsTrue(readSetting(registry, Setting::FlatToolbar)))
+            window.mnuView_Click(7);
+
+        // 6, 7. The game directory counts only while it holds gp2.exe. Asking the user for one
+        // and telling the edition come with the game installation.
+        QString gp2Dir = readSettingText(registry, Setting::Gp2Path);
+        if (gp2Dir.isEmpty() || findFileIgnoringCase(gp2Dir, QStringLiteral("gp2.exe")).isEmpty())
+            gp2Dir.clear();
+        window.setGp2Directory(gp2Dir);
+
+        // 8. The program of the "Gp2" button.
+        QString runGp2 = readSettingText(registry, Setting::RunGp2);
+        if (runGp2.isEmpty()) {
+            runGp2 = defaultRunGp2Path(gp2Dir);
+            writeSetting(registry, Setting::RunGp2, runGp2);
+        }
+        window.setRunGp2Path(runGp2);
+
+        // 9. The season file type opens with this program.
+        RegisterFileType(registry, state.ProgramDir, executableName());
+        registerDesktopFileType(state.ProgramDir, executableName());
+    });
+}
+
+void RunLoadSequence(frmMain& window, const QString& commandLine)
+{
+    AppState& state = window.state();
+    state.StartingUp = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    loadStep([&] {
+        if (window.tabMain()->currentIndex() != frmMain::FileManagerPage)
+            window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+        else
+            window.tabMain_Click();
+    });
+    loadStep([&] { window.TreeView1()->InitTree(); });
+    loadStep([&] {
+        window.gate().set(window.toolbarButton(QStringLiteral("Up")), CommandGate::Selection, false);
+        window.gate().set(window.toolbarButton(QStringLiteral("Down")), CommandGate::Selection, false);
+    });
+    loadStep([&] {
+        centreOnScreen(window);
+        window.show();
+    });
+    loadStep([&] { writeSetting(state.registry, Setting::Path, state.ProgramDir); });
+    loadStep([&] {
+        for (const char* name : { "lstTime", "lstFile" })
+            SetFullRowSelect(window.findChild<QAbstractItemView*>(QString::fromLatin1(name)));
+    });
+    loadStep([&] {
+        QDir().mkpath(state.ProgramDir + QStringLiteral("/File"));
+        QDir().mkpath(state.ProgramDir + QStringLiteral("/Bat"));
+    });
+    loadStep([&] {
+        state.LapTimeFile = state.ProgramDir + QStringLiteral("/Time.lda");
+        state.HelpDir = state.ProgramDir + QStringLiteral("/help");
+    });
+    loadStep([&] { GetRegValue(window); });
+    loadStep([&] { window.setWebSite(readSettingText(state.registry, Setting::WebSite)); });
+    loadStep([&] { window.fraData()->SetTextProp(); });
+    loadStep([&] { window.fraData()->LoadAdjectives(state.ProgramDir + QStringLiteral("/Adjectiv.ini")); });
+    loadStep([&] {
+        if (auto* info = window.findChild<QWidget*>(QStringLiteral("fraFileInfo")))
+            info->setEnabled(false);
+    });
+
+    const bool seasonFile
+        = !commandLine.isEmpty() && clsFile::GetFilePart(commandLine, GetExt) == QLatin1String(".vls");
+    bool opened = false;
+    if (seasonFile)
+        loadStep([&] { opened = window.OpenCommandFile(commandLine); });
+    // A season that could not be opened leaves no working copy behind: start a new one instead.
+    if (!opened) {
+        loadStep([&] { state.document.NewWorkingCopy(); });
+        loadStep([&] { window.LoadRecent(); });
+        loadStep([&] { window.fraMisc()->DriveHelpDefault(); });
+    }
+
+    QApplication::restoreOverrideCursor();
+    state.StartingUp = false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tagged_value.h"
+
+#include <QString>
+#include <QStringList>
+
+class frmMain;
+
+// The load sequence of the main window, run once after the window is built: shows it, reads the
+// settings, and opens the season named on the command line or starts a new one. Every step runs
+// even when an earlier one failed; only GetRegValue reports its own errors.
+void RunLoadSequence(frmMain& window, const QString& commandLine);
+
+// Reads the settings from the registry store and applies them, in their fixed order. The first
+// error ends it with the standard error box, source "GetRegValue()".
+void GetRegValue(frmMain& window);
+
+// The command line as one path: every argument after the program's name, joined by blanks, with
+// no quote handling.
+QString commandLineText(const QStringList& arguments);
+
+// The file `name` in `dir`, found without regard to letter case; "" when there is none.
+QString findFileIgnoringCase(const QString& dir, const QString& name);
+
+// The program "Run Gp2" starts when none is set: the game directory's Gp2.exe, in the letter case
+// the directory holds it, else as "Gp2.exe".
+QString defaultRunGp2Path(const QString& gp2Dir);
+
+// A stored number as the original read it: empty is 0, a text must be a whole decimal number.
+// RuntimeError 13 for any other text, 6 beyond 32 bits.
+qint32 settingNumber(const TaggedValue& value);
+// A stored truth value: empty, "False" and 0 are false; "True" and other numbers are true; any
+// other text is RuntimeError 13.
+bool settingIsTrue(const TaggedValue& value);

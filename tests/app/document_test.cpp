@@ -1,0 +1,210 @@
+// The File menu's season documents: New, Open, Save, Save As, the recent entries and Exit.
+#include "app_fixture.h"
+
+#include "misc_settings_page.h"
+#include "profile.h"
+
+#include <QTest>
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void saveUntitledAsksThenWrites();
+    void failedSaveReported();
+    void openedFile_data();
+    void openedFile();
+    void openDialogFilters();
+    void recentFileMissing();
+    void recentEntriesFollowOpens();
+    void newIsUntitled();
+    void exitEmptiesFileDirectory();
+};
+
+namespace {
+
+const QByteArray kSeason = "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n";
+
+void setYear(frmMain& window, int year)
+{
+    MiscSettings settings = window.fraMisc()->settings();
+    settings.year = year;
+    window.fraMisc()->setSettings(settings);
+}
+
+} // namespace
+
+void DocumentTest::saveUntitledAsksThenWrites()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString target = app.scratch(QStringLiteral("season.vls"));
+    app.dialogs.saveAnswers << target;
+    setYear(window, 2002);
+
+    window.menuEntry(QStringLiteral("mnuSave"))->trigger();
+    QCOMPARE(app.dialogs.requests.size(), 1);
+    const FileDialogRequest& request = app.dialogs.requests.first();
+    QCOMPARE(request.filters,
+        clsFile::FilterToQtFilters(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|")));
+    QCOMPARE(request.defaultSuffix, QStringLiteral("vls"));
+    QVERIFY(readFileBytes(target).startsWith("[Track 1]"));
+    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2002"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6 [season.vls]"));
+    QCOMPARE(app.recent(0), target);
+
+    setYear(window, 2004);
+    window.toolbarButton(QStringLiteral("Save"))->trigger();
+    QCOMPARE(app.dialogs.requests.size(), 1); // no second question
+    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2004"));
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void DocumentTest::failedSaveReported()
+{
+    AppFixture app;
+    const QString season = app.scratch(QStringLiteral("locked.vls"));
+    writeFileBytes(season, kSeason);
+    frmMain& window = app.start(season);
+    QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    setYear(window, 2010);
+
+    window.menuEntry(QStringLiteral("mnuSave"))->trigger();
+    const QStringList errors = errorBoxes(app.messages);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().startsWith(QStringLiteral("Error Nr: 70\n")));
+    QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: mnuSave_Click()")));
+    QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora - Error"));
+    QCOMPARE(readFileBytes(season), kSeason); // the old document is whole
+    QVERIFY(app.dialogs.requests.isEmpty());
+}
+
+void DocumentTest::openedFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("season");
+    QTest::newRow("season document") << kSeason << true;
+    QTest::newRow("blank line first") << QByteArray("\r\n[Track 1]\r\nName=Monza\r\n") << true;
+    QTest::newRow("mark past byte 20") << QByteArray("; a season file\r\n\r\n[Track 1]\r\nName=Monza\r\n") << false;
+    QTest::newRow("no mark") << QByteArray("hello") << false;
+}
+
+void DocumentTest::openedFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, season);
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString previousCopy = window.state().document.workingCopy();
+    const QString file = app.scratch(QStringLiteral("chosen.vls"));
+    writeFileBytes(file, content);
+    app.dialogs.openAnswers << file;
+
+    window.toolbarButton(QStringLiteral("Open"))->trigger();
+    if (season) {
+        QVERIFY(app.messages.shown.isEmpty());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6 [chosen.vls]"));
+        QCOMPARE(app.recent(0), file);
+        QCOMPARE(window.menuEntry(QStringLiteral("mnuShortOpen_1"))->text(), QStringLiteral("chosen.vls"));
+        QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), window.state().document.workingCopy()),
+            QStringLiteral("Monza"));
+        return;
+    }
+    QCOMPARE(app.messages.shown.size(), 1);
+    QCOMPARE(app.messages.shown.first().text, QStringLiteral("This file is not supported by Gp2 Velmora."));
+    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(window.state().document.workingCopy(), previousCopy);
+    QCOMPARE(app.recent(0), QString());
+}
+
+void DocumentTest::openDialogFilters()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    window.menuEntry(QStringLiteral("mnuOpen"))->trigger(); // cancelled
+    QCOMPARE(app.dialogs.requests.size(), 1);
+    QCOMPARE(app.dialogs.requests.first().filters,
+        clsFile::FilterToQtFilters(QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files "
+                                                  "(*.vls)|*.vls|TrackSet Files (*.set)|*.set|All Files (*.*)|*.*|")));
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+}
+
+void DocumentTest::recentFileMissing()
+{
+    AppFixture app;
+    const QString gone = app.scratch(QStringLiteral("gone.vls"));
+    app.registry().SaveValue(HKEY_CURRENT_USER, REG_SZ, recentFilesKey(), QStringLiteral("0"), gone, 0);
+    frmMain& window = app.start();
+    QAction* entry = window.menuEntry(QStringLiteral("mnuShortOpen_1"));
+    QVERIFY(entry->isVisible());
+    QCOMPARE(entry->text(), QStringLiteral("gone.vls"));
+    QCOMPARE(entry->data().toString(), gone);
+
+    entry->trigger();
+    QCOMPARE(app.messages.shown.size(), 1);
+    QCOMPARE(
+        app.messages.shown.first().text, QStringLiteral("The file \"") + gone + QStringLiteral("\" was not found."));
+    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Critical);
+    QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
+    QVERIFY(entry->isVisible());
+    QCOMPARE(app.recent(0), gone);
+}
+
+void DocumentTest::recentEntriesFollowOpens()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    QStringList files;
+    for (const char* name : { "a.vls", "b.vls", "c.vls" }) {
+        files << app.scratch(QString::fromLatin1(name));
+        writeFileBytes(files.last(), kSeason);
+    }
+    for (const QString& file : { files[0], files[1], files[2], files[0] })
+        window.ShowFiles(file);
+    QStringList captions;
+    for (int i = 1; i <= 3; ++i)
+        captions << window.menuEntry(QStringLiteral("mnuShortOpen_") + QString::number(i))->text();
+    QCOMPARE(captions, (QStringList { QStringLiteral("a.vls"), QStringLiteral("c.vls"), QStringLiteral("b.vls") }));
+
+    // A recent entry opens its file.
+    window.menuEntry(QStringLiteral("mnuShortOpen_3"))->trigger();
+    QCOMPARE(window.state().document.documentPath(), files[1]);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6 [b.vls]"));
+}
+
+void DocumentTest::newIsUntitled()
+{
+    AppFixture app;
+    const QString season = app.scratch(QStringLiteral("named.vls"));
+    writeFileBytes(season, kSeason);
+    frmMain& window = app.start(season);
+    QCOMPARE(window.fraMisc()->settings().year, 2001);
+    const QString oldCopy = window.state().document.workingCopy();
+
+    window.menuEntry(QStringLiteral("mnuNew"))->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    QVERIFY(window.state().document.isUntitled());
+    QVERIFY(!QFileInfo::exists(oldCopy));
+    QCOMPARE(window.fraMisc()->settings().year, 1994); // the template's year
+    QCOMPARE(readFileBytes(season), kSeason);
+}
+
+void DocumentTest::exitEmptiesFileDirectory()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString fileDir = app.programDir().file(QStringLiteral("File"));
+    writeFileBytes(fileDir + QStringLiteral("/3407tmp.vls"), "converted");
+    setYear(window, 2020); // unsaved: lost without a question
+    QVERIFY(!QDir(fileDir).entryList(QDir::Files).isEmpty());
+
+    window.menuEntry(QStringLiteral("mnuExit"))->trigger();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(QDir(fileDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+QTEST_MAIN(DocumentTest)
+#include "document_test.moc"

@@ -1,0 +1,241 @@
+// The layout of frmMain: toolbar, menus, pages, status bar; the help window and the web entry.
+#include "app_fixture.h"
+
+#include "help_window.h"
+#include "menu_pics_page.h"
+#include "season_tree.h"
+#include "track_data_page.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layout();
+    void toolbar();
+    void menuEntries_data();
+    void menuEntries();
+    void laterCommandsDisabled();
+    void helpShowsContents();
+    void webEntryFollowsSetting_data();
+    void webEntryFollowsSetting();
+    void menuPictures_data();
+    void menuPictures();
+};
+
+void MainWindowTest::layout()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
+    QCOMPARE(window.size(), QSize(605, 452));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.TreeView1()->objectName(), QStringLiteral("TreeView1"));
+    QCOMPARE(window.TreeView1()->width(), 209);
+
+    QTabWidget* tabs = window.tabMain();
+    const QStringList captions { "File Manager", "Track Data", "Menu Pics", "Misc Settings", "Lap Time Database" };
+    const QStringList frames { "fraFileManager", "fraData", "fraTrackPic", "fraMisc", "fraLapTime" };
+    QCOMPARE(tabs->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(tabs->tabText(i), captions.at(i));
+        QCOMPARE(tabs->widget(i)->objectName(), frames.at(i));
+    }
+    QCOMPARE(window.statusPanel(1)->text(), QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version:"));
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory:"));
+}
+
+void MainWindowTest::toolbar()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    struct Position {
+        int position;
+        const char* key;
+        const char* toolTip;
+    };
+    const Position buttons[]
+        = { { 1, "New", "New" }, { 2, "Open", "Open" }, { 3, "Save", "Save" }, { 5, "Import", "Import data from Gp2" },
+              { 6, "Export", "Export data to Gp2" }, { 8, "Gp2Edit", "Add/Edit Gp2Edit file" },
+              { 10, "JamCheck", "Jam Check" }, { 11, "Setup", "CC Car Settings" }, { 12, "Backup", "Backup a Track" },
+              { 14, "Home", "Goto default track directory" }, { 15, "Down", "Move track down one level" },
+              { 16, "Up", "Move track up one level" }, { 20, "Help", "Help" }, { 22, "Exit", "Exit" } };
+    QCOMPARE(window.Toolbar1()->actions().size(), 23);
+    for (int separator : { 4, 7, 9, 13, 17, 19, 21, 23 })
+        QVERIFY(window.toolbarPosition(separator)->isSeparator());
+    for (const Position& b : buttons) {
+        QAction* action = window.toolbarPosition(b.position);
+        QCOMPARE(action->objectName(), QString::fromLatin1(b.key));
+        QCOMPARE(action->data().toString(), QString::fromLatin1(b.key));
+        QCOMPARE(action->toolTip(), QString::fromLatin1(b.toolTip));
+        QVERIFY(!action->icon().isNull());
+    }
+    QCOMPARE(window.toolbarPosition(18)->objectName(), QStringLiteral("Gp2"));
+}
+
+void MainWindowTest::menuEntries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    const auto row = [](const char* name, const char* caption, QKeySequence shortcut = {}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << shortcut;
+    };
+    row("mnuNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
+    row("mnuOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    row("mnuSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    row("mnuSaveas", "Save &as...");
+    row("mnuImport", "Data &from Gp2...", QKeySequence(Qt::CTRL | Qt::Key_F));
+    row("mnuImpRec", "&Lap time data from .rec file...");
+    row("mnuExport", "&Data to Gp2...", QKeySequence(Qt::CTRL | Qt::Key_D));
+    row("mnuExpRec", "&Lap time data to .rec file...");
+    row("mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    row("mnuEdit_0", "&Gp2 Path...");
+    row("mnuEdit_1", "&Default Track Path...");
+    row("mnuEdit_2", "&Track Editor Path...");
+    row("mnuEdit_4", "Settings for \"Run Gp2\" Button...");
+    row("mnuView_3", "&List");
+    row("mnuView_4", "&Details");
+    row("mnuView_5", "Lar&ge Icons");
+    row("mnuView_7", "&Flat Toolbar");
+    row("mnuRand", "&Random Season", QKeySequence(Qt::CTRL | Qt::Key_R));
+    row("mnuPoint", "&Point Editor...", QKeySequence(Qt::CTRL | Qt::Key_P));
+    row("mnuReset", "R&eset all records...");
+    row("mnuJamCheck2", "&Jam Check...", QKeySequence(Qt::CTRL | Qt::Key_J));
+    row("mnuTrackSettings", "&CC Car Settings...");
+    row("mnuSetupFile2", "Add Setup from File...");
+    row("mnuNewSetup2", "Create New Setup...");
+    row("mnuEditQSetup2", "Edit Qual Setup...");
+    row("mnuEditRSetup2", "Edit Race Setup...");
+    row("mnuRemove2", "Remove Setup");
+    row("mnuBackup", "&Backup Track...", QKeySequence(Qt::CTRL | Qt::Key_B));
+    row("mnuToolUninstall", "&Uninstall Track");
+    row("mnuGp2Edit", "A&dd/Edit Gp2Edit File...");
+    row("mnuHelp_0", "&Help...", QKeySequence(Qt::Key_F1));
+    row("mnuHelp_2", "Gp2 Velmora on the &Web");
+    row("mnuHelp_4", "A&bout...");
+    row("mnuOpenFile", "&Edit Track...");
+}
+
+void MainWindowTest::menuEntries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    AppFixture app;
+    frmMain& window = app.build();
+    QAction* entry = window.menuEntry(name);
+    QVERIFY(entry != nullptr);
+    QCOMPARE(entry->text(), caption);
+    QCOMPARE(entry->shortcut(), shortcut);
+}
+
+void MainWindowTest::laterCommandsDisabled()
+{
+    AppFixture app;
+    // With a game directory, so that only the missing commands hold them off.
+    const QString gp2 = app.scratch(QStringLiteral("gp2"));
+    writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
+    app.storeSetting(QStringLiteral("Gp2Path"), gp2);
+    frmMain& window = app.start();
+    for (const char* name : { "mnuImport", "mnuImpRec", "mnuExport", "mnuExpRec", "mnuEdit_0", "mnuRand", "mnuPoint",
+             "mnuReset", "mnuJamCheck2", "mnuTrackSettings", "mnuSetupFile2", "mnuNewSetup2", "mnuBackup",
+             "mnuToolUninstall", "mnuGp2Edit", "mnuJamCheck", "mnuCCCarSetup", "mnuOpenFile" })
+        QVERIFY2(!window.menuEntry(QString::fromLatin1(name))->isEnabled(), name);
+    for (const char* key : { "Import", "Export", "Gp2Edit", "JamCheck", "Setup", "Backup", "Up", "Down" })
+        QVERIFY2(!window.toolbarButton(QString::fromLatin1(key))->isEnabled(), key);
+    for (const char* name : { "mnuNew", "mnuOpen", "mnuSave", "mnuSaveas", "mnuExit", "mnuEdit_1", "mnuEdit_2",
+             "mnuEdit_4", "mnuView_3", "mnuView_7", "mnuHelp_0", "mnuHelp_4" })
+        QVERIFY2(window.menuEntry(QString::fromLatin1(name))->isEnabled(), name);
+    for (const char* key : { "New", "Open", "Save", "Home", "Gp2", "Help", "Exit" })
+        QVERIFY2(window.toolbarButton(QString::fromLatin1(key))->isEnabled(), key);
+}
+
+void MainWindowTest::helpShowsContents()
+{
+    AppFixture app;
+    const QString help = app.programDir().file(QStringLiteral("help"));
+    writeFileBytes(help + QStringLiteral("/index.html"), "<html><body><h1>Contents</h1></body></html>");
+    frmMain& window = app.start();
+    window.toolbarButton(QStringLiteral("Help"))->trigger();
+    HelpWindow* viewer = window.helpWindow();
+    QVERIFY(viewer != nullptr);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->browser()->source(), QUrl::fromLocalFile(help + QStringLiteral("/index.html")));
+    QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("Contents")));
+    // The menu entry shows the same window again.
+    window.menuEntry(QStringLiteral("mnuHelp_0"))->trigger();
+    QCOMPARE(window.findChildren<HelpWindow*>().size(), 1);
+}
+
+void MainWindowTest::webEntryFollowsSetting_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("not set") << "" << false;
+    QTest::newRow("blank") << "  " << false;
+    QTest::newRow("set") << "https://example.org/velmora" << true;
+}
+
+void MainWindowTest::webEntryFollowsSetting()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, enabled);
+    AppFixture app;
+    if (!address.isEmpty())
+        app.storeSetting(QStringLiteral("WebSite"), address);
+    frmMain& window = app.start();
+    QCOMPARE(window.menuEntry(QStringLiteral("mnuHelp_2"))->isEnabled(), enabled);
+}
+
+void MainWindowTest::menuPictures_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("large") << 0 << QSize(320, 240) << "big.bmp";
+    QTest::newRow("small") << 1 << QSize(220, 165) << "small.bmp";
+}
+
+void MainWindowTest::menuPictures()
+{
+    QFETCH(int, tab);
+    QFETCH(QSize, box);
+    QFETCH(QString, shown);
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString big = app.scratch(QStringLiteral("big.bmp"));
+    const QString small = app.scratch(QStringLiteral("small.bmp"));
+    QVERIFY(QImage(640, 480, QImage::Format_RGB32).save(big, "BMP"));
+    QVERIFY(QImage(440, 330, QImage::Format_RGB32).save(small, "BMP"));
+    SlotData slot;
+    slot.bPic = big;
+    slot.sPic = small;
+    window.fraData()->setSlotData(slot);
+
+    MenuPicsPage* page = window.fraTrackPic();
+    page->tabPic()->setCurrentIndex(1 - tab);
+    page->tabPic()->setCurrentIndex(tab);
+    QCOMPARE(page->tabPic()->tabText(tab),
+        tab == 0 ? QStringLiteral("Lage Menu Picture") : QStringLiteral("Small Menu Picture"));
+    QCOMPARE(page->picMenuPic()->size(), box);
+    QCOMPARE(page->shownPicture(), app.scratch(shown));
+    QVERIFY(!page->picMenuPic()->pixmap().isNull());
+
+    // A picture that cannot be loaded empties the box.
+    writeFileBytes(tab == 0 ? big : small, "not a picture");
+    page->tabPic_Click();
+    QCOMPARE(page->shownPicture(), QString());
+    QVERIFY(page->picMenuPic()->pixmap().isNull());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,110 @@
+// Changing the page of tabMain: which track commands each page allows, the slot written back when
+// leaving for the File Manager, and the Misc page kept in step with the working copy.
+#include "app_fixture.h"
+
+#include "misc_settings_page.h"
+#include "profile.h"
+#include "season_tree.h"
+#include "track_data_page.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+class PageSwitchTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commandsPerPage_data();
+    void commandsPerPage();
+    void upDownChangeOnlyOnFileManager();
+    void editedNameSurvivesFileManager();
+    void miscPageWrittenAndReloaded();
+};
+
+void PageSwitchTest::commandsPerPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("fileManagerOnly"); // mnuRand, Home
+    QTest::addColumn<bool>("trackTools"); // CC settings, backup, jam check
+    QTest::newRow("Track Data") << 1 << false << true;
+    QTest::newRow("Menu Pics") << 2 << false << false;
+    QTest::newRow("Misc Settings") << 3 << false << false;
+    QTest::newRow("Lap Time Database") << 4 << false << false;
+    QTest::newRow("File Manager") << 0 << true << true;
+}
+
+void PageSwitchTest::commandsPerPage()
+{
+    QFETCH(int, page);
+    QFETCH(bool, fileManagerOnly);
+    QFETCH(bool, trackTools);
+    AppFixture app;
+    frmMain& window = app.start();
+    // Arrive from another page, so that every row is a real change of page.
+    window.tabMain()->setCurrentIndex(page == 2 ? 3 : 2);
+    window.tabMain()->setCurrentIndex(page);
+
+    const CommandGate& gate = window.gate();
+    QCOMPARE(gate.allows(window.menuEntry(QStringLiteral("mnuRand")), CommandGate::Page), fileManagerOnly);
+    QCOMPARE(gate.allows(window.toolbarButton(QStringLiteral("Home")), CommandGate::Page), fileManagerOnly);
+    for (const char* name : { "mnuTrackSettings", "mnuBackup", "mnuJamCheck2" })
+        QVERIFY2(gate.allows(window.menuEntry(QString::fromLatin1(name)), CommandGate::Page) == trackTools, name);
+    for (const char* key : { "Setup", "Backup", "JamCheck" })
+        QVERIFY2(gate.allows(window.toolbarButton(QString::fromLatin1(key)), CommandGate::Page) == trackTools, key);
+    // Home is connected: the page alone decides it.
+    QCOMPARE(window.toolbarButton(QStringLiteral("Home"))->isEnabled(), fileManagerOnly);
+    // Commands not connected yet stay off whatever the page allows.
+    QVERIFY(!window.menuEntry(QStringLiteral("mnuBackup"))->isEnabled());
+}
+
+void PageSwitchTest::upDownChangeOnlyOnFileManager()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    QAction* up = window.toolbarButton(QStringLiteral("Up"));
+    window.gate().set(up, CommandGate::Selection, true); // as a slot in the middle leaves it
+    window.tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    window.tabMain()->setCurrentIndex(frmMain::MiscPage);
+    QVERIFY(window.gate().allows(up, CommandGate::Selection));
+    window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+    QVERIFY(!window.gate().allows(up, CommandGate::Selection));
+}
+
+void PageSwitchTest::editedNameSurvivesFileManager()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString workingCopy = window.state().document.workingCopy();
+    // Slot 3 shown on Track Data, as a click on its node leaves it.
+    window.state().document.currentSlot = 3;
+    window.fraData()->setEnabled(true);
+    window.tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    auto* name = window.fraData()->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    QVERIFY(name != nullptr);
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Hockenheim"));
+
+    window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+    QCOMPARE(GetIniValue(QStringLiteral("Track 3"), QStringLiteral("Name"), workingCopy), QStringLiteral("Hockenheim"));
+    QCOMPARE(window.state().document.currentSlot, 0);
+    QCOMPARE(window.TreeView1()->currentItem(), window.TreeView1()->root());
+    QCOMPARE(name->text(), QString());
+    // Nothing else was written into another slot.
+    QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), workingCopy), QString());
+}
+
+void PageSwitchTest::miscPageWrittenAndReloaded()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString workingCopy = window.state().document.workingCopy();
+    MiscSettings settings = window.fraMisc()->settings();
+    settings.year = 2003;
+    window.fraMisc()->setSettings(settings);
+    window.tabMain()->setCurrentIndex(frmMain::LapTimePage);
+    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), workingCopy), QStringLiteral("2003"));
+    QCOMPARE(window.fraMisc()->settings().year, 2003);
+}
+
+QTEST_MAIN(PageSwitchTest)
+#include "page_switch_test.moc"

@@ -1,0 +1,245 @@
+// The settings the start-up applies and the Edit and View menus that change them.
+#include "app_fixture.h"
+
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void trackPath_data();
+    void trackPath();
+    void listView_data();
+    void listView();
+    void flatToolbar();
+    void flatToolbarStored();
+    void defaultTrackPath_data();
+    void defaultTrackPath();
+    void trackEditorPath();
+    void runGp2Button();
+    void cancelledDialogsChangeNothing();
+    void home_data();
+    void home();
+};
+
+namespace {
+
+QList<QToolButton*> toolButtons(QToolBar* toolbar)
+{
+    QList<QToolButton*> buttons;
+    for (QAction* action : toolbar->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
+            buttons << button;
+    }
+    return buttons;
+}
+
+bool allFlat(QToolBar* toolbar, bool flat)
+{
+    const QList<QToolButton*> buttons = toolButtons(toolbar);
+    return !buttons.isEmpty()
+        && std::all_of(buttons.begin(), buttons.end(), [flat](QToolButton* b) { return b->autoRaise() == flat; });
+}
+
+bool checked(frmMain& window, int index)
+{
+    return window.menuEntry(QStringLiteral("mnuView_") + QString::number(index))->isChecked();
+}
+
+// A directory for the track path: "files" holds a track, "empty" nothing, "hidden" only a dot-file.
+QString trackDirectory(const AppFixture& app, const QString& kind)
+{
+    const QString dir = app.scratch(QStringLiteral("tracks-") + kind) + QLatin1Char('/');
+    if (kind == QLatin1String("files"))
+        writeFileBytes(dir + QStringLiteral("f1ct01.dat"), "track");
+    else if (kind == QLatin1String("hidden"))
+        writeFileBytes(dir + QStringLiteral(".f1ct01.dat"), "track");
+    else if (kind == QLatin1String("empty"))
+        QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+void SettingsTest::trackPath_data()
+{
+    QTest::addColumn<QString>("kind"); // "" = no TrackPath stored
+    QTest::addColumn<bool>("used");
+    QTest::newRow("not set") << "" << false;
+    QTest::newRow("holds a file") << "files" << true;
+    QTest::newRow("empty directory") << "empty" << false;
+    QTest::newRow("only a hidden file") << "hidden" << false;
+    QTest::newRow("gone") << "gone" << false;
+}
+
+void SettingsTest::trackPath()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, used);
+    AppFixture app;
+    const QString stored = kind.isEmpty() ? QString() : trackDirectory(app, kind);
+    if (!stored.isEmpty())
+        app.storeSetting(QStringLiteral("TrackPath"), stored);
+    frmMain& window = app.start();
+    QCOMPARE(window.state().CurrentDir, used ? stored : app.programDir().path());
+    QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored); // an unusable value stays as it was
+}
+
+void SettingsTest::listView_data()
+{
+    QTest::addColumn<int>("stored"); // 0 = not set
+    QTest::addColumn<int>("checkedEntry");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("not set") << 0 << 3 << false;
+    QTest::newRow("list") << 3 << 3 << false;
+    QTest::newRow("details") << 4 << 4 << false;
+    QTest::newRow("large icons") << 5 << 5 << false;
+    QTest::newRow("no such button") << 9 << 3 << true;
+}
+
+void SettingsTest::listView()
+{
+    QFETCH(int, stored);
+    QFETCH(int, checkedEntry);
+    QFETCH(bool, fails);
+    AppFixture app;
+    if (stored != 0)
+        app.storeSetting(QStringLiteral("ToolBar"), stored);
+    frmMain& window = app.start();
+    for (int i = 3; i <= 5; ++i)
+        QCOMPARE(checked(window, i), i == checkedEntry);
+    QCOMPARE(window.state().FileListView, checkedEntry);
+    QCOMPARE(errorBoxes(app.messages).size(), fails ? 1 : 0);
+    if (fails) {
+        QVERIFY(errorBoxes(app.messages).first().endsWith(QStringLiteral("Error Source: GetRegValue()")));
+        QCOMPARE(app.setting(QStringLiteral("RunGp2")), QString()); // later settings not applied
+    }
+}
+
+void SettingsTest::flatToolbar()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    QAction* entry = window.menuEntry(QStringLiteral("mnuView_7"));
+    QVERIFY(allFlat(window.Toolbar1(), false));
+
+    entry->trigger();
+    QVERIFY(entry->isChecked());
+    QVERIFY(allFlat(window.Toolbar1(), true));
+    QCOMPARE(app.setting(QStringLiteral("FlatToolbar")), QStringLiteral("True"));
+
+    entry->trigger();
+    QVERIFY(!entry->isChecked());
+    QVERIFY(allFlat(window.Toolbar1(), false));
+    QCOMPARE(app.setting(QStringLiteral("FlatToolbar")), QStringLiteral("False"));
+}
+
+void SettingsTest::flatToolbarStored()
+{
+    AppFixture app;
+    app.storeSetting(QStringLiteral("FlatToolbar"), QStringLiteral("True"));
+    frmMain& window = app.start();
+    QVERIFY(window.menuEntry(QStringLiteral("mnuView_7"))->isChecked());
+    QVERIFY(allFlat(window.Toolbar1(), true));
+    QCOMPARE(app.setting(QStringLiteral("FlatToolbar")), QStringLiteral("True"));
+}
+
+void SettingsTest::defaultTrackPath_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("folder") << "/data/tracks"
+                            << "/data/tracks/";
+    QTest::newRow("root") << "/"
+                          << "/";
+}
+
+void SettingsTest::defaultTrackPath()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stored);
+    AppFixture app;
+    frmMain& window = app.start();
+    app.dialogs.folderAnswers << chosen;
+    window.menuEntry(QStringLiteral("mnuEdit_1"))->trigger();
+    QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Track Directory") });
+    QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored);
+    QCOMPARE(window.state().CurrentDir, stored);
+}
+
+void SettingsTest::trackEditorPath()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    app.dialogs.openAnswers << QStringLiteral("/opt/te/TrackEdit.exe");
+    window.menuEntry(QStringLiteral("mnuEdit_2"))->trigger();
+    QCOMPARE(app.dialogs.requests.size(), 1);
+    QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Select Gp2 Track Editor"));
+    QCOMPARE(app.dialogs.requests.first().filters,
+        clsFile::FilterToQtFilters(QStringLiteral("Gp2 Track Editor (*.exe)|*.exe|")));
+    QCOMPARE(app.setting(QStringLiteral("TrackEdit")), QStringLiteral("/opt/te/TrackEdit.exe"));
+    QAction* editTrack = window.menuEntry(QStringLiteral("mnuOpenFile"));
+    QCOMPARE(editTrack->data().toString(), QStringLiteral("/opt/te/TrackEdit.exe"));
+    QVERIFY(window.gate().allows(editTrack, CommandGate::Setting));
+}
+
+void SettingsTest::runGp2Button()
+{
+    AppFixture app;
+    const QString gp2 = app.scratch(QStringLiteral("gp2"));
+    writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
+    app.storeSetting(QStringLiteral("Gp2Path"), gp2);
+    frmMain& window = app.start();
+    app.dialogs.openAnswers << gp2 + QStringLiteral("/gp2lap.exe");
+    window.menuEntry(QStringLiteral("mnuEdit_4"))->trigger();
+    const FileDialogRequest& request = app.dialogs.requests.first();
+    QCOMPARE(request.title, QStringLiteral("Select Application"));
+    QCOMPARE(request.initialDir, gp2);
+    QCOMPARE(request.filters,
+        clsFile::FilterToQtFilters(QStringLiteral("All Application Files (*.exe)|*.exe|Gp2 "
+                                                  "(gp2.exe)|gp2.exe|Gp2Lap (gp2lap.exe)|gp2lap.exe|")));
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), gp2 + QStringLiteral("/gp2lap.exe"));
+    QCOMPARE(window.state().RunGp2Path, gp2 + QStringLiteral("/gp2lap.exe"));
+    QCOMPARE(window.toolbarPosition(18)->toolTip(), gp2 + QStringLiteral("/gp2lap.exe"));
+}
+
+void SettingsTest::cancelledDialogsChangeNothing()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString runGp2 = app.setting(QStringLiteral("RunGp2"));
+    for (const char* name : { "mnuEdit_1", "mnuEdit_2", "mnuEdit_4" })
+        window.menuEntry(QString::fromLatin1(name))->trigger();
+    QCOMPARE(app.setting(QStringLiteral("TrackPath")), QString());
+    QCOMPARE(app.setting(QStringLiteral("TrackEdit")), QString());
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), runGp2);
+    QVERIFY(!window.gate().allows(window.menuEntry(QStringLiteral("mnuOpenFile")), CommandGate::Setting));
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void SettingsTest::home_data()
+{
+    QTest::addColumn<QString>("kind"); // "" = no TrackPath
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("not set") << "" << false;
+    QTest::newRow("holds a file") << "files" << true;
+    QTest::newRow("empty") << "empty" << false;
+}
+
+void SettingsTest::home()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, goes);
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString stored = kind.isEmpty() ? QString() : trackDirectory(app, kind);
+    // Stored after the start, so only Home can have taken it.
+    if (!stored.isEmpty())
+        app.storeSetting(QStringLiteral("TrackPath"), stored);
+    window.toolbarButton(QStringLiteral("Home"))->trigger();
+    QCOMPARE(window.state().CurrentDir, goes ? stored : app.programDir().path());
+}
+
+QTEST_MAIN(SettingsTest)
+#include "settings_test.moc"

@@ -1,0 +1,281 @@
+// The load sequence: first run on a clean store, the usage counter, the association, the game
+// directory, the track editor and the command line.
+#include "app_fixture.h"
+
+#include "file_association.h"
+#include "misc_settings_page.h"
+#include "profile.h"
+#include "season_tree.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanStart();
+    void desktopAssociation();
+    void usageCounter_data();
+    void usageCounter();
+    void gameDirectory_data();
+    void gameDirectory();
+    void storedRunGp2IsKept();
+    void trackEditor_data();
+    void trackEditor();
+    void commandLine_data();
+    void commandLine();
+    void missingCommandFileReported();
+};
+
+namespace {
+
+QString executable()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+void StartupTest::cleanStart()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString dir = app.programDir().path();
+
+    QCOMPARE(app.setting(QStringLiteral("Nr")), QStringLiteral("1"));
+    QCOMPARE(app.setting(QStringLiteral("Path")), dir);
+    QCOMPARE(app.classesRoot(QStringLiteral("Velmora")), QStringLiteral("Gp2 Velmora File"));
+    QCOMPARE(app.classesRoot(QStringLiteral(".vls")), QStringLiteral("Velmora"));
+    QCOMPARE(app.classesRoot(QStringLiteral("Velmora\\Shell\\Open\\Command")),
+        QLatin1Char('"') + dir + QLatin1Char('/') + executable() + QStringLiteral("\" %1"));
+    QCOMPARE(app.classesRoot(QStringLiteral("Velmora\\DefaultIcon")), dir + QLatin1Char('/') + executable() + ",1");
+
+    // No recent files: nothing written, nothing shown.
+    QVERIFY(app.registry().GetAllValues(HKEY_CURRENT_USER, recentFilesKey()).isInteger());
+    QVERIFY(!window.menuEntry(QStringLiteral("mnuSep3"))->isVisible());
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(!window.menuEntry(QStringLiteral("mnuShortOpen_") + QString::number(i))->isVisible());
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    QVERIFY(app.messages.shown.isEmpty());
+    QVERIFY(!window.state().StartingUp);
+    QCOMPARE(window.tabMain()->currentIndex(), 0);
+    QCOMPARE(window.state().CurrentDir, dir);
+
+    // No game directory: "Run Gp2" falls back to a bare Gp2.exe and the game commands are off.
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/Gp2.exe"));
+    QCOMPARE(window.toolbarPosition(18)->toolTip(), QStringLiteral("/Gp2.exe"));
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory:"));
+    for (const char* key : { "Import", "Export", "JamCheck" })
+        QVERIFY2(!window.gate().allows(window.toolbarButton(QString::fromLatin1(key)), CommandGate::Game), key);
+    for (const char* name : { "mnuImport", "mnuExport", "mnuJamCheck", "mnuJamCheck2" })
+        QVERIFY2(!window.gate().allows(window.menuEntry(QString::fromLatin1(name)), CommandGate::Game), name);
+    QVERIFY(!window.toolbarButton(QStringLiteral("Up"))->isEnabled());
+    QVERIFY(!window.toolbarButton(QStringLiteral("Down"))->isEnabled());
+
+    // The empty slot tree.
+    SeasonTree* tree = window.TreeView1();
+    QCOMPARE(tree->nodeCount(), 17);
+    QCOMPARE(SeasonTree::key(tree->root()), QStringLiteral("r"));
+    QCOMPARE(tree->root()->text(0), QStringLiteral("Gp2 Track's"));
+    QCOMPARE(tree->node(QStringLiteral("t11"))->text(0), QStringLiteral("Track 1"));
+    QCOMPARE(tree->node(QStringLiteral("t26"))->text(0), QStringLiteral("Track 16"));
+
+    // A fresh working copy of the template in File, and the Bat directory.
+    const QString workingCopy = window.state().document.workingCopy();
+    QVERIFY(workingCopy.startsWith(dir + QStringLiteral("/File/velm")));
+    QVERIFY(QFileInfo::exists(workingCopy));
+    QVERIFY(QFileInfo(dir + QStringLiteral("/Bat")).isDir());
+    QCOMPARE(window.fraMisc()->aidsString(), QStringLiteral("11111110111111011111101001110100001"));
+}
+
+void StartupTest::desktopAssociation()
+{
+    AppFixture app;
+    app.start();
+    const QString mime = readText(app.dataHome() + QStringLiteral("/mime/packages/") + mimePackageName());
+    QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.vls\"/>")));
+    QVERIFY(mime.contains(seasonMimeType()));
+    const QString desktop = readText(app.dataHome() + QStringLiteral("/applications/") + desktopEntryName());
+    QVERIFY(desktop.contains(QStringLiteral("MimeType=") + seasonMimeType() + QLatin1Char(';')));
+    QVERIFY(desktop.contains(QStringLiteral("Exec=\"") + app.programDir().path() + QLatin1Char('/') + executable()
+        + QStringLiteral("\" %f")));
+}
+
+void StartupTest::usageCounter_data()
+{
+    QTest::addColumn<QString>("stored"); // "-" = missing
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("missing") << "-"
+                             << "1" << false;
+    QTest::newRow("counted") << "41"
+                             << "42" << false;
+    QTest::newRow("blanks") << " 7 "
+                            << "8" << false;
+    QTest::newRow("not a number") << "many"
+                                  << "many" << true;
+}
+
+void StartupTest::usageCounter()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    QFETCH(bool, fails);
+    AppFixture app;
+    if (stored != QLatin1String("-"))
+        app.storeSetting(QStringLiteral("Nr"), stored);
+    app.start();
+    QCOMPARE(app.setting(QStringLiteral("Nr")), expected);
+    const QStringList errors = errorBoxes(app.messages);
+    if (!fails) {
+        QVERIFY(errors.isEmpty());
+        return;
+    }
+    QCOMPARE(errors,
+        QStringList { QStringLiteral("Error Nr: 13\nError Desctiption: Type mismatch\n"
+                                     "Error Source: GetRegValue()") });
+    // The settings after the failing one are not applied; the load sequence still ends.
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), QString());
+    QCOMPARE(app.classesRoot(QStringLiteral(".vls")), QString());
+    QVERIFY(QFileInfo::exists(app.window->state().document.workingCopy()));
+}
+
+void StartupTest::gameDirectory_data()
+{
+    QTest::addColumn<QString>("exeName"); // "" = no game file
+    QTest::addColumn<bool>("known");
+    QTest::newRow("lower case") << "gp2.exe" << true;
+    QTest::newRow("upper case") << "GP2.EXE" << true;
+    QTest::newRow("no gp2.exe") << "" << false;
+}
+
+void StartupTest::gameDirectory()
+{
+    QFETCH(QString, exeName);
+    QFETCH(bool, known);
+    AppFixture app;
+    const QString gp2 = app.scratch(QStringLiteral("GP2"));
+    QDir().mkpath(gp2);
+    if (!exeName.isEmpty())
+        writeFileBytes(gp2 + QLatin1Char('/') + exeName, QByteArray(16, 'x'));
+    app.storeSetting(QStringLiteral("Gp2Path"), gp2);
+    frmMain& window = app.start();
+
+    QCOMPARE(window.state().Gp2Dir, known ? gp2 : QString());
+    QCOMPARE(window.statusPanel(3)->text(),
+        known ? QStringLiteral("Gp2 Directory: ") + gp2 : QStringLiteral("Gp2 Directory:"));
+    QCOMPARE(window.gate().allows(window.menuEntry(QStringLiteral("mnuExport")), CommandGate::Game), known);
+    QCOMPARE(window.gate().allows(window.toolbarButton(QStringLiteral("JamCheck")), CommandGate::Game), known);
+    // The default "Run Gp2" program is the game's own file, in the case the directory holds it.
+    const QString runGp2 = known ? gp2 + QLatin1Char('/') + exeName : QStringLiteral("/Gp2.exe");
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), runGp2);
+    QCOMPARE(window.toolbarPosition(18)->toolTip(), runGp2);
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), gp2); // never rewritten by the start-up
+}
+
+void StartupTest::storedRunGp2IsKept()
+{
+    AppFixture app;
+    app.storeSetting(QStringLiteral("RunGp2"), QStringLiteral("/games/gp2/gp2lap.exe"));
+    frmMain& window = app.start();
+    QCOMPARE(window.state().RunGp2Path, QStringLiteral("/games/gp2/gp2lap.exe"));
+    QCOMPARE(window.toolbarButton(QStringLiteral("Gp2"))->toolTip(), QStringLiteral("/games/gp2/gp2lap.exe"));
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/games/gp2/gp2lap.exe"));
+}
+
+void StartupTest::trackEditor_data()
+{
+    QTest::addColumn<QString>("trackEdit");
+    QTest::addColumn<QString>("datType");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("editor set") << "/opt/trackedit/te.exe"
+                                << "" << true << "/opt/trackedit/te.exe";
+    QTest::newRow("dat association") << ""
+                                     << "TrackFileType" << true << "";
+    QTest::newRow("other association") << ""
+                                       << "datfile" << false << "";
+    QTest::newRow("nothing") << ""
+                             << "" << false << "";
+}
+
+void StartupTest::trackEditor()
+{
+    QFETCH(QString, trackEdit);
+    QFETCH(QString, datType);
+    QFETCH(bool, allowed);
+    QFETCH(QString, tag);
+    AppFixture app;
+    if (!trackEdit.isEmpty())
+        app.storeSetting(QStringLiteral("TrackEdit"), trackEdit);
+    if (!datType.isEmpty())
+        app.registry().SaveValue(HKEY_CLASSES_ROOT, REG_SZ, QStringLiteral(".dat"), QString(), datType, 0);
+    frmMain& window = app.start();
+    QAction* editTrack = window.menuEntry(QStringLiteral("mnuOpenFile"));
+    QVERIFY(window.mnuPopup()->actions().contains(editTrack));
+    QCOMPARE(window.gate().allows(editTrack, CommandGate::Setting), allowed);
+    QCOMPARE(editTrack->data().toString(), tag);
+}
+
+void StartupTest::commandLine_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("quoted");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("vls") << "My Season.vls" << false << true;
+    QTest::newRow("upper case extension") << "My Season.VLS" << false << true;
+    QTest::newRow("in quotes") << "My Season.vls" << true << false;
+    QTest::newRow("other type") << "My Season.ini" << false << false;
+}
+
+void StartupTest::commandLine()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, quoted);
+    QFETCH(bool, opens);
+    AppFixture app;
+    const QString season = app.scratch(fileName);
+    writeFileBytes(season, "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n");
+    const QString commandLine = quoted ? QLatin1Char('"') + season + QLatin1Char('"') : season;
+    frmMain& window = app.start(commandLine);
+    const SeasonDocument& document = window.state().document;
+
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(document.documentPath(), opens ? season : QString());
+    QCOMPARE(window.windowTitle(),
+        opens ? QStringLiteral("Gp2 Velmora v1.6 [") + fileName + "]" : QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(app.recent(0), opens ? season : QString());
+    QCOMPARE(window.menuEntry(QStringLiteral("mnuShortOpen_1"))->isVisible(), opens);
+    QCOMPARE(window.fraMisc()->settings().year, opens ? 2001 : 1994);
+    QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), document.workingCopy()),
+        opens ? QStringLiteral("Monza") : QString());
+}
+
+void StartupTest::missingCommandFileReported()
+{
+    AppFixture app;
+    const QString season = app.scratch(QStringLiteral("gone.vls"));
+    frmMain& window = app.start(season);
+    const QStringList errors = errorBoxes(app.messages);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: OpenCommandFile()")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    // The program goes on with a new untitled season rather than with no working copy at all.
+    QVERIFY(window.state().document.isUntitled());
+    QVERIFY(QFileInfo::exists(window.state().document.workingCopy()));
+    QVERIFY(!QFileInfo::exists(season));
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
