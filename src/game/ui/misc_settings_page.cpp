@@ -104,8 +104,10 @@ BarRow addBar(QGridLayout* grid, int& row, const BarEntry& entry)
     r.bar->setSingleStep(1);
     r.bar->setPageStep(entry.largeStep);
     r.bar->setValue(MiscSettings().*entry.value);
-    r.bar->setMinimumWidth(100);
-    r.value->setMinimumWidth(r.value->fontMetrics().horizontalAdvance(QStringLiteral("4000lb (1816kg)")));
+    r.bar->setMinimumWidth(40);
+    // Room for the widest text this bar can show, so the label never runs over the bar.
+    r.value->setMinimumWidth(r.value->fontMetrics().horizontalAdvance(shownText(entry.shown, entry.max)) + 2);
+    r.value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     r.value->setText(shownText(entry.shown, r.bar->value()));
     const Shown shown = entry.shown;
     QLabel* value = r.value;
@@ -143,6 +145,9 @@ QPushButton* addButton(QHBoxLayout* row, const char* name, const char* caption)
 {
     auto* button = new QPushButton(QLatin1String(caption), row->parentWidget());
     button->setObjectName(QLatin1String(name));
+    // Three buttons share a narrow frame: no wider than their captions need.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 12);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     row->addWidget(button);
     return button;
 }
@@ -160,6 +165,11 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     global->setObjectName(QStringLiteral("fraGlobal"));
     auto* playerGrid = new QGridLayout(player);
     auto* globalGrid = new QGridLayout(global);
+    for (QGridLayout* grid : {playerGrid, globalGrid}) {
+        grid->setContentsMargins(6, 4, 6, 4);
+        grid->setHorizontalSpacing(4);
+        grid->setVerticalSpacing(2);
+    }
 
     BarRow rows[std::size(barTable)];
     QCheckBox* checks[std::size(checkTable)];
@@ -173,10 +183,15 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     rows[PitSpeed] = addBar(playerGrid, p, barTable[PitSpeed]);
     checks[NoLimit] = addCheck(playerGrid, p, checkTable[NoLimit]);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
     playerGrid->addLayout(buttons, p++, 0, 1, 2);
     m_export = addButton(buttons, "cmdExportSettings", "&Export");
     m_import = addButton(buttons, "cmdImportSettings", "&Import");
-    m_default = addButton(buttons, "cmdDefaultSettings", "GP2 Default");
+    // The frame is too narrow for three buttons in a row.
+    auto* secondRow = new QHBoxLayout;
+    playerGrid->addLayout(secondRow, p++, 0, 1, 2);
+    m_default = addButton(secondRow, "cmdDefaultSettings", "GP2 Default");
+    secondRow->addStretch(1);
     playerGrid->setRowStretch(p, 1);
 
     rows[CWeight] = addBar(globalGrid, g, barTable[CWeight]);
@@ -217,6 +232,8 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     m_yearLabel->installEventFilter(this);
 
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
     layout->addWidget(player);
     layout->addWidget(global);
     DriveHelpDefault();
