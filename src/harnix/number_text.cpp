@@ -44,3 +44,12 @@ std::optional<std::int16_t> textToInt16(const QString& text)
         return std::nullopt;
     return static_cast<std::int16_t>(rounded);
 }
+
+std::optional<double> textToNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}

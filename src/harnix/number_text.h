@@ -15,3 +15,7 @@ std::optional<double> leadingNumber(const QString& text);
 // A text read "as a 16-bit integer": the whole text must be a number (blanks around it allowed),
 // rounded halves to even, within -32768..32767; anything else gives std::nullopt.
 std::optional<std::int16_t> textToInt16(const QString& text);
+
+// A text that is a number as a whole (blanks around it allowed), finite; anything else, "" included,
+// gives std::nullopt.
+std::optional<double> textToNumber(const QString& text);

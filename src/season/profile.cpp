@@ -1,5 +1,6 @@
 #include "profile.h"
 
+#include "file_access.h"
 #include "text_codec.h"
 
 #include <QCoreApplication>
@@ -188,8 +189,7 @@ void SaveIniValue(const QString& section, const QString& key, const QString& val
     QByteArray content;
     QFile existing(file);
     if (existing.exists()) {
-        // Read-only is the owner's write bit, honoured even when the process could write anyway.
-        if (!existing.permissions().testFlag(QFileDevice::WriteOwner) || !existing.open(QIODevice::ReadOnly)) {
+        if (isReadOnlyFile(file) || !existing.open(QIODevice::ReadOnly)) {
             letEventsRun();
             return;
         }

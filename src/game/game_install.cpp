@@ -1,0 +1,101 @@
+#include "game_install.h"
+
+#include "cls_file.h"
+#include "cls_reg.h"
+#include "exe_offsets.h"
+#include "game_paths.h"
+#include "messages.h"
+#include "runtime_error.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+QString gameSettingsKey()
+{
+    return QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Settings");
+}
+
+QString gp2PathValueName()
+{
+    return QStringLiteral("Gp2Path");
+}
+
+int detectEditionOf(const QString& gp2ExePath)
+{
+    const QFileInfo info(gp2ExePath);
+    if (!info.isFile())
+        throw RuntimeError(ErrorCode::FileNotFound);
+    const qint64 size = info.size();
+    int found = 0;
+    for (const GameEdition& edition : kGameEditions) {
+        if (edition.exeSize == size) {
+            found = edition.exeVersion;
+            break;
+        }
+    }
+    if (found != 1)
+        return found;
+
+    // The two English editions share a size; only the American one names itself.
+    QFile file(gp2ExePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(file);
+    if (!file.seek(kUsEnglishMarkerOffset))
+        throw fileError(file);
+    const QByteArray marker = file.read(kUsEnglishMarkerSize);
+    return marker == QByteArray(kUsEnglishMarker, kUsEnglishMarkerSize) ? 1 : 2;
+}
+
+QString editionLabel(int exeVersion)
+{
+    for (const GameEdition& edition : kGameEditions) {
+        if (edition.exeVersion == exeVersion)
+            return QString::fromLatin1(edition.label);
+    }
+    return {};
+}
+
+QString editionStatusText(int exeVersion)
+{
+    const QString label = editionLabel(exeVersion);
+    if (label.isEmpty())
+        return {};
+    return QStringLiteral("Gp2 Version: ") + label + QStringLiteral(" Version 1.0b");
+}
+
+QString unknownEditionText()
+{
+    return QStringLiteral("Velmora was not able to check your Gp2 Version.") + QLatin1Char('\n')
+        + QStringLiteral("You may have to reinstall Gp2 to make this program work.");
+}
+
+int DetectEdition(GameInstall& game, Messages& messages)
+{
+    game.exeVersion = 0;
+    const int version = detectEditionOf(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
+    if (version == 0)
+        messages.information(unknownEditionText());
+    game.exeVersion = version;
+    return version;
+}
+
+QString SelectGameLocation(clsFile& files, Messages& messages, QWidget* owner, const clsReg& registry)
+{
+    for (;;) {
+        // BrowseFolders drops trailing separators but keeps the root "/" whole. The original cut a
+        // drive root "C:\" to "C:"; there is no drive prefix here, and a three-character path such
+        // as "/gp" is an ordinary folder.
+        const QString dir = files.BrowseFolders(QStringLiteral("Select Gp2 Location"), owner);
+        if (dir.isEmpty())
+            return {};
+        if (files.FileExists(resolveGamePath(dir, QStringLiteral("gp2.exe")))) {
+            registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), gp2PathValueName(), dir);
+            return dir;
+        }
+        const Messages::Answer answer = messages.show(QStringLiteral("Gp2.exe not found!"), programTitle(),
+            Messages::Icon::Critical, Messages::Buttons::RetryCancel);
+        if (answer != Messages::Answer::Retry)
+            return {};
+    }
+}

@@ -1,0 +1,22 @@
+#include "file_access.h"
+
+#include "runtime_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool isReadOnlyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+void openExistingFile(QFile& file, QIODevice::OpenMode mode)
+{
+    if (!QFileInfo::exists(file.fileName()))
+        throw RuntimeError(ErrorCode::FileNotFound);
+    if ((mode & QIODevice::WriteOnly) && isReadOnlyFile(file.fileName()))
+        throw RuntimeError(ErrorCode::PermissionDenied);
+    if (!file.open(mode | QIODevice::ExistingOnly))
+        throw fileError(file);
+}

@@ -1,0 +1,69 @@
+#include "setup_file.h"
+
+#include "device_region.h"
+#include "runtime_error.h"
+#include "track_setup_area.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// GP2's data file signature followed by the type byte of a car setup.
+QByteArray setupFileHeader()
+{
+    QByteArray header(kSetupFileRecordOffset, '\0');
+    header[0] = static_cast<char>(0xBE);
+    header[1] = static_cast<char>(0xA1);
+    header[2] = static_cast<char>(0x3D);
+    header[3] = static_cast<char>(0x85);
+    header[4] = static_cast<char>(0x03);
+    return header;
+}
+
+void saveWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fileError(file);
+    if (file.write(bytes) != bytes.size()) {
+        const RuntimeError error = fileError(file);
+        file.cancelWriting();
+        throw error;
+    }
+    if (!file.commit())
+        throw fileError(file);
+}
+
+} // namespace
+
+CarSetup setupFromFileBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < kSetupFileMinSize)
+        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+    return CarSetup::fromBytes(QByteArrayView(bytes).sliced(kSetupFileRecordOffset, CarSetup::Size));
+}
+
+CarSetup ReadSetupFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(file);
+    return setupFromFileBytes(file.read(kSetupFileMinSize));
+}
+
+void WriteSetupWorkFile(const QString& path, const CarSetup& setup)
+{
+    saveWholeFile(path, setupFileHeader() + setup.toBytes());
+}
+
+void CopyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const QString& workFile)
+{
+    QFile track(trackPath);
+    if (!track.open(QIODevice::ReadOnly))
+        throw fileError(track);
+    if (track.size() < kMinSetupTrackSize)
+        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+    const QByteArray bytes = readRegion(track, trackSetupOffset(kind) - kSetupFileRecordOffset, kSetupFileMinSize);
+    saveWholeFile(workFile, bytes);
+}

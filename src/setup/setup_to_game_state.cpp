@@ -1,0 +1,30 @@
+#include "setup_to_game_state.h"
+
+#include "car_setup.h"
+#include "device_region.h"
+#include "runtime_error.h"
+#include "track_setup_area.h"
+
+#include <QIODevice>
+
+qint64 gameStateSetupOffset(int slot, RecordKind kind)
+{
+    if (slot < 1 || slot > 16)
+        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+    const qint64 base = kind == RecordKind::Race ? kStateRaceSetupBase : kStateQualSetupBase;
+    return base + kStateSetupSlotStride * (slot - 1);
+}
+
+void SetupToGameState(QIODevice& stateFile, int slot, RecordKind kind, const QString& trackPath)
+{
+    const qint64 start = gameStateSetupOffset(slot, kind);
+    const CarSetup setup = HasSetup(trackPath) ? ReadTrackSetup(trackPath, kind) : DefaultCarSetup();
+    const QByteArray bytes = setup.toBytes();
+
+    requireWritable(stateFile);
+    requireRegion(stateFile, start, CarSetup::Size);
+    // Bytes 8 and 10-15 belong to the game.
+    writeRegion(stateFile, start, QByteArrayView(bytes).first(8));
+    writeRegion(stateFile, start + 9, QByteArrayView(bytes).sliced(9, 1));
+    writeRegion(stateFile, start + 16, QByteArrayView(bytes).sliced(16, 32));
+}

@@ -1,0 +1,23 @@
+#include "car_setup.h"
+#include "runtime_error.h"
+#include "setup_file.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+// Any bytes as a setup file: 80 bytes or more give the record at offset 32, fewer a RuntimeError.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    try {
+        const CarSetup setup = setupFromFileBytes(bytes);
+        if (bytes.size() < 80 || setup.toBytes() != bytes.mid(32, CarSetup::Size))
+            __builtin_trap();
+    } catch (const RuntimeError&) {
+        if (bytes.size() >= 80)
+            __builtin_trap();
+    }
+    return 0;
+}

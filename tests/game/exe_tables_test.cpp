@@ -1,0 +1,588 @@
+#include "exe_tables.h"
+
+#include "exe_offsets.h"
+#include "runtime_error.h"
+#include "text_codec.h"
+
+#include "gp2_exe_fixture.h"
+#include "qt_gtest_printers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+int errorNumberOf(const std::function<void()>& operation)
+{
+    try {
+        operation();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QStringList numbered(const char* stem, const char* tail = "")
+{
+    QStringList out;
+    for (int i = 1; i <= 16; ++i)
+        out << QStringLiteral("%1 %2%3").arg(QLatin1String(stem)).arg(i).arg(QLatin1String(tail));
+    return out;
+}
+
+QByteArray zeroTerminated(const QStringList& texts)
+{
+    QByteArray out;
+    for (const QString& text : texts)
+        out += toWindows1252(text) + '\0';
+    return out;
+}
+
+template <size_t N> QByteArray raw(const char (&bytes)[N])
+{
+    return QByteArray(bytes, N - 1);
+}
+
+const QByteArray kGap(16, '\0');
+const QByteArray kGameData("\x5A\xA5 game code that follows the texts", 35);
+
+class ExeTablesTest : public ::testing::Test {
+protected:
+    void openExe(int version = 2, QIODevice::OpenMode mode = QIODevice::ReadWrite)
+    {
+        ASSERT_TRUE(temp.isValid());
+        exeVersion = version;
+        file.setFileName(writeGp2Exe(temp.path(), version));
+        ASSERT_TRUE(file.open(mode));
+    }
+
+    void poke(qint64 pos, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(file.seek(pos));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.flush());
+    }
+
+    QByteArray peek(qint64 pos, qint64 count)
+    {
+        EXPECT_TRUE(file.seek(pos));
+        return file.read(count);
+    }
+
+    qint64 textAt() const { return GP2Info::Text(exeVersion); }
+    QByteArray textRegion() { return peek(textAt(), kTrackTextReadSize + 100); }
+
+    QTemporaryDir temp;
+    QFile file;
+    int exeVersion = 0;
+    const QStringList names = [] {
+        QStringList n = numbered("Circuit");
+        n[1] = QStringLiteral("Interlagos");
+        return n;
+    }();
+    const QStringList countries = [] {
+        QStringList c = numbered("Country");
+        c[1] = QStringLiteral("São Paulo"); // a Windows-1252 byte, 0xE3
+        return c;
+    }();
+    const QStringList adjectives = numbered("Adjective", " ");
+};
+
+TEST_F(ExeTablesTest, UnrecognisedEditionIsRefused)
+{
+    openExe();
+    for (int version : { 0, 8, -1 }) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(errorNumberOf([&] { ExeTables(file, version); }), 5);
+    }
+}
+
+TEST_F(ExeTablesTest, TextBlockRoundTripsByteForByteInEveryEdition)
+{
+    for (int version = 1; version <= 7; ++version) {
+        SCOPED_TRACE(version);
+        file.close();
+        openExe(version);
+        const QByteArray block = trackTextBlock(names, countries, adjectives);
+        poke(textAt(), block + kGameData);
+        const QByteArray before = textRegion();
+
+        ExeTables tables(file, version);
+        const TrackTexts texts = tables.ReadTrackTexts();
+        EXPECT_EQ(texts.names, names);
+        EXPECT_EQ(texts.countries, countries);
+        EXPECT_EQ(texts.adjectives, adjectives);
+        EXPECT_EQ(texts.blockLength, block.size());
+
+        // Keeping every text, and giving every text anew as the import stored it, write the same bytes.
+        tables.WriteTrackTexts({});
+        EXPECT_EQ(textRegion(), before);
+        TrackTextEntries same;
+        for (size_t i = 0; i < 16; ++i)
+            same[i] = { texts.names[qsizetype(i)], texts.countries[qsizetype(i)], texts.adjectives[qsizetype(i)] };
+        tables.WriteTrackTexts(same);
+        EXPECT_EQ(textRegion(), before);
+        EXPECT_EQ(file.size(), kGameEditions[size_t(version - 1)].exeSize);
+    }
+}
+
+TEST_F(ExeTablesTest, OnlySlotFiveChanged)
+{
+    openExe(3);
+    // The game's copy groups need not match the first group; only the first one is read.
+    QStringList copies = countries;
+    for (QString& c : copies)
+        c = c.toUpper();
+    const QByteArray old = zeroTerminated(names) + kGap + zeroTerminated(countries) + kGap
+        + (zeroTerminated(copies) + kGap).repeated(4) + zeroTerminated(adjectives) + kGap;
+    poke(textAt(), old + kGameData);
+
+    ExeTables tables(file, exeVersion);
+    ASSERT_EQ(tables.ReadTrackTexts().blockLength, old.size());
+    TrackTextEntries entries;
+    entries[4] = { QStringLiteral("  Imola "), QStringLiteral("Italy"), QStringLiteral(" Italian  ") };
+    tables.WriteTrackTexts(entries);
+
+    QStringList newNames = names, newCountries = countries, newAdjectives = adjectives;
+    newNames[4] = "Imola";
+    newCountries[4] = "Italy";
+    newAdjectives[4] = "Italian ";
+    const QByteArray expected = zeroTerminated(newNames) + kGap + (zeroTerminated(newCountries) + kGap).repeated(5)
+        + zeroTerminated(newAdjectives) + kGap;
+    ASSERT_LE(expected.size(), old.size());
+    const QByteArray now = peek(textAt(), old.size() + kGameData.size());
+    EXPECT_EQ(now.left(expected.size()), expected);
+    // The shorter block is followed by zeros up to the old end; the game's bytes after it stay.
+    EXPECT_EQ(now.mid(expected.size(), old.size() - expected.size()), QByteArray(old.size() - expected.size(), '\0'));
+    EXPECT_EQ(now.mid(old.size()), kGameData);
+
+    const TrackTexts back = ExeTables(file, exeVersion).ReadTrackTexts();
+    EXPECT_EQ(back.names, newNames);
+    EXPECT_EQ(back.countries, newCountries);
+    EXPECT_EQ(back.adjectives, newAdjectives);
+}
+
+TEST_F(ExeTablesTest, CopyGroupsOfAnyShapeArePassed)
+{
+    openExe();
+    QStringList lastEmpty = countries;
+    lastEmpty[15].clear();
+    const QByteArray head = zeroTerminated(names) + kGap + zeroTerminated(countries) + kGap;
+    const QByteArray tail = zeroTerminated(adjectives) + kGap;
+    struct Case {
+        const char* what;
+        QByteArray block;
+        QStringList countries;
+    };
+    const Case cases[] = {
+        { "seventeen texts in each copy",
+            head + (zeroTerminated(numbered("Land")) + "Extra" + '\0' + kGap).repeated(4) + tail, countries },
+        { "fifteen texts in each copy", head + (zeroTerminated(numbered("Land").mid(1)) + kGap).repeated(4) + tail,
+            countries },
+        { "the last country empty", trackTextBlock(names, lastEmpty, adjectives), lastEmpty },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        poke(textAt(), c.block + kGameData);
+        const TrackTexts texts = ExeTables(file, exeVersion).ReadTrackTexts();
+        EXPECT_EQ(texts.names, names);
+        EXPECT_EQ(texts.countries, c.countries);
+        EXPECT_EQ(texts.adjectives, adjectives);
+        EXPECT_EQ(texts.blockLength, c.block.size());
+    }
+}
+
+TEST_F(ExeTablesTest, TooLongTextsAreRefusedWithNothingWritten)
+{
+    openExe();
+    poke(textAt(), trackTextBlock(names, countries, adjectives) + kGameData);
+    const QByteArray before = textRegion();
+
+    ExeTables tables(file, exeVersion);
+    tables.ReadTrackTexts();
+    TrackTextEntries entries;
+    entries[2].name = QStringLiteral("Autodromo Enzo e Dino Ferrari");
+    entries[6].country = QStringLiteral("Republic of San Marino");
+    entries[9].adjective = QStringLiteral("A"); // shorter: not named
+    try {
+        tables.WriteTrackTexts(entries);
+        FAIL() << "the longer block was written";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 6);
+        EXPECT_TRUE(e.description().startsWith("The track texts do not fit into gp2.exe (")) << e.what();
+        EXPECT_TRUE(e.description().endsWith("): slot 3 name, slot 7 country")) << e.what();
+    }
+    EXPECT_EQ(textRegion(), before);
+
+    // A text may grow when others shrink enough to leave the block no longer.
+    TrackTextEntries fits;
+    fits[2].name = QStringLiteral("Circuit 3 longer");
+    fits[0].name = QString();
+    fits[1].name = QStringLiteral("Inter");
+    tables.WriteTrackTexts(fits);
+    const TrackTexts back = ExeTables(file, exeVersion).ReadTrackTexts();
+    EXPECT_EQ(back.names.mid(0, 3), (QStringList { "", "Inter", "Circuit 3 longer" }));
+    EXPECT_EQ(peek(textAt() + before.indexOf(kGameData), kGameData.size()), kGameData);
+}
+
+TEST_F(ExeTablesTest, AnEmptyNameKeepsItsZeroByte)
+{
+    openExe();
+    QStringList withEmpty = names;
+    withEmpty[2].clear();
+    const QByteArray block = trackTextBlock(withEmpty, countries, adjectives);
+    poke(textAt(), block + kGameData);
+
+    ExeTables tables(file, exeVersion);
+    const TrackTexts texts = tables.ReadTrackTexts();
+    EXPECT_EQ(texts.names, withEmpty);
+    EXPECT_EQ(texts.countries, countries);
+    TrackTextEntries entries;
+    entries[2].name = QStringLiteral("   ");
+    tables.WriteTrackTexts(entries);
+    EXPECT_EQ(peek(textAt(), block.size()), block);
+}
+
+TEST_F(ExeTablesTest, NewTextsAreWindows1252)
+{
+    openExe();
+    poke(textAt(), trackTextBlock(names, countries, adjectives) + kGameData);
+    ExeTables tables(file, exeVersion);
+    TrackTextEntries entries;
+    entries[0] = { QStringLiteral("Zürich €"), QStringLiteral("Łódź"), QStringLiteral("a\u0000b") };
+    tables.WriteTrackTexts(entries);
+    const QByteArray now = peek(textAt(), 40);
+    EXPECT_TRUE(now.startsWith(QByteArray("Z\xFCrich \x80\0", 9)));
+    const TrackTexts back = ExeTables(file, exeVersion).ReadTrackTexts();
+    EXPECT_EQ(back.names[0], QStringLiteral("Zürich €"));
+    EXPECT_EQ(back.countries[0], QStringLiteral("?\u00F3d?"));
+    EXPECT_EQ(back.adjectives[0], QStringLiteral("a?b ")); // a zero byte would end the text early
+    EXPECT_EQ(back.names.mid(1), names.mid(1));
+}
+
+TEST_F(ExeTablesTest, ABlockThatDoesNotEndIsInputPastEnd)
+{
+    openExe();
+    const QByteArray block = trackTextBlock(names, countries, adjectives);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "no zero byte at all", QByteArray(3100, 'x') },
+        { "final gap not zero", block.left(block.size() - 1) + 'x' },
+        { "copy groups without a run of 17 zeros",
+            zeroTerminated(names) + kGap + zeroTerminated(countries) + kGap + QByteArray(3000, 'y') },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        poke(textAt(), c.bytes);
+        EXPECT_EQ(errorNumberOf([&] { ExeTables(file, exeVersion).ReadTrackTexts(); }), 62);
+        EXPECT_EQ(errorNumberOf([&] { ExeTables(file, exeVersion).WriteTrackTexts({}); }), 62);
+        EXPECT_EQ(peek(textAt(), c.bytes.size()), c.bytes);
+    }
+}
+
+TEST_F(ExeTablesTest, TrackItems)
+{
+    openExe(7);
+    const qint64 laps = GP2Info::Laps(7), length = GP2Info::Length(7), ware = GP2Info::Ware();
+    poke(laps, QByteArray(16, '\x11'));
+    for (int i = 0; i < 16; ++i)
+        poke(length + 7 * i, QByteArray(7, '\xEE'));
+    poke(ware, QByteArray(32, '\xCD'));
+
+    struct Case {
+        TrackItem item;
+        int slot;
+        const char* text;
+        qint64 pos;
+        QByteArray bytes; // expected at pos afterwards
+        const char* readBack;
+    };
+    const Case cases[] = {
+        { TrackItem::Laps, 1, "2", laps, "\x03", "3" },
+        { TrackItem::Laps, 2, "200", laps + 1, "\x7E", "126" },
+        { TrackItem::Laps, 3, " 50 ", laps + 2, "\x32", "50" },
+        { TrackItem::Laps, 4, "", laps + 3, "\x11", "17" },
+        { TrackItem::Length, 1, "9999", length, QByteArray("\x32\x80\xEE\xEE\xEE\xEE\xEE", 7), "9999" },
+        { TrackItem::Length, 2, "0", length + 7, QByteArray("\0\0\xEE", 3), "0" },
+        { TrackItem::Length, 3, "", length + 14, "\xEE\xEE", "18636" },
+        { TrackItem::Ware, 5, "40000", ware + 8, "\x40\x9C\xCD\xCD", "40000" },
+        { TrackItem::Ware, 16, "", ware + 30, "\xCD\xCD", "52685" },
+    };
+    ExeTables tables(file, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " slot " + std::to_string(c.slot));
+        tables.WriteTrackItem(c.slot, c.item, QString::fromLatin1(c.text));
+        EXPECT_EQ(peek(c.pos, c.bytes.size()), c.bytes);
+        EXPECT_EQ(tables.ReadTrackItem(c.slot, c.item), QString::fromLatin1(c.readBack));
+    }
+    // The read of a length is the nearest whole metre.
+    poke(length + 7 * 15, QByteArray("\x01\x00", 2));
+    EXPECT_EQ(tables.ReadTrackItem(16, TrackItem::Length), QStringLiteral("0"));
+    poke(length + 7 * 15, QByteArray("\x02\x00", 2));
+    EXPECT_EQ(tables.ReadTrackItem(16, TrackItem::Length), QStringLiteral("1"));
+}
+
+TEST_F(ExeTablesTest, BadTrackItemTextsWriteNothing)
+{
+    openExe();
+    struct Case {
+        TrackItem item;
+        int slot;
+        const char* text;
+        int error;
+    };
+    const Case cases[] = {
+        { TrackItem::Laps, 1, "abc", 13 },
+        { TrackItem::Laps, 1, "12x", 13 },
+        { TrackItem::Length, 1, "5 km", 13 },
+        { TrackItem::Length, 1, "20000", 6 },
+        { TrackItem::Length, 1, "-5", 6 },
+        { TrackItem::Ware, 1, "70000", 6 },
+        { TrackItem::Ware, 1, "-1", 6 },
+        { TrackItem::Ware, 0, "5", 9 },
+        { TrackItem::Laps, 17, "5", 9 },
+    };
+    ExeTables tables(file, exeVersion);
+    const auto all
+        = [this] { return peek(GP2Info::Laps(2), 16) + peek(GP2Info::Length(2), 7 * 16) + peek(GP2Info::Ware(), 32); };
+    const QByteArray before = all();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(errorNumberOf([&] { tables.WriteTrackItem(c.slot, c.item, QString::fromLatin1(c.text)); }), c.error);
+    }
+    EXPECT_EQ(all(), before);
+}
+
+TEST_F(ExeTablesTest, ReadSettings)
+{
+    openExe(5);
+    struct Case {
+        ExeSetting item;
+        qint64 pos;
+        QByteArray bytes;
+        std::optional<QString> expected;
+    };
+    QByteArray points("\x0A\x06\x04\x03\x02\x01\x65\x64\xFF\x96\x63", 11);
+    points += QByteArray(15, '\0');
+    const Case cases[] = {
+        { ExeSetting::Aids, GP2Info::Help(), raw("\x7F\x00\x85\x01\x40"),
+            QStringLiteral("1111111"
+                           "0000000"
+                           "0000000"
+                           "1000000"
+                           "0000001") },
+        { ExeSetting::UseTeam, GP2Info::UseTeam(), "\xFF", QStringLiteral("0") },
+        { ExeSetting::UseTeam, GP2Info::UseTeam(), QByteArray(1, '\0'), QStringLiteral("1") },
+        { ExeSetting::UseTeam, GP2Info::UseTeam(), "\x07", std::nullopt },
+        { ExeSetting::CCFuel, GP2Info::CCFuel(), "\xEB", QStringLiteral("1") },
+        { ExeSetting::CCFuel, GP2Info::CCFuel(), "\x74", QStringLiteral("0") },
+        { ExeSetting::CCFuel, GP2Info::CCFuel(), "\x09", std::nullopt },
+        { ExeSetting::OneAsNull, GP2Info::OneAsNull(5), "\xFF", QStringLiteral("1") },
+        { ExeSetting::OneAsNull, GP2Info::OneAsNull(5), "\xFE", QStringLiteral("0") },
+        // 101 means no points; other figures of 100 or more read as the most two digits hold.
+        { ExeSetting::Point, GP2Info::Point(5), points,
+            QStringLiteral("1006040302010099999999") + QStringLiteral("00").repeated(15) },
+        { ExeSetting::Year, GP2Info::Level(5), "1994", QStringLiteral("1994") },
+        { ExeSetting::QPower, GP2Info::PQPower(), "\xFB\xFF", QStringLiteral("-5") },
+        { ExeSetting::RPower, GP2Info::PRPower(), "\x0C\x03", QStringLiteral("780") },
+        { ExeSetting::Grip, GP2Info::PGrip(), raw("\xC6\x00"), QStringLiteral("198") },
+        { ExeSetting::Weight, GP2Info::PWeight(), "\x21\x05", QStringLiteral("1313") },
+        { ExeSetting::CWeight, GP2Info::CWeight(), raw("\x00\x80"), QStringLiteral("-32768") },
+    };
+    ExeTables tables(file, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(seasonKey(c.item).toStdString() + " " + c.bytes.toHex().toStdString());
+        poke(c.pos, c.bytes);
+        EXPECT_EQ(tables.ReadSetting(c.item), c.expected);
+    }
+}
+
+TEST_F(ExeTablesTest, SaveRecordSwitchBothWays)
+{
+    openExe();
+    ExeTables tables(file, exeVersion);
+    const std::pair<QByteArray, const char*> reads[] = {
+        { "\x64\x90\x90\x90", "1" },
+        { "\x64\x90\x90\x8F", "0" },
+        { "\x5C\x72\x72\x5C", "0" },
+    };
+    for (const auto& [bytes, expected] : reads) {
+        poke(GP2Info::SaveLapTime(), bytes.left(2));
+        poke(GP2Info::SaveLapTime2(), bytes.mid(2));
+        EXPECT_EQ(tables.ReadSetting(ExeSetting::SaveLap), QString::fromLatin1(expected));
+    }
+    const std::pair<const char*, QByteArray> writes[] = {
+        { "1", "\x64\x90\x90\x90" },
+        { "0", "\x5C\x72\x72\x5C" },
+        { "", "\x5C\x72\x72\x5C" },
+    };
+    for (const auto& [text, bytes] : writes) {
+        tables.WriteSetting(ExeSetting::SaveLap, QString::fromLatin1(text));
+        EXPECT_EQ(peek(GP2Info::SaveLapTime(), 2) + peek(GP2Info::SaveLapTime2(), 2), bytes);
+    }
+}
+
+TEST_F(ExeTablesTest, WriteSettings)
+{
+    openExe(4);
+    struct Case {
+        ExeSetting item;
+        const char* text;
+        qint64 pos;
+        QByteArray before;
+        QByteArray after; // == before: left as it was
+    };
+    const QByteArray pointsBefore(26, '\x07');
+    QByteArray pointsAfter("\x0A\x06\x04\x03\x02\x01", 6);
+    pointsAfter += QByteArray(20, '\0');
+    const Case cases[] = {
+        { ExeSetting::Point,
+            "10 6 4 3 2 1"
+            "0000000000000000000000000000000000000000",
+            GP2Info::Point(4), pointsBefore, pointsAfter },
+        { ExeSetting::Point, "1006040302", GP2Info::Point(4), pointsBefore, pointsBefore },
+        { ExeSetting::Point, "10xx040302010000000000000000000000000000000000000000", GP2Info::Point(4), pointsBefore,
+            pointsBefore },
+        { ExeSetting::Point, "10-1040302010000000000000000000000000000000000000000", GP2Info::Point(4), pointsBefore,
+            pointsBefore },
+        { ExeSetting::Point, "", GP2Info::Point(4), pointsBefore, pointsBefore },
+        { ExeSetting::OneAsNull, "0", GP2Info::OneAsNull(4), raw("\x00"), "\xFE" },
+        { ExeSetting::OneAsNull, "1", GP2Info::OneAsNull(4), raw("\x00"), "\xFF" },
+        { ExeSetting::OneAsNull, "x", GP2Info::OneAsNull(4), raw("\x00"), "\xFF" },
+        { ExeSetting::Year, "95", GP2Info::Level(4), "1994", "95  " },
+        { ExeSetting::Year, "19945", GP2Info::Level(4), "0000", "1994" },
+        { ExeSetting::Aids, "11111110111111011111101001110100001", GP2Info::Help(), "\xFF\xFF\xFF\xFF\xFF",
+            "\x7F\x7E\x7E\x72\x42" },
+        { ExeSetting::Aids, "1", GP2Info::Help(), "\xFF\xFF\xFF\xFF\xFF", QByteArray("\x01\0\0\0\0", 5) },
+        { ExeSetting::QPower, "-5", GP2Info::PQPower(), raw("\x00\x00"), "\xFB\xFF" },
+        { ExeSetting::RPower, "780", GP2Info::PRPower(), raw("\x00\x00"), "\x0C\x03" },
+        { ExeSetting::Grip, "", GP2Info::PGrip(), "\x12\x34", "\x12\x34" },
+        { ExeSetting::Weight, "1313", GP2Info::PWeight(), raw("\x00\x00"), "\x21\x05" },
+        { ExeSetting::CWeight, "32767", GP2Info::CWeight(), raw("\x00\x00"), "\xFF\x7F" },
+        { ExeSetting::UseTeam, "1", GP2Info::UseTeam(), "\x07", QByteArray(1, '\0') },
+        { ExeSetting::UseTeam, "0", GP2Info::UseTeam(), "\x07", "\xFF" },
+        { ExeSetting::UseTeam, "", GP2Info::UseTeam(), "\x07", "\xFF" },
+        { ExeSetting::CCFuel, "1", GP2Info::CCFuel(), "\x07", "\xEB" },
+        { ExeSetting::CCFuel, "0", GP2Info::CCFuel(), "\x07", "\x74" },
+        { ExeSetting::CCFuel, "2", GP2Info::CCFuel(), "\x07", "\x07" },
+    };
+    ExeTables tables(file, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(seasonKey(c.item).toStdString() + " \"" + c.text + "\"");
+        poke(c.pos, c.before);
+        tables.WriteSetting(c.item, QString::fromLatin1(c.text));
+        EXPECT_EQ(peek(c.pos, c.before.size()), c.after);
+        // Nothing beyond the item's bytes.
+        EXPECT_EQ(peek(c.pos + c.before.size(), 1), QByteArray(1, '\0'));
+    }
+}
+
+TEST_F(ExeTablesTest, BadNumbersWriteNothing)
+{
+    openExe();
+    poke(GP2Info::PQPower(), "\x12\x34");
+    ExeTables tables(file, exeVersion);
+    const std::pair<const char*, int> cases[] = { { "fast", 13 }, { "7 8", 13 }, { "40000", 6 }, { "-32769", 6 } };
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(ExeSetting::QPower, QString::fromLatin1(text)); }), error);
+        EXPECT_EQ(peek(GP2Info::PQPower(), 2), QByteArray("\x12\x34"));
+    }
+}
+
+TEST_F(ExeTablesTest, PitSpeed)
+{
+    openExe();
+    ExeTables tables(file, exeVersion);
+    const auto limiter = [this] { return peek(GP2Info::NoPitSpeed(), 1); };
+    const auto limit = [this] { return peek(GP2Info::PitSpeed(), 4); };
+
+    tables.WritePitSpeed("0", "50");
+    EXPECT_EQ(limiter(), QByteArray("\x74"));
+    EXPECT_EQ(limit(), QByteArray("\xD0\x40\0\0", 4)); // 16592
+    PitSpeedTexts read = tables.ReadPitSpeed();
+    EXPECT_EQ(read.noSpeed, QStringLiteral("0"));
+    EXPECT_EQ(read.speed, QStringLiteral("50"));
+
+    tables.WritePitSpeed("1", "201");
+    EXPECT_EQ(limiter(), QByteArray("\xEB"));
+    EXPECT_EQ(limit(), QByteArray("\xEC\xFF\0\0", 4)); // 65516
+    EXPECT_EQ(tables.ReadPitSpeed().noSpeed, QStringLiteral("1"));
+
+    // An empty speed leaves the limit; a bad one writes neither byte.
+    tables.WritePitSpeed("0", "");
+    EXPECT_EQ(limiter(), QByteArray("\x74"));
+    EXPECT_EQ(limit(), QByteArray("\xEC\xFF\0\0", 4));
+    EXPECT_EQ(errorNumberOf([&] { tables.WritePitSpeed("1", "quick"); }), 13);
+    EXPECT_EQ(limiter(), QByteArray("\x74"));
+
+    // A limiter byte of another value leaves NoSpeed as it was; the speed is rounded halves to even.
+    poke(GP2Info::NoPitSpeed(), "\x90");
+    poke(GP2Info::PitSpeed(), QByteArray("\xF4\x01\0\0", 4)); // 500: (500 - 392) / 324 = 0.33
+    read = tables.ReadPitSpeed();
+    EXPECT_EQ(read.noSpeed, std::nullopt);
+    EXPECT_EQ(read.speed, QStringLiteral("0"));
+    poke(GP2Info::PitSpeed(), QByteArray("\x2A\x02\0\0", 4)); // 554: exactly 0.5
+    EXPECT_EQ(tables.ReadPitSpeed().speed, QStringLiteral("0"));
+    poke(GP2Info::PitSpeed(), QByteArray("\x6E\x04\0\0", 4)); // 1134: 2.29
+    EXPECT_EQ(tables.ReadPitSpeed().speed, QStringLiteral("2"));
+}
+
+TEST_F(ExeTablesTest, TruncatedFileIsInputPastEndAndStaysItsSize)
+{
+    ASSERT_TRUE(temp.isValid());
+    // Shorter than the first item, and ending inside the text block.
+    for (qint64 size : { qint64(500000), qint64(GP2Info::Text(2) + 100) }) {
+        SCOPED_TRACE(size);
+        file.close();
+        file.setFileName(temp.filePath("gp2.exe"));
+        writeSizedFile(file.fileName(), size);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ExeTables tables(file, 2);
+        const std::function<void()> operations[] = {
+            [&] { tables.ReadTrackTexts(); },
+            [&] { tables.WriteTrackTexts({}); },
+        };
+        for (const auto& operation : operations)
+            EXPECT_EQ(errorNumberOf(operation), 62);
+        if (size != 500000)
+            continue;
+        for (TrackItem item : { TrackItem::Laps, TrackItem::Length, TrackItem::Ware }) {
+            EXPECT_EQ(errorNumberOf([&] { tables.ReadTrackItem(16, item); }), 62);
+            EXPECT_EQ(errorNumberOf([&] { tables.WriteTrackItem(16, item, "10"); }), 62);
+        }
+        for (ExeSetting item : { ExeSetting::Point, ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap,
+                 ExeSetting::Aids, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip, ExeSetting::Weight,
+                 ExeSetting::CWeight, ExeSetting::UseTeam, ExeSetting::CCFuel }) {
+            SCOPED_TRACE(seasonKey(item).toStdString());
+            EXPECT_EQ(errorNumberOf([&] { tables.ReadSetting(item); }), 62);
+            const QString text = item == ExeSetting::Point ? QStringLiteral("01").repeated(26) : QStringLiteral("1");
+            EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(item, text); }), 62);
+        }
+        EXPECT_EQ(errorNumberOf([&] { tables.ReadPitSpeed(); }), 62);
+        EXPECT_EQ(errorNumberOf([&] { tables.WritePitSpeed("1", "50"); }), 62);
+        file.close();
+        EXPECT_EQ(QFile(file.fileName()).size(), size);
+    }
+}
+
+TEST_F(ExeTablesTest, AReadOnlyExeIsNeverWritten)
+{
+    openExe(2, QIODevice::ReadOnly);
+    ExeTables tables(file, exeVersion);
+    EXPECT_EQ(tables.ReadTrackItem(1, TrackItem::Laps), QStringLiteral("0"));
+    EXPECT_EQ(errorNumberOf([&] { tables.WriteTrackItem(1, TrackItem::Laps, "50"); }), 75);
+    EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(ExeSetting::SaveLap, "1"); }), 75);
+    EXPECT_EQ(errorNumberOf([&] { tables.WritePitSpeed("1", "50"); }), 75);
+    EXPECT_EQ(peek(GP2Info::Laps(2), 1), QByteArray(1, '\0'));
+    EXPECT_EQ(peek(GP2Info::SaveLapTime(), 2), QByteArray(2, '\0'));
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "setup_file.h"
+
+#include "runtime_error.h"
+#include "track_setup_area.h"
+
+#include "file_fixtures.h"
+#include "qt_gtest_printers.h"
+#include "track_file_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+int errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A game setup file as the game writes it: header, record, checksum.
+QByteArray gameSetupFile(const CarSetup& setup)
+{
+    QByteArray header(32, '\x11');
+    header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
+    return withGp2Checksum(header + setup.toBytes() + QByteArray(4, '\0'));
+}
+
+TEST(SetupFileBytes, TheRecordLiesAtOffset32)
+{
+    const CarSetup s = patternSetup(30);
+    EXPECT_EQ(setupFromFileBytes(gameSetupFile(s)), s);
+    EXPECT_EQ(setupFromFileBytes(gameSetupFile(s).left(80)), s);
+    EXPECT_EQ(setupFromFileBytes(gameSetupFile(s) + QByteArray(500, 'x')), s);
+    for (qsizetype size : { qsizetype(0), qsizetype(32), qsizetype(79) }) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(errorOf([&] { setupFromFileBytes(gameSetupFile(s).left(size)); }), 62);
+    }
+}
+
+TEST(SetupFileOnDisk, ReadsTheRecordOrReportsWhy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("monaco.cs1"));
+    writeFileBytes(path, gameSetupFile(patternSetup(4)));
+    EXPECT_EQ(ReadSetupFile(path), patternSetup(4));
+    writeFileBytes(path, gameSetupFile(patternSetup(4)).left(79));
+    EXPECT_EQ(errorOf([&] { ReadSetupFile(path); }), 62);
+    EXPECT_EQ(errorOf([&] { ReadSetupFile(dir.filePath(QStringLiteral("none.cs"))); }), 53);
+}
+
+TEST(SetupWorkFile, HoldsHeaderAndRecordAndReplacesAnOlderFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tmpsetup.Qtm"));
+    writeFileBytes(path, QByteArray(300, 'o'));
+    WriteSetupWorkFile(path, EditorNewSetup());
+    const QByteArray bytes = readFileBytes(path);
+    EXPECT_EQ(bytes.size(), 80);
+    EXPECT_EQ(bytes.left(5), QByteArray("\xBE\xA1\x3D\x85\x03", 5));
+    EXPECT_EQ(ReadSetupFile(path), EditorNewSetup());
+
+    EXPECT_NE(
+        errorOf([&] { WriteSetupWorkFile(dir.filePath(QStringLiteral("no/such/dir/x.Qtm")), EditorNewSetup()); }), 0);
+}
+
+TEST(SetupWorkFile, TrackRecordsAreCopiedWithTheirLeadingBytes)
+{
+    QTemporaryDir dir;
+    const QString track = dir.filePath(QStringLiteral("track.dat"));
+    const QByteArray trackBytes = trackFileBytes(kTrackFixtureSize, TrackSetups { patternSetup(5), patternSetup(60) });
+    writeFileBytes(track, trackBytes);
+    const struct {
+        RecordKind kind;
+        const char* workName;
+        qint64 from;
+    } cases[] = { { RecordKind::Qual, "impQSet.tmp", 3968 }, { RecordKind::Race, "impRSet.tmp", 4016 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workName);
+        const QString work = dir.filePath(QString::fromLatin1(c.workName));
+        CopyTrackRecordToWorkFile(track, c.kind, work);
+        EXPECT_EQ(readFileBytes(work), trackBytes.mid(c.from, 80));
+        EXPECT_EQ(ReadSetupFile(work), ReadTrackSetup(track, c.kind));
+    }
+    EXPECT_EQ(readFileBytes(track), trackBytes);
+}
+
+TEST(SetupWorkFile, AShortTrackGivesNoWorkFile)
+{
+    QTemporaryDir dir;
+    const QString track = dir.filePath(QStringLiteral("short.dat"));
+    writeFileBytes(track, trackFileBytes(4096));
+    const QString work = dir.filePath(QStringLiteral("impRSet.tmp"));
+    EXPECT_EQ(errorOf([&] { CopyTrackRecordToWorkFile(track, RecordKind::Race, work); }), 62);
+    EXPECT_FALSE(QFile::exists(work));
+    EXPECT_EQ(
+        errorOf([&] { CopyTrackRecordToWorkFile(dir.filePath(QStringLiteral("gone.dat")), RecordKind::Qual, work); }),
+        53);
+}
+
+} // namespace

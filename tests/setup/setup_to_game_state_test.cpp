@@ -1,0 +1,121 @@
+#include "setup_to_game_state.h"
+
+#include "car_setup.h"
+#include "runtime_error.h"
+
+#include "file_fixtures.h"
+#include "qt_gtest_printers.h"
+#include "state_file_fixture.h"
+#include "track_file_fixture.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+int errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// The state file after copying `setup` into the slot's record: bytes 0-7, 9 and 16-47 only.
+QByteArray withSetupBytes(QByteArray state, qint64 at, const CarSetup& setup)
+{
+    for (int i = 0; i < CarSetup::Size; ++i) {
+        if (i == 8 || (i >= 10 && i <= 15))
+            continue;
+        state[at + i] = static_cast<char>(setup.byteAt(i));
+    }
+    return state;
+}
+
+TEST(SetupToGameStateLayout, RecordsPerSlot)
+{
+    EXPECT_EQ(gameStateSetupOffset(1, RecordKind::Race), 11250);
+    EXPECT_EQ(gameStateSetupOffset(1, RecordKind::Qual), 11298);
+    EXPECT_EQ(gameStateSetupOffset(16, RecordKind::Race), 11250 + 96 * 15);
+    EXPECT_EQ(gameStateSetupOffset(16, RecordKind::Qual), 11298 + 96 * 15);
+    EXPECT_EQ(errorOf([] { gameStateSetupOffset(0, RecordKind::Qual); }), 9);
+    EXPECT_EQ(errorOf([] { gameStateSetupOffset(17, RecordKind::Race); }), 9);
+}
+
+TEST(SetupToGameStateCopy, OnlyTheGamesSetupBytesOfTheSlotChange)
+{
+    QTemporaryDir dir;
+    const TrackSetups setups { patternSetup(11), patternSetup(77) };
+    TrackSetups unflagged = setups;
+    unflagged.flag = 0;
+    const struct {
+        const char* name;
+        std::optional<TrackSetups> track;
+        bool usesTrack;
+    } tracks[] = {
+        { "with setup", setups, true },
+        { "without setup", std::nullopt, false },
+        { "marker without flag", unflagged, false },
+    };
+    const QByteArray original = stateFileBytes();
+    for (const auto& t : tracks) {
+        const QString path = dir.filePath(QString::fromLatin1(t.name) + QStringLiteral(".dat"));
+        writeFileBytes(path, trackFileBytes(kTrackFixtureSize, t.track));
+        for (int slot : { 1, 7, 16 }) {
+            for (RecordKind kind : { RecordKind::Qual, RecordKind::Race }) {
+                SCOPED_TRACE(
+                    testing::Message() << t.name << " slot " << slot << " race " << (kind == RecordKind::Race));
+                QByteArray state = original;
+                QBuffer buffer(&state);
+                buffer.open(QIODevice::ReadWrite);
+                SetupToGameState(buffer, slot, kind, path);
+                buffer.close();
+                const CarSetup source = !t.usesTrack ? DefaultCarSetup()
+                    : kind == RecordKind::Qual       ? setups.qual
+                                                     : setups.race;
+                EXPECT_EQ(state, withSetupBytes(original, gameStateSetupOffset(slot, kind), source));
+                EXPECT_EQ(readFileBytes(path), trackFileBytes(kTrackFixtureSize, t.track));
+            }
+        }
+    }
+}
+
+TEST(SetupToGameStateCopy, AShortStateFileOrAMissingTrackWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.dat"));
+    writeFileBytes(path, trackFileBytes(kTrackFixtureSize, TrackSetups { patternSetup(2), patternSetup(3) }));
+    const qint64 end = gameStateSetupOffset(16, RecordKind::Qual) + CarSetup::Size;
+
+    for (qsizetype size : { qsizetype(0), qsizetype(11250), qsizetype(end - 1) }) {
+        SCOPED_TRACE(size);
+        const QByteArray original = stateFileBytes(size);
+        QByteArray state = original;
+        QBuffer buffer(&state);
+        buffer.open(QIODevice::ReadWrite);
+        EXPECT_EQ(errorOf([&] { SetupToGameState(buffer, 16, RecordKind::Qual, path); }), 62);
+        buffer.close();
+        EXPECT_EQ(state, original);
+    }
+
+    const QByteArray original = stateFileBytes(end);
+    QByteArray state = original;
+    QBuffer buffer(&state);
+    buffer.open(QIODevice::ReadWrite);
+    EXPECT_EQ(
+        errorOf([&] { SetupToGameState(buffer, 3, RecordKind::Race, dir.filePath(QStringLiteral("gone.dat"))); }), 53);
+    EXPECT_EQ(state, original);
+    // The last record ending exactly at the end of the file fits.
+    SetupToGameState(buffer, 16, RecordKind::Qual, path);
+    buffer.close();
+    EXPECT_EQ(state, withSetupBytes(original, end - CarSetup::Size, patternSetup(2)));
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "track_setup_area.h"
+
+#include "runtime_error.h"
+#include "write_checksum.h"
+
+#include "file_fixtures.h"
+#include "qt_gtest_printers.h"
+#include "recording_messages.h"
+#include "track_file_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+int errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class TrackSetupArea : public ::testing::Test {
+protected:
+    QString track(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("f1ct01.dat"));
+        writeFileBytes(path, bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    const TrackSetups setups { patternSetup(1), patternSetup(100) };
+};
+
+TEST_F(TrackSetupArea, HasSetupNeedsMarkerAndFlag)
+{
+    const struct {
+        quint16 marker;
+        quint16 flag;
+        bool has;
+    } cases[] = {
+        { 12345, 1, true },
+        { 12345, 0, false },
+        { 12345, 2, false },
+        { 12344, 1, false },
+        { 0x3930, 1, false },
+        { 0, 0, false },
+        { 1, 12345, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.marker << "/" << c.flag);
+        TrackSetups s = setups;
+        s.marker = c.marker;
+        s.flag = c.flag;
+        EXPECT_EQ(HasSetup(track(trackFileBytes(kTrackFixtureSize, s))), c.has);
+    }
+    EXPECT_FALSE(HasSetup(track(trackFileBytes())));
+}
+
+TEST_F(TrackSetupArea, AFileTooShortForTheAreaHasNoSetup)
+{
+    EXPECT_FALSE(HasSetup(track(trackFileBytes(kMinSetupTrackSize - 1, setups))));
+    EXPECT_TRUE(HasSetup(track(trackFileBytes(kMinSetupTrackSize, setups))));
+    EXPECT_FALSE(HasSetup(track(QByteArray())));
+    EXPECT_EQ(errorOf([&] { HasSetup(dir.filePath(QStringLiteral("missing.dat"))); }), 53);
+}
+
+TEST_F(TrackSetupArea, ReadsBothRecords)
+{
+    const QString path = track(trackFileBytes(kTrackFixtureSize, setups));
+    EXPECT_EQ(ReadTrackSetup(path, RecordKind::Qual), setups.qual);
+    EXPECT_EQ(ReadTrackSetup(path, RecordKind::Race), setups.race);
+}
+
+TEST_F(TrackSetupArea, StoringOneKindLeavesTheOtherAndTheRestOfTheFile)
+{
+    const CarSetup fresh = patternSetup(200);
+    for (bool hadSetup : { true, false }) {
+        for (RecordKind kind : { RecordKind::Qual, RecordKind::Race }) {
+            SCOPED_TRACE(testing::Message() << "had setup " << hadSetup << " race " << (kind == RecordKind::Race));
+            const QByteArray original = hadSetup ? trackFileBytes(kTrackFixtureSize, setups) : trackFileBytes();
+            const QString path = track(original);
+            StoreSetup(path, kind, fresh);
+
+            QByteArray expected = original;
+            expected.replace(3996, 4, QByteArray("\x39\x30\x01\x00", 4));
+            expected.replace(trackSetupOffset(kind), CarSetup::Size, fresh.toBytes());
+            EXPECT_EQ(readFileBytes(path), expected);
+            EXPECT_TRUE(HasSetup(path));
+            EXPECT_EQ(ReadTrackSetup(path, kind), fresh);
+        }
+    }
+}
+
+TEST_F(TrackSetupArea, RemoveZeroesTheWholeArea)
+{
+    const QByteArray original = trackFileBytes(kTrackFixtureSize, setups);
+    const QString path = track(original);
+    RemoveSetup(path);
+    QByteArray expected = original;
+    expected.replace(3996, 100, QByteArray(100, '\0'));
+    EXPECT_EQ(readFileBytes(path), expected);
+    EXPECT_FALSE(HasSetup(path));
+}
+
+TEST_F(TrackSetupArea, ShortOrMissingFilesAreErrorsAndStayAsTheyWere)
+{
+    for (qsizetype size : { qsizetype(0), qsizetype(3998), qsizetype(4096), kMinSetupTrackSize - 1 }) {
+        SCOPED_TRACE(size);
+        const QByteArray original = trackFileBytes(size, setups);
+        const QString path = track(original);
+        EXPECT_EQ(errorOf([&] { StoreSetup(path, RecordKind::Race, patternSetup(7)); }), 62);
+        EXPECT_EQ(errorOf([&] { RemoveSetup(path); }), 62);
+        EXPECT_EQ(errorOf([&] { ReadTrackSetup(path, RecordKind::Qual); }), 62);
+        EXPECT_EQ(readFileBytes(path), original);
+    }
+    const QString missing = dir.filePath(QStringLiteral("missing.dat"));
+    EXPECT_EQ(errorOf([&] { StoreSetup(missing, RecordKind::Qual, patternSetup(7)); }), 53);
+    EXPECT_EQ(errorOf([&] { RemoveSetup(missing); }), 53);
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(TrackSetupArea, AReadOnlyTrackIsNotWritten)
+{
+    const QByteArray original = trackFileBytes(kTrackFixtureSize, setups);
+    const QString path = track(original);
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    EXPECT_EQ(errorOf([&] { StoreSetup(path, RecordKind::Qual, patternSetup(9)); }), 70);
+    EXPECT_EQ(errorOf([&] { RemoveSetup(path); }), 70);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readFileBytes(path), original);
+}
+
+TEST_F(TrackSetupArea, TheSmallestAcceptedTrackKeepsItsRaceRecordThroughTheChecksum)
+{
+    TestProgramDir program;
+    RecordingMessages messages;
+    const QString path = track(trackFileBytes(kMinSetupTrackSize));
+    StoreSetup(path, RecordKind::Race, patternSetup(50));
+    WriteChecksum(path, messages);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(ReadTrackSetup(path, RecordKind::Race), patternSetup(50));
+    const QByteArray bytes = readFileBytes(path);
+    EXPECT_EQ(withGp2Checksum(bytes), bytes);
+}
+
+} // namespace
