@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The twelve fields of a track's #GP2INFO block; all texts, "" when absent.
@@ -21,6 +22,14 @@ struct TrackInfo {
     bool operator==(const TrackInfo&) const = default;
 };
 
+// The region at the start of a track file that holds the #GP2INFO block; a shorter file is no track.
+constexpr qsizetype kTrackHeadSize = 4000;
+
+// Reads the block's fields from the first 4000 bytes of a track file (more are ignored). False, with
+// `info` untouched, when "#GP2INFO" does not occur in them. RuntimeError when a key's value has no
+// closing "|"; `fileName` names the file in the description.
+bool parseTrackInfo(QByteArrayView head, TrackInfo& info, const QString& fileName = QString());
+
 // The program's one test of a track file: a #GP2INFO block in the first 4000 bytes, a stock track's
 // exact size (fields from Org.lda in programDir), or "jam" at L - 8 (empty fields). Fills `info`
 // when true and clears it when false. RuntimeError when a block's value has no closing "|", or when
@@ -33,6 +42,8 @@ bool OldTrackFile(const QString& path, TrackInfo& info, const QString& programDi
 TrackInfo ReadStockTrack(int k, const QString& programDir);
 
 // The block text MakeText writes for these fields (without the zero fill), Windows-1252.
+// RuntimeError when the block would not read back as these fields: a value holding "|", or one whose
+// whole text names a key written after it ("Desc" as the Name), which the reader would take for that key.
 QByteArray composeInfoBlock(const TrackInfo& info);
 constexpr qsizetype kInfoBlockSize = 3800;
 

@@ -40,6 +40,7 @@ struct Command {
 void addChecksumCommands(std::vector<Command>& commands);
 void addIniCommands(std::vector<Command>& commands);
 void addJamCommands(std::vector<Command>& commands);
+void addTrackCommands(std::vector<Command>& commands);
 
 std::vector<Command> allCommands();
 

@@ -28,6 +28,7 @@ std::vector<Command> allCommands()
     addChecksumCommands(commands);
     addIniCommands(commands);
     addJamCommands(commands);
+    addTrackCommands(commands);
     return commands;
 }
 

@@ -1,0 +1,253 @@
+#include "track_info.h"
+
+#include "runtime_error.h"
+#include "text_codec.h"
+#include "track_info_fields.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+constexpr qsizetype kJamTailOffset = 8; // "jam" of the last jam file name sits at L - 8
+constexpr qsizetype kStockRecordSize = 57;
+constexpr int kStockTracks = 16;
+
+// Exact lengths of the game's own circuit files, slot 1 first.
+constexpr std::array<qint64, kStockTracks> kStockLengths { 32406, 32506, 37678, 58290, 34061, 34392, 31767, 38617,
+    31876, 34956, 45598, 41038, 37263, 33059, 35730, 44586 };
+
+const char* const kCreatedText
+    = "Created by Track Editor written by Brannock see (License.txt about distributing this track)";
+const char* const kNoRecord = "None Entered";
+
+struct BlockKey {
+    const char* key;
+    QString TrackInfo::*member;
+    bool record; // "None Entered" reads as ""
+};
+
+// The order the fields are looked up in; each is found on its own, so the order in the file is free.
+constexpr std::array<BlockKey, 12> kReadKeys { {
+    { "|Name|", &TrackInfo::Name, false },
+    { "|Country|", &TrackInfo::Country, false },
+    { "|Year|", &TrackInfo::Year, false },
+    { "|Author|", &TrackInfo::Author, false },
+    { "|Laps|", &TrackInfo::Laps, false },
+    { "|Tyre|", &TrackInfo::Tyre, false },
+    { "|LengthMeters|", &TrackInfo::LengthMeters, false },
+    { "|LapRecord|", &TrackInfo::LapRecord, true },
+    { "|LapRecordQualify|", &TrackInfo::LapRecordQualify, true },
+    { "|Slot|", &TrackInfo::Slot, false },
+    { "|Event|", &TrackInfo::Event, false },
+    { "|Desc|", &TrackInfo::Desc, false },
+} };
+
+// A fixed-width text of Org.lda without the blanks that pad it to its width.
+QString stockText(const QByteArray& record, qsizetype offset, qsizetype width)
+{
+    QByteArray text = record.mid(offset, width);
+    const auto isPad = [](char c) { return c == ' ' || c == '\0'; };
+    while (!text.isEmpty() && isPad(text.back()))
+        text.chop(1);
+    qsizetype start = 0;
+    while (start < text.size() && isPad(text.at(start)))
+        ++start;
+    return fromWindows1252(QByteArrayView(text).sliced(start));
+}
+
+// The fields of a block text; the marker is the caller's business.
+TrackInfo readFields(const QByteArray& text, const QString& fileName)
+{
+    TrackInfo read;
+    for (const BlockKey& k : kReadKeys) {
+        const QByteArray key(k.key);
+        const qsizetype at = text.indexOf(key);
+        if (at < 0)
+            continue;
+        const qsizetype start = at + key.size();
+        const qsizetype end = text.indexOf('|', start);
+        if (end < 0) {
+            const QString of = fileName.isEmpty() ? QString() : QStringLiteral(" of ") + fileName;
+            throw RuntimeError(ErrorCode::InvalidArgument,
+                QStringLiteral("The #GP2INFO block%1 is damaged: the value of %2 has no closing |")
+                    .arg(of, QString::fromLatin1(key)));
+        }
+        const QByteArrayView value = QByteArrayView(text).sliced(start, end - start);
+        read.*k.member = k.record && value == kNoRecord ? QString() : fromWindows1252(value);
+    }
+    return read;
+}
+
+} // namespace
+
+bool parseTrackInfo(QByteArrayView head, TrackInfo& info, const QString& fileName)
+{
+    const QByteArray text = head.first(qMin(head.size(), kTrackHeadSize)).toByteArray();
+    if (!text.contains("#GP2INFO"))
+        return false;
+    info = readFields(text, fileName);
+    return true;
+}
+
+bool ReadTrackInfo(const QString& path, TrackInfo& info, const QString& programDir)
+{
+    info = TrackInfo();
+    const QFileInfo fileInfo(path);
+    if (!fileInfo.exists())
+        throw RuntimeError(ErrorCode::FileNotFound);
+    // Folders and devices are never track files.
+    if (!fileInfo.isFile() || fileInfo.size() < kTrackHeadSize)
+        return false;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(file);
+    const QByteArray head = file.read(kTrackHeadSize);
+    if (head.size() != kTrackHeadSize)
+        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+    if (parseTrackInfo(head, info, path))
+        return true;
+    if (OldTrackFile(path, info, programDir))
+        return true;
+
+    const qint64 length = file.size();
+    if (!file.seek(length - kJamTailOffset))
+        throw fileError(file);
+    if (file.read(3) == "jam")
+        return true; // a custom track without a block: every field stays ""
+    return false;
+}
+
+bool OldTrackFile(const QString& path, TrackInfo& info, const QString& programDir)
+{
+    const QFileInfo fileInfo(path);
+    if (!fileInfo.isFile())
+        return false;
+    for (int slot = 1; slot <= kStockTracks; ++slot) {
+        if (fileInfo.size() == kStockLengths.at(static_cast<std::size_t>(slot - 1))) {
+            info = ReadStockTrack(slot, programDir);
+            return true;
+        }
+    }
+    return false;
+}
+
+TrackInfo ReadStockTrack(int k, const QString& programDir)
+{
+    if (k < 1 || k > kStockTracks)
+        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+    QFile file(programDir + QStringLiteral("/Org.lda"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(file);
+    if (!file.seek((k - 1) * kStockRecordSize))
+        throw fileError(file);
+    const QByteArray record = file.read(kStockRecordSize);
+    if (record.size() != kStockRecordSize)
+        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+            QStringLiteral("%1 holds no record for slot %2").arg(file.fileName()).arg(k));
+
+    TrackInfo info;
+    info.Name = stockText(record, 0, 17);
+    info.Country = stockText(record, 17, 13);
+    info.Laps = stockText(record, 30, 2);
+    info.LengthMeters = stockText(record, 32, 4);
+    info.Tyre = stockText(record, 36, 5);
+    info.LapRecordQualify = stockText(record, 41, 8);
+    info.LapRecord = stockText(record, 49, 8);
+    info.Author = QStringLiteral("Microproce");
+    info.Year = QStringLiteral("1994");
+    info.Event = QStringLiteral("Formula 1");
+    info.Desc = QStringLiteral("Original Gp2 Track");
+    info.Slot = QString::number(k);
+    return info;
+}
+
+QByteArray composeInfoBlock(const TrackInfo& info)
+{
+    // The block has no escape: a "|" inside a value would end it early and could even pose as a key.
+    for (const TrackInfoField& field : trackInfoFields()) {
+        if ((info.*field.member).contains(QLatin1Char('|')))
+            throw RuntimeError(ErrorCode::InvalidArgument,
+                QStringLiteral("The field %1 may not contain \"|\": it separates the fields of the track information.")
+                    .arg(QLatin1String(field.name)));
+    }
+
+    QByteArray block("#GP2INFO|Name|");
+    block += toWindows1252(info.Name);
+    block += "|Country|" + toWindows1252(info.Country);
+    block += QByteArray("|Created|") + kCreatedText;
+    block += "|Author|" + toWindows1252(info.Author);
+    block += "|Year|" + toWindows1252(info.Year);
+    block += "|Event|" + toWindows1252(info.Event);
+    block += "|Desc|" + toWindows1252(info.Desc);
+    block += "|Laps|" + toWindows1252(info.Laps);
+    block += "|Slot|" + toWindows1252(info.Slot);
+    block += "|Tyre|" + toWindows1252(info.Tyre);
+    block += "|LengthMeters|" + toWindows1252(info.LengthMeters);
+    // A present race record ends with its own bar, so "||" precedes the next key; an absent one
+    // borrows the bar of that key. Readers of the block expect exactly this form.
+    if (!info.LapRecord.isEmpty())
+        block += "|LapRecord|" + toWindows1252(info.LapRecord) + '|';
+    else
+        block += QByteArray("|LapRecord|") + kNoRecord;
+    if (!info.LapRecordQualify.isEmpty())
+        block += "|LapRecordQualify|" + toWindows1252(info.LapRecordQualify) + '|';
+    else
+        block += QByteArray("|LapRecordQualify|") + kNoRecord + '|';
+
+    // Keys are found by their first occurrence, so a field whose whole text is a later key's name
+    // ("Desc" as the track name) would pose as that key. Such a block is refused, not written.
+    const TrackInfo readBack = readFields(block, QString());
+    for (const TrackInfoField& field : trackInfoFields()) {
+        QString expected = fromWindows1252(toWindows1252(info.*field.member));
+        const bool isRecord = field.member == &TrackInfo::LapRecord || field.member == &TrackInfo::LapRecordQualify;
+        if (isRecord && expected == QLatin1String(kNoRecord))
+            expected.clear();
+        const QString& back = readBack.*field.member;
+        if (back != expected)
+            throw RuntimeError(ErrorCode::InvalidArgument,
+                QStringLiteral("The track information cannot be saved as entered: the field %1 would read back "
+                               "as \"%2\", because another field's whole text is the name of a field.")
+                    .arg(QLatin1String(field.name), back));
+    }
+    return block;
+}
+
+void MakeText(const QString& path, const TrackInfo& info)
+{
+    // Everything is checked before the file is touched, so a refusal leaves it as it was.
+    QByteArray block = composeInfoBlock(info);
+    if (block.size() > kInfoBlockSize)
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            QStringLiteral("The track information is %1 characters long; it may be at most %2 characters. "
+                           "Shorten the description or another long field.")
+                .arg(block.size())
+                .arg(kInfoBlockSize));
+
+    const QFileInfo fileInfo(path);
+    if (!fileInfo.exists())
+        throw RuntimeError(ErrorCode::FileNotFound);
+    if (!fileInfo.isFile())
+        throw RuntimeError(ErrorCode::PathFileAccess);
+    if (fileInfo.size() < kInfoBlockSize)
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            QStringLiteral("%1 is %2 bytes long and cannot hold the %3 bytes of a track information block.")
+                .arg(path)
+                .arg(fileInfo.size())
+                .arg(kInfoBlockSize));
+
+    QFile file(path);
+    // A read-only file is made writable first; hidden (a leading ".") is a name, not something to clear.
+    const QFileDevice::Permissions permissions = file.permissions();
+    if (!permissions.testFlag(QFileDevice::WriteOwner) && !file.setPermissions(permissions | QFileDevice::WriteOwner))
+        throw RuntimeError(ErrorCode::PermissionDenied);
+    // ReadWrite keeps the rest of the file and its length.
+    if (!file.open(QIODevice::ReadWrite))
+        throw fileError(file);
+    block.append(kInfoBlockSize - block.size(), '\0');
+    if (file.write(block) != kInfoBlockSize || !file.flush())
+        throw fileError(file);
+}

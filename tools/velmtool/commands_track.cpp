@@ -1,0 +1,92 @@
+#include "command.h"
+#include "terminal_messages.h"
+
+#include "program_dir.h"
+#include "track_info.h"
+#include "track_info_fields.h"
+#include "write_checksum.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// The track's current fields; a file that is no track ends the command.
+TrackInfo readTrack(CommandContext& c, const QString& path, bool& isTrack)
+{
+    TrackInfo info;
+    isTrack = ReadTrackInfo(path, info, programDirectory());
+    if (!isTrack)
+        c.err << "velmtool: " << path << ": not a GP2 track file\n";
+    return info;
+}
+
+// One JSON string with its quotes; QJsonObject would sort the keys, the record's order reads better.
+QString jsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+int trackInfo(CommandContext& c)
+{
+    const bool json = c.takeFlag(QStringLiteral("--json"));
+    if (c.args.size() != 1)
+        throw UsageError("one FILE expected");
+    bool isTrack = false;
+    const TrackInfo info = readTrack(c, c.args.first(), isTrack);
+    if (!isTrack)
+        return 1;
+    if (json) {
+        QStringList members;
+        for (const TrackInfoField& field : trackInfoFields())
+            members << jsonString(QLatin1String(field.name)) + QLatin1Char(':') + jsonString(info.*field.member);
+        c.out << '{' << members.join(QLatin1Char(',')) << "}\n";
+        return 0;
+    }
+    for (const TrackInfoField& field : trackInfoFields()) {
+        // One field a line: a line break inside Misc shows as "\n".
+        QString value = info.*field.member;
+        value.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        c.out << field.name << ": " << value << '\n';
+    }
+    return 0;
+}
+
+int trackSetInfo(CommandContext& c)
+{
+    if (c.args.size() < 2)
+        throw UsageError("FILE and at least one KEY=VALUE expected");
+    const QString path = c.args.first();
+    QList<std::pair<QString TrackInfo::*, QString>> changes;
+    for (const QString& assignment : c.args.mid(1)) {
+        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+        QString TrackInfo::*member = equals > 0 ? trackInfoMember(QStringView(assignment).first(equals)) : nullptr;
+        if (member == nullptr)
+            throw UsageError(("\"" + assignment
+                + "\" is not KEY=VALUE with KEY one of Name, Country, Author, Year, "
+                  "Event, Desc, Laps, Slot, Tyre, LengthMeters, LapRecord, "
+                  "LapRecordQualify")
+                                 .toStdString());
+        changes.append({ member, assignment.mid(equals + 1) });
+    }
+    bool isTrack = false;
+    TrackInfo info = readTrack(c, path, isTrack);
+    if (!isTrack)
+        return 1;
+    for (const auto& [member, value] : changes)
+        info.*member = value;
+    MakeText(path, info);
+    WriteChecksum(path, c.messages);
+    return c.messages.sawFailure() ? 1 : 0;
+}
+
+} // namespace
+
+void addTrackCommands(std::vector<Command>& commands)
+{
+    commands.push_back({ { QStringLiteral("track"), QStringLiteral("info") }, QStringLiteral("FILE [--json]"),
+        QStringLiteral("print the twelve #GP2INFO fields of a track file"), trackInfo });
+    commands.push_back({ { QStringLiteral("track"), QStringLiteral("set-info") }, QStringLiteral("FILE KEY=VALUE..."),
+        QStringLiteral("replace #GP2INFO fields of a track file and renew its checksum"), trackSetInfo });
+}
