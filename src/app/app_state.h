@@ -3,6 +3,7 @@
 #include "cls_file.h"
 #include "cls_lap_time.h"
 #include "cls_reg.h"
+#include "game_install.h"
 #include "season_document.h"
 
 #include <QString>
@@ -32,7 +33,8 @@ struct AppState {
     SeasonDocument document;
 
     QString ProgramDir; // no trailing separator
-    QString Gp2Dir; // "" while no game directory is known
+    GameInstall game; // the game directory and the edition of its gp2.exe
+    QString& Gp2Dir = game.gp2Dir; // "" while no game directory is known
     bool StartingUp = false; // true during the load sequence
     bool SuppressDriveListing = false;
     QString CurrentDir; // directory the file manager shows

@@ -2,6 +2,8 @@
 
 #include "about_dialog.h"
 #include "app_info.h"
+#include "file_manager_pane.h"
+#include "game_install.h"
 #include "help_window.h"
 #include "menu_pics_page.h"
 #include "messages.h"
@@ -10,6 +12,7 @@
 #include "run_gp2.h"
 #include "season_file.h"
 #include "season_tree.h"
+#include "season_tree_commands.h"
 #include "settings_keys.h"
 #include "shell_styles.h"
 #include "track_data_page.h"
@@ -99,6 +102,7 @@ frmMain::frmMain(Messages& messages, Dialogs& dialogs, QWidget* parent)
     buildPopupMenu();
     buildPages();
     buildStatusBar();
+    hookUpSeasonTree();
 }
 
 frmMain::~frmMain()
@@ -194,7 +198,8 @@ void frmMain::buildMenus()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEditMenu"));
-    awaitCommand(addEntry(edit, QStringLiteral("mnuEdit_0"), QStringLiteral("&Gp2 Path...")));
+    connect(addEntry(edit, QStringLiteral("mnuEdit_0"), QStringLiteral("&Gp2 Path...")), &QAction::triggered, this,
+        [this] { mnuEdit_Click(0); });
     for (int index : { 1, 2 }) {
         const QString caption
             = index == 1 ? QStringLiteral("&Default Track Path...") : QStringLiteral("&Track Editor Path...");
@@ -309,9 +314,10 @@ void frmMain::buildPages()
     m_tabs->setUsesScrollButtons(false);
     layout->addWidget(m_tabs, 1);
 
-    // The file manager pane and the lap time list arrive with their own parts of the program.
+    // The lap time list arrives with its own part of the program.
     m_fileManager = new QWidget(m_tabs);
     m_fileManager->setObjectName(QStringLiteral("fraFileManager"));
+    buildFileManager();
     m_trackData = new TrackDataPage(m_tabs);
     m_trackData->setObjectName(QStringLiteral("fraData"));
     m_menuPics = new MenuPicsPage(
@@ -414,6 +420,9 @@ void frmMain::tabMain_Click()
     applyPageCommands(page);
     if (page == FileManagerPage)
         leaveSlot();
+    // The box shows the picture of the picture tab that is selected, not the last one loaded.
+    if (page == MenuPicsPageIndex)
+        m_menuPics->tabPic_Click();
     if (!m_state.StartingUp)
         refreshMiscPage();
 }
@@ -482,21 +491,43 @@ void frmMain::WriteBack()
 
 void frmMain::LoadSeason()
 {
-    LoadMiscData();
+    m_treeCommands->LoadSeason();
 }
 
 void frmMain::SelectRoot()
 {
-    if (m_state.document.currentSlot != 0)
-        SaveTrackData(m_state.document.currentSlot);
-    m_tree->setCurrentItem(m_tree->root());
-    m_trackData->setEnabled(false);
-    m_menuPics->setEnabled(false);
-    m_tabs->setCurrentIndex(FileManagerPage);
-    m_state.document.currentSlot = 0;
-    m_gate.set(toolbarButton(QStringLiteral("Up")), CommandGate::Selection, false);
-    m_gate.set(toolbarButton(QStringLiteral("Down")), CommandGate::Selection, false);
-    m_trackData->ClearText();
+    m_treeCommands->SelectRoot();
+}
+
+void frmMain::hookUpSeasonTree()
+{
+    SeasonTreeHost host {
+        m_state.messages,
+        m_state.document,
+        *m_trackData,
+        *m_tabs,
+        *m_menuPics,
+        m_state.ProgramDir,
+        [this](const QString& path) { m_menuPics->showPicture(path); },
+        [this](int tab) {
+            m_menuPics->tabPic()->setCurrentIndex(tab);
+            m_menuPics->tabPic_Click();
+        },
+        [this](bool up, bool down) {
+            m_gate.set(toolbarButton(QStringLiteral("Up")), CommandGate::Selection, up);
+            m_gate.set(toolbarButton(QStringLiteral("Down")), CommandGate::Selection, down);
+        },
+        [this] { LoadMiscData(); },
+    };
+    m_treeCommands = new SeasonTreeCommands(*m_tree, std::move(host), this);
+    for (const bool up : { true, false }) {
+        QAction* button = toolbarButton(up ? QStringLiteral("Up") : QStringLiteral("Down"));
+        m_gate.set(button, CommandGate::Connected, true);
+        connect(button, &QAction::triggered, this, [this, up] { m_treeCommands->MoveTrack(up); });
+    }
+    // A track opened in the file manager goes into the first free slot.
+    if (auto* pane = findChild<FileManagerPane*>())
+        connect(pane, &FileManagerPane::trackOpened, m_treeCommands, &SeasonTreeCommands::OpenTrack);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -642,6 +673,11 @@ void frmMain::mnuEdit_Click(int index)
 {
     runGuarded(m_state.messages, QStringLiteral("mnuEdit_Click()"), [this, index] {
         switch (index) {
+        case 0:
+            // A cancelled choice keeps the directory the program had.
+            if (!SelectGameLocation().isEmpty())
+                DetectEdition();
+            return;
         case 1: {
             QString folder = m_state.file.BrowseFolders(QStringLiteral("Select Track Directory"), this);
             if (folder.isEmpty())
@@ -649,8 +685,12 @@ void frmMain::mnuEdit_Click(int index)
             if (!folder.endsWith(QLatin1Char('/')))
                 folder += QLatin1Char('/');
             writeSetting(m_state.registry, Setting::TrackPath, folder);
-            // The file manager shows CurrentDir once it is part of the window.
+            // The folder is listed here, not the root of its drive.
+            m_state.SuppressDriveListing = true;
+            m_filePane->setDrive(folder);
+            m_state.SuppressDriveListing = false;
             m_state.CurrentDir = folder;
+            m_filePane->ListFiles(3);
             return;
         }
         case 2: {
@@ -687,6 +727,7 @@ void frmMain::mnuView_Click(int index)
         writeSetting(m_state.registry, Setting::ToolBar, index);
         // The file list takes the view when it is part of the window.
         m_state.FileListView = index;
+        m_filePane->setView(index);
     } else if (index == 7) {
         QAction* entry = menuEntry(QStringLiteral("mnuView_7"));
         const bool flat = !isFlatToolbar(m_toolbar);
@@ -703,8 +744,10 @@ void frmMain::Home()
         const QString trackPath = readSettingText(m_state.registry, Setting::TrackPath);
         if (trackPath.isEmpty() || !m_state.file.FileExists(trackPath))
             return;
-        // The file manager lists CurrentDir once it is part of the window.
+        m_filePane->setDrive(trackPath);
         m_state.CurrentDir = trackPath;
+        m_filePane->ListFiles(3);
+        m_filePane->setUpEnabled(true);
     });
 }
 
@@ -750,6 +793,22 @@ void frmMain::setGp2Directory(const QString& dir)
         m_gate.set(menuEntry(QString::fromLatin1(name)), CommandGate::Game, known);
     m_gate.set(m_misc->exportButton(), CommandGate::Game, known);
     m_gate.set(m_misc->importButton(), CommandGate::Game, known);
+}
+
+QString frmMain::SelectGameLocation()
+{
+    const QString dir = ::SelectGameLocation(m_state.file, m_state.messages, this, m_state.registry);
+    if (!dir.isEmpty())
+        setGp2Directory(dir);
+    return dir;
+}
+
+void frmMain::DetectEdition()
+{
+    // An unknown gp2.exe leaves the panel as it was; the user has been told.
+    const int version = ::DetectEdition(m_state.game, m_state.messages);
+    if (version != 0)
+        m_panels[1]->setText(editionStatusText(version));
 }
 
 void frmMain::setRunGp2Path(const QString& path)

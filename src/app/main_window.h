@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class FileManagerPane;
 class HelpWindow;
 class MenuPicsPage;
 class MiscSettingsPage;
@@ -15,6 +16,7 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class SeasonTree;
+class SeasonTreeCommands;
 class TrackDataPage;
 
 // frmMain: the program's one top-level window. It owns the shared state of the run, lays out the
@@ -51,6 +53,8 @@ public:
     MenuPicsPage* fraTrackPic() const { return m_menuPics; }
     MiscSettingsPage* fraMisc() const { return m_misc; }
     QWidget* fraFileManager() const { return m_fileManager; }
+    // The file manager pane inside fraFileManager.
+    FileManagerPane* fileManagerPane() const { return m_filePane; }
     QWidget* fraLapTime() const { return m_lapTime; }
     // Panels 1-3 of StatusBar1.
     QLabel* statusPanel(int index) const;
@@ -74,8 +78,7 @@ public:
     void LoadMiscData();
     // The data on screen into the working copy: the current slot, then the Misc page.
     void WriteBack();
-    // Rebuilds what the window shows of the season. The tree's part joins with the tree's own step;
-    // until then the Misc page is reloaded.
+    // Rebuilds the tree from the working copy (the current slot stays selected), then the Misc page.
     void LoadSeason();
     // The root of the tree selected: the slot on screen written back, no slot shown.
     void SelectRoot();
@@ -107,6 +110,11 @@ public:
     // --- What the start-up sets.
     // "" disables the commands that need the game; otherwise the status bar names the directory.
     void setGp2Directory(const QString& dir);
+    // Asks for the game directory until it holds gp2.exe; an accepted one is stored, named in the
+    // status bar and opens the game commands. "" when the user gives up (nothing changes then).
+    QString SelectGameLocation();
+    // Tells the edition of the game directory's gp2.exe and shows it in the second status panel.
+    void DetectEdition();
     void setRunGp2Path(const QString& path);
     // "&Edit Track..." of the file list's pop-up menu, with the editor program as its tag.
     void setTrackEditor(const QString& tag);
@@ -121,6 +129,10 @@ private:
     void buildPopupMenu();
     void buildPages();
     void buildStatusBar();
+    void hookUpSeasonTree();
+    // The file manager pane in fraFileManager, its commands and the command states it decides.
+    void buildFileManager();
+    void applyFileCommands();
     void fitPageCaptions();
     QAction* addEntry(
         QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = QKeySequence());
@@ -143,6 +155,8 @@ private:
     QMenu* m_popup = nullptr;
     QLabel* m_panels[3] = {};
     HelpWindow* m_help = nullptr;
+    SeasonTreeCommands* m_treeCommands = nullptr;
+    FileManagerPane* m_filePane = nullptr;
     QString m_webSite;
     bool m_cleanedUp = false;
 };

@@ -1,6 +1,8 @@
 #include "startup.h"
 
 #include "file_association.h"
+#include "file_manager_pane.h"
+#include "game_paths.h"
 #include "main_window.h"
 #include "messages.h"
 #include "misc_settings_page.h"
@@ -120,7 +122,11 @@ void GetRegValue(frmMain& window)
 
         // 2. The directory the file manager starts in; a stored one that holds no file is not used.
         const QString trackPath = readSettingText(registry, Setting::TrackPath);
-        state.CurrentDir = !trackPath.isEmpty() && state.file.FileExists(trackPath) ? trackPath : state.ProgramDir;
+        const QString startDir
+            = !trackPath.isEmpty() && state.file.FileExists(trackPath) ? trackPath : state.ProgramDir;
+        window.fileManagerPane()->setDrive(startDir);
+        state.CurrentDir = startDir;
+        window.fileManagerPane()->ListFiles(3);
 
         // 3. The file list's view: only the three view buttons name one.
         const qint32 view = settingNumber(readSetting(registry, Setting::ToolBar));
@@ -145,12 +151,15 @@ void GetRegValue(frmMain& window)
         if (settingIsTrue(readSetting(registry, Setting::FlatToolbar)))
             window.mnuView_Click(7);
 
-        // 6, 7. The game directory counts only while it holds gp2.exe. Asking the user for one
-        // and telling the edition come with the game installation.
+        // 6. The game directory counts only while it holds gp2.exe; otherwise the user is asked
+        // for one ("" when he gives up).
         QString gp2Dir = readSettingText(registry, Setting::Gp2Path);
-        if (gp2Dir.isEmpty() || findFileIgnoringCase(gp2Dir, QStringLiteral("gp2.exe")).isEmpty())
-            gp2Dir.clear();
+        if (gp2Dir.isEmpty() || !QFileInfo(resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"))).isFile())
+            gp2Dir = window.SelectGameLocation();
+        // 7. Without a directory the game commands stay closed; with one its edition is told.
         window.setGp2Directory(gp2Dir);
+        if (!gp2Dir.isEmpty())
+            window.DetectEdition();
 
         // 8. The program of the "Gp2" button.
         QString runGp2 = readSettingText(registry, Setting::RunGp2);

@@ -82,7 +82,8 @@ void SettingsTest::trackPath()
     if (!stored.isEmpty())
         app.storeSetting(QStringLiteral("TrackPath"), stored);
     frmMain& window = app.start();
-    QCOMPARE(window.state().CurrentDir, used ? stored : app.programDir().path());
+    // Every listing leaves CurrentDir ending in "/".
+    QCOMPARE(window.state().CurrentDir, used ? stored : app.programDir().path() + QLatin1Char('/'));
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored); // an unusable value stays as it was
 }
 
@@ -161,6 +162,7 @@ void SettingsTest::defaultTrackPath()
     QFETCH(QString, stored);
     AppFixture app;
     frmMain& window = app.start();
+    app.dialogs.folderTitles.clear(); // the start-up asked for the game directory
     app.dialogs.folderAnswers << chosen;
     window.menuEntry(QStringLiteral("mnuEdit_1"))->trigger();
     QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Track Directory") });
@@ -238,7 +240,7 @@ void SettingsTest::home()
     if (!stored.isEmpty())
         app.storeSetting(QStringLiteral("TrackPath"), stored);
     window.toolbarButton(QStringLiteral("Home"))->trigger();
-    QCOMPARE(window.state().CurrentDir, goes ? stored : app.programDir().path());
+    QCOMPARE(window.state().CurrentDir, goes ? stored : app.programDir().path() + QLatin1Char('/'));
 }
 
 QTEST_MAIN(SettingsTest)

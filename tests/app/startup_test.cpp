@@ -70,7 +70,7 @@ void StartupTest::cleanStart()
     QVERIFY(app.messages.shown.isEmpty());
     QVERIFY(!window.state().StartingUp);
     QCOMPARE(window.tabMain()->currentIndex(), 0);
-    QCOMPARE(window.state().CurrentDir, dir);
+    QCOMPARE(window.state().CurrentDir, dir + QLatin1Char('/')); // as the file manager listed it
 
     // No game directory: "Run Gp2" falls back to a bare Gp2.exe and the game commands are off.
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/Gp2.exe"));

@@ -41,6 +41,7 @@ void addChecksumCommands(std::vector<Command>& commands);
 void addIniCommands(std::vector<Command>& commands);
 void addJamCommands(std::vector<Command>& commands);
 void addTrackCommands(std::vector<Command>& commands);
+void addGameCommands(std::vector<Command>& commands);
 
 std::vector<Command> allCommands();
 

@@ -29,6 +29,7 @@ std::vector<Command> allCommands()
     addIniCommands(commands);
     addJamCommands(commands);
     addTrackCommands(commands);
+    addGameCommands(commands);
     return commands;
 }
 

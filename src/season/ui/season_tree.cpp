@@ -1,9 +1,41 @@
 #include "season_tree.h"
 
+#include "file_item_mime.h"
+
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
+
+namespace {
+
+const QString kRootKey = QStringLiteral("r");
+
+// What the tree takes: files from the desktop and items of the program's own file list.
+bool acceptedDrag(const QMimeData* data)
+{
+    return data != nullptr && (data->hasUrls() || data->hasFormat(QString::fromLatin1(kFileItemMimeType)));
+}
+
+// A drop only reads the file; a source that offers to move it must never delete its original.
+void takeAsCopy(QDropEvent* event)
+{
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+} // namespace
 
 SeasonTree::SeasonTree(QWidget* parent)
     : QTreeWidget(parent)
@@ -13,22 +45,72 @@ SeasonTree::SeasonTree(QWidget* parent)
     setColumnCount(1);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+    // Long track and picture paths scroll sideways instead of being cut off.
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QTreeWidgetItem* SeasonTree::addNode(
+    QTreeWidgetItem* parent, const QString& nodeKey, const QString& text, const QIcon& icon)
+{
+    auto* item = parent == nullptr ? new QTreeWidgetItem(this, { text }) : new QTreeWidgetItem(parent, { text });
+    item->setData(0, kKeyRole, nodeKey);
+    item->setIcon(0, icon);
+    return item;
+}
+
+void SeasonTree::clearToRoot()
+{
+    m_highlight = QPersistentModelIndex();
+    clear();
+    addNode(nullptr, kRootKey, QStringLiteral("Gp2 Track's"), slotIcon())->setExpanded(true);
 }
 
 void SeasonTree::InitTree()
 {
-    clear();
-    auto* rootItem = new QTreeWidgetItem(this, { QStringLiteral("Gp2 Track's") });
-    rootItem->setData(0, kKeyRole, QStringLiteral("r"));
-    rootItem->setIcon(0, slotIcon());
+    clearToRoot();
     QTreeWidgetItem* last = nullptr;
-    for (int slot = 1; slot <= 16; ++slot) {
-        last = new QTreeWidgetItem(rootItem, { QStringLiteral("Track ") + QString::number(slot) });
-        last->setData(0, kKeyRole, slotKey(slot));
-        last->setIcon(0, slotIcon());
-    }
-    rootItem->setExpanded(true);
+    for (int slot = 1; slot <= 16; ++slot)
+        last = addNode(root(), slotKey(slot), emptySlotText(slot), slotIcon());
     scrollToItem(last);
+}
+
+QTreeWidgetItem* SeasonTree::addSlot(
+    int slot, const QString& path, const QString& name, const QString& bigPic, const QString& smallPic)
+{
+    if (path.isEmpty())
+        return addNode(root(), slotKey(slot), emptySlotText(slot), slotIcon());
+    QTreeWidgetItem* item = addNode(root(), slotKey(slot), occupiedSlotText(slot, name), slotIcon());
+    setSlotChild(item, QStringLiteral("Track"), path);
+    if (!bigPic.isEmpty())
+        setSlotChild(item, QStringLiteral("BPic"), QStringLiteral("Big Pic: ") + bigPic);
+    if (!smallPic.isEmpty())
+        setSlotChild(item, QStringLiteral("SPic"), QStringLiteral("Small Pic: ") + smallPic);
+    return item;
+}
+
+QTreeWidgetItem* SeasonTree::setSlotChild(QTreeWidgetItem* slotItem, const QString& suffix, const QString& text)
+{
+    const QString childKey = key(slotItem) + QLatin1Char('-') + suffix;
+    for (int i = 0; i < slotItem->childCount(); ++i) {
+        QTreeWidgetItem* child = slotItem->child(i);
+        if (key(child) == childKey) {
+            child->setText(0, text);
+            return child;
+        }
+    }
+    const bool isTrack = suffix == QLatin1String("Track");
+    return addNode(slotItem, childKey, text, isTrack ? trackIcon() : pictureIcon());
+}
+
+void SeasonTree::removeNode(const QString& nodeKey)
+{
+    delete node(nodeKey);
 }
 
 QTreeWidgetItem* SeasonTree::root() const
@@ -45,6 +127,11 @@ QTreeWidgetItem* SeasonTree::node(const QString& wanted) const
     return nullptr;
 }
 
+QTreeWidgetItem* SeasonTree::slotNode(int slot) const
+{
+    return slot >= 1 && slot <= 16 ? node(slotKey(slot)) : nullptr;
+}
+
 QString SeasonTree::key(const QTreeWidgetItem* item)
 {
     return item == nullptr ? QString() : item->data(0, kKeyRole).toString();
@@ -55,12 +142,122 @@ QString SeasonTree::slotKey(int slot)
     return QLatin1Char('t') + QString::number(slot + 10);
 }
 
+int SeasonTree::slotOfKey(const QString& nodeKey)
+{
+    bool ok = false;
+    const int number = nodeKey.mid(1, 2).toInt(&ok);
+    if (!nodeKey.startsWith(QLatin1Char('t')) || !ok || number < 11 || number > 26)
+        return 0;
+    return number - 10;
+}
+
+QString SeasonTree::emptySlotText(int slot)
+{
+    return QStringLiteral("Track ") + QString::number(slot);
+}
+
+QString SeasonTree::occupiedSlotText(int slot, const QString& name)
+{
+    return QString::number(slot) + QStringLiteral(". ") + (name.isEmpty() ? QStringLiteral("-[No Name]-") : name);
+}
+
 int SeasonTree::nodeCount() const
 {
     int count = 0;
     for (QTreeWidgetItemIterator it(const_cast<SeasonTree*>(this)); *it != nullptr; ++it)
         ++count;
     return count;
+}
+
+void SeasonTree::selectNode(QTreeWidgetItem* item)
+{
+    setCurrentItem(item);
+    if (item != nullptr)
+        scrollToItem(item);
+}
+
+QTreeWidgetItem* SeasonTree::dropHighlight() const
+{
+    return m_highlight.isValid() ? itemFromIndex(m_highlight) : nullptr;
+}
+
+void SeasonTree::setDropHighlight(QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* old = dropHighlight();
+    if (old == item)
+        return;
+    if (old != nullptr) {
+        old->setData(0, Qt::BackgroundRole, QVariant());
+        old->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    m_highlight = item == nullptr ? QPersistentModelIndex() : QPersistentModelIndex(indexFromItem(item));
+    if (item != nullptr) {
+        item->setBackground(0, palette().brush(QPalette::Active, QPalette::Highlight));
+        item->setForeground(0, palette().brush(QPalette::Active, QPalette::HighlightedText));
+    }
+}
+
+void SeasonTree::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    // A press on the expand sign only opens or closes the node.
+    const bool onBranch = item != nullptr && event->position().x() < visualItemRect(item).left();
+    QTreeWidget::mousePressEvent(event);
+    if (item != nullptr && !onBranch && currentItem() == item)
+        Q_EMIT nodeClicked(item);
+}
+
+void SeasonTree::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        QTreeWidgetItem* item = currentItem();
+        if (item != nullptr && item != root())
+            Q_EMIT deletePressed(item);
+        event->accept();
+        return;
+    }
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (currentItem() != nullptr && currentItem() != before)
+        Q_EMIT nodeClicked(currentItem());
+}
+
+void SeasonTree::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!acceptedDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    setDropHighlight(itemAt(event->position().toPoint()));
+    takeAsCopy(event);
+}
+
+void SeasonTree::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!acceptedDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    setDropHighlight(itemAt(event->position().toPoint()));
+    takeAsCopy(event);
+}
+
+void SeasonTree::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    clearDropHighlight();
+    event->accept();
+}
+
+void SeasonTree::dropEvent(QDropEvent* event)
+{
+    if (!acceptedDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // The highlight follows the pointer; a drop without a move before it aims at the node under it.
+    setDropHighlight(itemAt(event->position().toPoint()));
+    takeAsCopy(event);
+    Q_EMIT dropped(event->mimeData());
 }
 
 QIcon SeasonTree::slotIcon()

@@ -1,0 +1,497 @@
+#include "season_tree_commands.h"
+
+#include "file_item_mime.h"
+#include "messages.h"
+#include "number_text.h"
+#include "profile.h"
+#include "season_document.h"
+#include "season_file.h"
+#include "season_tree.h"
+#include "select_all_text.h"
+#include "track_data_page.h"
+#include "track_info.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSet>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kFileManager = QStringLiteral("File Manager");
+const QString kTrackData = QStringLiteral("Track Data");
+const QString kMenuPics = QStringLiteral("Menu Pics");
+
+constexpr int kMinLaps = 3;
+constexpr int kMaxLaps = 126;
+
+enum DropKind { TrackKind = 0, SmallPictureKind = 1, LargePictureKind = 2 };
+
+QLineEdit* textBox(TrackDataPage& page, const char* name)
+{
+    return page.findChild<QLineEdit*>(QLatin1String(name));
+}
+
+void clearBox(TrackDataPage& page, const char* name)
+{
+    if (QLineEdit* box = textBox(page, name))
+        box->clear();
+}
+
+void setBox(TrackDataPage& page, const char* name, const QString& text)
+{
+    if (QLineEdit* box = textBox(page, name))
+        box->setText(text);
+}
+
+} // namespace
+
+SeasonTreeCommands::SeasonTreeCommands(SeasonTree& tree, SeasonTreeHost host, QObject* parent)
+    : QObject(parent)
+    , m_tree(tree)
+    , m_host(std::move(host))
+{
+    connect(&m_tree, &SeasonTree::nodeClicked, this, [this](QTreeWidgetItem* item) {
+        runGuarded(m_host.messages, QStringLiteral("TreeView1_NodeClick()"), [this, item] { NodeClick(item); });
+    });
+    connect(&m_tree, &SeasonTree::deletePressed, this, [this](QTreeWidgetItem* item) { KeyDelete(item); });
+    connect(&m_tree, &SeasonTree::dropped, this, [this](const QMimeData* data) { Drop(data); });
+    if (QLineEdit* name = textBox(m_host.trackData, "txtName"))
+        name->installEventFilter(this);
+}
+
+QString SeasonTreeCommands::workingCopy() const
+{
+    return m_host.document.workingCopy();
+}
+
+int SeasonTreeCommands::pageIndex(const QString& caption) const
+{
+    for (int i = 0; i < m_host.tabMain.count(); ++i) {
+        if (m_host.tabMain.tabText(i) == caption)
+            return i;
+    }
+    return -1;
+}
+
+bool SeasonTreeCommands::pageShown(const QString& caption) const
+{
+    return m_host.tabMain.currentIndex() == pageIndex(caption);
+}
+
+void SeasonTreeCommands::selectPage(const QString& caption)
+{
+    const int index = pageIndex(caption);
+    if (index >= 0)
+        m_host.tabMain.setCurrentIndex(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slots and the working copy
+
+void SeasonTreeCommands::LoadTrackData(int slot)
+{
+    const SlotData data = ::LoadTrackData(slot, workingCopy());
+    m_host.trackData.setSlotData(data);
+    // The large picture is loaded first and the small one after it in the same box, so the box
+    // ends up with the small picture, or empty when the slot has none.
+    if (m_host.showMenuPicture)
+        m_host.showMenuPicture(data.sPic);
+}
+
+void SeasonTreeCommands::SaveTrackData(int slot)
+{
+    if (slot >= 1 && slot <= 16)
+        ::SaveTrackData(slot, m_host.trackData.slotData(), workingCopy());
+}
+
+void SeasonTreeCommands::LoadSeason()
+{
+    // Which slots the user had opened survives the rebuild.
+    QSet<QString> expanded;
+    for (int slot = 1; slot <= 16; ++slot) {
+        if (QTreeWidgetItem* item = m_tree.slotNode(slot); item != nullptr && item->isExpanded())
+            expanded.insert(SeasonTree::slotKey(slot));
+    }
+
+    m_tree.clearToRoot();
+    const QString file = workingCopy();
+    for (int slot = 1; slot <= 16; ++slot) {
+        const QString section = slotSection(slot);
+        const QString path = GetIniValue(section, QStringLiteral("TPath"), file);
+        const QString name = GetIniValue(section, QStringLiteral("Name"), file);
+        const QString bigPic = GetIniValue(section, QStringLiteral("BPic"), file);
+        const QString smallPic = GetIniValue(section, QStringLiteral("SPic"), file);
+        QTreeWidgetItem* item = m_tree.addSlot(slot, path, name, bigPic, smallPic);
+        item->setExpanded(expanded.contains(SeasonTree::slotKey(slot)));
+        m_host.document.slotOccupied[static_cast<std::size_t>(slot - 1)] = !path.isEmpty();
+    }
+    m_tree.scrollToItem(m_tree.slotNode(1));
+
+    const int current = m_host.document.currentSlot;
+    if (current != 0) {
+        LoadTrackData(current);
+        QTreeWidgetItem* item = m_tree.slotNode(current);
+        m_tree.selectNode(item);
+        NodeClick(item);
+    }
+    if (m_host.loadMiscData)
+        m_host.loadMiscData();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Node click
+
+void SeasonTreeCommands::NodeClick(QTreeWidgetItem* item)
+{
+    if (item == nullptr)
+        return;
+    SeasonDocument& document = m_host.document;
+    TrackDataPage& trackData = m_host.trackData;
+
+    if (item == m_tree.root()) {
+        rootClicked();
+        return;
+    }
+
+    const QString nodeKey = SeasonTree::key(item);
+    const int slot = SeasonTree::slotOfKey(nodeKey);
+    if (slot == 0)
+        return;
+    if (document.currentSlot != 0)
+        SaveTrackData(document.currentSlot);
+    trackData.setEnabled(true);
+    m_host.menuPics.setEnabled(true);
+    document.currentSlot = slot;
+    LoadTrackData(slot);
+
+    if (nodeKey.contains(QLatin1String("BPic")) || nodeKey.contains(QLatin1String("SPic"))) {
+        selectPage(kMenuPics);
+        // The picture tab is loaded even when it was already the selected one, so the box always
+        // shows the picture the node names.
+        if (m_host.showPictureTab)
+            m_host.showPictureTab(nodeKey.contains(QLatin1String("BPic")) ? 0 : 1);
+    } else {
+        selectPage(kTrackData);
+    }
+    // Empty slots cannot be edited.
+    if (nodeKey.size() == 3 && item->childCount() == 0)
+        trackData.setEnabled(false);
+    if (m_host.enableUpDown)
+        m_host.enableUpDown(slot != 1, slot != 16);
+}
+
+void SeasonTreeCommands::rootClicked()
+{
+    SeasonDocument& document = m_host.document;
+    if (document.currentSlot != 0)
+        SaveTrackData(document.currentSlot);
+    m_host.trackData.setEnabled(false);
+    m_host.menuPics.setEnabled(false);
+    selectPage(kFileManager);
+    document.currentSlot = 0;
+    if (m_host.enableUpDown)
+        m_host.enableUpDown(false, false);
+    m_host.trackData.ClearText();
+}
+
+void SeasonTreeCommands::SelectRoot()
+{
+    m_tree.selectNode(m_tree.root());
+    rootClicked();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete
+
+void SeasonTreeCommands::KeyDelete(QTreeWidgetItem* item)
+{
+    // Errors of the Delete key are ignored: the tree shows what could be done.
+    try {
+        if (item == nullptr || item == m_tree.root())
+            return;
+        const QString nodeKey = SeasonTree::key(item);
+        const int slot = SeasonTree::slotOfKey(nodeKey);
+        if (slot == 0)
+            return;
+        SeasonDocument& document = m_host.document;
+        // What is written goes into the slot shown; make that the slot of the node.
+        if (document.currentSlot != slot)
+            NodeClick(item);
+        const qsizetype dash = nodeKey.indexOf(QLatin1Char('-'));
+        const QString part = dash < 0 ? QString() : nodeKey.mid(dash + 1).toLower();
+        const QString section = slotSection(document.currentSlot);
+        TrackDataPage& trackData = m_host.trackData;
+
+        if (part == QLatin1String("bpic") || part == QLatin1String("spic")) {
+            const bool big = part == QLatin1String("bpic");
+            m_tree.removeNode(nodeKey);
+            SaveIniValue(section, big ? QStringLiteral("BPic") : QStringLiteral("SPic"), QString(), workingCopy());
+            clearBox(trackData, big ? "txtBPic" : "txtSPic");
+            if (m_host.showMenuPicture)
+                m_host.showMenuPicture(QString());
+            return;
+        }
+        if (!part.isEmpty() && part != QLatin1String("track"))
+            return;
+
+        QTreeWidgetItem* slotItem = part.isEmpty() ? item : item->parent();
+        if (slotItem == nullptr)
+            return;
+        m_tree.selectNode(slotItem);
+        qDeleteAll(slotItem->takeChildren());
+        slotItem->setText(0, SeasonTree::emptySlotText(slot));
+        document.slotOccupied[static_cast<std::size_t>(document.currentSlot - 1)] = false;
+        trackData.ClearText();
+        SaveIniValue(section, QStringLiteral("BPic"), QString(), workingCopy());
+        SaveIniValue(section, QStringLiteral("SPic"), QString(), workingCopy());
+        if (m_host.showMenuPicture)
+            m_host.showMenuPicture(QString());
+        clearBox(trackData, "txtBPic");
+        clearBox(trackData, "txtSPic");
+        // Every key of the slot is now empty and "Laps" is 3.
+        SaveTrackData(document.currentSlot);
+        m_tree.selectNode(slotItem);
+        NodeClick(slotItem);
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drops
+
+void SeasonTreeCommands::Drop(const QMimeData* data)
+{
+    if (pageShown(kFileManager)) {
+        DropTrack(data);
+        return;
+    }
+    m_tree.clearDropHighlight();
+}
+
+void SeasonTreeCommands::DropTrack(const QMimeData* data)
+{
+    try {
+        if (data == nullptr) {
+            m_tree.clearDropHighlight();
+            return;
+        }
+        QString path;
+        int kind = -1;
+        TrackInfo info;
+        if (const std::optional<FileItemDrag> item = readFileItemMime(data)) {
+            // An item of the program's own file list: its path and kind as the list knows them.
+            path = item->path;
+            kind = item->kind;
+            if (kind == TrackKind && !ReadTrackInfo(path, info, m_host.programDir)) {
+                m_tree.clearDropHighlight();
+                return;
+            }
+        } else if (data->hasUrls() && !data->urls().isEmpty()) {
+            path = data->urls().constFirst().toLocalFile();
+            if (path.right(4).toLower() != QLatin1String(".dat")) {
+                m_host.messages.warning(
+                    QStringLiteral("You can only add track files this way, if you want to add a menu pic you ")
+                    + QLatin1Char('\n') + QStringLiteral("have to use the included file manager."));
+                m_tree.clearDropHighlight();
+                return;
+            }
+            if (!ReadTrackInfo(path, info, m_host.programDir)) {
+                m_tree.clearDropHighlight();
+                return;
+            }
+            kind = TrackKind;
+        } else {
+            m_tree.clearDropHighlight();
+            return;
+        }
+
+        // Any node of a slot aims at that slot; the root and the empty space below the nodes at none.
+        QTreeWidgetItem* target = m_tree.dropHighlight();
+        const int slot = SeasonTree::slotOfKey(SeasonTree::key(target));
+        if (target == nullptr || target == m_tree.root() || slot == 0) {
+            m_tree.clearDropHighlight();
+            return;
+        }
+        SeasonDocument& document = m_host.document;
+        document.currentSlot = slot;
+        QTreeWidgetItem* slotItem = m_tree.slotNode(slot);
+        const QString section = slotSection(slot);
+
+        if (kind == TrackKind) {
+            RemoveSlotChildren(SeasonTree::slotKey(slot));
+            m_tree.selectNode(slotItem);
+            m_tree.setSlotChild(slotItem, QStringLiteral("Track"), path);
+            SaveDropData(path, slot, info);
+            document.slotOccupied[static_cast<std::size_t>(slot - 1)] = true;
+        } else if (kind == LargePictureKind || kind == SmallPictureKind) {
+            // Pictures belong to a track: an empty slot takes none.
+            if (!GetIniValue(section, QStringLiteral("TPath"), workingCopy()).isEmpty()) {
+                const bool big = kind == LargePictureKind;
+                m_tree.selectNode(slotItem);
+                m_tree.setSlotChild(slotItem, big ? QStringLiteral("BPic") : QStringLiteral("SPic"),
+                    (big ? QStringLiteral("Big Pic: ") : QStringLiteral("Small Pic: ")) + path);
+                SaveIniValue(section, big ? QStringLiteral("BPic") : QStringLiteral("SPic"), path, workingCopy());
+                setBox(m_host.trackData, big ? "txtBPic" : "txtSPic", path);
+            }
+        }
+
+        document.currentSlot = 0;
+        m_tree.clearDropHighlight();
+        SelectRoot();
+        LoadSeason();
+        m_host.trackData.ClearText();
+    } catch (const RuntimeError& error) {
+        m_tree.clearDropHighlight();
+        showError(m_host.messages, QStringLiteral("DropTrack()"), error);
+    }
+}
+
+void SeasonTreeCommands::RemoveSlotChildren(const QString& slotKey)
+{
+    for (const char* suffix : { "-BPic", "-SPic", "-Track" })
+        m_tree.removeNode(slotKey + QLatin1String(suffix));
+}
+
+int SeasonTreeCommands::dropLaps(const QString& lapsText)
+{
+    const std::optional<double> laps = textToNumber(lapsText);
+    if (!laps || *laps < kMinLaps)
+        return kMinLaps;
+    if (*laps > kMaxLaps)
+        return kMaxLaps;
+    return static_cast<int>(std::floor(*laps));
+}
+
+void SeasonTreeCommands::SaveDropData(const QString& path, int slot, const TrackInfo& info)
+{
+    TrackDataPage& trackData = m_host.trackData;
+    trackData.ClearText();
+    SlotData data = trackData.slotData();
+    data.path = path;
+    data.country = info.Country;
+    data.laps = QString::number(dropLaps(info.Laps));
+    data.name = info.Name;
+    data.ware = info.Tyre;
+    data.length = info.LengthMeters;
+    data.adjective = trackData.GetAdjective(info.Country);
+    data.rTime = info.LapRecord;
+    data.qTime = info.LapRecordQualify;
+    trackData.setSlotData(data);
+    SaveTrackData(slot);
+}
+
+void SeasonTreeCommands::OpenTrack(const QString& path)
+{
+    runGuarded(m_host.messages, QStringLiteral("lstFile_DblClick()"), [this, &path] {
+        SeasonDocument& document = m_host.document;
+        int slot = 0;
+        for (int n = 1; n <= 16 && slot == 0; ++n) {
+            if (!document.slotOccupied[static_cast<std::size_t>(n - 1)])
+                slot = n;
+        }
+        if (slot == 0)
+            return;
+        // Only a track goes into a season slot.
+        TrackInfo info;
+        if (!ReadTrackInfo(path, info, m_host.programDir))
+            return;
+        // The fields on screen are about to be used for the new track: a slot shown keeps its edits.
+        if (document.currentSlot != 0) {
+            SaveTrackData(document.currentSlot);
+            document.currentSlot = 0;
+            m_tree.selectNode(m_tree.root());
+        }
+        SaveDropData(path, slot, info);
+        document.slotOccupied[static_cast<std::size_t>(slot - 1)] = true;
+        LoadSeason();
+        m_host.trackData.ClearText();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving a track
+
+void SeasonTreeCommands::MoveTrack(bool up)
+{
+    try {
+        const int from = m_host.document.currentSlot;
+        const int to = up ? from - 1 : from + 1;
+        if (from < 1 || from > 16 || to < 1 || to > 16)
+            return;
+        TrackDataPage& trackData = m_host.trackData;
+        // Slot `to` takes what is on screen, edits not yet written included.
+        const SlotData shown = trackData.slotData();
+        LoadTrackData(to);
+        SaveTrackData(from);
+        trackData.setSlotData(shown);
+        SaveTrackData(to);
+        // An opened slot node stays open around its track.
+        QTreeWidgetItem* fromItem = m_tree.slotNode(from);
+        QTreeWidgetItem* toItem = m_tree.slotNode(to);
+        if (fromItem != nullptr && toItem != nullptr) {
+            const bool fromOpen = fromItem->isExpanded();
+            fromItem->setExpanded(toItem->isExpanded());
+            toItem->setExpanded(fromOpen);
+        }
+        LoadSeason();
+        QTreeWidgetItem* item = m_tree.slotNode(to);
+        m_tree.selectNode(item);
+        NodeClick(item);
+    } catch (const RuntimeError& error) {
+        showError(m_host.messages, QStringLiteral("MoveTrack()"), error);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The name box
+
+void SeasonTreeCommands::txtName_LostFocus()
+{
+    try {
+        QTreeWidgetItem* item = m_tree.currentItem();
+        if (item == nullptr || item == m_tree.root())
+            return;
+        QTreeWidgetItem* slotItem = SeasonTree::key(item).size() == 3 ? item : item->parent();
+        // An empty slot has no name to show.
+        if (slotItem == nullptr || slotItem->childCount() == 0)
+            return;
+        const int slot = SeasonTree::slotOfKey(SeasonTree::key(slotItem));
+        if (slot == 0)
+            return;
+        const QLineEdit* name = textBox(m_host.trackData, "txtName");
+        slotItem->setText(0, QString::number(slot) + QStringLiteral(". ") + (name ? name->text() : QString()));
+        m_host.document.currentSlot = slot;
+    } catch (const RuntimeError& error) {
+        showError(m_host.messages, QStringLiteral("txtName_LostFocus()"), error);
+    }
+}
+
+void SeasonTreeCommands::txtName_GotFocus()
+{
+    if (pageShown(kFileManager)) {
+        // The Track Data frame is off screen: the focus goes on to the file manager's drive box.
+        if (QWidget* drive = m_host.tabMain.window()->findChild<QWidget*>(QStringLiteral("Drive1")))
+            drive->setFocus(Qt::OtherFocusReason);
+    } else if (pageShown(kTrackData)) {
+        SelectAllText();
+    }
+}
+
+bool SeasonTreeCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        txtName_GotFocus();
+    } else if (event->type() == QEvent::FocusOut) {
+        // Switching to another window or opening a menu leaves the box where it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtName_LostFocus();
+    }
+    return QObject::eventFilter(watched, event);
+}

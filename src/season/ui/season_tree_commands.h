@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class Messages;
+class QMimeData;
+class QTabWidget;
+class QTreeWidgetItem;
+class SeasonDocument;
+class SeasonTree;
+class TrackDataPage;
+struct TrackInfo;
+
+// What the tree's commands work on besides the tree; the main window fills it in.
+struct SeasonTreeHost {
+    Messages& messages;
+    SeasonDocument& document;
+    TrackDataPage& trackData; // fraData
+    QTabWidget& tabMain;
+    QWidget& menuPics; // fraTrackPic
+    QString programDir;
+    // The Menu Pics picture box shows that file; "" or a file that cannot be loaded empties it.
+    std::function<void(const QString& path)> showMenuPicture;
+    // Selects picture tab 0 (large) or 1 (small) of the Menu Pics page and loads its picture.
+    std::function<void(int tab)> showPictureTab;
+    // The toolbar buttons "Up" and "Down".
+    std::function<void(bool up, bool down)> enableUpDown;
+    std::function<void()> loadMiscData;
+};
+
+// The season tree's behaviour: rebuilding it from the working copy, node clicks, the Delete key,
+// drops of tracks and menu pictures, moving a slot up or down, and the name box's focus events.
+class SeasonTreeCommands : public QObject {
+    Q_OBJECT
+public:
+    SeasonTreeCommands(SeasonTree& tree, SeasonTreeHost host, QObject* parent = nullptr);
+
+    // The tree rebuilt from the working copy (the current slot stays selected), then the Misc page.
+    void LoadSeason();
+    // The selection handling of a node, as a click on it runs it.
+    void NodeClick(QTreeWidgetItem* item);
+    // The root selected and its node click run.
+    void SelectRoot();
+    // Delete on a node. Errors are ignored.
+    void KeyDelete(QTreeWidgetItem* item);
+    // A drop on the tree: a track or menu picture on the File Manager page; other pages take none yet.
+    void Drop(const QMimeData* data);
+    void DropTrack(const QMimeData* data);
+    // Fills the Track Data page from `info` and writes it into the slot.
+    void SaveDropData(const QString& path, int slot, const TrackInfo& info);
+    void RemoveSlotChildren(const QString& slotKey);
+    // Swaps the current slot with the one above or below; the moved track stays selected.
+    void MoveTrack(bool up);
+    // The file manager's double click on a track: into the first free slot; nothing when every
+    // slot is taken or the file is not a track.
+    void OpenTrack(const QString& path);
+
+    // Fills the Track Data page and the picture box from slot n of the working copy.
+    void LoadTrackData(int slot);
+    void SaveTrackData(int slot);
+
+    void txtName_LostFocus();
+    void txtName_GotFocus();
+
+    // The laps a slot takes from a track's "Laps" text: 3 for none or below 3, at most 126.
+    static int dropLaps(const QString& lapsText);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rootClicked();
+    int pageIndex(const QString& caption) const;
+    bool pageShown(const QString& caption) const;
+    void selectPage(const QString& caption);
+    QString workingCopy() const;
+
+    SeasonTree& m_tree;
+    SeasonTreeHost m_host;
+};

@@ -1,0 +1,60 @@
+#include "file_rename.h"
+
+#include "runtime_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+RenameResult RenameTrackFile(const QString& currentDir, const QString& oldPath, const QString& newText)
+{
+    RenameResult result;
+    if (newText.isEmpty()) {
+        result.outcome = RenameResult::Outcome::Refused;
+        result.message = QStringLiteral("A file name cannot be empty.");
+        return result;
+    }
+    if (newText.contains(QLatin1Char('/')) || newText.contains(QLatin1Char('\\')) || newText.contains(QChar(0))
+        || newText == QLatin1String(".") || newText == QLatin1String("..")) {
+        result.outcome = RenameResult::Outcome::Refused;
+        result.message = QStringLiteral("\"") + newText + QStringLiteral("\" is not a valid file name.");
+        return result;
+    }
+
+    QString dir = currentDir;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    result.newPath = dir + newText;
+    if (result.newPath.compare(oldPath, Qt::CaseInsensitive) == 0)
+        return result; // a change of letter case only: nothing to do
+
+    if (QFileInfo::exists(result.newPath) || QFileInfo(result.newPath).isSymLink()) {
+        result.outcome = RenameResult::Outcome::Refused;
+        result.message = QStringLiteral("A file named ") + newText + QStringLiteral(" already exists.");
+        return result;
+    }
+    const QFileInfo old(oldPath);
+    if (!old.exists())
+        throw RuntimeError(ErrorCode::FileNotFound);
+    if (old.isDir())
+        throw RuntimeError(ErrorCode::PathFileAccess);
+
+    // QFile::rename never replaces an existing file; across file systems it copies and removes the
+    // original only after a complete copy.
+    QFile file(oldPath);
+    if (!file.rename(result.newPath))
+        throw fileError(file);
+    result.outcome = RenameResult::Outcome::Renamed;
+    return result;
+}
+
+void DeleteTrackFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw RuntimeError(ErrorCode::PathFileAccess);
+    if (!info.exists() && !info.isSymLink())
+        throw RuntimeError(ErrorCode::FileNotFound);
+    QFile file(path);
+    if (!file.remove())
+        throw fileError(file);
+}

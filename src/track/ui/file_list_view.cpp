@@ -1,0 +1,510 @@
+#include "file_list_view.h"
+
+#include "file_item_mime.h"
+#include "file_panel_kind.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+#include <array>
+
+namespace {
+
+// The path an item stands for: a file's key, a folder's or a drive's without its prefix.
+QString pathOfKey(const QString& key)
+{
+    if (key.startsWith(QLatin1String("drive"), Qt::CaseInsensitive))
+        return key.mid(5);
+    if (key.startsWith(QLatin1String("dir"), Qt::CaseInsensitive))
+        return key.mid(3);
+    return key;
+}
+
+class FileListModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    std::function<int()> kind;
+
+    QStringList mimeTypes() const override
+    {
+        return { QString::fromLatin1(kFileItemMimeType), QStringLiteral("text/uri-list") };
+    }
+
+    // The season tree reads the item and its kind; other programs take the file's URL.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        for (const QModelIndex& index : indexes) {
+            if (!index.isValid())
+                continue;
+            const QString path = pathOfKey(index.siblingAtColumn(0).data(FileListView::kKeyRole).toString());
+            QMimeData* data = makeFileItemMime({ path, kind ? kind() : static_cast<int>(FilePanel::NotSupported) });
+            data->setUrls({ QUrl::fromLocalFile(path) });
+            return data;
+        }
+        return nullptr;
+    }
+
+    // Items only ever leave the list as copies: a move would let a drop target delete the file's row.
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
+};
+
+} // namespace
+
+// Draws the three columns of a row in details view (the list itself has one column) and hands an
+// edited label back to the view rather than to the model.
+class FileListDelegate : public QStyledItemDelegate {
+public:
+    explicit FileListDelegate(FileListView* view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (m_view->view() != FileListView::DetailsView) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QHeaderView* header = m_view->header();
+        for (int column = 0; column < 3; ++column) {
+            QStyleOptionViewItem cell = option;
+            cell.rect = QRect(header->sectionViewportPosition(column), option.rect.y(), header->sectionSize(column),
+                option.rect.height());
+            if (column != 0)
+                cell.state &= ~QStyle::State_HasFocus;
+            QStyledItemDelegate::paint(painter, cell, index.siblingAtColumn(column));
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_view->view() == FileListView::DetailsView)
+            size.setWidth(m_view->header()->length());
+        return size;
+    }
+
+    void updateEditorGeometry(
+        QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        if (m_view->view() == FileListView::DetailsView)
+            cell.rect.setWidth(m_view->header()->sectionSize(0));
+        QStyledItemDelegate::updateEditorGeometry(editor, cell, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line == nullptr)
+            return;
+        // The rename lists the folder again, which must not happen while the editor is closing.
+        QMetaObject::invokeMethod(
+            m_view,
+            [view = m_view, row = index.row(), text = line->text()] { Q_EMIT view->renameRequested(row, text); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    FileListView* m_view;
+};
+
+FileListView::FileListView(QWidget* parent)
+    : QListView(parent)
+    , m_model(new FileListModel(this))
+    , m_header(new QHeaderView(Qt::Horizontal, this))
+{
+    m_model->setColumnCount(3);
+    m_model->setHorizontalHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Modified") });
+    m_model->setSortRole(kSortRole);
+    setModel(m_model);
+    setItemDelegate(new FileListDelegate(this));
+
+    m_header->setModel(m_model);
+    m_header->setSectionsClickable(true);
+    m_header->setHighlightSections(false);
+    m_header->setStretchLastSection(true);
+    m_header->setSectionResizeMode(QHeaderView::Interactive);
+    m_header->resizeSection(0, 170);
+    m_header->resizeSection(1, 70);
+    m_header->resizeSection(2, 90);
+    m_header->hide();
+    connect(m_header, &QHeaderView::sectionClicked, this, &FileListView::headerClicked);
+    connect(m_header, &QHeaderView::sectionResized, this, [this] {
+        if (m_view == DetailsView)
+            scheduleDelayedItemsLayout();
+    });
+
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setView(ListView);
+}
+
+void FileListView::setView(int view)
+{
+    m_view = view;
+    if (view == LargeIconView) {
+        setViewMode(QListView::IconMode);
+        setFlow(QListView::LeftToRight);
+        setWrapping(true);
+        setIconSize(QSize(32, 32));
+        setGridSize(QSize(84, 62));
+        setWordWrap(true);
+        setUniformItemSizes(false);
+    } else {
+        setViewMode(QListView::ListMode);
+        setFlow(QListView::TopToBottom);
+        setWrapping(view == ListView);
+        setIconSize(QSize(16, 16));
+        setGridSize(QSize());
+        setWordWrap(false);
+        // In details view every row is as wide as the header; list columns fit their widest name.
+        setUniformItemSizes(view == DetailsView);
+    }
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setDragEnabled(m_dragAllowed);
+    m_header->setVisible(view == DetailsView);
+    updateGeometries();
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void FileListView::updateGeometries()
+{
+    const int height = m_view == DetailsView ? m_header->sizeHint().height() : 0;
+    setViewportMargins(0, height, 0, 0);
+    QListView::updateGeometries();
+    if (m_view == DetailsView) {
+        const QRect area = viewport()->geometry();
+        m_header->setGeometry(area.left(), area.top() - height, area.width(), height);
+        m_header->setOffset(horizontalScrollBar()->value());
+    }
+}
+
+void FileListView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    if (m_view == DetailsView)
+        m_header->setOffset(horizontalScrollBar()->value());
+}
+
+void FileListView::clearItems()
+{
+    m_model->removeRows(0, m_model->rowCount());
+}
+
+void FileListView::addEntries(const QList<FileListEntry>& entries)
+{
+    for (const FileListEntry& entry : entries) {
+        auto* name = new QStandardItem(icon(entry.icon), entry.text);
+        name->setData(entry.key, kKeyRole);
+        name->setData(entry.text.toCaseFolded(), kSortRole);
+        // Only files are renamed; folders and drives keep their labels.
+        name->setEditable(!isFolderKey(entry.key));
+        name->setDropEnabled(false);
+        QList<QStandardItem*> row { name };
+        for (const QString& text : { entry.size, entry.modified }) {
+            auto* cell = new QStandardItem(text);
+            cell->setData(text.toCaseFolded(), kSortRole);
+            cell->setEditable(false);
+            cell->setDropEnabled(false);
+            row << cell;
+        }
+        m_model->appendRow(row);
+    }
+}
+
+int FileListView::count() const
+{
+    return m_model->rowCount();
+}
+
+QString FileListView::key(int row) const
+{
+    const QStandardItem* item = m_model->item(row, 0);
+    return item != nullptr ? item->data(kKeyRole).toString() : QString();
+}
+
+QString FileListView::text(int row) const
+{
+    const QStandardItem* item = m_model->item(row, 0);
+    return item != nullptr ? item->text() : QString();
+}
+
+int FileListView::selectedRow() const
+{
+    // Whether only the name or the whole row is selected depends on the full-row setting.
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void FileListView::selectRow(int row)
+{
+    if (row < 0 || row >= count()) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void FileListView::sortBy(int column, Qt::SortOrder order)
+{
+    m_model->sort(column, order);
+}
+
+void FileListView::headerClicked(int column)
+{
+    m_sortColumn = column;
+    m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_sorting = true;
+    sortBy(m_sortColumn, m_sortOrder);
+    m_header->setSortIndicatorShown(true);
+    m_header->setSortIndicator(m_sortColumn, m_sortOrder);
+    const int row = selectedRow();
+    if (row >= 0)
+        scrollTo(m_model->index(row, 0));
+}
+
+void FileListView::stopSorting()
+{
+    m_sorting = false;
+    m_header->setSortIndicatorShown(false);
+}
+
+void FileListView::setDragAllowed(bool allowed)
+{
+    m_dragAllowed = allowed;
+    setDragEnabled(allowed);
+}
+
+void FileListView::setDragKind(std::function<int()> kind)
+{
+    static_cast<FileListModel*>(m_model)->kind = std::move(kind);
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event)
+{
+    if (state() != QAbstractItemView::EditingState) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Q_EMIT openRequested();
+            event->accept();
+            return;
+        case Qt::Key_Backspace:
+            Q_EMIT upRequested();
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    const int before = selectedRow();
+    QListView::keyPressEvent(event);
+    // Every key that moves the highlight shows the new item, not only up and down: in list and
+    // icon view the neighbours sit to the left and right.
+    const int after = selectedRow();
+    if (after >= 0 && after != before)
+        Q_EMIT keySelected();
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event)
+{
+    m_lastButton = event->button();
+    QListView::mousePressEvent(event);
+}
+
+void FileListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_lastButton = event->button();
+    QListView::mouseDoubleClickEvent(event);
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton && indexAt(event->position().toPoint()).isValid())
+        Q_EMIT rightReleased(event->globalPosition().toPoint());
+}
+
+void FileListView::startDrag(Qt::DropActions)
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() : selectedRow();
+    if (row < 0)
+        return;
+    // The drag carries the kind of the item it starts from, so that item is selected first.
+    Q_EMIT aboutToDrag(row);
+    if (!m_dragAllowed || selectedRow() != row)
+        return;
+    QMimeData* mime = m_model->mimeData({ m_model->index(row, 0) });
+    if (mime == nullptr)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(m_model->item(row, 0)->icon().pixmap(32, 32));
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The icon set
+
+namespace {
+
+// One drawing at the small and the large icon size.
+QIcon drawnIcon(const std::function<void(QPainter&, int)>& draw)
+{
+    QIcon icon;
+    for (int s : { 16, 32 }) {
+        QPixmap pixmap(s, s);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            draw(p, s);
+        }
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// A sheet of paper with a folded corner, the base of the file pictures.
+void drawSheet(QPainter& p, int s, const QColor& paper)
+{
+    const qreal m = s / 8.0;
+    QPainterPath sheet;
+    sheet.moveTo(2 * m, m);
+    sheet.lineTo(5.2 * m, m);
+    sheet.lineTo(6.6 * m, 2.4 * m);
+    sheet.lineTo(6.6 * m, 7.2 * m);
+    sheet.lineTo(2 * m, 7.2 * m);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(90, 90, 90), s / 16.0));
+    p.setBrush(paper);
+    p.drawPath(sheet);
+}
+
+QIcon trackIcon()
+{
+    return drawnIcon([](QPainter& p, int s) {
+        drawSheet(p, s, QColor(250, 250, 245));
+        // A closed circuit with a chicane and a red start marker.
+        const qreal m = s / 8.0;
+        QPainterPath road;
+        road.moveTo(2.8 * m, 3.0 * m);
+        road.cubicTo(3.2 * m, 1.8 * m, 6.2 * m, 2.2 * m, 5.8 * m, 3.6 * m);
+        road.cubicTo(5.6 * m, 4.4 * m, 4.6 * m, 4.2 * m, 4.8 * m, 5.0 * m);
+        road.cubicTo(5.0 * m, 6.4 * m, 2.6 * m, 6.6 * m, 2.6 * m, 5.2 * m);
+        road.closeSubpath();
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(60, 60, 70), s / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(road);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(210, 30, 30));
+        p.drawEllipse(QPointF(2.8 * m, 3.0 * m), s / 14.0, s / 14.0);
+    });
+}
+
+QIcon pictureIcon()
+{
+    return drawnIcon([](QPainter& p, int s) {
+        const qreal m = s / 8.0;
+        const QRectF frame(0.8 * m, 1.6 * m, 6.4 * m, 4.8 * m); // 4:3, as the menu pictures are
+        p.setPen(QPen(QColor(90, 90, 90), s / 16.0));
+        p.setBrush(QColor(150, 200, 240));
+        p.drawRect(frame);
+        QPainterPath hills;
+        hills.moveTo(frame.left(), frame.bottom());
+        hills.lineTo(frame.left() + 2.2 * m, frame.top() + 2.2 * m);
+        hills.lineTo(frame.left() + 3.6 * m, frame.top() + 3.4 * m);
+        hills.lineTo(frame.left() + 4.8 * m, frame.top() + 2.6 * m);
+        hills.lineTo(frame.right(), frame.bottom());
+        hills.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(70, 150, 70));
+        p.drawPath(hills);
+        p.setBrush(QColor(250, 210, 60));
+        p.drawEllipse(QPointF(frame.right() - 1.2 * m, frame.top() + 1.1 * m), 0.6 * m, 0.6 * m);
+    });
+}
+
+QIcon ramDiskIcon()
+{
+    return drawnIcon([](QPainter& p, int s) {
+        const qreal m = s / 8.0;
+        // A memory module: a green board with black chips and gold contacts.
+        const QRectF board(0.5 * m, 2.4 * m, 7.0 * m, 3.2 * m);
+        p.setPen(QPen(QColor(30, 80, 30), s / 16.0));
+        p.setBrush(QColor(40, 140, 60));
+        p.drawRect(board);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 30, 30));
+        for (int i = 0; i < 3; ++i)
+            p.drawRect(QRectF(board.left() + (0.5 + 2.2 * i) * m, board.top() + 0.5 * m, 1.6 * m, 1.4 * m));
+        p.setBrush(QColor(220, 180, 40));
+        p.drawRect(QRectF(board.left() + 0.3 * m, board.bottom() - 0.7 * m, board.width() - 0.6 * m, 0.5 * m));
+    });
+}
+
+} // namespace
+
+QIcon FileListView::icon(int number)
+{
+    static std::array<QIcon, 9> icons;
+    if (number < 1 || number > 8)
+        return {};
+    QIcon& icon = icons[static_cast<size_t>(number)];
+    if (icon.isNull()) {
+        const QStyle* style = QApplication::style();
+        switch (number) {
+        case IconFolder:
+            icon = style->standardIcon(QStyle::SP_DirIcon);
+            break;
+        case IconTrack:
+            icon = trackIcon();
+            break;
+        case IconPicture:
+            icon = pictureIcon();
+            break;
+        case IconRemovable:
+            icon = style->standardIcon(QStyle::SP_DriveFDIcon);
+            break;
+        case IconFixed:
+            icon = style->standardIcon(QStyle::SP_DriveHDIcon);
+            break;
+        case IconNetwork:
+            icon = style->standardIcon(QStyle::SP_DriveNetIcon);
+            break;
+        case IconRamDisk:
+            icon = ramDiskIcon();
+            break;
+        case IconCdRom:
+            icon = style->standardIcon(QStyle::SP_DriveCDIcon);
+            break;
+        default:
+            break;
+        }
+    }
+    return icon;
+}

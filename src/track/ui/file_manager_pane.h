@@ -1,0 +1,143 @@
+#pragma once
+
+#include "file_listing.h"
+#include "file_panel_kind.h"
+#include "track_info.h"
+
+#include <QWidget>
+
+class clsFile;
+class FileListView;
+class Messages;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+class TrackInfoPanel;
+
+// What the file manager shares with the main window: the seams and the window's CurrentDir and
+// SuppressDriveListing, which live as long as the window.
+struct FileManagerShared {
+    Messages& messages;
+    clsFile& file;
+    QString& currentDir;
+    const bool& suppressDriveListing;
+    QString programDir;
+};
+
+// The content of the "File Manager" page (fraFileManager): the drive box Drive1, the view buttons
+// Toolbar2, the list lstFile, the path lblMyPath and, below them, one of three frames: the track
+// info panel, the menu picture preview or "File Not Supported!".
+class FileManagerPane : public QWidget {
+    Q_OBJECT
+public:
+    // Which track commands the selection allows.
+    enum CommandState : int {
+        TrackCommands = 0, // a track: every track command
+        PictureCommands = 1, // a menu picture: none
+        UnsupportedCommands = 2, // anything else: none
+    };
+
+    explicit FileManagerPane(const FileManagerShared& shared, QWidget* parent = nullptr);
+    ~FileManagerPane() override;
+
+    QComboBox* Drive1() const { return m_drive; }
+    QToolBar* Toolbar2() const { return m_toolbar; }
+    // A Toolbar2 button by its key ("Up", "List", "Details", "Large").
+    QAction* toolbarButton(const QString& key) const;
+    FileListView* lstFile() const { return m_list; }
+    QLabel* lblMyPath() const { return m_path; }
+    TrackInfoPanel* fraFileInfo() const { return m_info; }
+    QGroupBox* fraPicture() const { return m_pictureFrame; }
+    QLabel* imgPreview() const { return m_preview; }
+    QLabel* lblPicInfo() const { return m_picInfo; }
+    QGroupBox* fraNotSupported() const { return m_notSupported; }
+
+    // --- What the other commands read.
+    int FilePanelKind() const { return static_cast<int>(m_kind); }
+    // The selected item's key (a full path for files) and text; "" when none is selected.
+    QString selectedKey() const;
+    QString selectedText() const;
+    // The TrackInfo read when the selected track was selected.
+    const TrackInfo& currentTrackInfo() const { return m_trackInfo; }
+    int trackCount() const { return m_trackCount; }
+    int commandState() const { return m_state; }
+
+    // The main window's pop-up menu for tracks.
+    void setPopupMenu(QMenu* menu) { m_popup = menu; }
+
+    // --- The pane's procedures; each reports its own errors.
+    // Fills the list from CurrentDir: 3 folders, tracks and pictures, 0 tracks only.
+    void ListFiles(int mode);
+    // The parent of CurrentDir, or the drives when CurrentDir is "/".
+    void UpOneLevel();
+    // Shows the selected item below the list and sets FilePanelKind and the command states.
+    void lstFile_Click();
+    // A double-click opens the selected item unless it was made with the right button.
+    void lstFile_DblClick();
+    // Opens the selected item: a folder or drive is listed, a track goes into the season.
+    void Open();
+    // The drive box's change: lists the chosen drive's root unless SuppressDriveListing.
+    void Drive1_Change();
+    // Sets the drive box to the drive that holds `path` (a change runs Drive1_Change).
+    void setDrive(const QString& path);
+    // The list's view (3 list, 4 details, 5 large icons) with its Toolbar2 button pressed.
+    void setView(int view);
+    void setUpEnabled(bool enabled);
+
+    // The pop-up commands of the selected file.
+    void startRename();
+    void renameItem(int row, const QString& newText);
+    void deleteSelected();
+    // `editor` is the configured track editor, "" to open the file with the system's program.
+    void editTrack(const QString& editor);
+
+Q_SIGNALS:
+    void commandStateChanged(int state);
+    // A track was selected: whether it holds player car setups.
+    void setupStateChanged(bool hasSetup);
+    // After every listing: the tracks it counted.
+    void trackCountChanged(int count);
+    // A track was opened (double-click or Enter); the season takes it.
+    void trackOpened(const QString& path);
+    // A view button was pressed (3, 4 or 5); the View handler applies it.
+    void viewRequested(int index);
+
+private:
+    void buildLayout();
+    void fillDrives();
+    void showDrives();
+    void select();
+    void selectTrack(const QString& key);
+    void selectPicture(const QString& key);
+    // The selection after a rename or delete relisted the folder.
+    void reselect(int row);
+    void clearInfo();
+    void unsupportedState();
+    void trackState();
+    void pictureState();
+    void setState(CommandState state);
+    void showPopup(const QPoint& globalPos);
+
+    FileManagerShared m_shared;
+    QComboBox* m_drive = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    FileListView* m_list = nullptr;
+    QLabel* m_path = nullptr;
+    TrackInfoPanel* m_info = nullptr;
+    QGroupBox* m_pictureFrame = nullptr;
+    QLabel* m_preview = nullptr;
+    QLabel* m_picInfo = nullptr;
+    QGroupBox* m_notSupported = nullptr;
+    QMenu* m_popup = nullptr;
+
+    // Nothing is selected at the start, so no track command may take the empty selection.
+    FilePanel m_kind = FilePanel::NotSupported;
+    CommandState m_state = UnsupportedCommands;
+    TrackInfo m_trackInfo;
+    QString m_selectedKey; // the item the lower frame shows
+    int m_trackCount = 0;
+    bool m_restoringDrive = false;
+};

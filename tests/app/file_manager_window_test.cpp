@@ -1,0 +1,222 @@
+// The file manager pane inside the main window: the start-up listing and view, Home, the default
+// track path, the View menu and Toolbar2, and the track commands its selection opens and closes.
+#include "app_fixture.h"
+
+#include "file_list_view.h"
+#include "file_manager_pane.h"
+#include "track_file_fixture.h"
+#include "track_info_panel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QByteArray infoTrack(const QByteArray& name)
+{
+    QByteArray bytes = trackFileBytes();
+    const QByteArray block = "#GP2INFO|Name|" + name + "|";
+    bytes.replace(0, block.size(), block);
+    return bytes;
+}
+
+// A folder of `tracks` tracks and one subfolder, beside the program directory.
+QString trackFolder(AppFixture& app, const QString& name, int tracks)
+{
+    const QString dir = app.scratch(name + QStringLiteral("/sub/x")).chopped(6);
+    for (int i = 1; i <= tracks; ++i)
+        writeFileBytes(dir + QStringLiteral("/t%1.dat").arg(i, 2, 10, QLatin1Char('0')), infoTrack("T"));
+    return dir + QLatin1Char('/');
+}
+
+void select(FileManagerPane* pane, const QString& text)
+{
+    FileListView* list = pane->lstFile();
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->text(row) == text) {
+            list->selectRow(row);
+            pane->lstFile_Click();
+            return;
+        }
+    }
+    QFAIL(qPrintable(text));
+}
+
+QStringList rows(const FileManagerPane* pane)
+{
+    QStringList out;
+    for (int row = 0; row < pane->lstFile()->count(); ++row)
+        out << pane->lstFile()->text(row);
+    return out;
+}
+
+} // namespace
+
+class FileManagerWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startListsTheTrackPath();
+    void storedViewAndViewButtons();
+    void home();
+    void defaultTrackPath();
+    void trackCommandsFollowTheSelection();
+    void randomSeasonNeedsSixteenTracks_data();
+    void randomSeasonNeedsSixteenTracks();
+    void popupCommands();
+};
+
+void FileManagerWindowTest::startListsTheTrackPath()
+{
+    AppFixture app;
+    const QString tracks = trackFolder(app, QStringLiteral("tracks"), 2);
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    frmMain& window = app.start();
+    FileManagerPane* pane = window.fileManagerPane();
+    QCOMPARE(pane->parentWidget(), window.fraFileManager());
+    QCOMPARE(window.state().CurrentDir, tracks);
+    QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat", "t02.dat" }));
+    QCOMPARE(pane->lblMyPath()->text(), tracks);
+    QVERIFY(tracks.startsWith(pane->Drive1()->currentData().toString()));
+    QVERIFY(!pane->fraFileInfo()->isEnabled());
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void FileManagerWindowTest::storedViewAndViewButtons()
+{
+    AppFixture app;
+    app.storeSetting(QStringLiteral("ToolBar"), 4);
+    frmMain& window = app.start();
+    FileManagerPane* pane = window.fileManagerPane();
+    QCOMPARE(pane->lstFile()->view(), 4);
+    QVERIFY(pane->toolbarButton(QStringLiteral("Details"))->isChecked());
+
+    pane->toolbarButton(QStringLiteral("Large"))->trigger();
+    QCOMPARE(pane->lstFile()->view(), 5);
+    QVERIFY(window.menuEntry(QStringLiteral("mnuView_5"))->isChecked());
+    QVERIFY(!window.menuEntry(QStringLiteral("mnuView_4"))->isChecked());
+    QCOMPARE(app.setting(QStringLiteral("ToolBar")).toInt(), 5);
+
+    window.menuEntry(QStringLiteral("mnuView_3"))->trigger();
+    QCOMPARE(pane->lstFile()->view(), 3);
+    QVERIFY(pane->toolbarButton(QStringLiteral("List"))->isChecked());
+    QVERIFY(!pane->toolbarButton(QStringLiteral("Large"))->isChecked());
+}
+
+void FileManagerWindowTest::home()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    FileManagerPane* pane = window.fileManagerPane();
+    const QString tracks = trackFolder(app, QStringLiteral("home"), 1);
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    window.state().CurrentDir = QStringLiteral("/");
+    pane->UpOneLevel();
+    QVERIFY(!pane->toolbarButton(QStringLiteral("Up"))->isEnabled());
+
+    window.toolbarButton(QStringLiteral("Home"))->trigger();
+    QCOMPARE(window.state().CurrentDir, tracks);
+    QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat" }));
+    QVERIFY(pane->toolbarButton(QStringLiteral("Up"))->isEnabled());
+}
+
+void FileManagerWindowTest::defaultTrackPath()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString tracks = trackFolder(app, QStringLiteral("chosen"), 1);
+    app.dialogs.folderAnswers << tracks.chopped(1);
+    window.menuEntry(QStringLiteral("mnuEdit_1"))->trigger();
+    QCOMPARE(app.setting(QStringLiteral("TrackPath")), tracks);
+    QCOMPARE(window.state().CurrentDir, tracks);
+    QCOMPARE(rows(window.fileManagerPane()), (QStringList { "sub", "t01.dat" }));
+    QVERIFY(!window.state().SuppressDriveListing);
+}
+
+void FileManagerWindowTest::trackCommandsFollowTheSelection()
+{
+    AppFixture app;
+    const QString tracks = trackFolder(app, QStringLiteral("tracks"), 1);
+    writeFileBytes(tracks + QStringLiteral("broken.dat"), "no track");
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    frmMain& window = app.start();
+    FileManagerPane* pane = window.fileManagerPane();
+    const CommandGate& gate = window.gate();
+    const QList<QObject*> entries { window.menuEntry(QStringLiteral("mnuJamCheck2")),
+        window.menuEntry(QStringLiteral("mnuTrackSettings")), window.menuEntry(QStringLiteral("mnuBackup")),
+        window.menuEntry(QStringLiteral("mnuToolUninstall")),
+        window.findChild<QMenu*>(QStringLiteral("mnuPCS"))->menuAction(),
+        window.findChild<QMenu*>(QStringLiteral("mnuSetup"))->menuAction(),
+        window.toolbarButton(QStringLiteral("JamCheck")), window.toolbarButton(QStringLiteral("Setup")),
+        window.toolbarButton(QStringLiteral("Backup")) };
+    const auto allowed = [&](bool expected) {
+        for (QObject* entry : entries) {
+            if (gate.allows(entry, CommandGate::Selection) != expected)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(allowed(false)); // nothing selected yet
+
+    select(pane, QStringLiteral("t01.dat"));
+    QVERIFY(allowed(true));
+    select(pane, QStringLiteral("sub"));
+    QVERIFY(allowed(false));
+    select(pane, QStringLiteral("t01.dat"));
+    select(pane, QStringLiteral("broken.dat"));
+    QVERIFY(allowed(false));
+
+    // The Track Data page works on its slot; the file list's selection does not close its tools there.
+    window.tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(gate.allows(entries.at(i), CommandGate::Selection));
+    QVERIFY(!gate.allows(entries.at(3), CommandGate::Selection));
+    window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+    QVERIFY(allowed(false));
+}
+
+void FileManagerWindowTest::randomSeasonNeedsSixteenTracks_data()
+{
+    QTest::addColumn<int>("tracks");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("16") << 16 << true;
+    QTest::newRow("15") << 15 << false;
+}
+
+void FileManagerWindowTest::randomSeasonNeedsSixteenTracks()
+{
+    QFETCH(int, tracks);
+    QFETCH(bool, allowed);
+    AppFixture app;
+    app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
+    frmMain& window = app.start();
+    QAction* random = window.menuEntry(QStringLiteral("mnuRand"));
+    QCOMPARE(window.gate().allows(random, CommandGate::Selection), allowed);
+    // Its command comes with the season tools: until then it stays off.
+    QVERIFY(!random->isEnabled());
+}
+
+void FileManagerWindowTest::popupCommands()
+{
+    AppFixture app;
+    const QString tracks = trackFolder(app, QStringLiteral("tracks"), 2);
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    frmMain& window = app.start();
+    FileManagerPane* pane = window.fileManagerPane();
+    for (const char* name : { "mnuOpenFile", "mnuRename", "mnuDeleteFile" })
+        QVERIFY(window.gate().allows(window.menuEntry(QString::fromLatin1(name)), CommandGate::Connected));
+    QVERIFY(window.menuEntry(QStringLiteral("mnuRename"))->isEnabled());
+
+    select(pane, QStringLiteral("t02.dat"));
+    window.menuEntry(QStringLiteral("mnuDeleteFile"))->trigger();
+    QCOMPARE(app.messages.texts(), QStringList { "Are you sure you want to delete this file?" });
+    QVERIFY(!QFile::exists(tracks + QStringLiteral("t02.dat")));
+    QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat" }));
+    QCOMPARE(pane->selectedText(), QStringLiteral("t01.dat"));
+}
+
+QTEST_MAIN(FileManagerWindowTest)
+#include "file_manager_window_test.moc"

@@ -1,0 +1,181 @@
+// Edit > Gp2 Path... and the game directory of the start-up: choosing, refusing, the edition shown.
+#include "app_fixture.h"
+
+#include "game_install.h"
+#include "gp2_exe_fixture.h"
+#include "misc_settings_page.h"
+#include "sample_installation.h"
+
+#include <QLabel>
+#include <QTest>
+
+class Gp2PathTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cancelKeepsTheDirectory();
+    void folderWithoutGp2ExeAsksAgain();
+    void goodFolderOpensTheGameCommands_data();
+    void goodFolderOpensTheGameCommands();
+    void unknownSizeIsReported();
+    void startUpAsksWhenNoneIsStored();
+};
+
+namespace {
+
+QString writeGame(const AppFixture& app, const QString& name, int edition = 2)
+{
+    const QString dir = app.scratch(name);
+    SampleInstallationOptions options;
+    options.edition = edition;
+    options.withStateFile = false;
+    writeSampleInstallation(dir, options);
+    return dir;
+}
+
+// Whether the game-directory rule lets each of the game commands through.
+QList<bool> gameCommandsAllowed(frmMain& window)
+{
+    QList<QObject*> entries;
+    for (const char* key : { "Import", "Export", "JamCheck" })
+        entries << window.toolbarButton(QString::fromLatin1(key));
+    for (const char* name : { "mnuImport", "mnuExport", "mnuJamCheck", "mnuJamCheck2" })
+        entries << window.menuEntry(QString::fromLatin1(name));
+    entries << window.fraMisc()->exportButton() << window.fraMisc()->importButton();
+    QList<bool> allowed;
+    for (QObject* entry : entries)
+        allowed << window.gate().allows(entry, CommandGate::Game);
+    return allowed;
+}
+
+QList<bool> all(bool value)
+{
+    return QList<bool>(9, value);
+}
+
+void chooseGp2Path(frmMain& window)
+{
+    QAction* entry = window.menuEntry(QStringLiteral("mnuEdit_0"));
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
+}
+
+} // namespace
+
+void Gp2PathTest::cancelKeepsTheDirectory()
+{
+    AppFixture app;
+    const QString game = writeGame(app, QStringLiteral("game"));
+    app.storeSetting(QStringLiteral("Gp2Path"), game);
+    frmMain& window = app.start();
+    QCOMPARE(window.state().Gp2Dir, game);
+
+    chooseGp2Path(window);
+    QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Gp2 Location") });
+    QCOMPARE(window.state().Gp2Dir, game);
+    QCOMPARE(window.state().game.exeVersion, 2);
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), game);
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory: ") + game);
+    QCOMPARE(gameCommandsAllowed(window), all(true));
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void Gp2PathTest::folderWithoutGp2ExeAsksAgain()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    app.dialogs.folderTitles.clear();
+    const QString empty = app.scratch(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    app.dialogs.folderAnswers << empty << empty;
+    app.messages.answers << Messages::Answer::Retry << Messages::Answer::Cancel;
+
+    chooseGp2Path(window);
+    QCOMPARE(app.dialogs.folderTitles.size(), 2);
+    QCOMPARE(app.messages.texts(), QStringList(2, QStringLiteral("Gp2.exe not found!")));
+    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Critical);
+    QCOMPARE(app.messages.shown.first().buttons, Messages::Buttons::RetryCancel);
+    QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
+    QCOMPARE(window.state().Gp2Dir, QString());
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), QString());
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory:"));
+    QCOMPARE(gameCommandsAllowed(window), all(false));
+}
+
+void Gp2PathTest::goodFolderOpensTheGameCommands_data()
+{
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("American") << 1 << "Gp2 Version: American Version 1.0b";
+    QTest::newRow("UK English") << 2 << "Gp2 Version: UK English Version 1.0b";
+    QTest::newRow("German") << 7 << "Gp2 Version: German Version 1.0b";
+}
+
+void Gp2PathTest::goodFolderOpensTheGameCommands()
+{
+    QFETCH(int, edition);
+    QFETCH(QString, panel);
+    AppFixture app;
+    frmMain& window = app.start();
+    QCOMPARE(gameCommandsAllowed(window), all(false));
+    const QString empty = app.scratch(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    const QString game = writeGame(app, QStringLiteral("game"), edition);
+    // A wrong folder first, then the right one.
+    app.dialogs.folderAnswers << empty << game;
+    app.messages.answers << Messages::Answer::Retry;
+
+    chooseGp2Path(window);
+    QCOMPARE(app.messages.texts(), QStringList { QStringLiteral("Gp2.exe not found!") });
+    QCOMPARE(window.state().Gp2Dir, game);
+    QCOMPARE(window.state().game.exeVersion, edition);
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), game);
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory: ") + game);
+    QCOMPARE(window.statusPanel(2)->text(), panel);
+    QCOMPARE(gameCommandsAllowed(window), all(true));
+}
+
+void Gp2PathTest::unknownSizeIsReported()
+{
+    AppFixture app;
+    const QString known = writeGame(app, QStringLiteral("known"));
+    app.storeSetting(QStringLiteral("Gp2Path"), known);
+    frmMain& window = app.start();
+    QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
+
+    const QString odd = app.scratch(QStringLiteral("odd"));
+    QDir().mkpath(odd);
+    writeSizedFile(odd + QStringLiteral("/GP2.EXE"), 5707114); // one byte more than the German edition
+    app.dialogs.folderAnswers << odd;
+    chooseGp2Path(window);
+
+    QCOMPARE(app.messages.texts(),
+        QStringList { QStringLiteral("Velmora was not able to check your Gp2 Version.\n"
+                                     "You may have to reinstall Gp2 to make this program work.") });
+    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(window.state().game.exeVersion, 0);
+    // The folder holds a gp2.exe, so it is taken; the edition panel stays as it was.
+    QCOMPARE(window.state().Gp2Dir, odd);
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), odd);
+    QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
+}
+
+void Gp2PathTest::startUpAsksWhenNoneIsStored()
+{
+    AppFixture app;
+    const QString game = writeGame(app, QStringLiteral("game"));
+    app.dialogs.folderAnswers << game;
+    frmMain& window = app.start();
+
+    QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Gp2 Location") });
+    QCOMPARE(window.state().Gp2Dir, game);
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), game);
+    QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory: ") + game);
+    QCOMPARE(gameCommandsAllowed(window), all(true));
+    // The "Run Gp2" program defaults to the chosen game.
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), game + QStringLiteral("/gp2.exe"));
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+QTEST_MAIN(Gp2PathTest)
+#include "gp2_path_test.moc"

@@ -1,0 +1,656 @@
+// The season tree in the main window: node texts, node clicks, Delete, drops from the desktop and
+// from the file list, moving slots, and the file manager's double click into the first free slot.
+#include "app_fixture.h"
+
+#include "file_item_mime.h"
+#include "file_manager_pane.h"
+#include "info_block_fixture.h"
+#include "menu_pics_page.h"
+#include "profile.h"
+#include "season_file.h"
+#include "season_tree.h"
+#include "track_data_page.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+const QString kDropWarning
+    = QStringLiteral("You can only add track files this way, if you want to add a menu pic you \n"
+                     "have to use the included file manager.");
+
+QString key(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString slotValue(frmMain& window, int slot, const char* name)
+{
+    return GetIniValue(slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
+}
+
+// A slot whose every field differs from any other slot made with another tag.
+SlotData filledSlot(const QString& tag, const QString& bigPic = QString(), const QString& smallPic = QString())
+{
+    SlotData d;
+    d.path = QStringLiteral("/tracks/") + tag + QStringLiteral(".dat");
+    d.laps = QStringLiteral("44");
+    d.ware = QStringLiteral("21000");
+    d.length = QStringLiteral("4321");
+    d.name = tag + QStringLiteral(" Ring");
+    d.country = tag + QStringLiteral("land");
+    d.adjective = tag + QStringLiteral("ish");
+    d.rTime = QStringLiteral("1:24.145");
+    d.qTime = QStringLiteral("1:22.001");
+    d.rDate = QStringLiteral("1999-06-19");
+    d.qDate = QStringLiteral("1999-06-18");
+    d.rDriver = tag + QStringLiteral(" Racer");
+    d.qDriver = tag + QStringLiteral(" Qualifier");
+    d.rTeam = tag + QStringLiteral(" Team");
+    d.qTeam = tag + QStringLiteral(" Works");
+    d.bPic = bigPic;
+    d.sPic = smallPic;
+    return d;
+}
+
+void expandAll(SeasonTree* tree)
+{
+    tree->expandAll();
+    QCoreApplication::processEvents();
+}
+
+QPoint nodeCentre(SeasonTree* tree, const QString& nodeKey)
+{
+    QTreeWidgetItem* item = tree->node(nodeKey);
+    if (item == nullptr)
+        return {};
+    tree->scrollToItem(item);
+    // Near the start of the text: a long path reaches past the viewport's right edge.
+    const QRect rect = tree->visualItemRect(item);
+    return { qMax(rect.left(), 0) + 8, rect.center().y() };
+}
+
+// A real mouse click on a node, as the user selects it.
+bool clickNode(SeasonTree* tree, const QString& nodeKey)
+{
+    expandAll(tree);
+    if (tree->node(nodeKey) == nullptr)
+        return false;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, nodeCentre(tree, nodeKey));
+    return tree->currentItem() == tree->node(nodeKey);
+}
+
+// Drag enter, move and drop on the node (or, for "", below the last node).
+void dropOn(SeasonTree* tree, const QString& nodeKey, const QMimeData* data)
+{
+    expandAll(tree);
+    const QPoint at = nodeKey.isEmpty() ? QPoint(5, tree->viewport()->height() - 3) : nodeCentre(tree, nodeKey);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &move);
+    QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &drop);
+}
+
+std::unique_ptr<QMimeData> desktopFiles(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+std::unique_ptr<QMimeData> fileListItem(const QString& path, int kind)
+{
+    return std::unique_ptr<QMimeData>(makeFileItemMime({ path, kind }));
+}
+
+QStringList childKeys(QTreeWidgetItem* item)
+{
+    QStringList keys;
+    for (int i = 0; item != nullptr && i < item->childCount(); ++i)
+        keys << SeasonTree::key(item->child(i));
+    return keys;
+}
+
+QLineEdit* box(frmMain& window, const char* name)
+{
+    return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+} // namespace
+
+class SeasonTreeWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void nodeTexts();
+    void nodeClickSelectsPage_data();
+    void nodeClickSelectsPage();
+    void rootAndEmptySlotClick();
+    void deleteTrackEmptiesSlot_data();
+    void deleteTrackEmptiesSlot();
+    void deletePicture_data();
+    void deletePicture();
+    void upDownEnabling_data();
+    void upDownEnabling();
+    void moveSwapsSlots_data();
+    void moveSwapsSlots();
+    void dropTrackFromDesktop();
+    void dropOnlyTracksFromDesktop_data();
+    void dropOnlyTracksFromDesktop();
+    void dropLapsClamped_data();
+    void dropLapsClamped();
+    void dropPictureFromFileList_data();
+    void dropPictureFromFileList();
+    void dropOnlyOnFileManagerPage();
+    void nameShownOnLeavingNameBox();
+    void openedTrackTakesFirstFreeSlot();
+
+private:
+    // A started window whose working copy holds these slots, loaded into the tree.
+    frmMain& startWith(AppFixture& app, const QList<std::pair<int, SlotData>>& slots);
+    QString trackFile(AppFixture& app, const QString& name, const QByteArray& block);
+    QString picture(AppFixture& app, const QString& name, QSize size);
+};
+
+frmMain& SeasonTreeWindowTest::startWith(AppFixture& app, const QList<std::pair<int, SlotData>>& slots)
+{
+    frmMain& window = app.start();
+    for (const auto& [slot, data] : slots)
+        SaveTrackData(slot, data, window.state().document.workingCopy());
+    window.LoadSeason();
+    return window;
+}
+
+QString SeasonTreeWindowTest::trackFile(AppFixture& app, const QString& name, const QByteArray& block)
+{
+    const QString path = app.scratch(name);
+    writeFileBytes(path, trackWithHead(block));
+    return path;
+}
+
+QString SeasonTreeWindowTest::picture(AppFixture& app, const QString& name, QSize size)
+{
+    const QString path = app.scratch(name);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(path, "BMP");
+    return path;
+}
+
+void SeasonTreeWindowTest::nodeTexts()
+{
+    AppFixture app;
+    SlotData noName = filledSlot(QStringLiteral("C"), QStringLiteral("/pics/big.bmp"));
+    noName.name.clear();
+    frmMain& window
+        = startWith(app, { { 3, noName }, { 12, filledSlot(QStringLiteral("L"), {}, QStringLiteral("/pics/s.bmp")) } });
+    SeasonTree* tree = window.TreeView1();
+
+    QCOMPARE(tree->root()->text(0), QStringLiteral("Gp2 Track's"));
+    QCOMPARE(SeasonTree::key(tree->root()), key("r"));
+    QCOMPARE(tree->root()->childCount(), 16);
+    QCOMPARE(tree->node(key("t11"))->text(0), QStringLiteral("Track 1"));
+    QCOMPARE(tree->node(key("t26"))->text(0), QStringLiteral("Track 16"));
+    QCOMPARE(tree->node(key("t13"))->text(0), QStringLiteral("3. -[No Name]-"));
+    QCOMPARE(childKeys(tree->node(key("t13"))), QStringList({ "t13-Track", "t13-BPic" }));
+    QCOMPARE(tree->node(key("t13-Track"))->text(0), noName.path);
+    QCOMPARE(tree->node(key("t13-BPic"))->text(0), QStringLiteral("Big Pic: /pics/big.bmp"));
+    QCOMPARE(tree->node(key("t22"))->text(0), QStringLiteral("12. L Ring"));
+    QCOMPARE(childKeys(tree->node(key("t22"))), QStringList({ "t22-Track", "t22-SPic" }));
+    QCOMPARE(tree->node(key("t22-SPic"))->text(0), QStringLiteral("Small Pic: /pics/s.bmp"));
+    QVERIFY(childKeys(tree->node(key("t11"))).isEmpty());
+    // Keys live in the data role; nodes carry no object names.
+    QVERIFY(tree->node(key("t13"))->data(0, Qt::UserRole).toString() == key("t13"));
+
+    std::array<bool, 16> occupied {};
+    occupied[2] = occupied[11] = true;
+    QCOMPARE(window.state().document.slotOccupied, occupied);
+}
+
+void SeasonTreeWindowTest::nodeClickSelectsPage_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("pictureTab");
+    QTest::addColumn<QString>("shown"); // the picture in the box
+    const int pics = frmMain::MenuPicsPageIndex;
+    const int data = frmMain::TrackDataPageIndex;
+    QTest::newRow("big picture") << key("t11") << key("t13-BPic") << pics << 0 << key("big.bmp");
+    QTest::newRow("small picture") << key("t11") << key("t13-SPic") << pics << 1 << key("small.bmp");
+    // Neither the page nor the picture tab changes: the picture is loaded all the same.
+    QTest::newRow("big picture after another") << key("t14-BPic") << key("t13-BPic") << pics << 0 << key("big.bmp");
+    QTest::newRow("small picture after another") << key("t14-SPic") << key("t13-SPic") << pics << 1 << key("small.bmp");
+    QTest::newRow("track") << key("t11") << key("t13-Track") << data << -1 << key("small.bmp");
+    QTest::newRow("slot") << key("t14-BPic") << key("t13") << data << -1 << key("small.bmp");
+}
+
+void SeasonTreeWindowTest::nodeClickSelectsPage()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, node);
+    QFETCH(int, page);
+    QFETCH(int, pictureTab);
+    QFETCH(QString, shown);
+    AppFixture app;
+    const QString big = picture(app, QStringLiteral("big.bmp"), { 640, 480 });
+    const QString small = picture(app, QStringLiteral("small.bmp"), { 440, 330 });
+    const QString otherBig = picture(app, QStringLiteral("other-big.bmp"), { 640, 480 });
+    const QString otherSmall = picture(app, QStringLiteral("other-small.bmp"), { 440, 330 });
+    frmMain& window = startWith(app,
+        { { 1, filledSlot(QStringLiteral("A")) }, { 3, filledSlot(QStringLiteral("C"), big, small) },
+            { 4, filledSlot(QStringLiteral("D"), otherBig, otherSmall) } });
+    // The picture tab that was selected before must not decide the picture shown.
+    window.fraTrackPic()->tabPic()->setCurrentIndex(pictureTab == 0 ? 0 : 1);
+    QVERIFY(clickNode(window.TreeView1(), from));
+
+    QVERIFY(clickNode(window.TreeView1(), node));
+    QCOMPARE(window.state().document.currentSlot, 3);
+    QCOMPARE(window.tabMain()->currentIndex(), page);
+    if (pictureTab >= 0) {
+        QCOMPARE(window.fraTrackPic()->tabPic()->currentIndex(), pictureTab);
+        QCOMPARE(window.fraTrackPic()->picMenuPic()->size(), pictureTab == 0 ? QSize(320, 240) : QSize(220, 165));
+    }
+    QCOMPARE(window.fraTrackPic()->shownPicture(), app.scratch(shown));
+    QCOMPARE(box(window, "txtName")->text(), QStringLiteral("C Ring"));
+    QCOMPARE(box(window, "txtBPic")->text(), big);
+    QVERIFY(window.fraData()->isEnabled());
+    QVERIFY(window.fraTrackPic()->isEnabled());
+}
+
+void SeasonTreeWindowTest::rootAndEmptySlotClick()
+{
+    AppFixture app;
+    frmMain& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    SeasonTree* tree = window.TreeView1();
+    QVERIFY(clickNode(tree, key("t12")));
+    box(window, "txtName")->setText(QStringLiteral("Edited"));
+
+    // An empty slot: shown but not editable; the slot left is written back.
+    QVERIFY(clickNode(tree, key("t14")));
+    QCOMPARE(slotValue(window, 2, "Name"), QStringLiteral("Edited"));
+    QCOMPARE(window.state().document.currentSlot, 4);
+    QCOMPARE(window.tabMain()->currentIndex(), int(frmMain::TrackDataPageIndex));
+    QVERIFY(!window.fraData()->isEnabled());
+    QVERIFY(window.fraTrackPic()->isEnabled());
+
+    QVERIFY(clickNode(tree, key("t12")));
+    box(window, "txtCountry")->setText(QStringLiteral("Elsewhere"));
+    QVERIFY(clickNode(tree, key("r")));
+    QCOMPARE(slotValue(window, 2, "Country"), QStringLiteral("Elsewhere"));
+    QCOMPARE(window.state().document.currentSlot, 0);
+    QCOMPARE(window.tabMain()->currentIndex(), int(frmMain::FileManagerPage));
+    QVERIFY(!window.fraData()->isEnabled());
+    QVERIFY(!window.fraTrackPic()->isEnabled());
+    QCOMPARE(box(window, "txtName")->text(), QString());
+    QVERIFY(!window.toolbarButton(QStringLiteral("Up"))->isEnabled());
+    QVERIFY(!window.toolbarButton(QStringLiteral("Down"))->isEnabled());
+}
+
+void SeasonTreeWindowTest::deleteTrackEmptiesSlot_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::newRow("track node") << key("t13-Track");
+    QTest::newRow("slot node") << key("t13");
+}
+
+void SeasonTreeWindowTest::deleteTrackEmptiesSlot()
+{
+    QFETCH(QString, node);
+    AppFixture app;
+    frmMain& window = startWith(app,
+        { { 3, filledSlot(QStringLiteral("C"), QStringLiteral("/p/b.bmp"), QStringLiteral("/p/s.bmp")) },
+            { 4, filledSlot(QStringLiteral("D")) } });
+    SeasonTree* tree = window.TreeView1();
+    QVERIFY(clickNode(tree, node));
+    QTest::keyClick(tree, Qt::Key_Delete);
+
+    QCOMPARE(tree->node(key("t13"))->text(0), QStringLiteral("Track 3"));
+    QCOMPARE(tree->node(key("t13"))->childCount(), 0);
+    QCOMPARE(tree->currentItem(), tree->node(key("t13")));
+    QVERIFY(!window.state().document.slotOccupied[2]);
+    for (const char* name : { "TPath", "Ware", "Length", "Name", "Country", "Adjective", "RTime", "QTime", "RDate",
+             "QDate", "RDriver", "QDriver", "RTeam", "QTeam", "BPic", "SPic" })
+        QVERIFY2(slotValue(window, 3, name).isEmpty(), name);
+    QCOMPARE(slotValue(window, 3, "Laps"), QStringLiteral("3"));
+    // No question, and the neighbour is untouched.
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(LoadTrackData(4, window.state().document.workingCopy()), filledSlot(QStringLiteral("D")));
+    QVERIFY(!window.fraData()->isEnabled());
+}
+
+void SeasonTreeWindowTest::deletePicture_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("big") << key("t17-BPic") << key("BPic") << key("SPic");
+    QTest::newRow("small") << key("t17-SPic") << key("SPic") << key("BPic");
+}
+
+void SeasonTreeWindowTest::deletePicture()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, gone);
+    QFETCH(QString, kept);
+    AppFixture app;
+    const QString big = picture(app, QStringLiteral("big.bmp"), { 640, 480 });
+    const QString small = picture(app, QStringLiteral("small.bmp"), { 440, 330 });
+    frmMain& window = startWith(app, { { 7, filledSlot(QStringLiteral("G"), big, small) } });
+    SeasonTree* tree = window.TreeView1();
+    QVERIFY(clickNode(tree, node));
+    QVERIFY(!window.fraTrackPic()->shownPicture().isEmpty());
+    QTest::keyClick(tree, Qt::Key_Delete);
+
+    QVERIFY(tree->node(node) == nullptr);
+    const QString file = window.state().document.workingCopy();
+    QCOMPARE(GetIniValue(slotSection(7), gone, file), QString());
+    QCOMPARE(GetIniValue(slotSection(7), kept, file), kept == QLatin1String("BPic") ? big : small);
+    QCOMPARE(slotValue(window, 7, "TPath"), filledSlot(QStringLiteral("G")).path);
+    QCOMPARE(box(window, gone == QLatin1String("BPic") ? "txtBPic" : "txtSPic")->text(), QString());
+    QCOMPARE(window.fraTrackPic()->shownPicture(), QString());
+    QVERIFY(tree->node(key("t17-") + kept) != nullptr);
+    QCOMPARE(tree->node(key("t17"))->text(0), QStringLiteral("7. G Ring"));
+}
+
+void SeasonTreeWindowTest::upDownEnabling_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("down");
+    QTest::newRow("slot 1") << key("t11") << false << true;
+    QTest::newRow("picture of slot 1") << key("t11-BPic") << false << true;
+    QTest::newRow("slot 8") << key("t18") << true << true;
+    QTest::newRow("slot 16") << key("t26") << true << false;
+    QTest::newRow("root") << key("r") << false << false;
+}
+
+void SeasonTreeWindowTest::upDownEnabling()
+{
+    QFETCH(QString, node);
+    QFETCH(bool, up);
+    QFETCH(bool, down);
+    AppFixture app;
+    frmMain& window = startWith(app, { { 1, filledSlot(QStringLiteral("A"), QStringLiteral("/p/b.bmp")) } });
+    QVERIFY(clickNode(window.TreeView1(), key("t18")));
+    QVERIFY(clickNode(window.TreeView1(), node));
+    QCOMPARE(window.toolbarButton(QStringLiteral("Up"))->isEnabled(), up);
+    QCOMPARE(window.toolbarButton(QStringLiteral("Down"))->isEnabled(), down);
+}
+
+void SeasonTreeWindowTest::moveSwapsSlots_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("to");
+    QTest::newRow("slot 1 down") << 1 << key("Down") << 2;
+    QTest::newRow("slot 16 up") << 16 << key("Up") << 15;
+}
+
+void SeasonTreeWindowTest::moveSwapsSlots()
+{
+    QFETCH(int, from);
+    QFETCH(QString, button);
+    QFETCH(int, to);
+    AppFixture app;
+    const SlotData moved = filledSlot(QStringLiteral("M"), QStringLiteral("/p/mb.bmp"), QStringLiteral("/p/ms.bmp"));
+    const SlotData other = filledSlot(QStringLiteral("O"), QStringLiteral("/p/ob.bmp"));
+    frmMain& window = startWith(app, { { from, moved }, { to, other } });
+    SeasonTree* tree = window.TreeView1();
+    QVERIFY(clickNode(tree, SeasonTree::slotKey(from)));
+    // An edit not yet written goes with the track.
+    box(window, "txtRDriver")->setText(QStringLiteral("Fresh Driver"));
+    window.toolbarButton(button)->trigger();
+
+    SlotData expectedMoved = moved;
+    expectedMoved.rDriver = QStringLiteral("Fresh Driver");
+    const QString file = window.state().document.workingCopy();
+    QCOMPARE(LoadTrackData(to, file), expectedMoved);
+    QCOMPARE(LoadTrackData(from, file), other);
+    QCOMPARE(window.state().document.currentSlot, to);
+    QCOMPARE(tree->currentItem(), tree->slotNode(to));
+    QCOMPARE(tree->slotNode(to)->text(0), QString::number(to) + QStringLiteral(". M Ring"));
+    QCOMPARE(childKeys(tree->slotNode(to)).size(), 3);
+    QCOMPARE(tree->slotNode(from)->text(0), QString::number(from) + QStringLiteral(". O Ring"));
+    QCOMPARE(childKeys(tree->slotNode(from)).size(), 2);
+    QCOMPARE(box(window, "txtName")->text(), QStringLiteral("M Ring"));
+    QCOMPARE(window.toolbarButton(QStringLiteral("Up"))->isEnabled(), to != 1);
+    QCOMPARE(window.toolbarButton(QStringLiteral("Down"))->isEnabled(), to != 16);
+    QVERIFY(errorBoxes(app.messages).isEmpty());
+}
+
+void SeasonTreeWindowTest::dropTrackFromDesktop()
+{
+    AppFixture app;
+    frmMain& window = startWith(
+        app, { { 5, filledSlot(QStringLiteral("E"), QStringLiteral("/p/b.bmp"), QStringLiteral("/p/s.bmp")) } });
+    const QString track = trackFile(app, QStringLiteral("monza.dat"),
+        "#GP2INFO|Name|Monza|Country|Italy|Laps|53|Tyre|23000|LengthMeters|5800|LapRecord|1:25.100|"
+        "LapRecordQualify|None Entered|");
+    const QString second = trackFile(app, QStringLiteral("other.dat"), "#GP2INFO|Name|Other|");
+    const auto data = desktopFiles({ track, second });
+    dropOn(window.TreeView1(), key("t15-SPic"), data.get());
+
+    const SlotData slot = LoadTrackData(5, window.state().document.workingCopy());
+    QCOMPARE(slot.path, track);
+    QCOMPARE(slot.name, QStringLiteral("Monza"));
+    QCOMPARE(slot.country, QStringLiteral("Italy"));
+    QCOMPARE(slot.adjective, QStringLiteral("Italian"));
+    QCOMPARE(slot.laps, QStringLiteral("53"));
+    QCOMPARE(slot.ware, QStringLiteral("23000"));
+    QCOMPARE(slot.length, QStringLiteral("5800"));
+    QCOMPARE(slot.rTime, QStringLiteral("1:25.100"));
+    QCOMPARE(slot.qTime, QString());
+    // Pictures, drivers, teams and dates go with the old track.
+    for (const QString& value :
+        { slot.bPic, slot.sPic, slot.rDriver, slot.qDriver, slot.rTeam, slot.qTeam, slot.rDate, slot.qDate })
+        QCOMPARE(value, QString());
+
+    SeasonTree* tree = window.TreeView1();
+    QCOMPARE(tree->slotNode(5)->text(0), QStringLiteral("5. Monza"));
+    QCOMPARE(childKeys(tree->slotNode(5)), QStringList({ "t15-Track" }));
+    QCOMPARE(tree->node(key("t15-Track"))->text(0), track);
+    QVERIFY(window.state().document.slotOccupied[4]);
+    QCOMPARE(window.state().document.currentSlot, 0);
+    QCOMPARE(tree->dropHighlight(), nullptr);
+    QCOMPARE(box(window, "txtName")->text(), QString());
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void SeasonTreeWindowTest::dropOnlyTracksFromDesktop_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("warned");
+    const QByteArray track = trackWithHead("#GP2INFO|Name|Spa|");
+    QTest::newRow("picture") << key("big.bmp") << track << key("t12") << true;
+    QTest::newRow("upper-case extension is a track's") << key("SPA.DAT") << track << key("r") << false;
+    QTest::newRow("no track inside") << key("empty.dat") << QByteArray(5000, 'x') << key("t12") << false;
+    QTest::newRow("on the root") << key("spa.dat") << track << key("r") << false;
+    QTest::newRow("below the nodes") << key("spa.dat") << track << QString() << false;
+}
+
+void SeasonTreeWindowTest::dropOnlyTracksFromDesktop()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, target);
+    QFETCH(bool, warned);
+    AppFixture app;
+    frmMain& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    const QString path = app.scratch(fileName);
+    writeFileBytes(path, content);
+    const QByteArray before = readFileBytes(window.state().document.workingCopy());
+    dropOn(window.TreeView1(), target, desktopFiles({ path }).get());
+
+    QCOMPARE(readFileBytes(window.state().document.workingCopy()), before);
+    QCOMPARE(window.TreeView1()->dropHighlight(), nullptr);
+    QCOMPARE(window.TreeView1()->slotNode(2)->text(0), QStringLiteral("2. B Ring"));
+    if (warned) {
+        QCOMPARE(app.messages.shown.size(), 1);
+        QCOMPARE(app.messages.shown.first().text, kDropWarning);
+        QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
+        QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Warning);
+    } else {
+        QVERIFY(app.messages.shown.isEmpty());
+    }
+}
+
+void SeasonTreeWindowTest::dropLapsClamped_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QString>("laps");
+    QTest::newRow("200") << QByteArray("#GP2INFO|Name|N|Laps|200|") << key("126");
+    QTest::newRow("127") << QByteArray("#GP2INFO|Name|N|Laps|127|") << key("126");
+    QTest::newRow("126") << QByteArray("#GP2INFO|Name|N|Laps|126|") << key("126");
+    QTest::newRow("none") << QByteArray("#GP2INFO|Name|N|") << key("3");
+    QTest::newRow("not a number") << QByteArray("#GP2INFO|Name|N|Laps|lots|") << key("3");
+    QTest::newRow("2") << QByteArray("#GP2INFO|Name|N|Laps|2|") << key("3");
+    QTest::newRow("3") << QByteArray("#GP2INFO|Name|N|Laps|3|") << key("3");
+    QTest::newRow("45.9") << QByteArray("#GP2INFO|Name|N|Laps|45.9|") << key("45");
+}
+
+void SeasonTreeWindowTest::dropLapsClamped()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(QString, laps);
+    AppFixture app;
+    frmMain& window = startWith(app, {});
+    const QString track = trackFile(app, QStringLiteral("t.dat"), block);
+    dropOn(window.TreeView1(), key("t19"), desktopFiles({ track }).get());
+    QCOMPARE(slotValue(window, 9, "TPath"), track);
+    QCOMPARE(slotValue(window, 9, "Laps"), laps);
+}
+
+void SeasonTreeWindowTest::dropPictureFromFileList_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("node"); // "" = nothing added
+    QTest::newRow("large on occupied slot") << 2 << key("t16-Track") << key("t16-BPic");
+    QTest::newRow("small on occupied slot replaces") << 1 << key("t16") << key("t16-SPic");
+    QTest::newRow("large on empty slot") << 2 << key("t17") << QString();
+    QTest::newRow("folder") << 3 << key("t16") << QString();
+}
+
+void SeasonTreeWindowTest::dropPictureFromFileList()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    QFETCH(QString, node);
+    AppFixture app;
+    const SlotData six = filledSlot(QStringLiteral("F"), QString(), QStringLiteral("/p/old-small.bmp"));
+    frmMain& window = startWith(app, { { 6, six } });
+    const QString pic = picture(app, QStringLiteral("new.bmp"), kind == 2 ? QSize(640, 480) : QSize(440, 330));
+    const QByteArray before = readFileBytes(window.state().document.workingCopy());
+    dropOn(window.TreeView1(), target, fileListItem(pic, kind).get());
+
+    SeasonTree* tree = window.TreeView1();
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(tree->dropHighlight(), nullptr);
+    QCOMPARE(window.state().document.currentSlot, 0);
+    if (node.isEmpty()) {
+        QCOMPARE(readFileBytes(window.state().document.workingCopy()), before);
+        QVERIFY(tree->slotNode(7)->childCount() == 0);
+        QCOMPARE(childKeys(tree->slotNode(6)), QStringList({ "t16-Track", "t16-SPic" }));
+        return;
+    }
+    const bool big = kind == 2;
+    QCOMPARE(slotValue(window, 6, big ? "BPic" : "SPic"), pic);
+    QCOMPARE(tree->node(node)->text(0), (big ? QStringLiteral("Big Pic: ") : QStringLiteral("Small Pic: ")) + pic);
+    QCOMPARE(childKeys(tree->slotNode(6)).count(node), 1);
+    // The rest of the slot stays as it was.
+    SlotData expected = six;
+    (big ? expected.bPic : expected.sPic) = pic;
+    QCOMPARE(LoadTrackData(6, window.state().document.workingCopy()), expected);
+}
+
+void SeasonTreeWindowTest::dropOnlyOnFileManagerPage()
+{
+    AppFixture app;
+    frmMain& window = startWith(app, {});
+    window.tabMain()->setCurrentIndex(frmMain::MiscPage);
+    const QString track = trackFile(app, QStringLiteral("t.dat"), "#GP2INFO|Name|N|");
+    dropOn(window.TreeView1(), key("t11"), desktopFiles({ track }).get());
+    QCOMPARE(slotValue(window, 1, "TPath"), QString());
+    QCOMPARE(window.TreeView1()->dropHighlight(), nullptr);
+}
+
+void SeasonTreeWindowTest::nameShownOnLeavingNameBox()
+{
+    AppFixture app;
+    frmMain& window = startWith(app, { { 4, filledSlot(QStringLiteral("D")) } });
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    SeasonTree* tree = window.TreeView1();
+    QVERIFY(clickNode(tree, key("t14-Track")));
+    QLineEdit* name = box(window, "txtName");
+    name->setFocus();
+    QVERIFY(name->hasFocus());
+    name->setText(QStringLiteral("Hockenheim"));
+    tree->setFocus();
+    QCOMPARE(tree->slotNode(4)->text(0), QStringLiteral("4. Hockenheim"));
+    QCOMPARE(window.state().document.currentSlot, 4);
+    // The working copy gets it with the next write-back.
+    QCOMPARE(slotValue(window, 4, "Name"), QStringLiteral("D Ring"));
+    QVERIFY(clickNode(tree, key("r")));
+    QCOMPARE(slotValue(window, 4, "Name"), QStringLiteral("Hockenheim"));
+}
+
+void SeasonTreeWindowTest::openedTrackTakesFirstFreeSlot()
+{
+    AppFixture app;
+    QList<std::pair<int, SlotData>> full;
+    for (int slot = 1; slot <= 16; ++slot)
+        full << std::pair { slot, filledSlot(QStringLiteral("S") + QString::number(slot)) };
+    frmMain& window = startWith(app, full);
+    const QString track = trackFile(app, QStringLiteral("new.dat"), "#GP2INFO|Name|Newcomer|Laps|200|");
+
+    // What the file list's double click on a track reports.
+    FileManagerPane* pane = window.findChild<FileManagerPane*>();
+    QVERIFY(pane != nullptr);
+    const auto openInFileManager = [pane](const QString& path) { Q_EMIT pane->trackOpened(path); };
+
+    // Every slot taken: nothing happens.
+    openInFileManager(track);
+    QCOMPARE(slotValue(window, 16, "Name"), QStringLiteral("S16 Ring"));
+
+    // A season with fewer tracks: slots 1, 2 and 4 hold tracks, 3 is free now.
+    const QString season = app.scratch(QStringLiteral("small.vls"));
+    writeFileBytes(season, "[Track 1]\r\nTPath=/a.dat\r\n[Track 2]\r\nTPath=/b.dat\r\n[Track 4]\r\nTPath=/d.dat\r\n");
+    window.ShowFiles(season);
+    QVERIFY(errorBoxes(app.messages).isEmpty());
+    // A .dat that is no track takes no slot.
+    const QString notATrack = app.scratch(QStringLiteral("readme.dat"));
+    writeFileBytes(notATrack, QByteArray(6000, 'x'));
+    openInFileManager(notATrack);
+    QCOMPARE(slotValue(window, 3, "TPath"), QString());
+    openInFileManager(track);
+
+    QCOMPARE(slotValue(window, 3, "TPath"), track);
+    QCOMPARE(slotValue(window, 3, "Name"), QStringLiteral("Newcomer"));
+    QCOMPARE(slotValue(window, 3, "Laps"), QStringLiteral("126"));
+    QVERIFY(window.state().document.slotOccupied[2]);
+    QCOMPARE(window.TreeView1()->slotNode(3)->text(0), QStringLiteral("3. Newcomer"));
+    QCOMPARE(box(window, "txtName")->text(), QString());
+    QCOMPARE(slotValue(window, 5, "TPath"), QString());
+}
+
+QTEST_MAIN(SeasonTreeWindowTest)
+#include "season_tree_window_test.moc"

@@ -1,0 +1,136 @@
+// The tree on its own: keys and the drop highlight that follows a drag.
+#include "file_item_mime.h"
+#include "season_tree.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+class SeasonTreeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void slotOfKey_data();
+    void slotOfKey();
+    void initialTree();
+    void highlightFollowsDrag();
+    void dropsTakenAsCopies_data();
+    void dropsTakenAsCopies();
+};
+
+void SeasonTreeTest::slotOfKey_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("first slot") << "t11" << 1;
+    QTest::newRow("last slot") << "t26" << 16;
+    QTest::newRow("track child") << "t13-Track" << 3;
+    QTest::newRow("picture child") << "t26-SPic" << 16;
+    QTest::newRow("root") << "r" << 0;
+    QTest::newRow("below the slots") << "t10" << 0;
+    QTest::newRow("above the slots") << "t27" << 0;
+    QTest::newRow("not a node") << "x13" << 0;
+}
+
+void SeasonTreeTest::slotOfKey()
+{
+    QFETCH(QString, key);
+    QFETCH(int, slot);
+    QCOMPARE(SeasonTree::slotOfKey(key), slot);
+    if (slot != 0)
+        QCOMPARE(SeasonTree::slotKey(slot), key.left(3));
+}
+
+void SeasonTreeTest::initialTree()
+{
+    SeasonTree tree;
+    tree.InitTree();
+    QCOMPARE(tree.nodeCount(), 17);
+    for (int slot = 1; slot <= 16; ++slot) {
+        QTreeWidgetItem* item = tree.slotNode(slot);
+        QVERIFY(item != nullptr);
+        QCOMPARE(item->parent(), tree.root());
+        QCOMPARE(item->text(0), QStringLiteral("Track ") + QString::number(slot));
+    }
+    // A second build starts over instead of adding to what is there.
+    tree.InitTree();
+    QCOMPARE(tree.nodeCount(), 17);
+}
+
+void SeasonTreeTest::highlightFollowsDrag()
+{
+    SeasonTree tree;
+    tree.resize(220, 420);
+    tree.InitTree();
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tracks/a.dat")) });
+    const QPoint over3 = tree.visualItemRect(tree.slotNode(3)).center();
+    const QPoint over5 = tree.visualItemRect(tree.slotNode(5)).center();
+
+    QDragEnterEvent enter(over3, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(tree.dropHighlight(), tree.slotNode(3));
+    QVERIFY(tree.slotNode(3)->data(0, Qt::BackgroundRole).isValid());
+
+    QDragMoveEvent move(over5, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree.viewport(), &move);
+    QCOMPARE(tree.dropHighlight(), tree.slotNode(5));
+    QVERIFY(!tree.slotNode(3)->data(0, Qt::BackgroundRole).isValid());
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(tree.viewport(), &leave);
+    QCOMPARE(tree.dropHighlight(), nullptr);
+    QVERIFY(!tree.slotNode(5)->data(0, Qt::BackgroundRole).isValid());
+
+    // Plain text is nothing the tree takes.
+    QMimeData text;
+    text.setText(QStringLiteral("Monza"));
+    QDragEnterEvent textEnter(over3, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree.viewport(), &textEnter);
+    QVERIFY(!textEnter.isAccepted());
+    QCOMPARE(tree.dropHighlight(), nullptr);
+}
+
+void SeasonTreeTest::dropsTakenAsCopies_data()
+{
+    QTest::addColumn<bool>("internal");
+    QTest::newRow("desktop file") << false;
+    QTest::newRow("file list item") << true;
+}
+
+void SeasonTreeTest::dropsTakenAsCopies()
+{
+    QFETCH(bool, internal);
+    SeasonTree tree;
+    tree.resize(220, 420);
+    tree.InitTree();
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    std::unique_ptr<QMimeData> data(
+        internal ? makeFileItemMime({ QStringLiteral("/tracks/a.dat"), 0 }) : new QMimeData);
+    if (!internal)
+        data->setUrls({ QUrl::fromLocalFile(QStringLiteral("/tracks/a.dat")) });
+    QSignalSpy dropped(&tree, &SeasonTree::dropped);
+    const QPoint at = tree.visualItemRect(tree.slotNode(7)).center();
+
+    // The source offers a move; the tree only reads the file, so the original must stay.
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(tree.viewport(), &enter);
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(tree.viewport(), &drop);
+    QCOMPARE(dropped.count(), 1);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(tree.dropHighlight(), tree.slotNode(7));
+}
+
+QTEST_MAIN(SeasonTreeTest)
+#include "season_tree_test.moc"

@@ -1,0 +1,258 @@
+#include "command.h"
+
+#include "cls_reg.h"
+#include "exe_tables.h"
+#include "file_access.h"
+#include "game_install.h"
+#include "game_paths.h"
+#include "game_state_file.h"
+#include "runtime_error.h"
+#include "sample_installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <utility>
+
+namespace {
+
+constexpr int kDemoTracks = 24;
+constexpr int kDemoPicturesPerSize = 3;
+
+using Keys = QList<std::pair<QString, QString>>;
+using Sections = QList<std::pair<QString, Keys>>;
+
+// The bare "Input past end of file" does not say which file; the message does.
+template <typename Call> auto aboutFile(const QString& path, Call&& call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.number(), path + QStringLiteral(": ") + e.description());
+    }
+}
+
+QString gp2ExeOf(const QString& dir)
+{
+    return resolveGamePath(dir, QStringLiteral("gp2.exe"));
+}
+
+// The edition of the directory's gp2.exe; 0 after telling why it is none.
+int editionOf(CommandContext& c, const QString& exe)
+{
+    const int version = aboutFile(exe, [&exe] { return detectEditionOf(exe); });
+    if (version == 0)
+        c.err << "velmtool: " << unknownEditionText() << '\n'
+              << exe << " is " << QFileInfo(exe).size() << " bytes long, the size of no edition of gp2.exe.\n";
+    return version;
+}
+
+int gameEdition(CommandContext& c)
+{
+    if (c.args.size() != 1)
+        throw UsageError("one DIR expected");
+    const int version = editionOf(c, gp2ExeOf(c.args.first()));
+    if (version == 0)
+        return 1;
+    c.out << version << ' ' << editionLabel(version) << '\n';
+    return 0;
+}
+
+// Everything the import can take from the game, under the season's sections and keys. The whole
+// read happens before anything is printed, so a damaged file prints nothing but the error.
+Sections readGame(const QString& dir, int version)
+{
+    const QString exePath = gp2ExeOf(dir);
+    QFile exe(exePath);
+    aboutFile(exePath, [&exe] { openExistingFile(exe, QIODevice::ReadOnly); });
+    ExeTables tables(exe, version);
+
+    const QString statePath = resolveGamePath(dir, QStringLiteral("f1gstate.sav"));
+    QFile state(statePath);
+    const bool withState = QFileInfo(statePath).isFile();
+    if (withState)
+        aboutFile(statePath, [&state] { openExistingFile(state, QIODevice::ReadOnly); });
+
+    Sections sections;
+    const TrackTexts texts = aboutFile(exePath, [&tables] { return tables.ReadTrackTexts(); });
+    for (int slot = 1; slot <= 16; ++slot) {
+        const qsizetype i = slot - 1;
+        Keys keys { { QStringLiteral("Name"), texts.names.at(i) }, { QStringLiteral("Country"), texts.countries.at(i) },
+            { QStringLiteral("Adjective"), texts.adjectives.at(i) } };
+        for (const TrackItem item : { TrackItem::Laps, TrackItem::Length, TrackItem::Ware })
+            keys.append({ seasonKey(item), aboutFile(exePath, [&] { return tables.ReadTrackItem(slot, item); }) });
+        if (withState) {
+            for (const auto& [kind, prefix] : { std::pair { RecordKind::Qual, 'Q' }, std::pair { RecordKind::Race, 'R' } }) {
+                const LapRecordTexts record = aboutFile(
+                    statePath, [&] { return ReadLapRecord(state, kStateFileLapRecordBase, slot, kind); });
+                const QString p(QLatin1Char { prefix });
+                keys.append({ p + QStringLiteral("Driver"), record.driver });
+                keys.append({ p + QStringLiteral("Team"), record.team });
+                keys.append({ p + QStringLiteral("Time"), record.time });
+                keys.append({ p + QStringLiteral("Date"), record.date });
+            }
+        }
+        sections.append({ QStringLiteral("Track ") + QString::number(slot), keys });
+    }
+
+    const auto setting = [&](Keys& keys, ExeSetting item) {
+        // An undecided byte leaves the season's key as it was: there is nothing to show.
+        if (const std::optional<QString> value = aboutFile(exePath, [&] { return tables.ReadSetting(item); }))
+            keys.append({ seasonKey(item), *value });
+    };
+    Keys misc;
+    for (const ExeSetting item : { ExeSetting::Point, ExeSetting::Year, ExeSetting::CWeight, ExeSetting::OneAsNull,
+             ExeSetting::SaveLap, ExeSetting::Aids, ExeSetting::CCFuel })
+        setting(misc, item);
+    if (withState)
+        misc.append({ QStringLiteral("Quick"), aboutFile(statePath, [&state] { return ReadQuickRace(state); }) });
+    sections.append({ QStringLiteral("Misc"), misc });
+
+    Keys player;
+    setting(player, ExeSetting::RPower);
+    setting(player, ExeSetting::QPower);
+    setting(player, ExeSetting::Grip);
+    const PitSpeedTexts pit = aboutFile(exePath, [&tables] { return tables.ReadPitSpeed(); });
+    player.append({ QStringLiteral("Speed"), pit.speed });
+    if (pit.noSpeed)
+        player.append({ QStringLiteral("NoSpeed"), *pit.noSpeed });
+    setting(player, ExeSetting::Weight);
+    setting(player, ExeSetting::UseTeam);
+    sections.append({ QStringLiteral("Player"), player });
+    return sections;
+}
+
+// One JSON string with its quotes; QJsonObject would sort the keys, the season's order reads better.
+QString jsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+int gameShow(CommandContext& c)
+{
+    const bool json = c.takeFlag(QStringLiteral("--json"));
+    if (c.args.size() != 1)
+        throw UsageError("one DIR expected");
+    const QString dir = c.args.first();
+    const int version = editionOf(c, gp2ExeOf(dir));
+    if (version == 0)
+        return 1;
+    const Sections sections = readGame(dir, version);
+
+    if (json) {
+        QStringList members;
+        for (const auto& [section, keys] : sections) {
+            QStringList inner;
+            for (const auto& [key, value] : keys)
+                inner << jsonString(key) + QLatin1Char(':') + jsonString(value);
+            members << jsonString(section) + QStringLiteral(":{") + inner.join(QLatin1Char(',')) + QLatin1Char('}');
+        }
+        c.out << '{' << members.join(QLatin1Char(',')) << "}\n";
+        return 0;
+    }
+    c.out << "; " << QDir::toNativeSeparators(dir) << ": gp2.exe " << editionLabel(version) << '\n';
+    for (const auto& [section, keys] : sections) {
+        c.out << '\n' << '[' << section << "]\n";
+        for (const auto& [key, value] : keys)
+            c.out << key << '=' << value << '\n';
+    }
+    return 0;
+}
+
+bool holdsSample(const QString& dir)
+{
+    return isSampleInstallation(dir) && QFileInfo(gp2ExeOf(dir)).isFile();
+}
+
+// A folder of someone's own files, perhaps the game itself, is never written into.
+void requireRoomForSample(const QString& dir)
+{
+    const QFileInfo info(dir);
+    if (info.exists() && !info.isDir())
+        throw RuntimeError(ErrorCode::PathFileAccess, dir + QStringLiteral(" is a file, not a folder"));
+    if (info.isDir() && !QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        && !isSampleInstallation(dir))
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            dir
+                + QStringLiteral(" is not empty and holds no sample installation. The sample is written only "
+                                 "into a new or empty folder, so that no game or other files are replaced."));
+}
+
+QString summary(const SampleInstallation& sample, int edition)
+{
+    QStringList parts { QStringLiteral("gp2.exe (%1)").arg(editionLabel(edition)) };
+    if (!sample.stateFile.isEmpty())
+        parts << QStringLiteral("f1gstate.sav");
+    parts << QStringLiteral("%1 circuit files").arg(sample.circuits.size());
+    if (!sample.tracks.isEmpty())
+        parts << QStringLiteral("%1 tracks in tracks/").arg(sample.tracks.size());
+    parts << QStringLiteral("%1 jam files").arg(sample.jamFiles.size());
+    if (!sample.largePictures.isEmpty())
+        parts << QStringLiteral("%1 large and %2 small menu pictures")
+                     .arg(sample.largePictures.size())
+                     .arg(sample.smallPictures.size());
+    return parts.join(QStringLiteral(", "));
+}
+
+int demo(CommandContext& c)
+{
+    const bool ifUnconfigured = c.takeFlag(QStringLiteral("--if-unconfigured"));
+    SampleInstallationOptions options;
+    options.upperCaseNames = c.takeFlag(QStringLiteral("--upper-case"));
+    const QString editionText = c.takeOption(QStringLiteral("--edition"));
+    if (c.args.size() != 1 || c.args.first().isEmpty())
+        throw UsageError("one DIR expected");
+    if (!editionText.isEmpty()) {
+        bool ok = false;
+        options.edition = editionText.toInt(&ok);
+        if (!ok || editionLabel(options.edition).isEmpty())
+            throw UsageError("--edition takes 1 (American) to 7 (German)");
+    }
+    options.sampleTracks = kDemoTracks;
+    options.picturesPerSize = kDemoPicturesPerSize;
+    const QString dir = QDir::cleanPath(QDir(c.args.first()).absolutePath());
+
+    const clsReg registry;
+    if (ifUnconfigured) {
+        const QString configured
+            = registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), gp2PathValueName()).toText();
+        if (!configured.isEmpty() && QFileInfo(gp2ExeOf(configured)).isFile())
+            return 0;
+    }
+
+    const bool reuse = ifUnconfigured && holdsSample(dir);
+    if (!reuse) {
+        requireRoomForSample(dir);
+        const SampleInstallation sample = writeSampleInstallation(dir, options);
+        c.out << "A sample GP2 installation was written to " << dir << ": " << summary(sample, options.edition)
+              << ".\n";
+    }
+    if (!ifUnconfigured)
+        return 0;
+
+    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), gp2PathValueName(), dir);
+    const QString trackPathName = QStringLiteral("TrackPath");
+    if (registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), trackPathName).toText().isEmpty())
+        registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), trackPathName, dir + QStringLiteral("/tracks/"));
+    if (reuse)
+        c.out << "Velmora uses the sample GP2 installation in " << dir << ".\n";
+    c.out << "No GP2 directory was configured, so Velmora starts with this sample; choose your own game with "
+             "Edit > Gp2 Path...\n";
+    return 0;
+}
+
+} // namespace
+
+void addGameCommands(std::vector<Command>& commands)
+{
+    commands.push_back({ { QStringLiteral("game"), QStringLiteral("edition") }, QStringLiteral("DIR"),
+        QStringLiteral("print the edition of the gp2.exe in a GP2 directory"), gameEdition });
+    commands.push_back({ { QStringLiteral("game"), QStringLiteral("show") }, QStringLiteral("DIR [--json]"),
+        QStringLiteral("print what an import reads from a GP2 directory, by season section and key"), gameShow });
+    commands.push_back({ { QStringLiteral("demo") }, QStringLiteral("DIR [--edition N] [--upper-case] [--if-unconfigured]"),
+        QStringLiteral("write a sample GP2 installation to try the program on"), demo });
+}
