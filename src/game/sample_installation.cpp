@@ -73,16 +73,17 @@ constexpr std::array<const char*, 8> kDrivers { "Aldo Ferrante", "Jonas Lindqvis
 constexpr std::array<const char*, 6> kTeams { "Quillon", "Northstar", "Velox", "Arrowfield", "Hartmann", "Blue Comet" };
 
 // The custom tracks of tracks/: made-up circuits.
-constexpr std::array<const char*, 24> kTrackNames { "Northfield Ring", "Lakeside Park", "Cedar Valley", "Harbour Circuit",
-    "Redstone Raceway", "Mistral Hills", "Kingsbridge", "Sundale Speedway", "Eastmoor", "Falcon Ridge", "Port Alder",
-    "Glenholm", "Westhaven", "Blue Lagoon Ring", "Ironwood", "Silver Bay", "Marlow Heath", "Copper Canyon",
-    "Stonebridge", "Willow Creek", "Highcliff", "Amber Coast", "Thornbury", "Pinecrest" };
+constexpr std::array<const char*, 24> kTrackNames { "Northfield Ring", "Lakeside Park", "Cedar Valley",
+    "Harbour Circuit", "Redstone Raceway", "Mistral Hills", "Kingsbridge", "Sundale Speedway", "Eastmoor",
+    "Falcon Ridge", "Port Alder", "Glenholm", "Westhaven", "Blue Lagoon Ring", "Ironwood", "Silver Bay", "Marlow Heath",
+    "Copper Canyon", "Stonebridge", "Willow Creek", "Highcliff", "Amber Coast", "Thornbury", "Pinecrest" };
 constexpr std::array<const char*, 24> kTrackCountries { "Norway", "Canada", "Australia", "Ireland", "Argentina",
     "France", "England", "South Africa", "Scotland", "USA", "New Zealand", "Wales", "Denmark", "Portugal", "Finland",
     "Chile", "Netherlands", "Mexico", "Austria", "Sweden", "Belgium", "Spain", "Switzerland", "Japan" };
 
 // Jam files every installation of the game has; tracks name them beside their own.
-constexpr std::array<const char*, 3> kGameJams { "gamejams\\pitlane.jam", "gamejams\\kerbs.jam", "gamejams\\trees.jam" };
+constexpr std::array<const char*, 3> kGameJams { "gamejams\\pitlane.jam", "gamejams\\kerbs.jam",
+    "gamejams\\trees.jam" };
 
 constexpr char kNoteName[] = "velmora-sample.txt";
 constexpr char kAuthor[] = "Velmora Sample";
@@ -214,6 +215,9 @@ QByteArray trackFileBytes(const TrackPlan& plan)
     putBytes(head, kCCPointerOffset, uint32LE(static_cast<quint32>(kCCPointer)));
     putBytes(head, kCCRecordBase + kCCPointer, ccSetupRecord(plan.seed, laps));
 
+    // The reader finds the count by looking back from the first ".jam": a long first name would hide it.
+    if (plan.jams.isEmpty() || plan.jams.size() > 255 || plan.jams.first().size() > kMaxJamNameInFront)
+        throw RuntimeError(ErrorCode::InvalidArgument);
     QByteArray jamList;
     jamList += static_cast<char>(plan.jams.size());
     jamList += '\0';
@@ -388,8 +392,8 @@ void writeGp2Exe(const QString& path, int edition)
     TrackTextEntries texts;
     for (int i = 0; i < 16; ++i) {
         const SampleCircuit& c = kCalendar[static_cast<size_t>(i)];
-        texts[static_cast<size_t>(i)] = { QString::fromLatin1(c.name), QString::fromLatin1(c.country),
-            QString::fromLatin1(c.adjective) };
+        texts[static_cast<size_t>(i)]
+            = { QString::fromLatin1(c.name), QString::fromLatin1(c.country), QString::fromLatin1(c.adjective) };
         tables.WriteTrackItem(i + 1, TrackItem::Laps, QString::number(c.laps));
         tables.WriteTrackItem(i + 1, TrackItem::Length, QString::number(c.metres));
         tables.WriteTrackItem(i + 1, TrackItem::Ware, QString::number(c.wear));
@@ -398,11 +402,11 @@ void writeGp2Exe(const QString& path, int edition)
 
     QString speed;
     QString noSpeed;
-    const std::pair<const char*, ExeSetting> settings[] = { { "Point", ExeSetting::Point },
-        { "Year", ExeSetting::Year }, { "CWeight", ExeSetting::CWeight }, { "0as1", ExeSetting::OneAsNull },
-        { "SaveLap", ExeSetting::SaveLap }, { "Aids", ExeSetting::Aids }, { "CCFuel", ExeSetting::CCFuel },
-        { "RPower", ExeSetting::RPower }, { "QPower", ExeSetting::QPower }, { "Grip", ExeSetting::Grip },
-        { "Weight", ExeSetting::Weight }, { "UseTeam", ExeSetting::UseTeam } };
+    const std::pair<const char*, ExeSetting> settings[]
+        = { { "Point", ExeSetting::Point }, { "Year", ExeSetting::Year }, { "CWeight", ExeSetting::CWeight },
+              { "0as1", ExeSetting::OneAsNull }, { "SaveLap", ExeSetting::SaveLap }, { "Aids", ExeSetting::Aids },
+              { "CCFuel", ExeSetting::CCFuel }, { "RPower", ExeSetting::RPower }, { "QPower", ExeSetting::QPower },
+              { "Grip", ExeSetting::Grip }, { "Weight", ExeSetting::Weight }, { "UseTeam", ExeSetting::UseTeam } };
     for (const SampleSetting& s : kSettings) {
         const QLatin1String key(s.key);
         if (key == QLatin1String("Speed"))
@@ -429,7 +433,8 @@ QByteArray stateFileBytes()
         const SampleCircuit& c = kCalendar[static_cast<size_t>(slot - 1)];
         const QString raceDate = QString::fromLatin1(c.raceDate);
         const QString qualDate = QDate::fromString(raceDate, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
-        const auto pick = [](const auto& list, int i) { return QString::fromLatin1(list[static_cast<size_t>(i) % list.size()]); };
+        const auto pick
+            = [](const auto& list, int i) { return QString::fromLatin1(list[static_cast<size_t>(i) % list.size()]); };
         WriteLapRecord(buffer, kStateFileLapRecordBase, slot, RecordKind::Qual,
             { pick(kDrivers, slot * 3), pick(kTeams, slot * 3), QString::fromLatin1(c.qualifyingRecord), qualDate });
         WriteLapRecord(buffer, kStateFileLapRecordBase, slot, RecordKind::Race,
@@ -496,8 +501,8 @@ TrackPlan customTrackPlan(int n) // n = 1..
         plan.info.LapRecord = lapTimeAt(metres, 196.0 + n % 9);
         plan.info.LapRecordQualify = lapTimeAt(metres, 203.0 + n % 7);
     }
-    plan.jams = { customJamName(n, "wall"), QString::fromLatin1(kGameJams[i % kGameJams.size()]),
-        customJamName(n, "grass") };
+    plan.jams
+        = { customJamName(n, "wall"), QString::fromLatin1(kGameJams[i % kGameJams.size()]), customJamName(n, "grass") };
     if (n % 3 == 1)
         plan.jams << customJamName(n, "stand");
     if (n % 3 == 0) {
@@ -589,15 +594,13 @@ bool isSampleInstallation(const QString& dir)
 
 SampleInstallation writeSampleInstallation(const QString& dir, const SampleInstallationOptions& options)
 {
-    if (GP2Info::Laps(options.edition) == 0 || options.sampleTracks < 0 || options.picturesPerSize < 0
-        || options.sampleTracks > 255)
+    if (GP2Info::Laps(options.edition) == 0 || options.sampleTracks < 0 || options.picturesPerSize < 0)
         throw RuntimeError(ErrorCode::InvalidArgument);
     const QString root = QDir::cleanPath(QDir(dir).absolutePath());
     const bool upper = options.upperCaseNames;
     // Names the game's folder holds in another case are written over, not doubled.
-    const auto gamePath = [&root, upper](const QString& name) {
-        return resolveGamePath(root, upper ? name.toUpper() : name);
-    };
+    const auto gamePath
+        = [&root, upper](const QString& name) { return resolveGamePath(root, upper ? name.toUpper() : name); };
 
     SampleInstallation result;
     std::vector<PlannedFile> plan;

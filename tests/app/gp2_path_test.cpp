@@ -7,6 +7,7 @@
 #include "sample_installation.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 class Gp2PathTest : public QObject {

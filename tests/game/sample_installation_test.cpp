@@ -40,8 +40,8 @@ bool checksumValid(const QByteArray& bytes)
 {
     if (bytes.size() < 4)
         return false;
-    const Gp2Checksum c
-        = computeGp2Checksum(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size() - 4));
+    const Gp2Checksum c = computeGp2Checksum(
+        reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size() - 4));
     return readUInt16LE(bytes, bytes.size() - 4) == c.sum && readUInt16LE(bytes, bytes.size() - 2) == c.cyclic;
 }
 
@@ -121,8 +121,8 @@ TEST(SampleInstallation, Gp2ExeHasEachEditionsSizeAndItsStockTables)
         int edition;
         qint64 size;
     };
-    const Row rows[] = { { 1, 5702937 }, { 2, 5702937 }, { 3, 5705385 }, { 4, 5706553 }, { 5, 5707881 },
-        { 6, 5707369 }, { 7, 5707113 } };
+    const Row rows[] = { { 1, 5702937 }, { 2, 5702937 }, { 3, 5705385 }, { 4, 5706553 }, { 5, 5707881 }, { 6, 5707369 },
+        { 7, 5707113 } };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.edition);
         QTemporaryDir dir;
@@ -304,7 +304,8 @@ TEST(SampleInstallation, RefusesBeforeWritingAnything)
                 QFile::setPermissions(state, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
             },
             70 },
-        { "folder in the way", [](const QString& dir) { QDir(dir).mkpath(QStringLiteral("Circuits/f1ct09.dat")); }, 75 },
+        { "folder in the way", [](const QString& dir) { QDir(dir).mkpath(QStringLiteral("Circuits/f1ct09.dat")); },
+            75 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

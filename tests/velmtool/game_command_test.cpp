@@ -106,7 +106,8 @@ TEST(GameCommand, UnknownOrMissingGp2ExeFailsWithAMessage)
         const ToolRun run = velmtool({ QStringLiteral("game"), QLatin1String(command), dir.path() });
         EXPECT_EQ(run.code, 1);
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Velmora was not able to check your Gp2 Version."))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Velmora was not able to check your Gp2 Version.")))
+            << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("5702936 bytes")));
     }
     QTemporaryDir empty;
@@ -124,7 +125,8 @@ TEST(GameCommand, ShowJsonHoldsTheSeasonKeysOfTheInstallation)
         options.withStateFile = withState;
         options.upperCaseNames = true; // every file through the resolver
         writeSampleInstallation(dir.path(), options);
-        const ToolRun run = velmtool({ QStringLiteral("game"), QStringLiteral("show"), dir.path(), QStringLiteral("--json") });
+        const ToolRun run
+            = velmtool({ QStringLiteral("game"), QStringLiteral("show"), dir.path(), QStringLiteral("--json") });
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
 
         const QJsonObject game = QJsonDocument::fromJson(run.out.toUtf8()).object();
@@ -178,7 +180,8 @@ TEST(GameCommand, ShowListsTheSameValuesAsIniSections)
     writeSampleInstallation(dir.path(), SampleInstallationOptions {});
     const ToolRun run = velmtool({ QStringLiteral("game"), QStringLiteral("show"), dir.path() });
     ASSERT_EQ(run.code, 0);
-    EXPECT_TRUE(run.out.contains(QStringLiteral("\n[Track 1]\nName=Interlagos\nCountry=Brazil\nAdjective=Brazilian \n")));
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("\n[Track 1]\nName=Interlagos\nCountry=Brazil\nAdjective=Brazilian \n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("\n[Misc]\nPoint=")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("Quick=5\n\n[Player]\n")));
 }
@@ -189,10 +192,12 @@ TEST(GameCommand, ShowOfADamagedStateFilePrintsOnlyTheError)
     const SampleInstallation sample = writeSampleInstallation(dir.path(), SampleInstallationOptions {});
     QFile state(sample.stateFile);
     ASSERT_TRUE(state.resize(1200)); // ends inside the lap records of slot 7
-    const ToolRun run = velmtool({ QStringLiteral("game"), QStringLiteral("show"), dir.path(), QStringLiteral("--json") });
+    const ToolRun run
+        = velmtool({ QStringLiteral("game"), QStringLiteral("show"), dir.path(), QStringLiteral("--json") });
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_TRUE(run.err.contains(QStringLiteral("f1gstate.sav: Input past end of file (error 62)"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("f1gstate.sav: Input past end of file (error 62)")))
+        << run.err.toStdString();
 }
 
 TEST(GameCommand, DemoWritesASampleForNewcomers)
@@ -202,7 +207,8 @@ TEST(GameCommand, DemoWritesASampleForNewcomers)
     const ToolRun run = velmtool({ QStringLiteral("demo"), dir });
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(dir));
-    EXPECT_EQ(velmtool({ QStringLiteral("game"), QStringLiteral("edition"), dir }).out, QStringLiteral("2 UK English\n"));
+    EXPECT_EQ(
+        velmtool({ QStringLiteral("game"), QStringLiteral("edition"), dir }).out, QStringLiteral("2 UK English\n"));
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/f1gstate.sav")).isFile());
     EXPECT_EQ(QDir(dir + QStringLiteral("/Circuits")).entryList({ QStringLiteral("*.dat") }).size(), 16);
     EXPECT_GE(QDir(dir + QStringLiteral("/tracks")).entryList({ QStringLiteral("*.dat") }).size(), 20);
@@ -210,8 +216,8 @@ TEST(GameCommand, DemoWritesASampleForNewcomers)
     EXPECT_FALSE(QDir(dir + QStringLiteral("/tracks")).entryList({ QStringLiteral("menu_small_*.bmp") }).isEmpty());
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/gamejams/sample/001_wall.jam")).isFile());
 
-    const ToolRun german = velmtool({ QStringLiteral("demo"), home.filePath(QStringLiteral("de")), QStringLiteral("--edition"),
-        QStringLiteral("7"), QStringLiteral("--upper-case") });
+    const ToolRun german = velmtool({ QStringLiteral("demo"), home.filePath(QStringLiteral("de")),
+        QStringLiteral("--edition"), QStringLiteral("7"), QStringLiteral("--upper-case") });
     ASSERT_EQ(german.code, 0);
     EXPECT_TRUE(QFileInfo(home.filePath(QStringLiteral("de/GP2.EXE"))).isFile());
     EXPECT_EQ(velmtool({ QStringLiteral("game"), QStringLiteral("edition"), home.filePath(QStringLiteral("de")) }).out,
@@ -301,7 +307,8 @@ TEST(GameCommand, IfUnconfiguredWritesAndConfiguresOnlyWithoutAGameDirectory)
         registry.set(QStringLiteral("TrackPath"), QStringLiteral("/my/tracks/"));
         const ToolRun run = velmtool({ demo, ifUnconfigured, dir });
         EXPECT_EQ(run.code, 0);
-        EXPECT_TRUE(run.out.contains(QStringLiteral("uses the sample GP2 installation in ") + dir)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("uses the sample GP2 installation in ") + dir))
+            << run.out.toStdString();
         EXPECT_EQ(readFileBytes(circuit), QByteArray("kept"));
         EXPECT_EQ(registry.get(QStringLiteral("Gp2Path")), dir);
         EXPECT_EQ(registry.get(QStringLiteral("TrackPath")), QStringLiteral("/my/tracks/"));

@@ -85,9 +85,10 @@ Sections readGame(const QString& dir, int version)
         for (const TrackItem item : { TrackItem::Laps, TrackItem::Length, TrackItem::Ware })
             keys.append({ seasonKey(item), aboutFile(exePath, [&] { return tables.ReadTrackItem(slot, item); }) });
         if (withState) {
-            for (const auto& [kind, prefix] : { std::pair { RecordKind::Qual, 'Q' }, std::pair { RecordKind::Race, 'R' } }) {
-                const LapRecordTexts record = aboutFile(
-                    statePath, [&] { return ReadLapRecord(state, kStateFileLapRecordBase, slot, kind); });
+            for (const auto& [kind, prefix] :
+                { std::pair { RecordKind::Qual, 'Q' }, std::pair { RecordKind::Race, 'R' } }) {
+                const LapRecordTexts record
+                    = aboutFile(statePath, [&] { return ReadLapRecord(state, kStateFileLapRecordBase, slot, kind); });
                 const QString p(QLatin1Char { prefix });
                 keys.append({ p + QStringLiteral("Driver"), record.driver });
                 keys.append({ p + QStringLiteral("Team"), record.team });
@@ -218,8 +219,7 @@ int demo(CommandContext& c)
 
     const clsReg registry;
     if (ifUnconfigured) {
-        const QString configured
-            = registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), gp2PathValueName()).toText();
+        const QString configured = registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), gp2PathValueName()).toText();
         if (!configured.isEmpty() && QFileInfo(gp2ExeOf(configured)).isFile())
             return 0;
     }
@@ -237,7 +237,8 @@ int demo(CommandContext& c)
     registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), gp2PathValueName(), dir);
     const QString trackPathName = QStringLiteral("TrackPath");
     if (registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), trackPathName).toText().isEmpty())
-        registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), trackPathName, dir + QStringLiteral("/tracks/"));
+        registry.SaveValue(
+            HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), trackPathName, dir + QStringLiteral("/tracks/"));
     if (reuse)
         c.out << "Velmora uses the sample GP2 installation in " << dir << ".\n";
     c.out << "No GP2 directory was configured, so Velmora starts with this sample; choose your own game with "
@@ -253,6 +254,7 @@ void addGameCommands(std::vector<Command>& commands)
         QStringLiteral("print the edition of the gp2.exe in a GP2 directory"), gameEdition });
     commands.push_back({ { QStringLiteral("game"), QStringLiteral("show") }, QStringLiteral("DIR [--json]"),
         QStringLiteral("print what an import reads from a GP2 directory, by season section and key"), gameShow });
-    commands.push_back({ { QStringLiteral("demo") }, QStringLiteral("DIR [--edition N] [--upper-case] [--if-unconfigured]"),
-        QStringLiteral("write a sample GP2 installation to try the program on"), demo });
+    commands.push_back(
+        { { QStringLiteral("demo") }, QStringLiteral("DIR [--edition N] [--upper-case] [--if-unconfigured]"),
+            QStringLiteral("write a sample GP2 installation to try the program on"), demo });
 }
