@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 
+#include "error_of.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,16 +16,6 @@ namespace {
 
 // A lap record file (.rec): header, sixteen record pairs, checksum.
 constexpr qsizetype kRecFileSize = 32 + 16 * 88 + 4;
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // Runs `change` on the bytes through a read-write buffer and returns them.
 QByteArray changed(QByteArray bytes, const std::function<void(QIODevice&)>& change)

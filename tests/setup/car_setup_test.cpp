@@ -3,6 +3,8 @@
 
 #include "qt_gtest_printers.h"
 
+#include "error_of.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,16 +12,6 @@
 namespace {
 
 using Wheel = CarSetup::Wheel;
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(CarSetupRecord, DefaultIsTheBuiltInRecord)
 {

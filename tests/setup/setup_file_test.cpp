@@ -10,21 +10,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "error_of.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // A game setup file as the game writes it: header, record, checksum.
 QByteArray gameSetupFile(const CarSetup& setup)

@@ -11,22 +11,14 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include "error_of.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 
 namespace {
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // The state file after copying `setup` into the slot's record: bytes 0-7, 9 and 16-47 only.
 QByteArray withSetupBytes(QByteArray state, qint64 at, const CarSetup& setup)

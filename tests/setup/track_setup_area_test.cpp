@@ -11,21 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "error_of.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class TrackSetupArea : public ::testing::Test {
 protected:

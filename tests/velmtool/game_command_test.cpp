@@ -1,4 +1,4 @@
-#include "command.h"
+#include "velmtool_run.h"
 
 #include "cls_reg.h"
 #include "game_install.h"
@@ -19,24 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-ToolRun velmtool(const QStringList& args)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int code = runVelmtool(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return { code, out, err };
-}
 
 // The registry store of one test, named by VELMORA_REGISTRY while it lives.
 class ScopedRegistry {

@@ -1,4 +1,4 @@
-#include "command.h"
+#include "velmtool_run.h"
 
 #include "file_fixtures.h"
 #include "info_block_fixture.h"
@@ -10,24 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-ToolRun velmtool(const QStringList& args)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int code = runVelmtool(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return { code, out, err };
-}
 
 const QByteArray kBlock = "#GP2INFO|Name|Ring|Country|Testland|Author|Me|Year|1999|Event|GP|Desc|one\r\ntwo|Laps|60"
                           "|Slot|3|Tyre|20000|LengthMeters|4500|LapRecord|1:24.145||LapRecordQualify|None Entered|";
