@@ -1,19 +1,28 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
+#include "add_exe.h"
 #include "app_info.h"
+#include "backup_uninstall_hookup.h"
+#include "cc_settings_hookup.h"
+#include "export_hookup.h"
 #include "file_manager_pane.h"
+#include "game_import_hookup.h"
 #include "game_install.h"
 #include "help_window.h"
+#include "jam_check_hookup.h"
+#include "lap_time_hookup.h"
 #include "menu_pics_page.h"
 #include "messages.h"
 #include "misc_settings_page.h"
 #include "program_dir.h"
 #include "run_gp2.h"
 #include "season_file.h"
+#include "season_tools_hookup.h"
 #include "season_tree.h"
 #include "season_tree_commands.h"
 #include "settings_keys.h"
+#include "setup_hookup.h"
 #include "shell_styles.h"
 #include "track_data_page.h"
 
@@ -103,6 +112,14 @@ frmMain::frmMain(Messages& messages, Dialogs& dialogs, QWidget* parent)
     buildPages();
     buildStatusBar();
     hookUpSeasonTree();
+    hookUpCCSettings(*this);
+    hookUpJamCheck(*this);
+    hookUpBackupAndUninstall(*this);
+    hookUpGameImport(*this);
+    hookUpExport(*this);
+    hookUpLapTimes(*this);
+    hookUpSetupCommands(*this);
+    hookUpSeasonTools(*this);
 }
 
 frmMain::~frmMain()
@@ -251,7 +268,15 @@ void frmMain::buildMenus()
     awaitCommand(addEntry(tools, QStringLiteral("mnuBackup"), QStringLiteral("&Backup Track..."), ctrl(Qt::Key_B)));
     awaitCommand(addEntry(tools, QStringLiteral("mnuToolUninstall"), QStringLiteral("&Uninstall Track")));
     tools->addSeparator();
-    awaitCommand(addEntry(tools, QStringLiteral("mnuGp2Edit"), QStringLiteral("A&dd/Edit Gp2Edit File...")));
+    QAction* gp2Edit = addEntry(tools, QStringLiteral("mnuGp2Edit"), QStringLiteral("A&dd/Edit Gp2Edit File..."));
+    for (QAction* entry : { gp2Edit, toolbarButton(QStringLiteral("Gp2Edit")) }) {
+        m_gate.set(entry, CommandGate::Connected, true);
+        connect(entry, &QAction::triggered, this, [this] {
+            // The dialog works on [Misc] of the working copy, so what the pages show goes there first.
+            if (runGuarded(m_state.messages, QStringLiteral("AddExe()"), [this] { WriteBack(); }))
+                AddExe({ m_state.messages, m_state.file, m_state.registry, m_state.document.workingCopy(), this });
+        });
+    }
 
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mnuHelpMenu"));
@@ -314,7 +339,7 @@ void frmMain::buildPages()
     m_tabs->setUsesScrollButtons(false);
     layout->addWidget(m_tabs, 1);
 
-    // The lap time list arrives with its own part of the program.
+    // The lap time page goes into fraLapTime with the lap time hook-up.
     m_fileManager = new QWidget(m_tabs);
     m_fileManager->setObjectName(QStringLiteral("fraFileManager"));
     buildFileManager();
@@ -536,6 +561,8 @@ void frmMain::hookUpSeasonTree()
 void frmMain::mnuNew_Click()
 {
     runGuarded(m_state.messages, QStringLiteral("mnuNew_Click()"), [this] {
+        unloadImportDialog(*this);
+        unloadExportDialog(*this);
         SelectRoot();
         m_state.document.NewWorkingCopy();
         LoadSeason();
@@ -793,6 +820,7 @@ void frmMain::setGp2Directory(const QString& dir)
         m_gate.set(menuEntry(QString::fromLatin1(name)), CommandGate::Game, known);
     m_gate.set(m_misc->exportButton(), CommandGate::Game, known);
     m_gate.set(m_misc->importButton(), CommandGate::Game, known);
+    m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, known);
 }
 
 QString frmMain::SelectGameLocation()

@@ -3,6 +3,7 @@
 #include "file_association.h"
 #include "file_manager_pane.h"
 #include "game_paths.h"
+#include "lap_time_hookup.h"
 #include "main_window.h"
 #include "messages.h"
 #include "misc_settings_page.h"
@@ -217,6 +218,7 @@ void RunLoadSequence(frmMain& window, const QString& commandLine)
         if (auto* info = window.findChild<QWidget*>(QStringLiteral("fraFileInfo")))
             info->setEnabled(false);
     });
+    loadStep([&] { loadLapTimeList(window); });
 
     const bool seasonFile
         = !commandLine.isEmpty() && clsFile::GetFilePart(commandLine, GetExt) == QLatin1String(".vls");

@@ -9,14 +9,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 const QByteArray kLineEnd("\r\n");
 
-// The lines of a store file, split at CR LF, LF or CR; a last line without its end counts.
-QByteArrayList readLines(const QString& path)
+// The whole store file; RuntimeError 53 when it is missing.
+QByteArray readContent(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
@@ -26,21 +27,42 @@ QByteArrayList readLines(const QString& path)
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw fileError(file);
+    return content;
+}
 
-    QByteArrayList lines;
+// Calls `line(start, length)` for each line of the `size` characters at `content`, split at
+// CR LF, LF or CR; a last line without its end counts. One rule for the bytes of a file and for
+// its decoded text.
+template <typename Char, typename Line> void forEachLine(const Char* content, qsizetype size, Line&& line)
+{
     qsizetype start = 0;
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const char c = content.at(i);
-        if (c != '\r' && c != '\n')
+    for (qsizetype i = 0; i < size; ++i) {
+        const Char c = content[i];
+        if (c != Char('\r') && c != Char('\n'))
             continue;
-        lines << content.mid(start, i - start);
-        if (c == '\r' && i + 1 < content.size() && content.at(i + 1) == '\n')
+        line(start, i - start);
+        if (c == Char('\r') && i + 1 < size && content[i + 1] == Char('\n'))
             ++i;
         start = i + 1;
     }
-    if (start < content.size())
-        lines << content.mid(start);
+    if (start < size)
+        line(start, size - start);
+}
+
+QByteArrayList readLines(const QString& path)
+{
+    const QByteArray content = readContent(path);
+    QByteArrayList lines;
+    forEachLine(content.constData(), content.size(),
+        [&](qsizetype start, qsizetype length) { lines << content.mid(start, length); });
     return lines;
+}
+
+// Windows-1252 keeps every byte below 0x80 as it is, so a plain ASCII store decodes in one step.
+QString decodeStore(const QByteArray& content)
+{
+    const bool ascii = std::all_of(content.cbegin(), content.cend(), [](char c) { return (c & 0x80) == 0; });
+    return ascii ? QString::fromLatin1(content) : fromWindows1252(content);
 }
 
 void writeAll(QFileDevice& file, const QByteArray& bytes)
@@ -62,6 +84,14 @@ void replaceWith(const QString& target, const QString& temp, const QByteArray& c
     if (!out.commit())
         throw fileError(out);
     QFile::remove(temp);
+}
+
+// Opening for appending creates an empty store and leaves an existing one as it is.
+void createIfMissing(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw fileError(file);
 }
 
 } // namespace
@@ -89,12 +119,7 @@ void clsLapTime::SaveNew(const QString& File, const QString& Data) const
 
 qint32 clsLapTime::RecCount(const QString& File) const
 {
-    {
-        // Opening for appending creates an empty store and leaves an existing one as it is.
-        QFile file(File);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw fileError(file);
-    }
+    createIfMissing(File);
     return static_cast<qint32>(readLines(File).size());
 }
 
@@ -121,4 +146,16 @@ void clsLapTime::DeleteRecord(const QString& File, const QString& TempFile, qint
     if (temp.error() != QFileDevice::NoError)
         throw fileError(temp);
     replaceWith(File, TempFile, content);
+}
+
+QStringList clsLapTime::GetAllRecords(const QString& File) const
+{
+    createIfMissing(File);
+    // One byte is one character, so the decoded text splits at the same places as the bytes.
+    const QString text = decodeStore(readContent(File));
+    QStringList records;
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    forEachLine(chars, text.size(),
+        [&](qsizetype start, qsizetype length) { records << QString(text.constData() + start, length); });
+    return records;
 }

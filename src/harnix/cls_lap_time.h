@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The lap time store: a text file of one record per CR LF line; record numbers are line positions.
 class clsLapTime {
@@ -13,4 +14,7 @@ public:
     qint32 RecCount(const QString& File) const;
     // Rewrites File without line RecNr, through TempFile; RuntimeError 53 for a missing file.
     void DeleteRecord(const QString& File, const QString& TempFile, qint32 RecNr) const;
+    // Every line in order, read in one pass with the line rules of GetRecord; like RecCount it
+    // creates an empty file when there is none, so listing a new store leaves it in place.
+    QStringList GetAllRecords(const QString& File) const;
 };

@@ -195,8 +195,7 @@ void FileManagerWindowTest::randomSeasonNeedsSixteenTracks()
     frmMain& window = app.start();
     QAction* random = window.menuEntry(QStringLiteral("mnuRand"));
     QCOMPARE(window.gate().allows(random, CommandGate::Selection), allowed);
-    // Its command comes with the season tools: until then it stays off.
-    QVERIFY(!random->isEnabled());
+    QCOMPARE(random->isEnabled(), allowed);
 }
 
 void FileManagerWindowTest::popupCommands()

@@ -146,12 +146,13 @@ void MainWindowTest::laterCommandsDisabled()
     writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
     frmMain& window = app.start();
-    for (const char* name : { "mnuImport", "mnuImpRec", "mnuExport", "mnuExpRec", "mnuRand", "mnuPoint", "mnuReset",
-             "mnuJamCheck2", "mnuTrackSettings", "mnuSetupFile2", "mnuNewSetup2", "mnuBackup", "mnuToolUninstall",
-             "mnuGp2Edit", "mnuJamCheck", "mnuCCCarSetup", "mnuOpenFile" })
+    // Nothing is selected in the file list yet and no track editor is configured.
+    for (const char* name : { "mnuTrackSettings", "mnuBackup", "mnuToolUninstall", "mnuCCCarSetup", "mnuOpenFile" })
         QVERIFY2(!window.menuEntry(QString::fromLatin1(name))->isEnabled(), name);
-    for (const char* key : { "Import", "Export", "Gp2Edit", "JamCheck", "Setup", "Backup", "Up", "Down" })
+    for (const char* key : { "Setup", "Backup", "Up", "Down" })
         QVERIFY2(!window.toolbarButton(QString::fromLatin1(key))->isEnabled(), key);
+    QVERIFY(window.menuEntry(QStringLiteral("mnuExport"))->isEnabled());
+    QVERIFY(window.toolbarButton(QStringLiteral("Export"))->isEnabled());
     for (const char* name : { "mnuNew", "mnuOpen", "mnuSave", "mnuSaveas", "mnuExit", "mnuEdit_0", "mnuEdit_1",
              "mnuEdit_2", "mnuEdit_4", "mnuView_3", "mnuView_7", "mnuHelp_0", "mnuHelp_4" })
         QVERIFY2(window.menuEntry(QString::fromLatin1(name))->isEnabled(), name);

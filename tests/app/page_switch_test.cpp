@@ -53,8 +53,8 @@ void PageSwitchTest::commandsPerPage()
         QVERIFY2(gate.allows(window.toolbarButton(QString::fromLatin1(key)), CommandGate::Page) == trackTools, key);
     // Home is connected: the page alone decides it.
     QCOMPARE(window.toolbarButton(QStringLiteral("Home"))->isEnabled(), fileManagerOnly);
-    // Commands not connected yet stay off whatever the page allows.
-    QVERIFY(!window.menuEntry(QStringLiteral("mnuBackup"))->isEnabled());
+    // Backup is connected: with no file selected, only the Track Data page lets it run.
+    QCOMPARE(window.menuEntry(QStringLiteral("mnuBackup"))->isEnabled(), page == frmMain::TrackDataPageIndex);
 }
 
 void PageSwitchTest::upDownChangeOnlyOnFileManager()

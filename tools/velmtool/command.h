@@ -40,8 +40,16 @@ struct Command {
 void addChecksumCommands(std::vector<Command>& commands);
 void addIniCommands(std::vector<Command>& commands);
 void addJamCommands(std::vector<Command>& commands);
+void addJamCheckCommands(std::vector<Command>& commands);
 void addTrackCommands(std::vector<Command>& commands);
+void addSetupCommands(std::vector<Command>& commands);
+void addCcCommands(std::vector<Command>& commands);
+void addBackupCommands(std::vector<Command>& commands);
 void addGameCommands(std::vector<Command>& commands);
+void addLapCommands(std::vector<Command>& commands);
+void addImportCommands(std::vector<Command>& commands);
+void addExportCommands(std::vector<Command>& commands);
+void addSeasonToolCommands(std::vector<Command>& commands);
 
 std::vector<Command> allCommands();
 

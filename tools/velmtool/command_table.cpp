@@ -28,8 +28,16 @@ std::vector<Command> allCommands()
     addChecksumCommands(commands);
     addIniCommands(commands);
     addJamCommands(commands);
+    addJamCheckCommands(commands);
     addTrackCommands(commands);
+    addSetupCommands(commands);
+    addCcCommands(commands);
+    addBackupCommands(commands);
     addGameCommands(commands);
+    addLapCommands(commands);
+    addImportCommands(commands);
+    addExportCommands(commands);
+    addSeasonToolCommands(commands);
     return commands;
 }
 

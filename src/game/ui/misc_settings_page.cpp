@@ -237,6 +237,7 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     layout->addWidget(player);
     layout->addWidget(global);
     DriveHelpDefault();
+    connect(m_default, &QPushButton::clicked, this, [this] { GP2Default(); });
 }
 
 MiscSettings MiscSettingsPage::settings() const
@@ -281,6 +282,23 @@ QString MiscSettingsPage::aidsString() const
 void MiscSettingsPage::DriveHelpDefault()
 {
     ShowAids(defaultAidsString());
+}
+
+void MiscSettingsPage::GP2Default()
+{
+    m_bars[Year]->setValue(1994);
+    m_bars[PGrip]->setValue(198);
+    m_bars[PQPower]->setValue(790);
+    m_bars[PRPower]->setValue(780);
+    m_checks[Save]->setChecked(false);
+    m_checks[NoLimit]->setChecked(false);
+    m_checks[ZeroAsOne]->setChecked(true);
+    m_bars[QRace]->setValue(5);
+    m_bars[CWeight]->setValue(1313);
+    m_bars[Weight]->setValue(1313);
+    m_bars[PitSpeed]->setValue(50);
+    m_checks[UPower]->setChecked(false);
+    DriveHelpDefault();
 }
 
 QPushButton* MiscSettingsPage::exportButton() const

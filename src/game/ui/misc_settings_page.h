@@ -26,6 +26,9 @@ public:
     QString aidsString() const;
     // The game's default aids.
     void DriveHelpDefault();
+    // "GP2 Default": the game's own settings on the page; chkCCFuel keeps its value and nothing is
+    // stored until the page is.
+    void GP2Default();
 
     // cmdExportSettings, cmdImportSettings, cmdDefaultSettings: connected by the game transfers.
     QPushButton* exportButton() const;

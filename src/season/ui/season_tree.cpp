@@ -1,6 +1,7 @@
 #include "season_tree.h"
 
 #include "file_item_mime.h"
+#include "lap_time_mime.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -18,10 +19,13 @@ namespace {
 
 const QString kRootKey = QStringLiteral("r");
 
-// What the tree takes: files from the desktop and items of the program's own file list.
+// What the tree takes: files from the desktop, items of the program's own file list and rows of
+// its lap time list.
 bool acceptedDrag(const QMimeData* data)
 {
-    return data != nullptr && (data->hasUrls() || data->hasFormat(QString::fromLatin1(kFileItemMimeType)));
+    return data != nullptr
+        && (data->hasUrls() || data->hasFormat(QString::fromLatin1(kFileItemMimeType))
+            || data->hasFormat(QString::fromLatin1(kLapTimeMimeType)));
 }
 
 // A drop only reads the file; a source that offers to move it must never delete its original.

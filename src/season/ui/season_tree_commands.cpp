@@ -1,6 +1,8 @@
 #include "season_tree_commands.h"
 
 #include "file_item_mime.h"
+#include "lap_record_line.h"
+#include "lap_time_mime.h"
 #include "messages.h"
 #include "number_text.h"
 #include "profile.h"
@@ -26,6 +28,7 @@ namespace {
 const QString kFileManager = QStringLiteral("File Manager");
 const QString kTrackData = QStringLiteral("Track Data");
 const QString kMenuPics = QStringLiteral("Menu Pics");
+const QString kLapTimes = QStringLiteral("Lap Time Database");
 
 constexpr int kMinLaps = 3;
 constexpr int kMaxLaps = 126;
@@ -271,7 +274,82 @@ void SeasonTreeCommands::Drop(const QMimeData* data)
         DropTrack(data);
         return;
     }
+    if (pageShown(kLapTimes)) {
+        DropTime(data);
+        return;
+    }
     m_tree.clearDropHighlight();
+}
+
+void SeasonTreeCommands::DropTime(const QMimeData* data)
+{
+    const std::optional<qint32> position = readLapTimeMime(data);
+    if (!position) {
+        // Only rows of the lap time list are lap times.
+        m_tree.clearDropHighlight();
+        return;
+    }
+    SeasonDocument& document = m_host.document;
+    TrackDataPage& trackData = m_host.trackData;
+    const int before = document.currentSlot;
+    int shown = before; // the slot the page holds while the drop works
+
+    // The slot shown before the drop comes back on screen, whether the drop went through, was
+    // refused or failed; with none shown before, the page is emptied again.
+    const auto restore = [&] {
+        if (shown != before) {
+            if (before != 0) {
+                LoadTrackData(before);
+            } else {
+                trackData.ClearText();
+                if (m_host.showMenuPicture)
+                    m_host.showMenuPicture(QString());
+            }
+        }
+        document.currentSlot = before;
+    };
+
+    try {
+        if (before != 0)
+            SaveTrackData(before);
+        QTreeWidgetItem* target = m_tree.dropHighlight();
+        m_tree.clearDropHighlight();
+        // The root names no slot, so it takes no time either.
+        const int slot = target == nullptr ? 0 : SeasonTree::slotOfKey(SeasonTree::key(target));
+        if (slot == 0) {
+            m_host.messages.show(QStringLiteral("You can't drop this here"), programTitle(), Messages::Icon::None,
+                Messages::Buttons::Ok);
+            return;
+        }
+        document.currentSlot = slot;
+        shown = slot;
+        LoadTrackData(slot);
+        if (trackData.slotData().path.isEmpty()) {
+            m_host.messages.information(
+                QStringLiteral("You have to add a track to this node before you can add a time."));
+            restore();
+            return;
+        }
+        if (!m_lapTimeRecord)
+            throw RuntimeError(ErrorCode::ObjectNotSet);
+        const QString line = m_lapTimeRecord(*position - 1);
+        const LapRecordFields fields = splitLapRecordLine(line);
+        const bool qual = isQualifyingLine(line);
+        setBox(trackData, qual ? "txtQTime" : "txtRTime", fields.time);
+        setBox(trackData, qual ? "txtQTeam" : "txtRTeam", fields.team);
+        setBox(trackData, qual ? "txtQDriver" : "txtRDriver", fields.driver);
+        setBox(trackData, qual ? "txtQDate" : "txtRDate", fields.date);
+        SaveTrackData(slot);
+        restore();
+    } catch (const RuntimeError& error) {
+        m_tree.clearDropHighlight();
+        try {
+            restore();
+        } catch (const RuntimeError&) {
+            // The error box below tells what went wrong first.
+        }
+        showError(m_host.messages, QStringLiteral("DropTime()"), error);
+    }
 }
 
 void SeasonTreeCommands::DropTrack(const QMimeData* data)

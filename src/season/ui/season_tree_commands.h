@@ -46,9 +46,15 @@ public:
     void SelectRoot();
     // Delete on a node. Errors are ignored.
     void KeyDelete(QTreeWidgetItem* item);
-    // A drop on the tree: a track or menu picture on the File Manager page; other pages take none yet.
+    // A drop on the tree: a track or menu picture on the File Manager page, a stored lap time on
+    // the Lap Time Database page; other pages take none.
     void Drop(const QMimeData* data);
     void DropTrack(const QMimeData* data);
+    // Copies the dragged store record into the lap record boxes of the slot dropped on and writes
+    // them into that slot; the slot shown before stays shown.
+    void DropTime(const QMimeData* data);
+    // Where DropTime reads record n (from 0) of the lap time store.
+    void setLapTimeRecords(std::function<QString(qint32 recNr)> record) { m_lapTimeRecord = std::move(record); }
     // Fills the Track Data page from `info` and writes it into the slot.
     void SaveDropData(const QString& path, int slot, const TrackInfo& info);
     void RemoveSlotChildren(const QString& slotKey);
@@ -80,4 +86,5 @@ private:
 
     SeasonTree& m_tree;
     SeasonTreeHost m_host;
+    std::function<QString(qint32 recNr)> m_lapTimeRecord;
 };

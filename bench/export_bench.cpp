@@ -1,0 +1,215 @@
+// The export of a full season with every box ticked, beside copying the same 16 track files (in
+// process and with cp). Goal: the export within twice the copy plus one process start.
+#include "cls_file.h"
+#include "dialogs.h"
+#include "game_install.h"
+#include "messages.h"
+#include "profile.h"
+#include "sample_installation.h"
+#include "season_export.h"
+#include "season_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class NoDialogs final : public Dialogs {
+public:
+    QString openFile(const FileDialogRequest&) override { return {}; }
+    QString saveFile(const FileDialogRequest&) override { return {}; }
+    QString browseFolder(const QString&, QWidget*) override { return {}; }
+};
+
+class QuietMessages final : public Messages {
+public:
+    int shown = 0;
+    Answer show(const QString&, const QString&, Icon, Buttons) override
+    {
+        ++shown;
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+// A generated installation, a season that fills all 16 slots with custom tracks, pictures, records
+// and a GP2Edit file, and a program directory of its own for Export.bat.
+struct Setting {
+    Setting()
+    {
+        gp2 = dir.filePath(QStringLiteral("gp2"));
+        SampleInstallationOptions options;
+        options.sampleTracks = 16;
+        options.picturesPerSize = 1;
+        sample = writeSampleInstallation(gp2, options);
+        program = dir.filePath(QStringLiteral("program"));
+        QDir().mkpath(program + QStringLiteral("/Bat"));
+        writeFile(gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
+        const QString patch = dir.filePath(QStringLiteral("patch.exe"));
+        writeFile(patch, "patch");
+
+        QByteArray content = "[Track 1]\r\n";
+        const auto put = [&content](const QString& section, const char* key, const QString& value) {
+            content = profileWrite(content, section.toLatin1(), key, value.toLatin1());
+        };
+        for (int n = 1; n <= 16; ++n) {
+            const QString s = slotSection(n);
+            put(s, "TPath", sample.tracks.at(n - 1));
+            put(s, "Laps", QString::number(50 + n));
+            put(s, "Ware", QString::number(20000 + n));
+            put(s, "Length", QString::number(4000 + n));
+            put(s, "Name", QStringLiteral("Ring %1").arg(n));
+            put(s, "Country", QStringLiteral("Land %1").arg(n));
+            put(s, "Adjective", QStringLiteral("Adj %1").arg(n));
+            for (const char* kind : { "R", "Q" }) {
+                const QString k = QLatin1String(kind);
+                put(s, (k + QStringLiteral("Time")).toLatin1().constData(), QStringLiteral("1:2%1.456").arg(n % 10));
+                put(s, (k + QStringLiteral("Date")).toLatin1().constData(), QStringLiteral("1999-06-19"));
+                put(s, (k + QStringLiteral("Driver")).toLatin1().constData(), QStringLiteral("Driver %1").arg(n));
+                put(s, (k + QStringLiteral("Team")).toLatin1().constData(), QStringLiteral("Team %1").arg(n));
+            }
+            put(s, "BPic", sample.largePictures.first());
+            put(s, "SPic", sample.smallPictures.first());
+        }
+        put(QStringLiteral("Misc"), "ExePath", patch);
+        put(QStringLiteral("Misc"), "Exe", QStringLiteral("CC DD"));
+        put(QStringLiteral("Misc"), "Point", QStringLiteral("1006040302010000000000000000000000000000000000000000"));
+        season = dir.filePath(QStringLiteral("season.vls"));
+        writeFile(season, content);
+        SaveMiscData(MiscSettings(), season);
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+    }
+
+    void exportSeason()
+    {
+        ExportOptions options;
+        options.slots.fill(true);
+        options.checked.fill(true);
+        GameInstall game { gp2, 0 };
+        benchmark::DoNotOptimize(ExportSeason(season, options, game, program, messages, files));
+    }
+
+    QStringList copyTargets() const
+    {
+        QStringList out;
+        for (int n = 1; n <= 16; ++n)
+            out << dir.filePath(QStringLiteral("copies/f1ct%1.dat").arg(n, 2, 10, QLatin1Char('0')));
+        return out;
+    }
+
+    void copyTracks() const
+    {
+        const QStringList targets = copyTargets();
+        for (int i = 0; i < 16; ++i) {
+            QFile::remove(targets.at(i));
+            QFile::copy(sample.tracks.at(i), targets.at(i));
+        }
+    }
+
+    void cpTracks() const
+    {
+        QStringList arguments = sample.tracks.mid(0, 16);
+        arguments << dir.filePath(QStringLiteral("copies"));
+        QProcess::execute(QStringLiteral("cp"), arguments);
+    }
+
+    QTemporaryDir dir;
+    QString gp2;
+    QString program;
+    QString season;
+    SampleInstallation sample;
+    QuietMessages messages;
+    NoDialogs dialogs;
+    clsFile files { dialogs };
+};
+
+Setting& setting()
+{
+    static Setting s;
+    QDir().mkpath(s.dir.filePath(QStringLiteral("copies")));
+    return s;
+}
+
+void BM_ExportFullSeason(benchmark::State& state)
+{
+    Setting& s = setting();
+    for (auto _ : state)
+        s.exportSeason();
+}
+
+void BM_CopySixteenTracks(benchmark::State& state)
+{
+    Setting& s = setting();
+    for (auto _ : state)
+        s.copyTracks();
+}
+
+void BM_CpSixteenTracks(benchmark::State& state)
+{
+    Setting& s = setting();
+    for (auto _ : state)
+        s.cpTracks();
+}
+
+void BM_ProcessStart(benchmark::State& state)
+{
+    for (auto _ : state)
+        QProcess::execute(QStringLiteral("true"), {});
+}
+
+double medianSeconds(const std::function<void()>& run)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+} // namespace
+
+BENCHMARK(BM_ExportFullSeason)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySixteenTracks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpSixteenTracks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv); // Corvex is found beside the executable
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The comparison in one line, from medians.
+    Setting& s = setting();
+    const double ours = medianSeconds([&s] { s.exportSeason(); });
+    const double copy = medianSeconds([&s] { s.copyTracks(); });
+    const double cp = medianSeconds([&s] { s.cpTracks(); });
+    const double start = medianSeconds([] { QProcess::execute(QStringLiteral("true"), {}); });
+    std::printf("Export of 16 slots, all boxes: %.2f ms; copying the 16 tracks: %.2f ms in process, %.2f ms with cp; "
+                "process start %.2f ms; goal: at most %.2f ms (%s)\n",
+        ours * 1e3, copy * 1e3, cp * 1e3, start * 1e3, (2 * copy + start) * 1e3,
+        ours <= 2 * copy + start ? "met" : "missed");
+    return 0;
+}

@@ -1,0 +1,180 @@
+// Listing a lap time store of 32,767 lines (the most the list shows) beside one plain read of the
+// same file: the core listing (one bulk read into the page model) and the page's whole load with its
+// view; goal: under 0.1 s and within 5x of the plain read. A line-by-line read into texts is shown
+// too, as the least a listing of the records costs.
+#include "cls_lap_time.h"
+#include "lap_time_list_model.h"
+#include "lap_time_page.h"
+#include "messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 32'767;
+
+// The page asks nothing while listing a store of this size; a message would be a fault here.
+class NoMessages final : public Messages {
+public:
+    Answer show(const QString& text, const QString&, Icon, Buttons) override
+    {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+};
+
+// One program directory for the run, its Time.lda full of lines the dialog could have written.
+const QString& programDir()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        QByteArray content;
+        for (int i = 0; i < kLines; ++i) {
+            content += QStringLiteral("%1:%2.%3;19%4-0%5-1%6;%7;Driver Number %8;Team %9;Track of the Season %10\r\n")
+                           .arg(1 + i % 3)
+                           .arg(10 + i % 50)
+                           .arg(100 + i % 900)
+                           .arg(70 + i % 30)
+                           .arg(1 + i % 9)
+                           .arg(i % 10)
+                           .arg(i % 2 == 0 ? QStringLiteral("Qual") : QStringLiteral("Race"))
+                           .arg(i)
+                           .arg(i % 1000)
+                           .arg(i % 16 + 1)
+                           .toLatin1();
+        }
+        QFile file(dir.filePath(QStringLiteral("Time.lda")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return dir.path();
+    }();
+    return path;
+}
+
+QString storeFile()
+{
+    return programDir() + QStringLiteral("/Time.lda");
+}
+
+qsizetype plainRead()
+{
+    QFile file(storeFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().size();
+}
+
+// The same file read once line by line into texts, the least any listing of its records does.
+qsizetype lineRead()
+{
+    QFile file(storeFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QStringList lines;
+    while (!file.atEnd())
+        lines << QString::fromLatin1(file.readLine()).chopped(2);
+    return lines.size();
+}
+
+int coreListing(LapTimeListModel& model)
+{
+    model.setLines(clsLapTime().GetAllRecords(storeFile()));
+    return model.rowCount();
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainRead());
+}
+
+void BM_LineRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lineRead());
+}
+
+void BM_CoreListing(benchmark::State& state)
+{
+    LapTimeListModel model;
+    int rows = 0;
+    for (auto _ : state)
+        rows = coreListing(model);
+    state.counters["rows"] = rows;
+}
+
+void BM_PageLoad(benchmark::State& state)
+{
+    NoMessages messages;
+    const clsLapTime laps;
+    LapTimePage page(messages, laps, programDir());
+    page.resize(400, 300);
+    page.show();
+    for (auto _ : state) {
+        page.LoadTimeData();
+        QCoreApplication::processEvents(); // the view lays out its rows
+    }
+    state.counters["rows"] = page.listModel()->rowCount();
+}
+
+double medianSeconds(const std::function<void()>& work)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoreListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageLoad)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The comparison in one line each: medians against the plain read's.
+    const double read = medianSeconds([] { benchmark::DoNotOptimize(plainRead()); });
+    const double lines = medianSeconds([] { benchmark::DoNotOptimize(lineRead()); });
+    LapTimeListModel model;
+    const double core = medianSeconds([&model] { benchmark::DoNotOptimize(coreListing(model)); });
+    NoMessages messages;
+    const clsLapTime laps;
+    LapTimePage page(messages, laps, programDir());
+    page.show();
+    const double load = medianSeconds([&page] {
+        page.LoadTimeData();
+        QCoreApplication::processEvents();
+    });
+    std::printf(
+        "Plain read of %d lines: %.2f ms; read line by line into texts: %.2f ms\n", kLines, read * 1e3, lines * 1e3);
+    std::printf(
+        "Core listing: %.2f ms, %.1fx the plain read, %.2fx the line read\n", core * 1e3, core / read, core / lines);
+    std::printf("Page load: %.2f ms, %.1fx the plain read, %.2fx the line read (goal: under 100 ms, at most 5x)\n",
+        load * 1e3, load / read, load / lines);
+    return 0;
+}

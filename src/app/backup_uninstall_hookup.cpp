@@ -1,0 +1,197 @@
+#include "backup_uninstall_hookup.h"
+
+#include "checksum_view.h"
+#include "cls_file.h"
+#include "file_manager_pane.h"
+#include "file_panel_kind.h"
+#include "main_window.h"
+#include "messages.h"
+#include "progress_window.h"
+#include "track_backup.h"
+#include "track_data_page.h"
+#include "track_uninstall.h"
+#include "write_checksum.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+
+#include <optional>
+
+namespace {
+
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// The progress window for the time one command runs; it goes when the command ends, also after
+// an error.
+class ProgressShown {
+public:
+    ProgressShown(QWidget* owner, const QString& caption)
+        : m_window(owner)
+    {
+        m_window.setWindowTitle(caption);
+        m_window.show();
+        m_window.repaintNow();
+    }
+    ~ProgressShown() { m_window.close(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+    TrackProgress report()
+    {
+        return [this](int percent, const QString& text, const QString& fileName) {
+            m_window.setProgress(percent);
+            m_window.setText(text);
+            m_window.setFileName(fileName);
+            m_window.repaintNow();
+        };
+    }
+
+private:
+    frmProgress m_window;
+};
+
+// The track file selected in the file manager, "" when the selection is no track.
+QString selectedTrack(const frmMain& window)
+{
+    const FileManagerPane* pane = window.fileManagerPane();
+    if (pane->FilePanelKind() != static_cast<int>(FilePanel::Track))
+        return {};
+    return pane->selectedKey();
+}
+
+struct BackupChoice {
+    QString track;
+    QString proposedName;
+};
+
+// The File Manager page backs up the selected track, the Track Data page its slot's track.
+std::optional<BackupChoice> trackToBackUp(const frmMain& window)
+{
+    switch (window.tabMain()->currentIndex()) {
+    case frmMain::FileManagerPage: {
+        const QString track = selectedTrack(window);
+        if (track.isEmpty())
+            return std::nullopt;
+        return BackupChoice { track, proposedZipName(window.fileManagerPane()->selectedText()) };
+    }
+    case frmMain::TrackDataPageIndex: {
+        const QString track = window.fraData()->slotData().path;
+        if (track.isEmpty())
+            return std::nullopt;
+        return BackupChoice { track, proposedZipName(clsFile::GetFilePart(track, GetFileName)) };
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void connectEntry(frmMain& window, QAction* entry, void (*command)(frmMain&))
+{
+    window.gate().set(entry, CommandGate::Connected, true);
+    QObject::connect(entry, &QAction::triggered, &window, [&window, command] { command(window); });
+}
+
+} // namespace
+
+void BackupCommand(frmMain& window)
+{
+    const std::optional<BackupChoice> choice = trackToBackUp(window);
+    if (!choice)
+        return;
+    AppState& state = window.state();
+    const QString zipPath = state.file.ShowSave(QStringLiteral("Zip Files (*.Zip)|*.zip|"), QStringLiteral("zip"),
+        &window, QString(), QStringLiteral("Create Zip File"), choice->proposedName);
+    if (zipPath.isEmpty())
+        return;
+    const bool withGameJams = state.messages.show(QStringLiteral("Do you want to backup the oridginal Gp2 Jam files?"),
+                                  programTitle(), Messages::Icon::None, Messages::Buttons::YesNo)
+        == Messages::Answer::Yes;
+
+    std::optional<BackupReport> report;
+    {
+        BusyPointer busy;
+        ProgressShown progress(&window, zipPath);
+        try {
+            report = BackupTrack(
+                choice->track, zipPath, withGameJams, { state.ProgramDir, state.Gp2Dir }, progress.report());
+        } catch (const RuntimeError&) {
+            // Told below, once the progress window has gone.
+        }
+    }
+    if (!report) {
+        state.messages.show(QStringLiteral("The buckup of this track faild."), programTitle(), Messages::Icon::None,
+            Messages::Buttons::Ok);
+        return;
+    }
+    const QString notice = backupNotice(*report, state.ProgramDir);
+    if (!notice.isEmpty())
+        state.messages.warning(notice);
+}
+
+void WriteChecksumCommand(frmMain& window)
+{
+    const QString track = selectedTrack(window);
+    if (track.isEmpty())
+        return;
+    AppState& state = window.state();
+    runGuarded(state.messages, QStringLiteral("mnuWriteChecksum_Click()"), [&] {
+        BusyPointer busy;
+        WriteChecksum(track, state.messages);
+    });
+}
+
+void ViewChecksumCommand(frmMain& window)
+{
+    const QString track = selectedTrack(window);
+    if (track.isEmpty())
+        return;
+    Messages& messages = window.state().messages;
+    runGuarded(messages, QStringLiteral("mnuViewChecksum_Click()"), [&] {
+        messages.show(
+            checksumViewText(track), QStringLiteral("CheckSum"), Messages::Icon::Information, Messages::Buttons::Ok);
+    });
+}
+
+void UninstallCommand(frmMain& window)
+{
+    const QString track = selectedTrack(window);
+    if (track.isEmpty())
+        return;
+    AppState& state = window.state();
+    if (state.messages.show(QStringLiteral("Are you sure you want to delete all extra jam files and the track file?"),
+            programTitle(), Messages::Icon::Warning, Messages::Buttons::YesNo)
+        != Messages::Answer::Yes)
+        return;
+
+    QString notice;
+    {
+        BusyPointer busy;
+        ProgressShown progress(&window, QStringLiteral("Uninstall ") + clsFile::GetFilePart(track, GetFileName));
+        runGuarded(state.messages, QStringLiteral("UninstallTrack()"), [&] {
+            notice = uninstallNotice(UninstallTrack(track, state.Gp2Dir, state.ProgramDir, progress.report()));
+        });
+        // Also after a failure part of the files may be gone.
+        window.fileManagerPane()->ListFiles(3);
+    }
+    if (!notice.isEmpty())
+        state.messages.information(notice);
+}
+
+void hookUpBackupAndUninstall(frmMain& window)
+{
+    for (QAction* entry : { window.menuEntry(QStringLiteral("mnuBackup")),
+             window.menuEntry(QStringLiteral("mnuPopBackup")), window.toolbarButton(QStringLiteral("Backup")) })
+        connectEntry(window, entry, BackupCommand);
+    connectEntry(window, window.menuEntry(QStringLiteral("mnuWriteChecksum")), WriteChecksumCommand);
+    connectEntry(window, window.menuEntry(QStringLiteral("mnuViewChecksum")), ViewChecksumCommand);
+    for (QAction* entry :
+        { window.menuEntry(QStringLiteral("mnuUninstall")), window.menuEntry(QStringLiteral("mnuToolUninstall")) })
+        connectEntry(window, entry, UninstallCommand);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class frmCCSettings;
+class frmMain;
+
+// "&CC Car Settings..." of the file list's pop-up menu and of the Tools menu, and the toolbar's
+// "Setup" button, wired into the main window.
+void hookUpCCSettings(frmMain& window);
+
+// The track file the dialog works on: the selected file list item on the "File Manager" page, the
+// slot's track path on "Track Data", "" on any other page.
+QString ccSettingsTrack(const frmMain& window);
+
+// Shows the dialog for `track`, modal to the window, without waiting for it. nullptr when it
+// closed itself while loading (the user has been told why).
+frmCCSettings* showCCSettings(frmMain& window, const QString& track);

@@ -1,0 +1,10 @@
+#pragma once
+
+class frmMain;
+
+// The export to the game (File > Export > "&Data to Gp2...", the toolbar's "Export"), wired into
+// the main window.
+void hookUpExport(frmMain& window);
+
+// New unloads the export dialog, so the next one starts with its initial boxes.
+void unloadExportDialog(frmMain& window);

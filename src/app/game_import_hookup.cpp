@@ -1,0 +1,102 @@
+#include "game_import_hookup.h"
+
+#include "game_install.h"
+#include "import_dialog.h"
+#include "main_window.h"
+#include "messages.h"
+#include "misc_settings_page.h"
+#include "profile.h"
+#include "settings_transfer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+frmImport* importDialog(frmMain& window)
+{
+    return window.findChild<frmImport*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void afterImport(frmMain& window, const ImportResult& result)
+{
+    AppState& state = window.state();
+    if (result.exeVersion != 0)
+        window.statusPanel(2)->setText(editionStatusText(result.exeVersion));
+    window.fraMisc()->ShowAids(
+        GetIniValue(QStringLiteral("Misc"), QStringLiteral("Aids"), state.document.workingCopy()));
+    // The Misc page first: reloading the tree may switch pages, and a page switch stores the Misc
+    // page over the settings just imported.
+    window.LoadMiscData();
+    window.LoadSeason();
+}
+
+// The hand-over: what is on screen goes into the working copy first.
+void showImportDialog(frmMain& window)
+{
+    window.WriteBack();
+    frmImport* dialog = importDialog(window);
+    if (dialog == nullptr) {
+        AppState& state = window.state();
+        dialog = new frmImport(ImportDialogHost { state.messages, state.game, state.document,
+                                   [&window](const ImportResult& result) { afterImport(window, result); } },
+            &window);
+    }
+    dialog->open();
+}
+
+// A transfer that could not reach gp2.exe says so instead of passing for a whole one.
+void tellWhatWasLeft(Messages& messages, const SettingsTransfer& done)
+{
+    if (done.gp2Exe)
+        return;
+    messages.information(
+        QStringLiteral("The settings in gp2.exe were not transferred.") + QLatin1Char('\n') + unknownEditionText());
+}
+
+void cmdExportSettings_Click(frmMain& window)
+{
+    AppState& state = window.state();
+    runGuarded(state.messages, QStringLiteral("cmdExportSettings_Click()"), [&window, &state] {
+        window.SaveMiscData();
+        const SettingsTransfer done = ExportSettings(state.game, state.document.workingCopy(), state.messages);
+        window.LoadMiscData();
+        tellWhatWasLeft(state.messages, done);
+    });
+}
+
+void cmdImportSettings_Click(frmMain& window)
+{
+    AppState& state = window.state();
+    runGuarded(state.messages, QStringLiteral("cmdImportSettings_Click()"), [&window, &state] {
+        const SettingsTransfer done = ImportSettings(state.game, state.document.workingCopy());
+        window.LoadMiscData();
+        tellWhatWasLeft(state.messages, done);
+    });
+}
+
+} // namespace
+
+void hookUpGameImport(frmMain& window)
+{
+    CommandGate& gate = window.gate();
+    for (QAction* entry :
+        { window.menuEntry(QStringLiteral("mnuImport")), window.toolbarButton(QStringLiteral("Import")) }) {
+        QObject::connect(entry, &QAction::triggered, &window, [&window] { showImportDialog(window); });
+        gate.set(entry, CommandGate::Connected, true);
+    }
+    MiscSettingsPage* misc = window.fraMisc();
+    QObject::connect(
+        misc->exportButton(), &QPushButton::clicked, &window, [&window] { cmdExportSettings_Click(window); });
+    QObject::connect(
+        misc->importButton(), &QPushButton::clicked, &window, [&window] { cmdImportSettings_Click(window); });
+    gate.set(misc->exportButton(), CommandGate::Connected, true);
+    gate.set(misc->importButton(), CommandGate::Connected, true);
+}
+
+void unloadImportDialog(frmMain& window)
+{
+    // Never shown at this point: the dialog is modal, so New cannot run while it is up.
+    delete importDialog(window);
+}

@@ -1,0 +1,80 @@
+#include "jam_check_hookup.h"
+
+#include "cls_file.h"
+#include "file_manager_pane.h"
+#include "jam_check_dialog.h"
+#include "main_window.h"
+#include "messages.h"
+#include "track_data_page.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <optional>
+
+namespace {
+
+struct JamCheckTrack {
+    QString path;
+    QString caption; // what the dialog's caption names
+};
+
+std::optional<JamCheckTrack> trackToCheck(frmMain& window)
+{
+    const int page = window.tabMain()->currentIndex();
+    if (page == frmMain::TrackDataPageIndex) {
+        const QString path = window.fraData()->slotData().path;
+        if (path.isEmpty())
+            return std::nullopt;
+        return JamCheckTrack { path, path };
+    }
+    if (page == frmMain::FileManagerPage) {
+        const FileManagerPane* pane = window.fileManagerPane();
+        const QString key = pane->selectedKey();
+        // A folder called "x.dat" is no track.
+        if (key.startsWith(QLatin1String("dir"), Qt::CaseInsensitive)
+            || key.startsWith(QLatin1String("drive"), Qt::CaseInsensitive))
+            return std::nullopt;
+        if (clsFile::GetFilePart(key, GetExt) != QLatin1String(".dat"))
+            return std::nullopt;
+        return JamCheckTrack { key, pane->selectedText() };
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+frmJamCheck* OpenJamCheck(frmMain& window)
+{
+    const std::optional<JamCheckTrack> track = trackToCheck(window);
+    if (!track)
+        return nullptr;
+    AppState& state = window.state();
+    auto* dialog = new frmJamCheck(&window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTrackName(track->caption);
+    // A track whose jam list cannot be read is reported rather than passed over in silence.
+    if (!runGuarded(
+            state.messages, QStringLiteral("CheckJam()"), [&] { dialog->CheckJam(track->path, state.Gp2Dir); })) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->open();
+    return dialog;
+}
+
+void hookUpJamCheck(frmMain& window)
+{
+    CommandGate& gate = window.gate();
+    for (QAction* entry : { window.menuEntry(QStringLiteral("mnuJamCheck")),
+             window.menuEntry(QStringLiteral("mnuJamCheck2")), window.toolbarButton(QStringLiteral("JamCheck")) }) {
+        gate.set(entry, CommandGate::Connected, true);
+        QObject::connect(entry, &QAction::triggered, &window, [&window] { OpenJamCheck(window); });
+    }
+    // Like the other Jam Check entries, the page's button needs a game directory to look in.
+    QPushButton* button = window.fraData()->jamCheckButton();
+    gate.set(button, CommandGate::Game, !window.state().Gp2Dir.isEmpty());
+    gate.set(button, CommandGate::Connected, true);
+    QObject::connect(button, &QPushButton::clicked, &window, [&window] { OpenJamCheck(window); });
+}

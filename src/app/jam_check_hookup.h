@@ -1,0 +1,14 @@
+#pragma once
+
+class frmJamCheck;
+class frmMain;
+
+// Jam Check from its four places: the file list's pop-up "&Jam Check...", Tools "&Jam Check...",
+// the toolbar's "JamCheck" and the Track Data page's "&Jam Check" button.
+void hookUpJamCheck(frmMain& window);
+
+// The opening step they share: the selected track on the File Manager page, the slot's track on
+// the Track Data page, nothing elsewhere. The dialog is shown modal to the window and deletes
+// itself when closed; nullptr when there was no track or its jam list could not be read (which
+// the standard error box reports).
+frmJamCheck* OpenJamCheck(frmMain& window);

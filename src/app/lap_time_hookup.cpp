@@ -1,0 +1,113 @@
+#include "lap_time_hookup.h"
+
+#include "entry_masks.h"
+#include "lap_record_line.h"
+#include "lap_time_page.h"
+#include "main_window.h"
+#include "messages.h"
+#include "rec_file.h"
+#include "season_tree_commands.h"
+#include "track_data_page.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kRecFilter = QStringLiteral("Lap Time Data File (*.rec)|*.rec|All files (*.*)|*.*|");
+
+LapTimePage* pageOf(frmMain& window)
+{
+    return window.fraLapTime()->findChild<LapTimePage*>();
+}
+
+void saveSlotRecord(frmMain& window, bool qual)
+{
+    const SlotData slot = window.fraData()->slotData();
+    LapRecordFields record;
+    record.time = qual ? slot.qTime : slot.rTime;
+    record.date = qual ? slot.qDate : slot.rDate;
+    record.kind = qual ? QStringLiteral("Qual") : QStringLiteral("Race");
+    record.driver = qual ? slot.qDriver : slot.rDriver;
+    record.team = qual ? slot.qTeam : slot.rTeam;
+    record.track = slot.name;
+    pageOf(window)->SaveSlotRecord(
+        record, qual ? QStringLiteral("cmdSaveQual_Click()") : QStringLiteral("cmdSaveRace_Click()"));
+}
+
+void mnuExpRec_Click(frmMain& window)
+{
+    AppState& state = window.state();
+    runGuarded(state.messages, QStringLiteral("mnuExpRec_Click()"), [&window, &state] {
+        window.WriteBack();
+        const QString path = state.file.ShowSave(
+            kRecFilter, QStringLiteral("rec"), &window, QString(), QStringLiteral("Save Record File"), QString());
+        if (path.isEmpty())
+            return;
+        const RecExportResult result = ExportRecFile(state.document.workingCopy(), state.Gp2Dir, path, state.messages);
+        if (!result.stateBlockCopied)
+            state.messages.information(recExportWithoutStateFileText());
+    });
+}
+
+void mnuImpRec_Click(frmMain& window)
+{
+    AppState& state = window.state();
+    runGuarded(state.messages, QStringLiteral("mnuImpRec_Click()"), [&window, &state] {
+        window.WriteBack();
+        const QString path
+            = state.file.ShowOpen(kRecFilter, &window, QString(), QStringLiteral("Select a Record File"), QString());
+        if (path.isEmpty())
+            return;
+        ImportRecFile(path, state.document.workingCopy());
+        // The slot on screen shows the imported records; its old boxes must not be written back.
+        const int slot = state.document.currentSlot;
+        if (slot != 0) {
+            if (auto* commands = window.findChild<SeasonTreeCommands*>())
+                commands->LoadTrackData(slot);
+        }
+    });
+}
+
+} // namespace
+
+void hookUpLapTimes(frmMain& window)
+{
+    AppState& state = window.state();
+    auto* page = new LapTimePage(state.messages, state.lapTime, state.ProgramDir, window.fraLapTime());
+    auto* layout = new QVBoxLayout(window.fraLapTime());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+
+    TrackDataPage* trackData = window.fraData();
+    for (const char* name : { "txtQTime", "txtRTime" })
+        TimeEntryMask(trackData->findChild<QLineEdit*>(QLatin1String(name)));
+    for (const char* name : { "txtQDate", "txtRDate" })
+        DateEntryMask(trackData->findChild<QLineEdit*>(QLatin1String(name)));
+
+    for (const bool qual : { true, false }) {
+        QPushButton* button = qual ? trackData->saveQualButton() : trackData->saveRaceButton();
+        button->setEnabled(true);
+        QObject::connect(button, &QPushButton::clicked, page, [&window, qual] { saveSlotRecord(window, qual); });
+    }
+
+    if (auto* commands = window.findChild<SeasonTreeCommands*>()) {
+        commands->setLapTimeRecords(
+            [&state, page](qint32 recNr) { return state.lapTime.GetRecord(page->storeFile(), recNr); });
+    }
+
+    QAction* exportEntry = window.menuEntry(QStringLiteral("mnuExpRec"));
+    QAction* importEntry = window.menuEntry(QStringLiteral("mnuImpRec"));
+    QObject::connect(exportEntry, &QAction::triggered, page, [&window] { mnuExpRec_Click(window); });
+    QObject::connect(importEntry, &QAction::triggered, page, [&window] { mnuImpRec_Click(window); });
+    window.gate().set(exportEntry, CommandGate::Connected, true);
+    window.gate().set(importEntry, CommandGate::Connected, true);
+}
+
+void loadLapTimeList(frmMain& window)
+{
+    if (LapTimePage* page = pageOf(window))
+        page->LoadTimeData();
+}

@@ -1,0 +1,111 @@
+#include "season_tools_hookup.h"
+
+#include "file_list_view.h"
+#include "file_listing.h"
+#include "file_manager_pane.h"
+#include "foreign_season.h"
+#include "main_window.h"
+#include "messages.h"
+#include "point_editor.h"
+#include "reset_records_dialog.h"
+#include "season_tree_commands.h"
+#include "track_data_page.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace {
+
+// The hourglass for the length of one command, whatever way it ends.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+} // namespace
+
+SeasonTools::SeasonTools(frmMain& window)
+    : QObject(&window)
+    , m_window(window)
+    , m_pick(clockSeededPick())
+{
+    setObjectName(QStringLiteral("seasonTools"));
+}
+
+void SeasonTools::show(QDialog& dialog)
+{
+    if (m_showDialog)
+        m_showDialog(dialog);
+    else
+        dialog.exec();
+}
+
+void SeasonTools::mnuRand_Click()
+{
+    AppState& state = m_window.state();
+    FileManagerPane* pane = m_window.fileManagerPane();
+    const BusyPointer busy;
+    runGuarded(state.messages, QStringLiteral("mnuRand_Click()"), [this, &state, pane] {
+        pane->ListFiles(0);
+        QStringList files;
+        const FileListView* list = pane->lstFile();
+        for (int row = 0; row < list->count(); ++row) {
+            const QString key = list->key(row);
+            if (!isFolderKey(key))
+                files << key;
+        }
+        if (files.size() < kRandomSeasonMinTracks)
+            return;
+        m_window.SelectRoot();
+        TrackDataPage* trackData = m_window.fraData();
+        RandomSeason(files, state.document, m_pick,
+            [trackData](const QString& country) { return trackData->GetAdjective(country); });
+        m_window.LoadSeason();
+    });
+    // Whatever happened, the folder is shown in full again.
+    pane->ListFiles(3);
+}
+
+void SeasonTools::mnuPoint_Click()
+{
+    AppState& state = m_window.state();
+    runGuarded(state.messages, QStringLiteral("mnuPoint_Click()"), [this, &state] {
+        frmPoint dialog(state.messages, state.document.workingCopy(), &m_window);
+        show(dialog);
+    });
+}
+
+void SeasonTools::mnuReset_Click()
+{
+    AppState& state = m_window.state();
+    runGuarded(state.messages, QStringLiteral("mnuReset_Click()"), [this, &state] {
+        m_window.WriteBack();
+        frmReset dialog(state.messages, state.document.workingCopy(), QDate::currentDate(), &m_window);
+        show(dialog);
+        // The boxes on screen would otherwise write the old records back when the slot is left.
+        const int slot = state.document.currentSlot;
+        if (slot != 0) {
+            if (auto* commands = m_window.findChild<SeasonTreeCommands*>())
+                commands->LoadTrackData(slot);
+        }
+    });
+}
+
+void hookUpSeasonTools(frmMain& window)
+{
+    auto* tools = new SeasonTools(window);
+    const std::pair<const char*, void (SeasonTools::*)()> entries[] = {
+        { "mnuRand", &SeasonTools::mnuRand_Click },
+        { "mnuPoint", &SeasonTools::mnuPoint_Click },
+        { "mnuReset", &SeasonTools::mnuReset_Click },
+    };
+    for (const auto& [name, handler] : entries) {
+        QAction* entry = window.menuEntry(QLatin1String(name));
+        QObject::connect(entry, &QAction::triggered, tools, handler);
+        window.gate().set(entry, CommandGate::Connected, true);
+    }
+    registerForeignSeasons(window.state().document);
+}

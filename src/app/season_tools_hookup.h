@@ -1,0 +1,42 @@
+#pragma once
+
+#include "random_season.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QDialog;
+class frmMain;
+
+// Shows one of the modal dialogs of the Tools menu; the program runs it with exec().
+using ShowToolDialog = std::function<void(QDialog&)>;
+
+// The season commands of the Tools menu: "&Random Season", "&Point Editor..." and
+// "R&eset all records...". One object per main window, its child; it holds the program's one
+// random generator for the season.
+class SeasonTools : public QObject {
+    Q_OBJECT
+public:
+    explicit SeasonTools(frmMain& window);
+
+    // Tests draw from their own generator and drive the dialogs themselves.
+    void setRandomPick(RandomPick pick) { m_pick = std::move(pick); }
+    void setShowDialog(ShowToolDialog show) { m_showDialog = std::move(show); }
+
+    // 16 of the tracks in the file manager's folder as a new untitled season.
+    void mnuRand_Click();
+    void mnuPoint_Click();
+    // The slot on screen goes into the working copy before and is shown again after.
+    void mnuReset_Click();
+
+private:
+    void show(QDialog& dialog);
+
+    frmMain& m_window;
+    RandomPick m_pick;
+    ShowToolDialog m_showDialog;
+};
+
+// Connects the three entries, and opening a foreign season file through the converters.
+void hookUpSeasonTools(frmMain& window);

@@ -1,0 +1,147 @@
+#include "setup_hookup.h"
+
+#include "file_manager_pane.h"
+#include "file_panel_kind.h"
+#include "main_window.h"
+#include "messages.h"
+#include "runtime_error.h"
+#include "setup_editor.h"
+#include "setup_file.h"
+#include "track_info_panel.h"
+#include "track_setup_area.h"
+#include "write_checksum.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+const QString kSetupFilter = QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|");
+
+QString fileDir(const AppState& state)
+{
+    return state.ProgramDir + QStringLiteral("/File");
+}
+
+// The track selected in the file manager; the commands are reachable only while there is one.
+QString selectedTrack(frmMain& window)
+{
+    const FileManagerPane* pane = window.fileManagerPane();
+    QString key = pane->selectedKey();
+    if (key.isEmpty() || pane->FilePanelKind() != static_cast<int>(FilePanel::Track))
+        throw RuntimeError(ErrorCode::ObjectNotSet);
+    return key;
+}
+
+// The "Car Setup" row and the commands that need a setup, after a command may have changed it.
+void refreshSetupState(frmMain& window, const QString& track)
+{
+    FileManagerPane* pane = window.fileManagerPane();
+    if (pane->selectedKey() != track)
+        return;
+    const bool hasSetup = HasSetup(track);
+    pane->fraFileInfo()->setSetupText(hasSetup ? QStringLiteral("Yes") : QStringLiteral("No"));
+    // The window closes and opens the setup commands on this signal, as after a selection.
+    Q_EMIT pane->setupStateChanged(hasSetup);
+}
+
+// Removes a work file when the command ends, however it ends; a failure to delete is ignored.
+class WorkFile {
+public:
+    explicit WorkFile(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    ~WorkFile() { QFile::remove(m_path); }
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Shows the editor modally for `track`; `load` fills it before it is shown.
+void runEditor(
+    frmMain& window, const QString& track, const QString& captionSuffix, const std::function<void(frmSetup&)>& load)
+{
+    AppState& state = window.state();
+    frmSetup editor(state.messages, state.file, state.ProgramDir, track, captionSuffix, &window);
+    if (load)
+        load(editor);
+    editor.exec();
+    refreshSetupState(window, track);
+}
+
+void mnuSetupFile_Click(frmMain& window)
+{
+    AppState& state = window.state();
+    runGuarded(state.messages, QStringLiteral("mnuSetupFile_Click()"), [&window, &state] {
+        const QString track = selectedTrack(window);
+        const QString path
+            = state.file.ShowOpen(kSetupFilter, &window, QString(), QStringLiteral("Open CarSetup"), QString());
+        if (path.isEmpty())
+            return;
+        runEditor(window, track, QString(), [&path](frmSetup& editor) { editor.LoadSetupFile(path); });
+    });
+}
+
+void mnuNewSetup_Click(frmMain& window)
+{
+    runGuarded(window.state().messages, QStringLiteral("mnuNewSetup_Click()"),
+        [&window] { runEditor(window, selectedTrack(window), QString(), nullptr); });
+}
+
+void editSetup(frmMain& window, RecordKind kind)
+{
+    AppState& state = window.state();
+    const bool qual = kind == RecordKind::Qual;
+    runGuarded(state.messages, qual ? QStringLiteral("mnuEditQSetup_Click()") : QStringLiteral("mnuEditRSetup_Click()"),
+        [&window, &state, kind, qual] {
+            const QString track = selectedTrack(window);
+            QDir().mkpath(fileDir(state));
+            const WorkFile work(
+                fileDir(state) + (qual ? QStringLiteral("/impQSet.tmp") : QStringLiteral("/impRSet.tmp")));
+            CopyTrackRecordToWorkFile(track, kind, work.path());
+            runEditor(window, track, qual ? QStringLiteral(" - Qual Setup") : QStringLiteral(" - Race Setup"),
+                [&work](frmSetup& editor) { editor.LoadSetupFile(work.path()); });
+        });
+}
+
+void mnuRemove_Click(frmMain& window)
+{
+    AppState& state = window.state();
+    runGuarded(state.messages, QStringLiteral("mnuRemove_Click()"), [&window, &state] {
+        const QString track = selectedTrack(window);
+        RemoveSetup(track);
+        WriteChecksum(track, state.messages);
+        refreshSetupState(window, track);
+    });
+}
+
+} // namespace
+
+void hookUpSetupCommands(frmMain& window)
+{
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "mnuSetupFile", [&window] { mnuSetupFile_Click(window); } },
+        { "mnuNewSetup", [&window] { mnuNewSetup_Click(window); } },
+        { "mnuEditQSetup", [&window] { editSetup(window, RecordKind::Qual); } },
+        { "mnuEditRSetup", [&window] { editSetup(window, RecordKind::Race); } },
+        { "mnuRemove", [&window] { mnuRemove_Click(window); } },
+    };
+    for (const auto& [name, command] : commands) {
+        // The pop-up menu's entry and its twin in the Tools menu.
+        const QString popupName = QLatin1String(name);
+        for (const QString& entryName : QStringList { popupName, popupName + QLatin1Char('2') }) {
+            QAction* entry = window.menuEntry(entryName);
+            if (entry == nullptr)
+                continue;
+            window.gate().set(entry, CommandGate::Connected, true);
+            QObject::connect(entry, &QAction::triggered, &window, command);
+        }
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QLineEdit;
+
+// Typing rules of the boxes for lap times and record dates. Both make the box digits-only; after
+// each keystroke other than Delete and Backspace that changes the text, a separator is appended
+// when the text has reached its length and the caret goes to the end. After Delete or Backspace
+// nothing is appended, so separators can be removed. Installing one twice changes nothing.
+
+// ":" after exactly 1 character, "." after exactly 4: typing 124145 gives "1:24.145".
+void TimeEntryMask(QLineEdit* box);
+// "-" after exactly 4 or exactly 7 characters: typing 19990619 gives "1999-06-19".
+void DateEntryMask(QLineEdit* box);
+
+bool hasEntryMask(const QLineEdit* box);

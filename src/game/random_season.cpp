@@ -1,0 +1,73 @@
+#include "random_season.h"
+
+#include "profile.h"
+#include "runtime_error.h"
+#include "season_document.h"
+#include "season_file.h"
+#include "track_info.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+#include <memory>
+
+RandomPick seededPick(quint32 seed)
+{
+    // Shared so that copies of the pick draw from one sequence.
+    auto generator = std::make_shared<QRandomGenerator>(seed);
+    return [generator](int bound) { return static_cast<int>(generator->bounded(bound)); };
+}
+
+RandomPick clockSeededPick()
+{
+    return seededPick(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+}
+
+QStringList drawSeasonTracks(QStringList files, const RandomPick& pick)
+{
+    if (files.size() < kRandomSeasonMinTracks)
+        return {};
+    while (files.size() > kRandomSeasonMinTracks)
+        files.removeAt(pick(static_cast<int>(files.size())));
+    QStringList slots;
+    while (!files.isEmpty())
+        slots << files.takeAt(pick(static_cast<int>(files.size())));
+    return slots;
+}
+
+void writeRandomSlots(
+    const QStringList& slotFiles, const QString& season, const QString& programDir, const AdjectiveOf& adjectiveOf)
+{
+    for (int slot = 1; slot <= 16 && slot <= slotFiles.size(); ++slot) {
+        const QString& path = slotFiles.at(slot - 1);
+        TrackInfo info;
+        try {
+            if (!ReadTrackInfo(path, info, programDir))
+                continue;
+        } catch (const RuntimeError&) {
+            // A file gone since the listing, or a broken block, is no track for the season.
+            continue;
+        }
+        const QString section = slotSection(slot);
+        SaveIniValue(section, QStringLiteral("Adjective"), adjectiveOf ? adjectiveOf(info.Country) : QString(), season);
+        SaveIniValue(section, QStringLiteral("Country"), info.Country, season);
+        SaveIniValue(section, QStringLiteral("Laps"), info.Laps, season);
+        SaveIniValue(section, QStringLiteral("Length"), info.LengthMeters, season);
+        SaveIniValue(section, QStringLiteral("Name"), info.Name, season);
+        SaveIniValue(section, QStringLiteral("TPath"), path, season);
+        SaveIniValue(section, QStringLiteral("Ware"), info.Tyre, season);
+        SaveIniValue(section, QStringLiteral("QTime"), info.LapRecordQualify, season);
+        SaveIniValue(section, QStringLiteral("RTime"), info.LapRecord, season);
+    }
+}
+
+bool RandomSeason(
+    const QStringList& trackFiles, SeasonDocument& document, const RandomPick& pick, const AdjectiveOf& adjectiveOf)
+{
+    const QStringList slots = drawSeasonTracks(trackFiles, pick);
+    if (slots.isEmpty())
+        return false;
+    document.NewWorkingCopy();
+    writeRandomSlots(slots, document.workingCopy(), document.programDir(), adjectiveOf);
+    return true;
+}

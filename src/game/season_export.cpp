@@ -1,0 +1,467 @@
+#include "season_export.h"
+
+#include "cls_file.h"
+#include "exe_tables.h"
+#include "file_access.h"
+#include "game_install.h"
+#include "game_paths.h"
+#include "game_state_file.h"
+#include "gp2edit_codes.h"
+#include "messages.h"
+#include "profile.h"
+#include "runtime_error.h"
+#include "season_file.h"
+#include "setup_to_game_state.h"
+#include "staged_file.h"
+#include "text_codec.h"
+#include "write_checksum.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+const QString kMisc = QStringLiteral("Misc");
+const QString kPlayer = QStringLiteral("Player");
+const QString kBatchName = QStringLiteral("Export.bat");
+
+int index(ExportData data)
+{
+    return static_cast<int>(data);
+}
+
+// A track file to copy into a game slot, read before anything is written: a slot file that is
+// both the source of one slot and the target of another goes where it was meant to go.
+struct TrackCopy {
+    QString target;
+    QByteArray bytes;
+    QFileDevice::Permissions sourcePermissions;
+};
+
+// Characters a command interpreter reads as separators, redirections or variables.
+bool batchSafe(const QString& text)
+{
+    static const QString unsafe = QStringLiteral("&|<>^%\"");
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || unsafe.contains(c))
+            return false;
+    }
+    // Export.bat is Windows-1252: a character it cannot hold would turn into '?', a wildcard.
+    return fromWindows1252(toWindows1252(text)) == text;
+}
+
+[[noreturn]] void refuseBatchText(const QString& what, const QString& text)
+{
+    throw RuntimeError(ErrorCode::InvalidArgument,
+        what + QStringLiteral(" \"") + text
+            + QStringLiteral("\" cannot go into Export.bat: it holds one of & | < > ^ % \" or a line break, "
+                             "or a character Export.bat cannot hold. Nothing was exported."));
+}
+
+// A path as one argument of a batch line.
+QString batchArgument(const QString& path, const QString& what)
+{
+    if (path.isEmpty() || !batchSafe(path))
+        refuseBatchText(what, path);
+    return path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
+    // Compared as files, not as spellings: on a case-insensitive volume the names may differ in
+    // case, and on a case-sensitive one two such names can be two different tracks.
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+        std::filesystem::path(QFile::encodeName(b).toStdString()), error);
+    return !error && same;
+}
+
+// Clears read-only (the owner's write bit). A file that is not there is left alone; one whose
+// bit cannot be changed is reported by the open that follows.
+void makeWritable(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+}
+
+QByteArray readWholeFile(const QString& path)
+{
+    QFile file(path);
+    openExistingFile(file, QIODevice::ReadOnly);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw fileError(file);
+    return bytes;
+}
+
+// Writes the new slot file beside the old one and renames it over it, so that a failed write
+// leaves the game's file whole.
+void replaceFile(const QString& target, const TrackCopy& copy)
+{
+    const QFileInfo info(target);
+    if (!info.absoluteDir().exists())
+        throw RuntimeError(ErrorCode::PathNotFound, info.absolutePath());
+    const QFileDevice::Permissions permissions = (info.exists() ? QFile::permissions(target) : copy.sourcePermissions)
+        | QFileDevice::WriteOwner | QFileDevice::ReadOwner;
+    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/velmora-XXXXXX.tmp"));
+    if (!temporary.open())
+        throw fileError(temporary);
+    if (temporary.write(copy.bytes) != copy.bytes.size() || !temporary.flush())
+        throw fileError(temporary);
+    temporary.setPermissions(permissions);
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary.fileName()).toStdString()),
+        std::filesystem::path(QFile::encodeName(target).toStdString()), error);
+    if (error)
+        throw RuntimeError(
+            ErrorCode::PathFileAccess, target + QStringLiteral(": ") + QString::fromStdString(error.message()));
+    temporary.setAutoRemove(false);
+}
+
+void writeBatchFile(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw fileError(file);
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += toWindows1252(line) + "\r\n";
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw fileError(file);
+}
+
+QString exeLeftUnchangedText()
+{
+    return QStringLiteral("Your gp2.exe was left unchanged: names, lap data, track lengths, tyre wear, points and "
+                          "Gp2 settings were not exported. The tracks and f1gstate.sav are exported as chosen.");
+}
+
+QString missingFileText(const QString& what, const QString& path)
+{
+    return what + QLatin1Char(' ') + path + QStringLiteral(" was not found; it is left out of Export.bat.");
+}
+
+// Reads the season and stages every change; nothing here writes a file.
+class ExportPlan {
+public:
+    ExportPlan(const QString& seasonFile, const ExportOptions& options, GameInstall& game, const QString& programDir,
+        Messages& messages, clsFile& files)
+        : m_season(seasonFile)
+        , m_options(options)
+        , m_game(game)
+        , m_programDir(programDir)
+        , m_messages(messages)
+        , m_files(files)
+        , m_exe(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")))
+        , m_state(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")))
+    {
+    }
+
+    void stage();
+    ExportResult apply();
+
+private:
+    QString value(const QString& section, const QString& key) const { return GetIniValue(section, key, m_season); }
+    bool takes(ExportData data) const { return m_options.takes(data); }
+
+    void stageSlot(int slot);
+    void stageTrackCopy(int slot, const QString& source);
+    void stagePictureLines(int slot);
+    void stageSettings();
+    void stageGp2EditLine();
+    QString slotFile(int slot) const
+    {
+        return resolveGamePath(m_game.gp2Dir, QStringLiteral("Circuits/F1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
+    }
+    // The game directory and the picture tool's files as arguments of a batch line.
+    QString gameArgument() const { return batchArgument(m_gameShort, QStringLiteral("The Gp2 directory")); }
+    QString toolArgument() const
+    {
+        return batchArgument(resolveGamePath(m_gameShort, QStringLiteral("gp2hipic.exe")), QStringLiteral("The path"));
+    }
+    QString pictureBinArgument() const
+    {
+        return batchArgument(
+            resolveGamePath(m_gameShort, QStringLiteral("bitmaps/f1pcsvga.bin")), QStringLiteral("The path"));
+    }
+
+    const QString m_season;
+    const ExportOptions m_options;
+    GameInstall& m_game;
+    const QString m_programDir;
+    Messages& m_messages;
+    clsFile& m_files;
+
+    QString m_gameShort;
+    StagedFile m_exe;
+    StagedFile m_state;
+    std::optional<ExeTables> m_tables; // while gp2.exe takes changes
+    bool m_stateOpen = false;
+    TrackTextEntries m_texts {};
+    std::vector<TrackCopy> m_copies;
+    QStringList m_lines;
+    QString m_toolSource; // gp2hipic.exe to copy into the game, "" for none
+};
+
+void ExportPlan::stage()
+{
+    if (m_game.gp2Dir.isEmpty())
+        throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("No Gp2 directory is set"));
+    m_gameShort = m_files.GetShortName(m_game.gp2Dir);
+    if (m_gameShort.isEmpty())
+        throw RuntimeError(ErrorCode::PathNotFound, m_game.gp2Dir);
+
+    const int version = DetectEdition(m_game, m_messages);
+    const bool exeSteps = takes(ExportData::Laps) || takes(ExportData::Wear) || takes(ExportData::Length)
+        || takes(ExportData::TrackName) || takes(ExportData::Points) || takes(ExportData::Settings);
+    if (exeSteps && version == 0)
+        m_messages.information(exeLeftUnchangedText());
+    if (exeSteps && version != 0) {
+        m_exe.openStaged();
+        m_tables.emplace(m_exe, version);
+    }
+
+    // Nothing creates the state file: without it its steps are skipped.
+    const bool stateSteps = takes(ExportData::Times) || takes(ExportData::QualSetup) || takes(ExportData::RaceSetup)
+        || takes(ExportData::Settings);
+    if (stateSteps && QFileInfo(m_state.path()).isFile()) {
+        m_state.openStaged();
+        m_stateOpen = true;
+    }
+
+    if (m_tables && takes(ExportData::TrackName))
+        m_tables->ReadTrackTexts();
+
+    for (int slot = 1; slot <= 16; ++slot) {
+        if (m_options.slots[static_cast<size_t>(slot - 1)])
+            stageSlot(slot);
+    }
+
+    if (m_tables && takes(ExportData::TrackName))
+        m_tables->WriteTrackTexts(m_texts);
+    if (m_tables && takes(ExportData::Points))
+        m_tables->WriteSetting(ExeSetting::Point, value(kMisc, seasonKey(ExeSetting::Point)));
+    if (takes(ExportData::Settings))
+        stageSettings();
+
+    // The picture tool comes from the program's own copy when the game has none.
+    if (!m_lines.isEmpty() && !QFileInfo::exists(resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")))) {
+        m_toolSource = m_programDir + QStringLiteral("/Gp2Utils/gp2hipic.exe");
+        if (!QFileInfo(m_toolSource).isFile())
+            throw RuntimeError(ErrorCode::FileNotFound,
+                QStringLiteral("gp2hipic.exe is neither in the Gp2 directory nor in ") + m_programDir
+                    + QStringLiteral("/Gp2Utils, so the menu pictures cannot be installed. Nothing was exported."));
+    }
+
+    if (takes(ExportData::Gp2Edit))
+        stageGp2EditLine();
+}
+
+void ExportPlan::stageSlot(int slot)
+{
+    const QString section = slotSection(slot);
+    if (m_tables) {
+        if (takes(ExportData::Laps))
+            m_tables->WriteTrackItem(slot, TrackItem::Laps, value(section, seasonKey(TrackItem::Laps)));
+        if (takes(ExportData::Wear))
+            m_tables->WriteTrackItem(slot, TrackItem::Ware, value(section, seasonKey(TrackItem::Ware)));
+        if (takes(ExportData::Length))
+            m_tables->WriteTrackItem(slot, TrackItem::Length, value(section, seasonKey(TrackItem::Length)));
+    }
+    if (takes(ExportData::Pictures))
+        stagePictureLines(slot);
+
+    const QString track = value(section, QStringLiteral("TPath"));
+    if (m_stateOpen) {
+        // A slot without a track has no setups to give; the game keeps its own.
+        if (takes(ExportData::QualSetup) && !track.isEmpty())
+            SetupToGameState(m_state, slot, RecordKind::Qual, track);
+        if (takes(ExportData::RaceSetup) && !track.isEmpty())
+            SetupToGameState(m_state, slot, RecordKind::Race, track);
+        if (takes(ExportData::Times)) {
+            WriteLapRecord(m_state, kStateFileLapRecordBase, slot, RecordKind::Race,
+                { value(section, QStringLiteral("RDriver")), value(section, QStringLiteral("RTeam")),
+                    value(section, QStringLiteral("RTime")), value(section, QStringLiteral("RDate")) });
+            WriteLapRecord(m_state, kStateFileLapRecordBase, slot, RecordKind::Qual,
+                { value(section, QStringLiteral("QDriver")), value(section, QStringLiteral("QTeam")),
+                    value(section, QStringLiteral("QTime")), value(section, QStringLiteral("QDate")) });
+        }
+    }
+    if (takes(ExportData::Track) && !track.isEmpty())
+        stageTrackCopy(slot, track);
+    if (takes(ExportData::TrackName)) {
+        // An empty text keeps the game's own.
+        const auto newText = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
+        m_texts[static_cast<size_t>(slot - 1)] = { newText(value(section, QStringLiteral("Name"))),
+            newText(value(section, QStringLiteral("Country"))), newText(value(section, QStringLiteral("Adjective"))) };
+    }
+}
+
+void ExportPlan::stageTrackCopy(int slot, const QString& source)
+{
+    if (!m_files.FileExists(source) || !QFileInfo(source).isFile()) {
+        m_messages.show(
+            missingTrackText(slot, source), programTitle(), Messages::Icon::Critical, Messages::Buttons::Ok);
+        return;
+    }
+    const QString target = slotFile(slot);
+    if (sameFile(source, target))
+        return;
+    if (!QFileInfo(target).absoluteDir().exists())
+        throw RuntimeError(ErrorCode::PathNotFound, QFileInfo(target).absolutePath());
+    m_copies.push_back({ target, readWholeFile(source), QFile::permissions(source) });
+}
+
+void ExportPlan::stagePictureLines(int slot)
+{
+    const QString section = slotSection(slot);
+    const auto pictureLine = [&](const QString& key, int number, const QString& what) {
+        const QString picture = value(section, key);
+        if (picture.isEmpty())
+            return;
+        const QString shortName = m_files.GetShortName(picture);
+        if (shortName.isEmpty()) {
+            m_messages.warning(
+                missingFileText(what + QStringLiteral(" of track Nr ") + QString::number(slot), picture));
+            return;
+        }
+        m_lines << (toolArgument() + QStringLiteral(" -q #") + QString::number(number) + QLatin1Char(' ')
+            + pictureBinArgument() + QLatin1Char(' ') + batchArgument(shortName, what))
+                       .toLower();
+    };
+    pictureLine(QStringLiteral("BPic"), slot, QStringLiteral("The large menu picture"));
+    pictureLine(QStringLiteral("SPic"), slot + 16, QStringLiteral("The small menu picture"));
+    if (slot == 16)
+        m_lines << (toolArgument() + QStringLiteral(" -d ") + pictureBinArgument()).toLower();
+}
+
+void ExportPlan::stageSettings()
+{
+    if (m_stateOpen)
+        WriteQuickRace(m_state, value(kMisc, QStringLiteral("Quick")));
+    if (!m_tables)
+        return;
+    const auto write
+        = [this](ExeSetting item) { m_tables->WriteSetting(item, value(seasonSection(item), seasonKey(item))); };
+    for (const ExeSetting item : { ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap, ExeSetting::Aids,
+             ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip, ExeSetting::Weight, ExeSetting::CWeight })
+        write(item);
+    m_tables->WritePitSpeed(value(kPlayer, QStringLiteral("NoSpeed")), value(kPlayer, QStringLiteral("Speed")));
+    write(ExeSetting::UseTeam);
+    write(ExeSetting::CCFuel);
+}
+
+void ExportPlan::stageGp2EditLine()
+{
+    const QString patch = value(kMisc, QStringLiteral("ExePath"));
+    if (patch.isEmpty())
+        return;
+    const QString codes = value(kMisc, QStringLiteral("Exe"));
+    if (!isGp2EditCodeRun(codes))
+        refuseBatchText(QStringLiteral("The Gp2Edit section list"), codes);
+    const QString shortName = m_files.GetShortName(patch);
+    if (shortName.isEmpty()) {
+        m_messages.warning(missingFileText(QStringLiteral("The Gp2Edit file"), patch));
+        return;
+    }
+    QString line = batchArgument(shortName, QStringLiteral("The Gp2Edit file")) + QLatin1Char(' ') + gameArgument();
+    if (!codes.isEmpty())
+        line += QLatin1Char(' ') + codes;
+    m_lines << line;
+}
+
+ExportResult ExportPlan::apply()
+{
+    ExportResult result;
+    result.exeVersion = m_game.exeVersion;
+
+    const bool ownBatchDir = m_options.batchDir.isEmpty();
+    const QString batchDir = ownBatchDir ? m_programDir + QStringLiteral("/Bat") : m_options.batchDir;
+    result.batchFile = batchDir + QLatin1Char('/') + kBatchName;
+    if (!QDir().mkpath(batchDir))
+        throw RuntimeError(ErrorCode::PathNotFound, batchDir);
+    if (ownBatchDir) {
+        m_files.ClearDir(batchDir + QLatin1Char('/'));
+    } else if (QFileInfo::exists(result.batchFile) && !QFile::remove(result.batchFile)) {
+        throw RuntimeError(ErrorCode::PathFileAccess, result.batchFile);
+    }
+
+    if (m_game.exeVersion != 0)
+        makeWritable(m_exe.path());
+    if (!m_toolSource.isEmpty()) {
+        QFile tool(m_toolSource);
+        if (!tool.copy(resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe"))))
+            throw fileError(tool);
+    }
+    makeWritable(m_state.path());
+    for (int slot = 1; slot <= 16; ++slot)
+        makeWritable(slotFile(slot));
+
+    result.exeWritten = m_exe.hasWrites();
+    m_exe.commit();
+    result.stateWritten = m_state.hasWrites();
+    m_state.commit();
+    for (const TrackCopy& copy : m_copies) {
+        replaceFile(copy.target, copy);
+        result.copiedTracks << copy.target;
+    }
+    if (!m_lines.isEmpty())
+        writeBatchFile(result.batchFile, m_lines);
+    result.batchLines = m_lines;
+
+    if (QFileInfo(m_state.path()).isFile())
+        WriteChecksum(m_files.GetShortName(m_state.path()), m_messages);
+
+    result.openBatch
+        = (takes(ExportData::Pictures) || takes(ExportData::Gp2Edit)) && QFileInfo(result.batchFile).isFile();
+    return result;
+}
+
+} // namespace
+
+bool ExportOptions::takes(ExportData data) const
+{
+    const auto i = static_cast<size_t>(index(data));
+    return checked[i] && enabled[i];
+}
+
+void ExportOptions::check(ExportData data, bool on)
+{
+    checked[static_cast<size_t>(index(data))] = on;
+}
+
+ExportOptions initialExportOptions(const std::array<bool, 16>& occupied)
+{
+    ExportOptions options;
+    options.slots = occupied;
+    for (const ExportData data : { ExportData::Track, ExportData::TrackName, ExportData::Laps, ExportData::Length })
+        options.check(data, true);
+    return options;
+}
+
+QString missingTrackText(int slot, const QString& path)
+{
+    return QStringLiteral("Track Nr ") + QString::number(slot) + QStringLiteral(", ") + path
+        + QStringLiteral(", was not found.") + QLatin1Char('\n') + QLatin1Char('\n')
+        + QStringLiteral("If you have moved this track to a diffrent path then remove this") + QLatin1Char('\n')
+        + QStringLiteral("track from this track set and add it once more from the new location.");
+}
+
+ExportResult ExportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
+    const QString& programDir, Messages& messages, clsFile& files)
+{
+    // The staged game files are closed whichever way this ends.
+    ExportPlan plan(seasonFile, options, game, programDir, messages, files);
+    plan.stage();
+    return plan.apply();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class Messages;
+class clsFile;
+struct GameInstall;
+
+// The kinds of data the export can take, in the order of the export dialog's boxes.
+enum class ExportData {
+    Track, // copy the slot's track file into the game
+    TrackName, // names, countries and adjectives
+    Laps,
+    Length,
+    Wear,
+    Pictures, // menu pictures through gp2hipic.exe
+    Points,
+    Times, // lap records in the state file
+    Settings, // the game settings of the Misc Settings page
+    QualSetup,
+    RaceSetup,
+    Gp2Edit, // run the GP2Edit patch file
+};
+inline constexpr int kExportDataCount = 12;
+
+// What the user ticked. A kind is taken only when it is both checked and enabled.
+struct ExportOptions {
+    std::array<bool, 16> slots {}; // slot 1 first
+    std::array<bool, kExportDataCount> checked {};
+    std::array<bool, kExportDataCount> enabled { true, true, true, true, true, true, true, true, true, true, true,
+        true };
+    // Where Export.bat goes. "" is the program's own ProgramDir/Bat, emptied first; any other
+    // folder is someone's own, so only an Export.bat there is replaced.
+    QString batchDir;
+
+    bool takes(ExportData data) const;
+    void check(ExportData data, bool on);
+};
+
+// The boxes the export dialog starts with: track, names, laps and lengths of the occupied slots.
+ExportOptions initialExportOptions(const std::array<bool, 16>& occupied);
+
+struct ExportResult {
+    int exeVersion = 0; // as DetectEdition found it
+    QString batchFile; // ProgramDir/Bat/Export.bat (or in batchDir)
+    QStringList batchLines; // as written, without line ends
+    bool openBatch = false; // menu pictures or the GP2Edit file were asked for and Export.bat exists
+    QStringList copiedTracks; // game slot files that were replaced
+    bool exeWritten = false;
+    bool stateWritten = false;
+};
+
+// Installs the season in `seasonFile` (the working copy) into the game of `game`. Every value is
+// checked and every game file change is staged before the first byte is written, so that a
+// refused value (a text block that does not fit, a season value that is not a number, a batch
+// line that could carry a command) leaves the game and Export.bat as they were. Then, in this
+// order: Export.bat's directory is emptied, read-only is cleared, gp2.exe and f1gstate.sav take
+// their changes, the track files are copied and Export.bat is written; the state file's checksum
+// is renewed last. A track file that is missing is reported and left out; a gp2.exe of unknown
+// edition is left untouched. Anything else is a RuntimeError for the caller's error box.
+ExportResult ExportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
+    const QString& programDir, Messages& messages, clsFile& files);
+
+// The message of a missing track file.
+QString missingTrackText(int slot, const QString& path);

@@ -1,0 +1,119 @@
+#include "season_import.h"
+
+#include "exe_tables.h"
+#include "file_access.h"
+#include "game_install.h"
+#include "game_paths.h"
+#include "game_state_file.h"
+#include "profile.h"
+#include "season_file.h"
+#include "staged_season.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+const QString kMisc = QStringLiteral("Misc");
+const QString kPlayer = QStringLiteral("Player");
+
+void saveSetting(ExeTables& tables, ExeSetting item, const QString& file)
+{
+    // A byte of neither known value says nothing: the season keeps its own.
+    if (const std::optional<QString> value = tables.ReadSetting(item))
+        SaveIniValue(seasonSection(item), seasonKey(item), *value, file);
+}
+
+void saveRecord(QIODevice& state, int slot, RecordKind kind, const QString& file)
+{
+    const LapRecordTexts record = ReadLapRecord(state, kStateFileLapRecordBase, slot, kind);
+    const QString section = slotSection(slot);
+    const QString prefix = kind == RecordKind::Qual ? QStringLiteral("Q") : QStringLiteral("R");
+    SaveIniValue(section, prefix + QStringLiteral("Driver"), record.driver, file);
+    SaveIniValue(section, prefix + QStringLiteral("Date"), record.date, file);
+    SaveIniValue(section, prefix + QStringLiteral("Time"), record.time, file);
+    SaveIniValue(section, prefix + QStringLiteral("Team"), record.team, file);
+}
+
+} // namespace
+
+QString gameCircuitPath(const QString& gp2Dir, int slot)
+{
+    return resolveGamePath(gp2Dir, QStringLiteral("Circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
+}
+
+ImportResult ImportSeason(
+    GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages)
+{
+    QFile exe(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
+    openExistingFile(exe, QIODevice::ReadOnly);
+    QFile state(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")));
+    const bool withState = QFileInfo(state.fileName()).isFile();
+    if (withState && (options.settings || options.lapTimes))
+        openExistingFile(state, QIODevice::ReadOnly);
+
+    ImportResult result;
+    result.exeVersion = DetectEdition(game, messages);
+    std::optional<ExeTables> tables;
+    if (result.exeVersion != 0)
+        tables.emplace(exe, result.exeVersion);
+
+    StagedSeason staged(workingCopy);
+    const QString& file = staged.path();
+
+    TrackTexts texts;
+    if (options.trackNames && tables)
+        texts = tables->ReadTrackTexts();
+
+    for (int slot = 1; slot <= 16; ++slot) {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        if (!options.slots[index])
+            continue;
+        const QString section = slotSection(slot);
+        if (tables) {
+            if (options.laps)
+                SaveIniValue(section, seasonKey(TrackItem::Laps), tables->ReadTrackItem(slot, TrackItem::Laps), file);
+            if (options.trackLength)
+                SaveIniValue(
+                    section, seasonKey(TrackItem::Length), tables->ReadTrackItem(slot, TrackItem::Length), file);
+            if (options.wear)
+                SaveIniValue(section, seasonKey(TrackItem::Ware), tables->ReadTrackItem(slot, TrackItem::Ware), file);
+            if (options.trackNames) {
+                const qsizetype i = slot - 1;
+                SaveIniValue(section, QStringLiteral("Name"), texts.names.at(i), file);
+                SaveIniValue(section, QStringLiteral("Adjective"), texts.adjectives.at(i), file);
+                SaveIniValue(section, QStringLiteral("Country"), texts.countries.at(i), file);
+                SaveIniValue(section, QStringLiteral("TPath"), gameCircuitPath(game.gp2Dir, slot), file);
+                result.occupied[index] = true;
+            }
+        }
+        if (options.lapTimes && state.isOpen()) {
+            saveRecord(state, slot, RecordKind::Qual, file);
+            saveRecord(state, slot, RecordKind::Race, file);
+        }
+    }
+
+    if (options.points && tables)
+        saveSetting(*tables, ExeSetting::Point, file);
+
+    if (options.settings) {
+        if (tables) {
+            for (const ExeSetting item : { ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap,
+                     ExeSetting::Aids, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip })
+                saveSetting(*tables, item, file);
+            const PitSpeedTexts pit = tables->ReadPitSpeed();
+            if (pit.noSpeed)
+                SaveIniValue(kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed, file);
+            SaveIniValue(kPlayer, QStringLiteral("Speed"), pit.speed, file);
+            for (const ExeSetting item : { ExeSetting::CWeight, ExeSetting::Weight, ExeSetting::UseTeam })
+                saveSetting(*tables, item, file);
+        }
+        if (state.isOpen())
+            SaveIniValue(kMisc, QStringLiteral("Quick"), ReadQuickRace(state), file);
+    }
+
+    staged.commit();
+    return result;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class Messages;
+struct GameInstall;
+
+// What the import takes from the game: the slots and the kinds of data. The defaults are the
+// import dialog's initial boxes.
+struct ImportOptions {
+    std::array<bool, 16> slots = [] {
+        std::array<bool, 16> all {};
+        all.fill(true);
+        return all;
+    }();
+    bool trackNames = true; // names, countries, adjectives and the game's slot files as track files
+    bool laps = true;
+    bool trackLength = true;
+    bool wear = true;
+    bool points = true;
+    bool lapTimes = false; // only with a state file
+    bool settings = false;
+};
+
+struct ImportResult {
+    std::array<bool, 16> occupied {}; // the slots that now hold the game's slot file
+    int exeVersion = 0; // as DetectEdition found it
+};
+
+// The game's file of slot 1..16: "Circuits/f1ct07.dat" in the game directory, in the case it has on disk.
+QString gameCircuitPath(const QString& gp2Dir, int slot);
+
+// Reads the season installed in the game into `workingCopy`: gp2.exe's tables, and with a state
+// file its lap records and quick race length. The edition is detected afresh (the user is told
+// when it is unknown, and then nothing is taken from gp2.exe, names and slot files included).
+// Keys the options leave out keep their values. The game's files are only read and closed on
+// return; the working copy changes all at once, so on a RuntimeError it is as it was.
+ImportResult ImportSeason(
+    GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages);

@@ -1,0 +1,138 @@
+#include "settings_transfer.h"
+
+#include "exe_tables.h"
+#include "file_access.h"
+#include "game_install.h"
+#include "game_paths.h"
+#include "game_state_file.h"
+#include "profile.h"
+#include "staged_season.h"
+#include "write_checksum.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+const QString kMisc = QStringLiteral("Misc");
+const QString kPlayer = QStringLiteral("Player");
+
+QString gp2ExePath(const GameInstall& game)
+{
+    return resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe"));
+}
+
+QString stateFilePath(const GameInstall& game)
+{
+    return resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"));
+}
+
+QString seasonValue(ExeSetting item, const QString& season)
+{
+    return GetIniValue(seasonSection(item), seasonKey(item), season);
+}
+
+void writeSettings(ExeTables& tables, const QString& season)
+{
+    for (const ExeSetting item :
+        { ExeSetting::Aids, ExeSetting::CWeight, ExeSetting::Year, ExeSetting::OneAsNull, ExeSetting::SaveLap,
+            ExeSetting::Grip, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::UseTeam })
+        tables.WriteSetting(item, seasonValue(item, season));
+    tables.WritePitSpeed(
+        GetIniValue(kPlayer, QStringLiteral("NoSpeed"), season), GetIniValue(kPlayer, QStringLiteral("Speed"), season));
+    tables.WriteSetting(ExeSetting::CCFuel, seasonValue(ExeSetting::CCFuel, season));
+}
+
+// The same writes on zeros of the same size: whatever a value would refuse is refused here,
+// before anything of the game's files is written.
+void checkSettings(qint64 exeSize, int exeVersion, const QString& season)
+{
+    QByteArray image(exeSize, '\0');
+    QBuffer exe(&image);
+    exe.open(QIODevice::ReadWrite);
+    ExeTables tables(exe, exeVersion);
+    writeSettings(tables, season);
+}
+
+void checkQuickRace(const QString& quick)
+{
+    QByteArray image(kQuickRaceOffset + 1, '\0');
+    QBuffer state(&image);
+    state.open(QIODevice::ReadWrite);
+    WriteQuickRace(state, quick);
+}
+
+void saveSetting(ExeTables& tables, ExeSetting item, const QString& season)
+{
+    if (const std::optional<QString> value = tables.ReadSetting(item))
+        SaveIniValue(seasonSection(item), seasonKey(item), *value, season);
+}
+
+} // namespace
+
+SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, Messages& messages)
+{
+    SettingsTransfer done;
+    const QString quick = GetIniValue(kMisc, QStringLiteral("Quick"), season);
+    const QString statePath = stateFilePath(game);
+    const bool withState = QFileInfo(statePath).isFile();
+
+    if (withState)
+        checkQuickRace(quick);
+    if (game.exeVersion != 0) {
+        QFile exe(gp2ExePath(game));
+        openExistingFile(exe, QIODevice::ReadWrite);
+        checkSettings(exe.size(), game.exeVersion, season);
+        ExeTables tables(exe, game.exeVersion);
+        writeSettings(tables, season);
+        done.gp2Exe = true;
+    }
+
+    if (withState) {
+        {
+            QFile state(statePath);
+            openExistingFile(state, QIODevice::ReadWrite);
+            WriteQuickRace(state, quick);
+        }
+        WriteChecksum(statePath, messages);
+        done.stateFile = true;
+    }
+    return done;
+}
+
+SettingsTransfer ImportSettings(const GameInstall& game, const QString& season)
+{
+    SettingsTransfer done;
+    StagedSeason staged(season);
+    const QString& file = staged.path();
+
+    if (game.exeVersion != 0) {
+        QFile exe(gp2ExePath(game));
+        openExistingFile(exe, QIODevice::ReadOnly);
+        ExeTables tables(exe, game.exeVersion);
+        for (const ExeSetting item : { ExeSetting::CWeight, ExeSetting::Aids, ExeSetting::Year, ExeSetting::OneAsNull,
+                 ExeSetting::Grip, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::SaveLap })
+            saveSetting(tables, item, file);
+        const PitSpeedTexts pit = tables.ReadPitSpeed();
+        if (pit.noSpeed)
+            SaveIniValue(kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed, file);
+        SaveIniValue(kPlayer, QStringLiteral("Speed"), pit.speed, file);
+        saveSetting(tables, ExeSetting::UseTeam, file);
+        saveSetting(tables, ExeSetting::CCFuel, file);
+        done.gp2Exe = true;
+    }
+
+    const QString statePath = stateFilePath(game);
+    if (QFileInfo(statePath).isFile()) {
+        QFile state(statePath);
+        openExistingFile(state, QIODevice::ReadOnly);
+        SaveIniValue(kMisc, QStringLiteral("Quick"), ReadQuickRace(state), file);
+        done.stateFile = true;
+    }
+
+    staged.commit();
+    return done;
+}

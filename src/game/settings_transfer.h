@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class Messages;
+struct GameInstall;
+
+// What a transfer of the game settings reached.
+struct SettingsTransfer {
+    bool gp2Exe = false; // false while the edition is unknown: gp2.exe is never touched then
+    bool stateFile = false; // false without f1gstate.sav
+};
+
+// The Misc page's "&Export": the season's [Misc] and [Player] settings into gp2.exe of the edition
+// found last, then [Misc] Quick into f1gstate.sav when the game has one, whose checksum is renewed
+// (a failure there is told through `messages`). Every value is checked before the first byte is
+// written, so a bad one (RuntimeError 13 or 6) leaves both files as they were.
+SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, Messages& messages);
+
+// The Misc page's "&Import": the game's settings into the season. Values the controls cannot show
+// are stored all the same; a setting whose bytes say nothing leaves its key as it was. The season
+// changes all at once, so on a RuntimeError it is as it was.
+SettingsTransfer ImportSettings(const GameInstall& game, const QString& season);

@@ -1,0 +1,83 @@
+#include "staged_file.h"
+
+#include "file_access.h"
+#include "runtime_error.h"
+
+#include <algorithm>
+#include <cstring>
+
+StagedFile::StagedFile(const QString& path)
+    : m_path(path)
+    , m_file(path)
+{
+}
+
+StagedFile::~StagedFile()
+{
+    StagedFile::close();
+}
+
+void StagedFile::openStaged()
+{
+    openExistingFile(m_file, QIODevice::ReadOnly);
+    m_size = m_file.size();
+    m_writes.clear();
+    // Unbuffered: every read must see the writes staged so far.
+    QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+void StagedFile::close()
+{
+    if (isOpen())
+        QIODevice::close();
+    m_file.close();
+}
+
+qint64 StagedFile::readData(char* data, qint64 maxSize)
+{
+    const qint64 at = pos();
+    const qint64 count = std::min(maxSize, m_size - at);
+    if (count <= 0)
+        return 0;
+    if (!m_file.seek(at) || m_file.read(data, count) != count)
+        return -1;
+    for (const auto& [start, bytes] : m_writes) {
+        const qint64 from = std::max(at, start);
+        const qint64 to = std::min(at + count, start + bytes.size());
+        if (from < to)
+            std::memcpy(data + (from - at), bytes.constData() + (from - start), static_cast<size_t>(to - from));
+    }
+    return count;
+}
+
+qint64 StagedFile::writeData(const char* data, qint64 maxSize)
+{
+    const qint64 at = pos();
+    if (maxSize < 0 || at + maxSize > m_size)
+        return -1;
+    if (maxSize > 0)
+        m_writes.emplace_back(at, QByteArray(data, maxSize));
+    return maxSize;
+}
+
+void StagedFile::commit()
+{
+    const std::vector<std::pair<qint64, QByteArray>> writes = std::move(m_writes);
+    close();
+    if (writes.empty())
+        return;
+    QFile file(m_path);
+    openExistingFile(file, QIODevice::ReadWrite);
+    // The file must still be the one the values were checked against.
+    if (file.size() != m_size)
+        throw RuntimeError(ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"));
+    for (const auto& [start, bytes] : writes) {
+        if (!file.seek(start) || file.write(bytes) != bytes.size())
+            throw fileError(file);
+    }
+    if (!file.flush())
+        throw fileError(file);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw fileError(file);
+}

@@ -1,0 +1,51 @@
+#include "add_exe.h"
+
+#include "cls_file.h"
+#include "gp2edit_dialog.h"
+#include "gp2edit_patch.h"
+#include "messages.h"
+#include "profile.h"
+
+namespace {
+
+const QString kSource = QStringLiteral("AddExe()");
+
+// Attaches a patch file when none is; false when there is none to show.
+bool attachPatchFile(const AddExeHost& host)
+{
+    if (!GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), host.workingCopy).isEmpty())
+        return true;
+    const QString path = host.file.ShowOpen(QStringLiteral("Gp2Edit exe patch file (*.exe)|*.exe|All Files (*.*)|*.*|"),
+        host.owner, QString(), QStringLiteral("Gp2Edit Dos Patch File"), QString());
+    if (path.isEmpty())
+        return false;
+    if (!IsGp2EditPatchFile(path, Gp2EditSignature(host.registry))) {
+        host.messages.information(QStringLiteral("This is not a valid Gp2Edit Dos Patch file."));
+        return false;
+    }
+    // A marked file too short for its section table is refused before anything is stored.
+    ReadGp2EditSections(path);
+    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), path, host.workingCopy);
+    return true;
+}
+
+} // namespace
+
+void AddExe(const AddExeHost& host, const ShowGp2EditDialog& show)
+{
+    bool attached = false;
+    runGuarded(host.messages, kSource, [&] { attached = attachPatchFile(host); });
+    if (!attached)
+        return;
+
+    frmGP2Edit dialog(host.messages, host.workingCopy, host.owner);
+    try {
+        dialog.load();
+    } catch (const RuntimeError& error) {
+        showError(host.messages, kSource, error);
+    }
+    if (show)
+        show(dialog);
+    else
+        dialog.exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Messages;
+class QWidget;
+class clsFile;
+class clsReg;
+class frmGP2Edit;
+
+// What "A&dd/Edit Gp2Edit File..." works with.
+struct AddExeHost {
+    Messages& messages;
+    clsFile& file;
+    const clsReg& registry; // holds the patch files' author mark
+    QString workingCopy;
+    QWidget* owner = nullptr;
+};
+
+// Shows the filled dialog; the program runs it modally, a test drives it directly.
+using ShowGp2EditDialog = std::function<void(frmGP2Edit&)>;
+
+// Without an attached patch file, asks for one and attaches it when it carries the author mark;
+// then shows frmGP2Edit. Errors end in the standard error box (source "AddExe()"). An attached
+// file that can no longer be read is reported and the dialog still shown, so it can be removed.
+void AddExe(const AddExeHost& host, const ShowGp2EditDialog& show = {});

@@ -1,0 +1,216 @@
+#include "export_dialog.h"
+
+#include "cls_file.h"
+#include "game_install.h"
+#include "game_paths.h"
+#include "messages.h"
+#include "profile.h"
+#include "season_document.h"
+#include "select_all_boxes.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+struct DataBox {
+    const char* name;
+    const char* caption;
+    bool initially;
+    bool marked; // red and bold: what the export is mostly for
+};
+
+// In ExportData order.
+constexpr DataBox kDataBoxes[kExportDataCount] = {
+    { "chkTheTrack", "Track", true, true },
+    { "chkTrackName", "Track Name/Country", true, true },
+    { "chkLap", "Lap Data", true, false },
+    { "chkTrackLength", "Track Length", true, false },
+    { "chkWare", "Tyre Ware", false, false },
+    { "chkPicture", "Menu Pictures", false, false },
+    { "chkPoint", "Points", false, false },
+    { "chkTimes", "Lap Times", false, false },
+    { "chkSettings", "GP2 Settings", false, false },
+    { "chkQSetup", "Qual Setup", false, false },
+    { "chkRSetup", "Race Setup", false, false },
+    { "chkDosPath", "GP2Edit File", false, false },
+};
+
+// The boxes that need f1gstate.sav.
+constexpr ExportData kStateFileData[]
+    = { ExportData::Times, ExportData::Settings, ExportData::QualSetup, ExportData::RaceSetup };
+
+constexpr int kSlotColumns = 4;
+
+QString noteText()
+{
+    return QStringLiteral("Note! You don't have your f1gstate.sav file in your Gp2 directory. You will not be able to "
+                          "export track records, Gp2 settings, race setup and qual setup.");
+}
+
+// The hourglass on the dialog for as long as the export runs, whichever way it ends.
+class WaitCursor {
+public:
+    explicit WaitCursor(QWidget& widget)
+        : m_widget(widget)
+    {
+        m_widget.setCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() { m_widget.unsetCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    QWidget& m_widget;
+};
+
+} // namespace
+
+frmExport::frmExport(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
+    clsFile& files, QWidget* owner)
+    : QDialog(owner)
+    , m_document(document)
+    , m_game(game)
+    , m_programDir(programDir)
+    , m_messages(messages)
+    , m_files(files)
+    , m_openBatch([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    setObjectName(QStringLiteral("frmExport"));
+    setWindowTitle(QStringLiteral("Export To Gp2"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    auto* frame = new QGroupBox(QStringLiteral("Track Data"), this);
+    frame->setObjectName(QStringLiteral("fraTrackData"));
+    auto* slotGrid = new QGridLayout;
+    for (int i = 0; i < 16; ++i) {
+        auto* box = new QCheckBox(QStringLiteral("Track ") + QString::number(i + 1), frame);
+        box->setObjectName(QStringLiteral("chkTrack_") + QString::number(i));
+        slotGrid->addWidget(box, i / kSlotColumns, i % kSlotColumns);
+        m_slots << box;
+    }
+    auto* dataGrid = new QGridLayout;
+    for (int i = 0; i < kExportDataCount; ++i) {
+        const DataBox& entry = kDataBoxes[i];
+        auto* box = new QCheckBox(QString::fromLatin1(entry.caption), frame);
+        box->setObjectName(QString::fromLatin1(entry.name));
+        box->setChecked(entry.initially);
+        if (entry.marked) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::WindowText, Qt::red);
+            box->setPalette(palette);
+            QFont font = box->font();
+            font.setBold(true);
+            box->setFont(font);
+        }
+        dataGrid->addWidget(box, i / 3, i % 3);
+        m_data << box;
+    }
+    auto* all = new QCheckBox(QStringLiteral("Select/Deselect All"), frame);
+    all->setObjectName(QStringLiteral("chkAll"));
+    dataGrid->addWidget(all, kExportDataCount / 3, 0, 1, 3);
+    m_selectAll = new SelectAllBoxes(all, m_slots + m_data, this);
+
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addLayout(slotGrid);
+    frameLayout->addSpacing(8);
+    frameLayout->addLayout(dataGrid);
+
+    auto* exportButton = new QPushButton(QStringLiteral("&Export"), this);
+    exportButton->setObjectName(QStringLiteral("cmdExport"));
+    exportButton->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(exportButton);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+
+    m_note = new QLabel(noteText(), this);
+    m_note->setObjectName(QStringLiteral("lblNote"));
+    m_note->setWordWrap(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(frame, 1);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_note);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The note wraps within the width of the rest rather than widening the dialog.
+    m_note->setMaximumWidth(top->sizeHint().width());
+
+    connect(exportButton, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
+    // Cancel, Escape and the close button only hide the dialog.
+    connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+int frmExport::selectAllState() const
+{
+    return m_selectAll->state();
+}
+
+void frmExport::Show()
+{
+    m_selectAll->reset();
+    const bool stateFile = QFileInfo(resolveGamePath(m_game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
+    for (const ExportData kind : kStateFileData)
+        m_data.at(static_cast<int>(kind))->setEnabled(stateFile);
+    m_note->setVisible(!stateFile);
+    const QString patch = GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), m_document.workingCopy());
+    m_data.at(static_cast<int>(ExportData::Gp2Edit))->setEnabled(!patch.isEmpty());
+    for (int i = 0; i < 16; ++i)
+        m_slots.at(i)->setChecked(m_document.slotOccupied[static_cast<size_t>(i)]);
+    // Setting the slots counts as clicking them: "Select/Deselect All" follows.
+    m_selectAll->recompute();
+    show();
+    raise();
+    activateWindow();
+}
+
+ExportOptions frmExport::options() const
+{
+    ExportOptions options;
+    for (int i = 0; i < 16; ++i)
+        options.slots[static_cast<size_t>(i)] = m_slots.at(i)->isChecked();
+    for (int i = 0; i < kExportDataCount; ++i) {
+        options.checked[static_cast<size_t>(i)] = m_data.at(i)->isChecked();
+        options.enabled[static_cast<size_t>(i)] = m_data.at(i)->isEnabled();
+    }
+    return options;
+}
+
+void frmExport::cmdExport_Click()
+{
+    // Profile reads let events run; a second click meanwhile must not start a second export.
+    if (m_running)
+        return;
+    m_running = true;
+    ExportResult result;
+    bool done = false;
+    {
+        const WaitCursor wait(*this);
+        done = runGuarded(m_messages, QStringLiteral("cmdExport_Click()"), [this, &result] {
+            result = ExportSeason(m_document.workingCopy(), options(), m_game, m_programDir, m_messages, m_files);
+        });
+    }
+    m_running = false;
+    Q_EMIT editionDetected(m_game.exeVersion);
+    // A failed export leaves the dialog open, with what was chosen.
+    if (!done)
+        return;
+    // Started, not waited for.
+    if (result.openBatch && m_openBatch)
+        m_openBatch(QUrl::fromLocalFile(result.batchFile));
+    hide();
+}

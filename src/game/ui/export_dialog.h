@@ -1,0 +1,59 @@
+#pragma once
+
+#include "season_export.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+
+class Messages;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QUrl;
+class SeasonDocument;
+class SelectAllBoxes;
+class clsFile;
+struct GameInstall;
+
+// frmExport: which slots and kinds of data the export takes. Shown without blocking the main
+// window and hidden, not destroyed, when closed, so the boxes keep their state for the run.
+class frmExport : public QDialog {
+    Q_OBJECT
+public:
+    frmExport(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
+        clsFile& files, QWidget* owner = nullptr);
+
+    // Applies the showing rules (slots from SlotOccupied, the state-file boxes, the GP2Edit box),
+    // then shows the dialog and brings it to the front.
+    void Show();
+    void cmdExport_Click();
+
+    // The options the boxes stand for now.
+    ExportOptions options() const;
+
+    // How Export.bat is opened; the system's "open" unless a test puts its own.
+    void setBatchOpener(std::function<bool(const QUrl&)> opener) { m_openBatch = std::move(opener); }
+
+    // "Select/Deselect All": 1 when its last action was a deselect, 2 after a select.
+    int selectAllState() const;
+
+Q_SIGNALS:
+    // After every export attempt, with the edition the export found (0 when unrecognised).
+    void editionDetected(int exeVersion);
+
+private:
+    SeasonDocument& m_document;
+    GameInstall& m_game;
+    QString m_programDir;
+    Messages& m_messages;
+    clsFile& m_files;
+    std::function<bool(const QUrl&)> m_openBatch;
+
+    QList<QCheckBox*> m_slots; // chkTrack_0 .. chkTrack_15
+    QList<QCheckBox*> m_data; // in ExportData order
+    SelectAllBoxes* m_selectAll = nullptr;
+    QLabel* m_note = nullptr;
+    bool m_running = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class Messages;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// frmGP2Edit: the sections of the season's GP2Edit patch file, a ticked one applied by the export.
+// It works on [Misc] ExePath and Exe of the working copy.
+class frmGP2Edit : public QDialog {
+    Q_OBJECT
+public:
+    frmGP2Edit(Messages& messages, QString workingCopy, QWidget* parent = nullptr);
+
+    // Fills the list from the file [Misc] ExePath names, an entry unticked when its code occurs in
+    // [Misc] Exe. RuntimeError when the file cannot be read; the list then stays empty and
+    // "&Save" disabled, so that only "&Remove" can change the season.
+    void load();
+
+    // [Misc] Exe = the codes of the unticked entries in list order; the dialog stays open.
+    void cmdSave_Click();
+    // Detaches the patch file and closes.
+    void cmdRemove_Click();
+
+    // The codes the entries stand for, in list order.
+    QStringList entryCodes() const;
+
+    QListWidget* lstGp2Edit() const { return m_list; }
+    QLabel* Label1() const { return m_warning; }
+
+private:
+    Messages& m_messages;
+    QString m_workingCopy;
+    QListWidget* m_list;
+    QLabel* m_warning;
+    QPushButton* m_save;
+};

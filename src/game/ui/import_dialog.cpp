@@ -1,0 +1,144 @@
+#include "import_dialog.h"
+
+#include "game_install.h"
+#include "game_paths.h"
+#include "messages.h"
+#include "season_document.h"
+#include "select_all_boxes.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// The hourglass over the dialog while the import runs, whichever way it ends.
+class WaitCursor {
+public:
+    explicit WaitCursor(QWidget* widget)
+        : m_widget(widget)
+    {
+        m_widget->setCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() { m_widget->unsetCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    QWidget* m_widget;
+};
+
+} // namespace
+
+frmImport::frmImport(ImportDialogHost host, QWidget* owner)
+    : QDialog(owner,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+    , m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(QStringLiteral("Import From Gp2"));
+    setModal(true);
+
+    auto* frame = new QGroupBox(QStringLiteral("Select Data to Import"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* grid = new QGridLayout(frame);
+    for (int i = 0; i < 16; ++i) {
+        QCheckBox* box = addBox(
+            QStringLiteral("chkTrack_") + QString::number(i), QStringLiteral("Track ") + QString::number(i + 1), true);
+        grid->addWidget(box, i % 8, i / 8);
+        m_tracks << box;
+    }
+    m_trackName = addBox(QStringLiteral("chkTrackName"), QStringLiteral("Track Names"), true);
+    m_lap = addBox(QStringLiteral("chkLap"), QStringLiteral("Lap Data"), true);
+    m_trackLength = addBox(QStringLiteral("chkTrackLength"), QStringLiteral("Track Length"), true);
+    m_ware = addBox(QStringLiteral("chkWare"), QStringLiteral("Tyre Ware"), true);
+    m_point = addBox(QStringLiteral("chkPoint"), QStringLiteral("Point Data"), true);
+    m_time = addBox(QStringLiteral("chkTime"), QStringLiteral("Lap Times"), false);
+    m_settings = addBox(QStringLiteral("chkSettings"), QStringLiteral("GP2 Settings"), false);
+    const QList<QCheckBox*> data { m_trackName, m_lap, m_trackLength, m_ware, m_point, m_time, m_settings };
+    for (qsizetype i = 0; i < data.size(); ++i)
+        grid->addWidget(data[i], static_cast<int>(i), 2);
+    m_all = addBox(QStringLiteral("chkAll"), QStringLiteral("Select/Deselect All"), false);
+    grid->addWidget(m_all, 8, 0, 1, 3);
+
+    auto* import = new QPushButton(QStringLiteral("Import"), this);
+    import->setObjectName(QStringLiteral("cmdImport"));
+    import->setDefault(true);
+    import->setAutoDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setAutoDefault(false);
+    connect(import, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+    // Escape and the close button reject too; a QDialog only hides then.
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(import);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    QList<QCheckBox*> others = m_tracks;
+    others << data;
+    m_selectAll = new SelectAllBoxes(m_all, others, this);
+}
+
+QCheckBox* frmImport::addBox(const QString& name, const QString& caption, bool checked)
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+void frmImport::showEvent(QShowEvent* event)
+{
+    // The state file may have come or gone since the last showing.
+    m_time->setEnabled(QFileInfo(resolveGamePath(m_host.game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile());
+    m_selectAll->reset();
+    QDialog::showEvent(event);
+}
+
+ImportOptions frmImport::options() const
+{
+    ImportOptions o;
+    for (int i = 0; i < 16; ++i)
+        o.slots[static_cast<std::size_t>(i)] = m_tracks.at(i)->isChecked();
+    o.trackNames = m_trackName->isChecked();
+    o.laps = m_lap->isChecked();
+    o.trackLength = m_trackLength->isChecked();
+    o.wear = m_ware->isChecked();
+    o.points = m_point->isChecked();
+    o.lapTimes = m_time->isEnabled() && m_time->isChecked();
+    o.settings = m_settings->isChecked();
+    return o;
+}
+
+void frmImport::cmdImport_Click()
+{
+    const WaitCursor wait(this);
+    runGuarded(m_host.messages, QStringLiteral("cmdImport_Click()"), [this] {
+        const ImportResult result
+            = ImportSeason(m_host.game, m_host.document.workingCopy(), options(), m_host.messages);
+        for (std::size_t i = 0; i < result.occupied.size(); ++i) {
+            if (result.occupied[i])
+                m_host.document.slotOccupied[i] = true;
+        }
+        // The next Save asks for a name: the imported season is not the document it came into.
+        m_host.document.MakeUntitled();
+        if (m_host.imported)
+            m_host.imported(result);
+        accept();
+    });
+}

@@ -1,0 +1,149 @@
+#include "point_editor.h"
+
+#include "digits_only.h"
+#include "messages.h"
+#include "season_file.h"
+#include "select_all_text.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The captions users know, "3th" and "22th" included.
+const char* const kPlaceCaptions[frmPoint::kPlaces]
+    = { "1st", "2nd", "3th", "4th", "5th", "6th", "7th", "8th", "9th", "10th", "11th", "12th", "13th", "14th", "15th",
+          "16th", "17th", "18th", "19th", "20th", "21st", "22th", "23th", "24th", "25th", "26th" };
+
+constexpr int kPlacesPerColumn = 9;
+constexpr int kRowHeight = 21; // 315 twips
+constexpr int kBoxWidth = 28;
+
+const QList<int> kFormula1 { 10, 6, 4, 3, 2, 1 };
+const QList<int> kCart { 20, 16, 14, 12, 10, 8, 6, 5, 4, 3, 2, 1 };
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+frmPoint::frmPoint(Messages& messages, QString workingCopy, QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+    , m_messages(messages)
+    , m_workingCopy(std::move(workingCopy))
+{
+    setObjectName(QStringLiteral("frmPoint"));
+    setWindowTitle(QStringLiteral("Point Editor"));
+    setModal(true);
+
+    auto* frame = new QGroupBox(QStringLiteral("Point Editor (0-99)"), this);
+    frame->setObjectName(QStringLiteral("fraPoint"));
+    auto* grid = new QGridLayout(frame);
+    grid->setVerticalSpacing(0);
+    for (int i = 0; i < kPlaces; ++i) {
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(QStringLiteral("txtPoint_") + QString::number(i));
+        box->setAlignment(Qt::AlignRight);
+        box->setMaxLength(2);
+        box->setFixedWidth(kBoxWidth);
+        setDigitsOnly(box);
+        selectAllOnFocus(box);
+        m_boxes << box;
+
+        auto* label = new QLabel(QString::fromLatin1(kPlaceCaptions[i]), frame);
+        label->setObjectName(QStringLiteral("lblPoint_") + QString::number(i));
+        label->setBuddy(box);
+        const int column = i / kPlacesPerColumn;
+        const int row = i % kPlacesPerColumn;
+        grid->addWidget(label, row, column * 2, Qt::AlignRight);
+        grid->addWidget(box, row, column * 2 + 1);
+        grid->setRowMinimumHeight(row, kRowHeight);
+    }
+    for (int column : { 1, 3 })
+        grid->setColumnMinimumWidth(column, kBoxWidth + 12);
+
+    QPushButton* cart = button(this, "cmdCart", "&Cart");
+    QPushButton* formula1 = button(this, "cmdF1", "&Formula 1");
+    QPushButton* cancel = button(this, "cmdCancel", "&Cancel");
+    QPushButton* close = button(this, "cmdClose", "&Close");
+    close->setDefault(true);
+    close->setAutoDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cart);
+    buttons->addWidget(formula1);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cart, &QPushButton::clicked, this, [this] { cmdCart_Click(); });
+    connect(formula1, &QPushButton::clicked, this, [this] { cmdF1_Click(); });
+    // Escape rejects the dialog as the cancel button does: nothing is saved.
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+QStringList frmPoint::boxTexts() const
+{
+    QStringList texts;
+    for (const QLineEdit* box : m_boxes)
+        texts << box->text();
+    return texts;
+}
+
+void frmPoint::LoadPoints()
+{
+    runGuarded(m_messages, QStringLiteral("LoadPoints()"), [this] {
+        const QStringList texts = ::LoadPoints(m_workingCopy);
+        for (int i = 0; i < kPlaces; ++i)
+            m_boxes.at(i)->setText(i < texts.size() ? texts.at(i) : QString());
+    });
+}
+
+void frmPoint::applyPreset(const QList<int>& points)
+{
+    for (int i = 0; i < kPlaces; ++i)
+        m_boxes.at(i)->setText(QString::number(i < points.size() ? points.at(i) : 0));
+}
+
+void frmPoint::cmdCart_Click()
+{
+    applyPreset(kCart);
+}
+
+void frmPoint::cmdF1_Click()
+{
+    applyPreset(kFormula1);
+}
+
+void frmPoint::cmdClose_Click()
+{
+    if (runGuarded(m_messages, QStringLiteral("cmdClose_Click()"), [this] { SavePoints(boxTexts(), m_workingCopy); }))
+        accept();
+}
+
+void frmPoint::showEvent(QShowEvent* event)
+{
+    // The dialog is modal, so being shown is the only way it becomes active again; loading on
+    // every focus change would throw away what was typed.
+    if (!event->spontaneous())
+        LoadPoints();
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Messages;
+class QLineEdit;
+class QPushButton;
+
+// frmPoint, "Point Editor": the points for places 1 to 26 of [Misc] Point, edited in 26 boxes.
+// The boxes are a copy; the season changes only on "&Close".
+class frmPoint : public QDialog {
+    Q_OBJECT
+public:
+    frmPoint(Messages& messages, QString workingCopy, QWidget* parent = nullptr);
+
+    static constexpr int kPlaces = 26;
+
+    QLineEdit* txtPoint(int index) const { return m_boxes.at(index); }
+    QStringList boxTexts() const;
+
+    // Fills the boxes from [Misc] Point; runs each time the dialog is shown.
+    void LoadPoints();
+    // The presets: their points for the first places, "0" for the rest.
+    void cmdCart_Click();
+    void cmdF1_Click();
+    // Writes the boxes into [Misc] Point and closes.
+    void cmdClose_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyPreset(const QList<int>& points);
+
+    Messages& m_messages;
+    QString m_workingCopy;
+    QList<QLineEdit*> m_boxes;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class Messages;
+class QLineEdit;
+class QPushButton;
+
+// frmReset, "Reset Records": one driver, team, time and date for both lap records of every slot.
+class frmReset : public QDialog {
+    Q_OBJECT
+public:
+    // `today` is the date the date box starts with.
+    frmReset(
+        Messages& messages, QString workingCopy, const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+
+    // WriteAllRecords with the four texts, then closes.
+    void cmdOK_Click();
+
+private:
+    Messages& m_messages;
+    QString m_workingCopy;
+    QLineEdit* m_driver;
+    QLineEdit* m_team;
+    QLineEdit* m_time;
+    QLineEdit* m_date;
+};

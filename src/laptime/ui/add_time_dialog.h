@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class clsLapTime;
+class Messages;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// frmAddTime, "Add New Time": one lap time typed in and appended to the lap time store.
+class frmAddTime : public QDialog {
+    Q_OBJECT
+public:
+    frmAddTime(Messages& messages, const clsLapTime& laps, QString storeFile, QWidget* parent = nullptr);
+
+    // The line the boxes make: time;date;kind;driver;team;track, nothing checked.
+    QString recordLine() const;
+
+    // Appends the line and closes. A failure is shown in the error box and the dialog stays open
+    // with what was typed.
+    void cmdSave_Click();
+
+private:
+    Messages& m_messages;
+    const clsLapTime& m_laps;
+    QString m_storeFile;
+    QComboBox* m_type;
+    QLineEdit* m_track;
+    QLineEdit* m_time;
+    QLineEdit* m_driver;
+    QLineEdit* m_team;
+    QLineEdit* m_date;
+    QPushButton* m_save;
+    QPushButton* m_close;
+};

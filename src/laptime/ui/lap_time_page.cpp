@@ -1,0 +1,150 @@
+#include "lap_time_page.h"
+
+#include "add_time_dialog.h"
+#include "cls_lap_time.h"
+#include "lap_record_line.h"
+#include "lap_time_list_model.h"
+#include "messages.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The busy pointer while a command works on the store.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+} // namespace
+
+QString lapTimeListCutText(qsizetype stored)
+{
+    return QStringLiteral("The lap time database holds %1 times; the list can show only the first %2 of them.")
+        .arg(stored)
+        .arg(LapTimeListModel::kMaxRows);
+}
+
+LapTimePage::LapTimePage(Messages& messages, const clsLapTime& laps, QString programDir, QWidget* parent)
+    : QWidget(parent)
+    , m_messages(messages)
+    , m_laps(laps)
+    , m_programDir(std::move(programDir))
+    , m_model(new LapTimeListModel(this))
+    , m_list(new QTreeView(this))
+    , m_delete(new QPushButton(QStringLiteral("&Delete"), this))
+    , m_add(new QPushButton(QStringLiteral("&Add Time"), this))
+{
+    setObjectName(QStringLiteral("LapTimePage"));
+    m_list->setObjectName(QStringLiteral("lstTime"));
+    m_list->setModel(m_model);
+    m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
+    m_list->setUniformRowHeights(true); // a long store lists without measuring every row
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSortingEnabled(false);
+    m_list->setDragEnabled(true);
+    m_list->setDragDropMode(QAbstractItemView::DragOnly);
+    m_list->setDefaultDropAction(Qt::CopyAction);
+    QHeaderView* header = m_list->header();
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(true);
+    const int widths[] = { 40, 120, 110, 60, 40 };
+    for (int column = 0; column < LapTimeListModel::ColumnCount; ++column)
+        header->resizeSection(column, widths[column]);
+
+    m_delete->setObjectName(QStringLiteral("cmdDelete"));
+    m_add->setObjectName(QStringLiteral("cmdAdd"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_delete);
+    buttons->addWidget(m_add);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+
+    connect(m_add, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+}
+
+QString LapTimePage::storeFile() const
+{
+    return m_programDir + QStringLiteral("/Time.lda");
+}
+
+QString LapTimePage::tempFile() const
+{
+    return m_programDir + QStringLiteral("/tmpTime.lda");
+}
+
+void LapTimePage::LoadTimeData()
+{
+    m_model->setLines({});
+    runGuarded(m_messages, QStringLiteral("LoadTimeData()"), [this] {
+        m_model->setLines(m_laps.GetAllRecords(storeFile()));
+        if (m_model->storedCount() > m_model->rowCount())
+            m_messages.information(lapTimeListCutText(m_model->storedCount()));
+    });
+}
+
+void LapTimePage::cmdAdd_Click()
+{
+    {
+        frmAddTime dialog(m_messages, m_laps, storeFile(), window());
+        dialog.exec();
+    }
+    LoadTimeData();
+}
+
+void LapTimePage::cmdDelete_Click()
+{
+    const int position = selectedPosition();
+    if (position == 0)
+        return;
+    BusyPointer busy;
+    runGuarded(m_messages, QStringLiteral("cmdDelete_Click()"),
+        [this, position] { m_laps.DeleteRecord(storeFile(), tempFile(), position - 1); });
+    LoadTimeData();
+    const int rows = m_model->rowCount();
+    if (rows > 0)
+        selectPosition(std::min(position, rows));
+}
+
+void LapTimePage::SaveSlotRecord(const LapRecordFields& record, const QString& source)
+{
+    if (record.time.isEmpty()) {
+        m_messages.information(QStringLiteral("You must have a time to save a time."));
+        return;
+    }
+    BusyPointer busy;
+    if (runGuarded(m_messages, source, [this, &record] { m_laps.SaveNew(storeFile(), lapRecordLine(record)); }))
+        LoadTimeData();
+}
+
+int LapTimePage::selectedPosition() const
+{
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? 0 : rows.constFirst().row() + 1;
+}
+
+void LapTimePage::selectPosition(int position)
+{
+    const QModelIndex index = m_model->index(position - 1, 0);
+    if (!index.isValid())
+        return;
+    m_list->setCurrentIndex(index);
+    m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class clsLapTime;
+class LapTimeListModel;
+class Messages;
+class QPushButton;
+class QTreeView;
+struct LapRecordFields;
+
+// The content of the "Lap Time Database" page (fraLapTime): the list of stored lap times lstTime,
+// whose rows can be dragged onto the season tree, and the buttons to add and delete times.
+class LapTimePage : public QWidget {
+    Q_OBJECT
+public:
+    LapTimePage(Messages& messages, const clsLapTime& laps, QString programDir, QWidget* parent = nullptr);
+
+    // The store and the temporary file its deletions go through, in the program directory.
+    QString storeFile() const;
+    QString tempFile() const;
+
+    QTreeView* lstTime() const { return m_list; }
+    LapTimeListModel* listModel() const { return m_model; }
+
+    // Lists the store in one read; an empty or missing store gives an empty list (and leaves an
+    // empty store file). A store too long for the list is listed up to its limit and the user is
+    // told. Errors in the box with source "LoadTimeData()".
+    void LoadTimeData();
+    // Shows frmAddTime modally and lists the store again when it closes.
+    void cmdAdd_Click();
+    // Deletes the selected record, lists the store again and selects the row now at the deleted
+    // one's place, or the last row. Nothing without a selection.
+    void cmdDelete_Click();
+    // A slot's qualifying or race record into the store; "You must have a time to save a time."
+    // when it has no time. `source` names the button in the error box.
+    void SaveSlotRecord(const LapRecordFields& record, const QString& source);
+
+    // The "Pos." of the selected row, 0 for none.
+    int selectedPosition() const;
+    // Selects the row with that "Pos." (1-based) and shows it.
+    void selectPosition(int position);
+
+private:
+    Messages& m_messages;
+    const clsLapTime& m_laps;
+    QString m_programDir;
+    LapTimeListModel* m_model;
+    QTreeView* m_list;
+    QPushButton* m_delete;
+    QPushButton* m_add;
+};
+
+// The text the user is shown when the store holds more times than the list can show.
+QString lapTimeListCutText(qsizetype stored);

@@ -1,0 +1,215 @@
+#include "foreign_season.h"
+
+#include "number_text.h"
+#include "profile.h"
+#include "runtime_error.h"
+#include "season_document.h"
+#include "season_file.h"
+#include "text_codec.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kSlots = 16;
+
+// The track length of the 14336-byte format is in feet.
+constexpr double kFeetPerMetre = 3.28212677519917;
+
+RuntimeError notSupported()
+{
+    return RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("This file is not supported by Gp2 Velmora."));
+}
+
+void requireSize(QByteArrayView bytes, qint64 size)
+{
+    if (bytes.size() != size)
+        throw notSupported();
+}
+
+unsigned byteAt(QByteArrayView record, qsizetype offset)
+{
+    return static_cast<unsigned char>(record[offset]);
+}
+
+// Little-endian and unsigned: a high byte of 128 or more is a large value, not a negative one.
+unsigned word16(QByteArrayView record, qsizetype offset)
+{
+    return byteAt(record, offset) + 256u * byteAt(record, offset + 1);
+}
+
+// A length byte, then the text, in a field of `size` bytes. A length that would run past the
+// field takes what the field holds: the bytes beyond belong to the next field.
+QString prefixedText(QByteArrayView record, qsizetype offset, qsizetype size)
+{
+    const qsizetype length = std::min<qsizetype>(byteAt(record, offset), size - 1);
+    return fromWindows1252(record.sliced(offset + 1, length));
+}
+
+// Only blanks pad these fields.
+QString blankTrimmed(QByteArrayView record, qsizetype offset, qsizetype size)
+{
+    QByteArrayView text = record.sliced(offset, size);
+    while (!text.isEmpty() && text.front() == ' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return fromWindows1252(text);
+}
+
+struct PaddedField {
+    qsizetype offset;
+    qsizetype size;
+    const char* key;
+    const char* emptyMarker;
+};
+
+// Fields in the order their keys are written; the marker compares exactly, letter case included.
+ForeignSeason readPadded(QByteArrayView bytes, qsizetype recordSize, const PaddedField* fields, int count)
+{
+    ForeignSeason season;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const QByteArrayView record = bytes.sliced(recordSize * slot, recordSize);
+        for (int f = 0; f < count; ++f) {
+            const PaddedField& field = fields[f];
+            const QString value = blankTrimmed(record, field.offset, field.size);
+            if (value != QLatin1String(field.emptyMarker))
+                season[slot].append({ QString::fromLatin1(field.key), value });
+        }
+    }
+    return season;
+}
+
+QByteArray readSource(const QString& source)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(file);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw fileError(file);
+    return bytes;
+}
+
+} // namespace
+
+ForeignSeason readSeason14336(QByteArrayView bytes)
+{
+    requireSize(bytes, kSeason14336Size);
+    constexpr qsizetype kRecord = 896;
+    ForeignSeason season;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const QByteArrayView r = bytes.sliced(kRecord * slot, kRecord);
+        const auto metres = roundHalfEven(word16(r, 364) / kFeetPerMetre);
+        season[slot] = {
+            { QStringLiteral("TPath"), prefixedText(r, 0, 256) },
+            { QStringLiteral("Name"), prefixedText(r, 256, 27) },
+            { QStringLiteral("Country"), prefixedText(r, 283, 54) },
+            { QStringLiteral("Adjective"), prefixedText(r, 337, 27) },
+            { QStringLiteral("Length"), QString::number(metres) },
+            { QStringLiteral("Laps"), QString::number(byteAt(r, 366)) },
+            { QStringLiteral("Ware"), QString::number(word16(r, 368)) },
+            // A length byte and at most 255 characters; the field's last four bytes are not text.
+            { QStringLiteral("BPic"), prefixedText(r, 380, 256) },
+            { QStringLiteral("SPic"), prefixedText(r, 640, 256) },
+        };
+    }
+    return season;
+}
+
+ForeignSeason readSeason14288(QByteArrayView bytes)
+{
+    requireSize(bytes, kSeason14288Size);
+    static constexpr PaddedField kFields[] = {
+        { 220, 20, "Adjective", "No Data" },
+        { 200, 20, "Country", "No Data" },
+        { 270, 3, "Laps", "No" },
+        { 240, 30, "Name", "No Data" },
+        { 273, 200, "SPic", "" },
+        { 473, 200, "BPic", "" },
+        { 0, 200, "TPath", "No Data" },
+        { 673, 4, "Length", "No" },
+    };
+    return readPadded(bytes, 893, kFields, static_cast<int>(std::size(kFields)));
+}
+
+ForeignSeason readSeason9826(QByteArrayView bytes)
+{
+    requireSize(bytes, kSeason9826Size);
+    static constexpr PaddedField kFields[] = {
+        { 0, 22, "Name", "NoTh" },
+        { 22, 22, "Country", "NoTh" },
+        { 44, 22, "Adjective", "NoTh" },
+        { 66, 3, "Laps", "NoT" },
+        { 69, 5, "Ware", "NoTh" },
+        { 74, 100, "SPic", "NoTh" },
+        { 174, 100, "BPic", "NoTh" },
+        { 274, 100, "TPath", "NoTh" },
+        { 474, 4, "Length", "NoTh" },
+    };
+    return readPadded(bytes, 578, kFields, static_cast<int>(std::size(kFields)));
+}
+
+bool isForeignSeasonSize(qint64 size)
+{
+    return size == kSeason14336Size || size == kSeason14288Size || size == kSeason9826Size;
+}
+
+ForeignSeason readForeignSeason(QByteArrayView bytes)
+{
+    switch (bytes.size()) {
+    case kSeason14336Size:
+        return readSeason14336(bytes);
+    case kSeason14288Size:
+        return readSeason14288(bytes);
+    case kSeason9826Size:
+        return readSeason9826(bytes);
+    default:
+        throw notSupported();
+    }
+}
+
+void writeForeignSeason(const ForeignSeason& season, const QString& target)
+{
+    // A season is known by "[Track 1]" at its start; a first slot with nothing to write would
+    // otherwise leave a file that is refused when opened again after saving.
+    QFile start(target);
+    if (start.size() == 0 && start.open(QIODevice::WriteOnly))
+        start.write("[Track 1]\r\n");
+    start.close();
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const QString section = slotSection(slot);
+        for (const ForeignValue& value : season[static_cast<std::size_t>(slot - 1)])
+            SaveIniValue(section, value.key, value.value, target);
+    }
+}
+
+void ConvertSeason14336(const QString& source, const QString& target)
+{
+    writeForeignSeason(readSeason14336(readSource(source)), target);
+}
+
+void ConvertSeason14288(const QString& source, const QString& target)
+{
+    writeForeignSeason(readSeason14288(readSource(source)), target);
+}
+
+void ConvertSeason9826(const QString& source, const QString& target)
+{
+    writeForeignSeason(readSeason9826(readSource(source)), target);
+}
+
+void ConvertForeignSeason(const QString& source, const QString& target)
+{
+    writeForeignSeason(readForeignSeason(readSource(source)), target);
+}
+
+void registerForeignSeasons(SeasonDocument& document)
+{
+    document.setConverter(kSeason14336Size, ConvertSeason14336);
+    document.setConverter(kSeason14288Size, ConvertSeason14288);
+    document.setConverter(kSeason9826Size, ConvertSeason9826);
+}

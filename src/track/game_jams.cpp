@@ -1,0 +1,46 @@
+#include "game_jams.h"
+
+#include "runtime_error.h"
+#include "text_codec.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// "gamejams\\x.jam", "gamejams/./x.jam" and "gamejams/x.jam" all name the game's x.jam once the
+// path is resolved, so they must all be told as the game's: otherwise the uninstall would delete
+// a game file named in an unusual way.
+QString canonicalJamName(const QString& name)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    QStringList parts;
+    for (const QString& part : name.split(separators, Qt::SkipEmptyParts)) {
+        if (part != QLatin1String("."))
+            parts << part;
+    }
+    return parts.join(QLatin1Char('\\'));
+}
+
+} // namespace
+
+void GameJams::LoadGameJams(const QString& programDir)
+{
+    m_text.clear();
+    QFile file(programDir + QStringLiteral("/Jams.lda"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(file);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw fileError(file);
+    m_text = fromWindows1252(bytes).toLower();
+}
+
+bool GameJams::IsGameJam(const QString& name) const
+{
+    QString rest = canonicalJamName(name).toLower();
+    rest.chop(4);
+    rest = rest.mid(9);
+    return m_text.contains(QLatin1Char('"') + rest + QLatin1Char('"'));
+}

@@ -1,0 +1,53 @@
+#include "jam_check.h"
+
+#include "game_paths.h"
+#include "jam_list.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// A normal file: no directory, no hidden (dot) file. The name is taken as it stands: a jam name
+// holding "*" or "?" is no pattern that any file could match.
+bool isNormalFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
+}
+
+} // namespace
+
+QString jamCheckSummary(int count, int found, const QString& gp2Dir)
+{
+    if (found == count)
+        return QStringLiteral("All ") + QString::number(count) + QStringLiteral(" JamFiles was found in ") + gp2Dir;
+    return QString::number(count - found) + QStringLiteral(" of ") + QString::number(count)
+        + QStringLiteral(" JamFiles was not found in ") + gp2Dir;
+}
+
+JamCheckResult CheckJam(const QString& track, const QString& gp2Dir)
+{
+    // The same reader clsFile::GetJamFiles hands out.
+    const QStringList names = readTrackJamList(track);
+    JamCheckResult result;
+    result.count = static_cast<int>(names.size());
+    result.lines << QStringLiteral("Jam Check") << QString();
+    QStringList foundLines;
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            break;
+        if (!isSafeRelativeGameName(name)) {
+            result.lines << refusedPrefix() + name;
+            continue;
+        }
+        if (!gp2Dir.isEmpty() && isNormalFile(resolveGamePath(gp2Dir, name))) {
+            foundLines << foundPrefix() + name;
+            ++result.found;
+        } else {
+            result.lines << notFoundPrefix() + name;
+        }
+    }
+    result.lines << foundLines;
+    result.lines[0] = jamCheckSummary(result.count, result.found, gp2Dir);
+    return result;
+}

@@ -1,0 +1,52 @@
+#include "track_record_file.h"
+
+#include "device_region.h"
+#include "file_access.h"
+#include "runtime_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QByteArray readTrackRecord(const QString& track, qint64 position, qint64 count)
+{
+    QFile file(track);
+    openExistingFile(file, QIODevice::ReadOnly);
+    return readRegion(file, position, count);
+}
+
+void writeTrackRecord(const QString& track, qint64 position, QByteArrayView bytes)
+{
+    QFile file(track);
+    // ReadWrite keeps the rest of the file and its length.
+    openExistingFile(file, QIODevice::ReadWrite);
+    writeRegion(file, position, bytes);
+    if (!file.flush())
+        throw fileError(file);
+}
+
+void writeWorkFile(const QString& path, QByteArrayView bytes)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw RuntimeError(ErrorCode::PathNotFound, folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fileError(file);
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
+        throw fileError(file);
+}
+
+QByteArray readWorkFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    openExistingFile(file, QIODevice::ReadOnly);
+    return readRegion(file, 0, size);
+}
+
+void deleteWorkFile(const QString& path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw RuntimeError(ErrorCode::PermissionDenied, path);
+}

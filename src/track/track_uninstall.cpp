@@ -1,0 +1,121 @@
+#include "track_uninstall.h"
+
+#include "game_jams.h"
+#include "game_paths.h"
+#include "jam_entries.h"
+#include "jam_list.h"
+#include "runtime_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+bool isNormalFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+// The jam names the game's other circuits use. A circuit whose list cannot be read names none
+// that we could keep for it.
+QSet<QString> jamsOfOtherCircuits(const QString& gp2Dir, const QString& track)
+{
+    QSet<QString> keys;
+    for (int slot = 1; slot <= 16; ++slot) {
+        const QString circuit
+            = resolveGamePath(gp2Dir, QStringLiteral("circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
+        if (!QFileInfo(circuit).isFile() || sameFile(circuit, track))
+            continue;
+        try {
+            for (const QString& name : listedJamNames(readTrackJamList(circuit)))
+                keys.insert(jamNameKey(name));
+        } catch (const RuntimeError&) {
+            // deliberately ignored: see above
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+UninstallReport UninstallTrack(
+    const QString& track, const QString& gp2Dir, const QString& programDir, const TrackProgress& progress)
+{
+    if (gp2Dir.isEmpty())
+        throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("Path not found: no Gp2 directory is known"));
+    GameJams gameJams;
+    // Without the game's list every game jam would look like the track's own: nothing is deleted then.
+    gameJams.LoadGameJams(programDir);
+    if (!gameJams.text().contains(QLatin1Char('"')))
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            QStringLiteral("Jams.lda lists no jam files of the game, so the track is not uninstalled"));
+    const QStringList entries = readTrackJamList(track);
+    const QSet<QString> usedElsewhere = jamsOfOtherCircuits(gp2Dir, track);
+
+    UninstallReport report;
+    const int step = progressStep(entries.size());
+    int percent = 0;
+    const auto show = [&](const QString& text, const QString& fileName) {
+        if (progress)
+            progress(percent, text, fileName);
+    };
+    const QString working = QStringLiteral("Working directory ") + gp2Dir;
+    for (const QString& name : listedJamNames(entries)) {
+        percent = progressAfterStep(percent, step);
+        show(working, QStringLiteral("Checking: ") + name);
+        if (gameJams.IsGameJam(name))
+            continue;
+        if (!isSafeRelativeGameName(name) || !hasJamExtension(name)) {
+            report.skipped << name;
+            continue;
+        }
+        if (usedElsewhere.contains(jamNameKey(name))) {
+            report.shared << name;
+            continue;
+        }
+        show(working, QStringLiteral("Deleting: ") + name);
+        const QString path = resolveGamePath(gp2Dir, name);
+        if (!isNormalFile(path))
+            continue;
+        if (!QFile::remove(path)) {
+            report.failed << name;
+            continue;
+        }
+        report.deleted << name;
+        // Only the jam's own folder goes, and only when it is empty now; never the game directory.
+        const QString relative = jamRelativePath(name);
+        const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+        if (slash > 0 && QDir().rmdir(QFileInfo(path).absolutePath()))
+            report.removedFolders << relative.left(slash);
+    }
+
+    show(working, QStringLiteral("Deleting: ") + QFileInfo(track).fileName());
+    QFile file(track);
+    if (!file.remove())
+        throw fileError(file);
+    return report;
+}
+
+QString uninstallNotice(const UninstallReport& report)
+{
+    QStringList parts;
+    const auto add = [&parts](const QString& heading, const QStringList& names) {
+        if (!names.isEmpty())
+            parts << heading + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    };
+    add(QStringLiteral("These jam files were kept because other tracks in the Circuits folder use them:"),
+        report.shared);
+    add(QStringLiteral("These jam names do not name a .jam file inside the Gp2 directory and were left alone:"),
+        report.skipped);
+    add(QStringLiteral("These jam files could not be deleted:"), report.failed);
+    return parts.join(QStringLiteral("\n\n"));
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "cc_setup.h"
+#include "pit_stop.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class Messages;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QTabWidget;
+class UpDown;
+
+// "CC Car Settings": the computer cars' setup and pit-stop strategy of one track file, on two tabs.
+// Each record is copied into a work file in ProgramDir/File, edited there and copied back on
+// "&Save". A record the track file does not locate is reported; its tab then stays empty and
+// disabled, and nothing is written for it. Closing the dialog in any way deletes the work files.
+class frmCCSettings : public QDialog {
+    Q_OBJECT
+public:
+    frmCCSettings(Messages& messages, const QString& programDir, const QString& trackPath, QWidget* parent = nullptr);
+    ~frmCCSettings() override;
+
+    // The opening steps: the first tab, LoadPitStop, LoadCCSetup. False when the dialog closed
+    // itself: an error while loading, or neither record found.
+    bool load();
+
+    void LoadPitStop();
+    void LoadCCSetup();
+    void SaveCCSetup();
+    void SavePitStop();
+    // Hourglass pointer, both records (those located), the checksum; the dialog stays open unless a
+    // save failed.
+    void cmdSave_Click();
+
+    const QString& trackPath() const { return m_track; }
+    QString ccSetupWorkFile() const;
+    QString pitStopWorkFile() const;
+    // Where the records were found at opening; nullopt for one that was not.
+    std::optional<qint64> ccSetupPosition() const { return m_ccPosition; }
+    std::optional<qint64> pitStopPosition() const { return m_pitPosition; }
+
+    // The controls' values as they would be saved.
+    CCSetup ccSetup() const;
+    PitStopStrategy pitStop() const;
+
+    QTabWidget* tabCCSettings() const { return m_tabs; }
+    QPushButton* cmdSave() const { return m_save; }
+    QPushButton* cmdClose() const { return m_close; }
+    QComboBox* cboTire() const { return m_tyre; }
+    // A control of either tab by its objectName ("updFront", "updGear_0", "upd1Stops").
+    UpDown* upDown(const QString& name) const;
+
+public Q_SLOTS:
+    void done(int result) override;
+
+private:
+    QWidget* buildSetupTab();
+    QWidget* buildPitStopTab();
+    UpDown* addUpDown(
+        QGroupBox* frame, int row, const QString& caption, const QString& name, int min, int max, int value);
+    void percentageChanged(UpDown* changed);
+    // A record that cannot be found shows nothing that could pass for its fields.
+    void blankTab(QWidget* tab);
+
+    Messages& m_messages;
+    QString m_programDir;
+    QString m_track;
+    QTabWidget* m_tabs = nullptr;
+    QWidget* m_setupTab = nullptr;
+    QWidget* m_pitStopTab = nullptr;
+    UpDown* m_front = nullptr;
+    UpDown* m_rear = nullptr;
+    std::array<UpDown*, 6> m_gears {};
+    UpDown* m_grip = nullptr;
+    UpDown* m_brake = nullptr;
+    UpDown* m_acceleration = nullptr;
+    UpDown* m_air = nullptr;
+    UpDown* m_fuel = nullptr;
+    QComboBox* m_tyre = nullptr;
+    std::array<UpDown*, kPitStopFieldCount> m_pitStop {};
+    std::array<UpDown*, 3> m_percentages {};
+    QPushButton* m_save = nullptr;
+    QPushButton* m_close = nullptr;
+    std::optional<qint64> m_ccPosition;
+    std::optional<qint64> m_pitPosition;
+    bool m_loading = false;
+    bool m_closed = false;
+};

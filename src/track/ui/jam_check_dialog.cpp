@@ -1,0 +1,53 @@
+#include "jam_check_dialog.h"
+
+#include "jam_check.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Room for a dozen lines of jam paths.
+constexpr QSize kDialogSize(422, 292);
+
+} // namespace
+
+frmJamCheck::frmJamCheck(QWidget* owner)
+    : QDialog(owner,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+    , m_list(new QListWidget(this))
+    , m_ok(new QPushButton(QStringLiteral("OK"), this))
+{
+    setObjectName(QStringLiteral("frmJamCheck"));
+    setWindowTitle(QStringLiteral("Jam Check"));
+    setFixedSize(kDialogSize);
+    m_list->setObjectName(QStringLiteral("lstJams"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setDefault(true);
+    m_ok->setAutoDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    m_ok->setFocus();
+}
+
+void frmJamCheck::setTrackName(const QString& name)
+{
+    setWindowTitle(QStringLiteral("Jam Check - ") + name);
+}
+
+void frmJamCheck::CheckJam(const QString& track, const QString& gp2Dir)
+{
+    m_list->clear();
+    m_list->addItems(::CheckJam(track, gp2Dir).lines);
+}

@@ -1,0 +1,159 @@
+// "&CC Car Settings..." in the main window: which entry opens the dialog, for which track.
+#include "app_fixture.h"
+
+#include "cc_settings_dialog.h"
+#include "cc_track_fixture.h"
+#include "file_list_view.h"
+#include "file_manager_pane.h"
+#include "track_data_page.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QByteArray ccTrack()
+{
+    QByteArray bytes = ccTrackBytes();
+    const QByteArray block = "#GP2INFO|Name|Ring|";
+    bytes.replace(0, block.size(), block);
+    return withGp2Checksum(bytes);
+}
+
+void select(FileManagerPane* pane, const QString& text)
+{
+    FileListView* list = pane->lstFile();
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->text(row) == text) {
+            list->selectRow(row);
+            pane->lstFile_Click();
+            return;
+        }
+    }
+    QFAIL(qPrintable(text));
+}
+
+frmCCSettings* openDialog(const frmMain& window)
+{
+    return window.findChild<frmCCSettings*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The window after start-up, listing a folder with one track and a subfolder.
+struct Started {
+    AppFixture app;
+    QString folder = app.scratch(QStringLiteral("tracks/x")).chopped(1);
+    frmMain* window = nullptr;
+
+    Started()
+    {
+        writeFileBytes(folder + QStringLiteral("ring.dat"), ccTrack());
+        QDir().mkpath(folder + QStringLiteral("sub"));
+        app.storeSetting(QStringLiteral("TrackPath"), folder);
+        window = &app.start();
+    }
+    QAction* entry(const char* name) const { return window->menuEntry(QString::fromLatin1(name)); }
+    QAction* setupButton() const { return window->toolbarButton(QStringLiteral("Setup")); }
+    void showSlot(const QString& path) const
+    {
+        SlotData slot;
+        slot.path = path;
+        window->fraData()->setSlotData(slot);
+        window->tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    }
+};
+
+} // namespace
+
+class CCSettingsCommandTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theEntriesAreConnectedAndFollowTheSelection()
+    {
+        Started s;
+        const CommandGate& gate = s.window->gate();
+        const QList<QAction*> entries { s.entry("mnuCCCarSetup"), s.entry("mnuTrackSettings"), s.setupButton() };
+        for (QAction* entry : entries) {
+            QVERIFY2(gate.allows(entry, CommandGate::Connected), qPrintable(entry->objectName()));
+            QVERIFY(!entry->isEnabled()); // nothing selected yet
+        }
+        select(s.window->fileManagerPane(), QStringLiteral("ring.dat"));
+        for (QAction* entry : entries)
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->objectName()));
+    }
+
+    void eachEntryOpensTheDialogForTheSelectedTrack_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("pop-up") << QStringLiteral("mnuCCCarSetup");
+        QTest::newRow("Tools") << QStringLiteral("mnuTrackSettings");
+        QTest::newRow("toolbar") << QStringLiteral("Setup");
+    }
+    void eachEntryOpensTheDialogForTheSelectedTrack()
+    {
+        QFETCH(QString, entry);
+        Started s;
+        select(s.window->fileManagerPane(), QStringLiteral("ring.dat"));
+        QAction* action = entry == QLatin1String("Setup") ? s.setupButton() : s.window->menuEntry(entry);
+        action->trigger();
+        frmCCSettings* dialog = openDialog(*s.window);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->trackPath(), s.folder + QStringLiteral("ring.dat"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QVERIFY(dialog->ccSetupPosition().has_value());
+        QVERIFY(s.app.messages.shown.isEmpty());
+
+        // Closed, it goes, and its work files with it.
+        const QString work = dialog->ccSetupWorkFile();
+        QVERIFY(QFile::exists(work));
+        dialog->cmdClose()->click();
+        QTRY_VERIFY(openDialog(*s.window) == nullptr);
+        QVERIFY(!QFile::exists(work));
+    }
+
+    void onTrackDataTheSlotsTrackIsTaken()
+    {
+        Started s;
+        const QString path = s.folder + QStringLiteral("ring.dat");
+        s.showSlot(path);
+        s.setupButton()->trigger();
+        frmCCSettings* dialog = openDialog(*s.window);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->trackPath(), path);
+    }
+
+    void thePopupAndTheButtonCheckTheFileFirst()
+    {
+        Started s;
+        // A slot without a track: the button does nothing, not even a message.
+        s.showSlot(QString());
+        s.setupButton()->trigger();
+        QVERIFY(openDialog(*s.window) == nullptr);
+        QVERIFY(s.app.messages.shown.isEmpty());
+
+        // The Tools entry opens without the checks, and the empty path fails to load.
+        s.entry("mnuTrackSettings")->trigger();
+        QVERIFY(openDialog(*s.window) == nullptr);
+        const QStringList errors = errorBoxes(s.app.messages);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().endsWith(QLatin1String("Error Source: LoadPitStop()")));
+
+        // On the File Manager page the pop-up entry opens only a selected .dat file, even where the
+        // selection rule would let a folder through.
+        s.window->tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+        select(s.window->fileManagerPane(), QStringLiteral("sub"));
+        QAction* popup = s.entry("mnuCCCarSetup");
+        s.window->gate().set(popup, CommandGate::Selection, true);
+        QVERIFY(popup->isEnabled());
+        popup->trigger();
+        QVERIFY(openDialog(*s.window) == nullptr);
+        QCOMPARE(s.app.messages.shown.size(), 1);
+    }
+};
+
+QTEST_MAIN(CCSettingsCommandTest)
+#include "cc_settings_command_test.moc"

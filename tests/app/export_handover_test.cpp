@@ -1,0 +1,145 @@
+// File > Export > Data to Gp2 and the toolbar's "Export" inside the main window.
+#include "app_fixture.h"
+
+#include "export_dialog.h"
+#include "misc_settings_page.h"
+#include "profile.h"
+#include "sample_installation.h"
+#include "track_data_page.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class ExportHandoverTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commandsNeedTheGame_data();
+    void commandsNeedTheGame();
+    void handOverThenExport_data();
+    void handOverThenExport();
+    void newUnloadsTheDialog();
+};
+
+namespace {
+
+QString writeGame(const AppFixture& app)
+{
+    const QString dir = app.scratch(QStringLiteral("gp2"));
+    SampleInstallationOptions options;
+    options.sampleTracks = 2;
+    writeSampleInstallation(dir, options);
+    return dir;
+}
+
+frmExport* exportDialog(frmMain& window)
+{
+    return window.findChild<frmExport*>();
+}
+
+QString workingValue(frmMain& window, const char* section, const char* key)
+{
+    return GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
+}
+
+} // namespace
+
+void ExportHandoverTest::commandsNeedTheGame_data()
+{
+    QTest::addColumn<bool>("withGame");
+    QTest::newRow("game directory") << true;
+    QTest::newRow("none") << false;
+}
+
+void ExportHandoverTest::commandsNeedTheGame()
+{
+    QFETCH(bool, withGame);
+    AppFixture app;
+    if (withGame)
+        app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
+    frmMain& window = app.start();
+    for (QObject* entry : { static_cast<QObject*>(window.menuEntry(QStringLiteral("mnuExport"))),
+             static_cast<QObject*>(window.toolbarButton(QStringLiteral("Export"))) }) {
+        QVERIFY(window.gate().allows(entry, CommandGate::Connected));
+        QCOMPARE(window.gate().open(entry), withGame);
+    }
+}
+
+void ExportHandoverTest::handOverThenExport_data()
+{
+    QTest::addColumn<bool>("fromToolbar");
+    QTest::newRow("mnuExport") << false;
+    QTest::newRow("toolbar") << true;
+}
+
+void ExportHandoverTest::handOverThenExport()
+{
+    QFETCH(bool, fromToolbar);
+    AppFixture app;
+    const QString gp2 = writeGame(app);
+    app.storeSetting(QStringLiteral("Gp2Path"), gp2);
+    frmMain& window = app.start();
+    window.statusPanel(2)->setText(QStringLiteral("Gp2 Version:"));
+
+    // What is on screen but not yet in the working copy: slot 2 on the Track Data page, the Misc page.
+    AppState& state = window.state();
+    state.document.currentSlot = 2;
+    state.document.slotOccupied[1] = true;
+    SlotData edited;
+    edited.path = gp2 + QStringLiteral("/tracks/sample01.dat");
+    edited.name = QStringLiteral("Edited");
+    edited.laps = QStringLiteral("33");
+    window.fraData()->setSlotData(edited);
+    MiscSettings misc = window.fraMisc()->settings();
+    misc.year = 2005;
+    window.fraMisc()->setSettings(misc);
+
+    if (fromToolbar)
+        window.toolbarButton(QStringLiteral("Export"))->trigger();
+    else
+        window.menuEntry(QStringLiteral("mnuExport"))->trigger();
+
+    QCOMPARE(workingValue(window, "Track 2", "Name"), QStringLiteral("Edited"));
+    QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2005"));
+    frmExport* dialog = exportDialog(window);
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(dialog->parentWidget(), &window);
+    QVERIFY(dialog->findChild<QCheckBox*>(QStringLiteral("chkTrack_1"))->isChecked());
+    QVERIFY(!dialog->findChild<QCheckBox*>(QStringLiteral("chkTrack_0"))->isChecked());
+
+    dialog->cmdExport_Click();
+    QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(readFileBytes(gp2 + QStringLiteral("/Circuits/f1ct02.dat")), readFileBytes(edited.path));
+    QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
+}
+
+void ExportHandoverTest::newUnloadsTheDialog()
+{
+    AppFixture app;
+    app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
+    frmMain& window = app.start();
+    window.menuEntry(QStringLiteral("mnuExport"))->trigger();
+    frmExport* first = exportDialog(window);
+    QVERIFY(first != nullptr);
+    first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->setChecked(true);
+    first->hide();
+
+    // Shown again within the same season: the same boxes.
+    window.menuEntry(QStringLiteral("mnuExport"))->trigger();
+    QCOMPARE(exportDialog(window), first);
+    QVERIFY(first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
+
+    window.menuEntry(QStringLiteral("mnuNew"))->trigger();
+    QVERIFY(exportDialog(window) == nullptr);
+    window.menuEntry(QStringLiteral("mnuExport"))->trigger();
+    QVERIFY(exportDialog(window) != nullptr);
+    QVERIFY(!exportDialog(window)->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
+}
+
+QTEST_MAIN(ExportHandoverTest)
+#include "export_handover_test.moc"

@@ -1,0 +1,321 @@
+// File > Import > Data from Gp2 and the Misc page's game transfers inside the main window.
+#include "app_fixture.h"
+
+#include "device_region.h"
+#include "exe_offsets.h"
+#include "game_install.h"
+#include "game_state_file.h"
+#include "import_dialog.h"
+#include "misc_settings_page.h"
+#include "profile.h"
+#include "sample_installation.h"
+#include "season_file.h"
+#include "season_tree.h"
+#include "track_data_page.h"
+
+#include "gp2_exe_fixture.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+class GameImportTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commandsNeedTheGame_data();
+    void commandsNeedTheGame();
+    void handOverThenImport_data();
+    void handOverThenImport();
+    void newUnloadsTheDialog();
+    void defaultThenExportWritesTheGameDefaults_data();
+    void defaultThenExportWritesTheGameDefaults();
+    void importStoresWhatTheControlsCannotShow();
+    void unknownEditionTransferSaysSo();
+    void transferErrors_data();
+    void transferErrors();
+};
+
+namespace {
+
+struct Game {
+    QString dir;
+    SampleInstallation sample;
+};
+
+Game writeGame(const AppFixture& app)
+{
+    Game game { app.scratch(QStringLiteral("gp2")), {} };
+    game.sample = writeSampleInstallation(game.dir, SampleInstallationOptions());
+    return game;
+}
+
+frmMain& startWithGame(AppFixture& app, const Game& game)
+{
+    app.storeSetting(QStringLiteral("Gp2Path"), game.dir);
+    return app.start();
+}
+
+frmImport* importDialog(frmMain& window)
+{
+    return window.findChild<frmImport*>();
+}
+
+QPushButton* button(frmMain& window, const char* name)
+{
+    return window.findChild<QPushButton*>(QLatin1String(name));
+}
+
+QString workingValue(frmMain& window, const char* section, const char* key)
+{
+    return GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
+}
+
+QByteArray bytesAt(const QByteArray& file, qint64 offset, qsizetype count)
+{
+    return file.mid(offset, count);
+}
+
+} // namespace
+
+void GameImportTest::commandsNeedTheGame_data()
+{
+    QTest::addColumn<bool>("withGame");
+    QTest::newRow("game directory") << true;
+    QTest::newRow("none") << false;
+}
+
+void GameImportTest::commandsNeedTheGame()
+{
+    QFETCH(bool, withGame);
+    AppFixture app;
+    frmMain& window = withGame ? startWithGame(app, writeGame(app)) : app.start();
+    const QList<QObject*> entries { window.menuEntry(QStringLiteral("mnuImport")),
+        window.toolbarButton(QStringLiteral("Import")), window.fraMisc()->exportButton(),
+        window.fraMisc()->importButton() };
+    for (QObject* entry : entries) {
+        QVERIFY2(window.gate().allows(entry, CommandGate::Connected), qPrintable(entry->objectName()));
+        QCOMPARE(window.gate().open(entry), withGame);
+    }
+    QVERIFY(window.fraMisc()->defaultButton()->isEnabled());
+}
+
+void GameImportTest::handOverThenImport_data()
+{
+    QTest::addColumn<bool>("fromToolbar");
+    QTest::newRow("mnuImport") << false;
+    QTest::newRow("toolbar") << true;
+}
+
+void GameImportTest::handOverThenImport()
+{
+    QFETCH(bool, fromToolbar);
+    AppFixture app;
+    const Game game = writeGame(app);
+    const QString named = app.scratch(QStringLiteral("named.vls"));
+    writeFileBytes(named, readFileBytes(app.programDir().file(QStringLiteral("Mall.lda"))));
+    app.storeSetting(QStringLiteral("Gp2Path"), game.dir);
+    frmMain& window = app.start(named);
+    const QString title = window.windowTitle();
+
+    // What is on screen but not yet in the working copy: slot 2 on the Track Data page, the Misc page.
+    window.state().document.currentSlot = 2;
+    SlotData edited;
+    edited.name = QStringLiteral("Edited");
+    window.fraData()->setSlotData(edited);
+    MiscSettings misc = window.fraMisc()->settings();
+    misc.year = 2005;
+    misc.aids = QString(35, QLatin1Char('0'));
+    window.fraMisc()->setSettings(misc);
+
+    if (fromToolbar)
+        window.toolbarButton(QStringLiteral("Import"))->trigger();
+    else
+        window.menuEntry(QStringLiteral("mnuImport"))->trigger();
+
+    QCOMPARE(workingValue(window, "Track 2", "Name"), QStringLiteral("Edited"));
+    QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2005"));
+    frmImport* dialog = importDialog(window);
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->parentWidget(), &window);
+
+    dialog->findChild<QCheckBox*>(QStringLiteral("chkSettings"))->setChecked(true);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdImport")), Qt::LeftButton);
+
+    QVERIFY(app.messages.shown.isEmpty());
+    QVERIFY(!dialog->isVisible());
+    // The tree, the slot on screen and the Misc page show the working copy.
+    QCOMPARE(window.TreeView1()->slotNode(1)->text(0), QStringLiteral("1. Interlagos"));
+    QCOMPARE(window.fraData()->slotData().name, QStringLiteral("TI Circuit Aida"));
+    QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("1994"));
+    QCOMPARE(window.fraMisc()->settings().year, 1994);
+    QCOMPARE(window.fraMisc()->aidsString(), defaultAidsString());
+    QCOMPARE(window.fraMisc()->findChild<QScrollBar*>(QStringLiteral("hscWeight"))->value(), 1135);
+    QCOMPARE(window.state().document.slotOccupied[15], true);
+    QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
+    QCOMPARE(window.windowTitle(), title);
+
+    // The imported season is no longer the document: Save asks for a name and leaves it alone.
+    const QByteArray document = readFileBytes(named);
+    window.menuEntry(QStringLiteral("mnuSave"))->trigger();
+    QCOMPARE(app.dialogs.requests.size(), 1);
+    QCOMPARE(readFileBytes(named), document);
+}
+
+void GameImportTest::newUnloadsTheDialog()
+{
+    AppFixture app;
+    frmMain& window = startWithGame(app, writeGame(app));
+    window.menuEntry(QStringLiteral("mnuImport"))->trigger();
+    frmImport* first = importDialog(window);
+    QVERIFY(first != nullptr);
+    QTest::mouseClick(first->findChild<QCheckBox*>(QStringLiteral("chkWare")), Qt::LeftButton);
+    QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+
+    // Shown again within the same season: the same boxes.
+    window.menuEntry(QStringLiteral("mnuImport"))->trigger();
+    QCOMPARE(importDialog(window), first);
+    QVERIFY(!first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
+    first->reject();
+
+    window.menuEntry(QStringLiteral("mnuNew"))->trigger();
+    QVERIFY(importDialog(window) == nullptr);
+    window.menuEntry(QStringLiteral("mnuImport"))->trigger();
+    QVERIFY(importDialog(window) != nullptr);
+    QVERIFY(importDialog(window)->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
+}
+
+void GameImportTest::defaultThenExportWritesTheGameDefaults_data()
+{
+    QTest::addColumn<bool>("ccFuel");
+    QTest::newRow("fuel shown") << true;
+    QTest::newRow("fuel hidden") << false;
+}
+
+void GameImportTest::defaultThenExportWritesTheGameDefaults()
+{
+    QFETCH(bool, ccFuel);
+    AppFixture app;
+    const Game game = writeGame(app);
+    frmMain& window = startWithGame(app, game);
+    MiscSettings odd;
+    odd.year = 2050;
+    odd.grip = 500;
+    odd.qPower = 1200;
+    odd.rPower = 1100;
+    odd.saveLap = true;
+    odd.noSpeedLimit = true;
+    odd.zeroAsOne = false;
+    odd.quick = 80;
+    odd.cWeight = 2000;
+    odd.weight = 2100;
+    odd.pitSpeed = 120;
+    odd.useTeamPower = true;
+    odd.ccFuel = ccFuel;
+    odd.aids = QString(35, QLatin1Char('0'));
+    window.fraMisc()->setSettings(odd);
+    window.SaveMiscData();
+
+    QTest::mouseClick(button(window, "cmdDefaultSettings"), Qt::LeftButton);
+    QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2050")); // stored with the next save only
+    QCOMPARE(window.fraMisc()->settings().ccFuel, ccFuel);
+    QTest::mouseClick(button(window, "cmdExportSettings"), Qt::LeftButton);
+    QVERIFY(app.messages.shown.isEmpty());
+
+    const QByteArray exe = readFileBytes(game.sample.gp2Exe);
+    const int v = 2;
+    QCOMPARE(bytesAt(exe, GP2Info::Level(v), 4), QByteArray("1994"));
+    QCOMPARE(readUInt16LE(exe, GP2Info::PGrip()), 198);
+    QCOMPARE(readUInt16LE(exe, GP2Info::PQPower()), 790);
+    QCOMPARE(readUInt16LE(exe, GP2Info::PRPower()), 780);
+    QCOMPARE(readUInt16LE(exe, GP2Info::CWeight()), 1313);
+    QCOMPARE(readUInt16LE(exe, GP2Info::PWeight()), 1313);
+    QCOMPARE(bytesAt(exe, GP2Info::SaveLapTime(), 2), QByteArray("\x5C\x72")); // off
+    QCOMPARE(bytesAt(exe, GP2Info::SaveLapTime2(), 2), QByteArray("\x72\x5C"));
+    QCOMPARE(quint8(exe.at(GP2Info::NoPitSpeed())), quint8(116)); // limiter on
+    QCOMPARE(readUInt32LE(exe, GP2Info::PitSpeed()), 16592u);
+    QCOMPARE(quint8(exe.at(GP2Info::OneAsNull(v))), quint8(255));
+    QCOMPARE(quint8(exe.at(GP2Info::UseTeam())), quint8(255));
+    // 11111110111111011111101001110100001, seven aids a level, aid 0 in bit 0.
+    QCOMPARE(bytesAt(exe, GP2Info::Help(), 5), QByteArray("\x7F\x7E\x7E\x72\x42"));
+    QCOMPARE(quint8(exe.at(GP2Info::CCFuel())), quint8(ccFuel ? 235 : 116));
+    const QByteArray state = readFileBytes(game.sample.stateFile);
+    QCOMPARE(quint8(state.at(kQuickRaceOffset)), quint8(5));
+    QCOMPARE(withGp2Checksum(state), state);
+    QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("1994"));
+}
+
+void GameImportTest::importStoresWhatTheControlsCannotShow()
+{
+    AppFixture app;
+    const Game game = writeGame(app);
+    writeBytesAt(game.sample.gp2Exe, GP2Info::PWeight(), uint16LE(300));
+    writeBytesAt(game.sample.gp2Exe, GP2Info::SaveLapTime(), QByteArray("\x64\x90"));
+    writeBytesAt(game.sample.gp2Exe, GP2Info::SaveLapTime2(), QByteArray("\x90\x90"));
+    writeBytesAt(game.sample.stateFile, kQuickRaceOffset, QByteArray(1, '\x21'));
+    frmMain& window = startWithGame(app, game);
+    MiscSettings misc = window.fraMisc()->settings();
+    misc.weight = 2000;
+    window.fraMisc()->setSettings(misc);
+
+    QTest::mouseClick(button(window, "cmdImportSettings"), Qt::LeftButton);
+
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(workingValue(window, "Player", "Weight"), QStringLiteral("300"));
+    QCOMPARE(window.fraMisc()->findChild<QScrollBar*>(QStringLiteral("hscWeight"))->value(), 2000);
+    QVERIFY(window.fraMisc()->findChild<QCheckBox*>(QStringLiteral("chkSave"))->isChecked());
+    QCOMPARE(window.fraMisc()->findChild<QScrollBar*>(QStringLiteral("hscQRace"))->value(), 33);
+    QCOMPARE(window.fraMisc()->findChild<QScrollBar*>(QStringLiteral("hscPRPower"))->value(), 740);
+}
+
+void GameImportTest::unknownEditionTransferSaysSo()
+{
+    AppFixture app;
+    const Game game = writeGame(app);
+    frmMain& window = startWithGame(app, game);
+    writeBytesAt(game.sample.gp2Exe, QFileInfo(game.sample.gp2Exe).size(), QByteArray(1, '\0'));
+    window.state().game.exeVersion = 0; // as a detection of the changed file left it
+    const QByteArray exe = readFileBytes(game.sample.gp2Exe);
+    MiscSettings misc = window.fraMisc()->settings();
+    misc.quick = 64;
+    window.fraMisc()->setSettings(misc);
+
+    QTest::mouseClick(button(window, "cmdExportSettings"), Qt::LeftButton);
+
+    QCOMPARE(app.messages.texts(),
+        QStringList { QStringLiteral("The settings in gp2.exe were not transferred.\n") + unknownEditionText() });
+    QVERIFY(readFileBytes(game.sample.gp2Exe) == exe);
+    QCOMPARE(quint8(readFileBytes(game.sample.stateFile).at(kQuickRaceOffset)), quint8(64));
+}
+
+void GameImportTest::transferErrors_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("export") << "cmdExportSettings"
+                            << "cmdExportSettings_Click()";
+    QTest::newRow("import") << "cmdImportSettings"
+                            << "cmdImportSettings_Click()";
+}
+
+void GameImportTest::transferErrors()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, source);
+    AppFixture app;
+    const Game game = writeGame(app);
+    frmMain& window = startWithGame(app, game);
+    QVERIFY(QFile::remove(game.sample.gp2Exe));
+
+    QTest::mouseClick(window.findChild<QPushButton*>(buttonName), Qt::LeftButton);
+
+    QCOMPARE(errorBoxes(app.messages),
+        QStringList { QStringLiteral("Error Nr: 53\nError Desctiption: File not found\nError Source: ") + source });
+}
+
+QTEST_MAIN(GameImportTest)
+#include "game_import_test.moc"

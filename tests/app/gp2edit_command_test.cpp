@@ -1,0 +1,49 @@
+// "A&dd/Edit Gp2Edit File..." and the "Gp2Edit" button of the main window.
+#include "app_fixture.h"
+
+#include "misc_settings_page.h"
+#include "profile.h"
+
+#include <QTest>
+
+class Gp2EditCommandTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entries_data();
+    void entries();
+};
+
+void Gp2EditCommandTest::entries_data()
+{
+    QTest::addColumn<bool>("toolbar");
+    QTest::newRow("mnuGp2Edit") << false;
+    QTest::newRow("Gp2Edit button") << true;
+}
+
+void Gp2EditCommandTest::entries()
+{
+    QFETCH(bool, toolbar);
+    AppFixture app;
+    frmMain& window = app.start();
+    QAction* entry
+        = toolbar ? window.toolbarButton(QStringLiteral("Gp2Edit")) : window.menuEntry(QStringLiteral("mnuGp2Edit"));
+    QVERIFY(entry->isEnabled()); // no game directory is needed
+    app.messages.shown.clear();
+    app.dialogs.requests.clear();
+
+    MiscSettings settings = window.fraMisc()->settings();
+    settings.year = 2003;
+    window.fraMisc()->setSettings(settings);
+    entry->trigger(); // the file dialog is cancelled
+
+    QCOMPARE(app.dialogs.requests.size(), 1);
+    QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Gp2Edit Dos Patch File"));
+    QCOMPARE(app.dialogs.requests.first().owner, &window);
+    // The page went into the working copy first.
+    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), window.state().document.workingCopy()),
+        QStringLiteral("2003"));
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+QTEST_MAIN(Gp2EditCommandTest)
+#include "gp2edit_command_test.moc"

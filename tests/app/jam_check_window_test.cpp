@@ -1,0 +1,223 @@
+// Jam Check from the main window: the four entries, which track each takes, the game directory
+// they need, and the report of a track whose jam list cannot be read.
+#include "app_fixture.h"
+
+#include "file_list_view.h"
+#include "file_manager_pane.h"
+#include "jam_check_dialog.h"
+#include "jam_check_hookup.h"
+#include "jam_list_fixture.h"
+#include "sample_installation.h"
+#include "season_tree.h"
+#include "track_data_page.h"
+#include "track_file_fixture.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// The game directory, and a folder of tracks that the file manager lists at the start.
+struct Setup {
+    QString game;
+    QString tracks;
+};
+
+Setup prepare(AppFixture& app, bool withGame = true)
+{
+    Setup setup;
+    setup.game = app.scratch(QStringLiteral("game"));
+    SampleInstallationOptions options;
+    options.withStateFile = false;
+    writeSampleInstallation(setup.game, options);
+    if (withGame)
+        app.storeSetting(QStringLiteral("Gp2Path"), setup.game);
+    setup.tracks = app.scratch(QStringLiteral("tracks/x")).chopped(1);
+    // One game jam of the sample and one that no installation holds.
+    writeFileBytes(setup.tracks + QStringLiteral("t.dat"),
+        trackFileWithJamList({ "GAMEJAMS\\Pitlane.jam", "gamejams\\custom\\wall.jam" }));
+    // A track by its info block, but without a jam list.
+    QByteArray noList = trackFileBytes();
+    const QByteArray block = "#GP2INFO|Name|No List|";
+    noList.replace(0, block.size(), block);
+    writeFileBytes(setup.tracks + QStringLiteral("nolist.dat"), withGp2Checksum(noList));
+    QDir().mkpath(setup.tracks + QStringLiteral("x"));
+    app.storeSetting(QStringLiteral("TrackPath"), setup.tracks);
+    return setup;
+}
+
+void select(FileManagerPane* pane, const QString& text)
+{
+    FileListView* list = pane->lstFile();
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->text(row) == text) {
+            list->selectRow(row);
+            pane->lstFile_Click();
+            return;
+        }
+    }
+    QFAIL(qPrintable(text));
+}
+
+frmJamCheck* shownDialog(frmMain& window)
+{
+    return window.findChild<frmJamCheck*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QStringList rows(const frmJamCheck* dialog)
+{
+    QStringList out;
+    for (int row = 0; row < dialog->lstJams()->count(); ++row)
+        out << dialog->lstJams()->item(row)->text();
+    return out;
+}
+
+QList<QObject*> jamCheckEntries(frmMain& window)
+{
+    return { window.menuEntry(QStringLiteral("mnuJamCheck")), window.menuEntry(QStringLiteral("mnuJamCheck2")),
+        window.toolbarButton(QStringLiteral("JamCheck")), window.fraData()->jamCheckButton() };
+}
+
+// Shows slot 1 on the Track Data page, as a click on its node does.
+void showSlot(frmMain& window, int slot)
+{
+    SeasonTree* tree = window.TreeView1();
+    tree->expandAll();
+    QTreeWidgetItem* item = tree->node(QStringLiteral("t%1").arg(slot + 10));
+    QVERIFY(item != nullptr);
+    tree->scrollToItem(item);
+    const QRect rect = tree->visualItemRect(item);
+    QTest::mouseClick(
+        tree->viewport(), Qt::LeftButton, Qt::NoModifier, { qMax(rect.left(), 0) + 8, rect.center().y() });
+    QCOMPARE(window.tabMain()->currentIndex(), int(frmMain::TrackDataPageIndex));
+}
+
+} // namespace
+
+class JamCheckWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entriesNeedTheGameDirectory_data();
+    void entriesNeedTheGameDirectory();
+    void fileManagerEntriesCheckTheSelectedTrack_data();
+    void fileManagerEntriesCheckTheSelectedTrack();
+    void trackDataButtonChecksTheSlotsTrack();
+    void noTrackNoDialog();
+    void unreadableJamListIsReported();
+};
+
+void JamCheckWindowTest::entriesNeedTheGameDirectory_data()
+{
+    QTest::addColumn<bool>("withGame");
+    QTest::newRow("game directory") << true;
+    QTest::newRow("none") << false;
+}
+
+void JamCheckWindowTest::entriesNeedTheGameDirectory()
+{
+    QFETCH(bool, withGame);
+    AppFixture app;
+    prepare(app, withGame);
+    frmMain& window = app.start();
+    for (QObject* entry : jamCheckEntries(window)) {
+        QVERIFY(entry != nullptr);
+        QVERIFY2(window.gate().allows(entry, CommandGate::Connected), qPrintable(entry->objectName()));
+        QCOMPARE(window.gate().allows(entry, CommandGate::Game), withGame);
+    }
+    // The pop-up's entry is only for tracks, so only the game decides it.
+    QCOMPARE(window.menuEntry(QStringLiteral("mnuJamCheck"))->isEnabled(), withGame);
+}
+
+void JamCheckWindowTest::fileManagerEntriesCheckTheSelectedTrack_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("toolbar");
+    QTest::newRow("pop-up") << QStringLiteral("mnuJamCheck") << false;
+    QTest::newRow("Tools") << QStringLiteral("mnuJamCheck2") << false;
+    QTest::newRow("toolbar") << QStringLiteral("JamCheck") << true;
+}
+
+void JamCheckWindowTest::fileManagerEntriesCheckTheSelectedTrack()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, toolbar);
+    AppFixture app;
+    const Setup setup = prepare(app);
+    frmMain& window = app.start();
+    select(window.fileManagerPane(), QStringLiteral("t.dat"));
+    QAction* action = toolbar ? window.toolbarButton(entry) : window.menuEntry(entry);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+
+    frmJamCheck* dialog = shownDialog(window);
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Jam Check - t.dat"));
+    QCOMPARE(rows(dialog),
+        (QStringList { QStringLiteral("1 of 2 JamFiles was not found in ") + setup.game, QString(),
+            QStringLiteral("Not Found!  gamejams\\custom\\wall.jam"),
+            QStringLiteral("Found          GAMEJAMS\\Pitlane.jam") }));
+    QVERIFY(app.messages.shown.isEmpty());
+    QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+}
+
+void JamCheckWindowTest::trackDataButtonChecksTheSlotsTrack()
+{
+    AppFixture app;
+    const Setup setup = prepare(app);
+    frmMain& window = app.start();
+    // The double click puts the track into the first free slot.
+    select(window.fileManagerPane(), QStringLiteral("t.dat"));
+    window.fileManagerPane()->Open();
+    showSlot(window, 1);
+    QPushButton* button = window.fraData()->jamCheckButton();
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    frmJamCheck* dialog = shownDialog(window);
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Jam Check - ") + setup.tracks + QStringLiteral("t.dat"));
+    QCOMPARE(dialog->lstJams()->item(0)->text(), QStringLiteral("1 of 2 JamFiles was not found in ") + setup.game);
+    dialog->close();
+}
+
+void JamCheckWindowTest::noTrackNoDialog()
+{
+    AppFixture app;
+    prepare(app);
+    frmMain& window = app.start();
+    // A folder on the File Manager page.
+    select(window.fileManagerPane(), QStringLiteral("x"));
+    QCOMPARE(OpenJamCheck(window), nullptr);
+    // An empty slot on the Track Data page.
+    showSlot(window, 2);
+    QCOMPARE(OpenJamCheck(window), nullptr);
+    // A page that is about no track.
+    window.tabMain()->setCurrentIndex(frmMain::MiscPage);
+    QCOMPARE(OpenJamCheck(window), nullptr);
+    QVERIFY(!window.menuEntry(QStringLiteral("mnuJamCheck2"))->isEnabled());
+    QCOMPARE(shownDialog(window), nullptr);
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void JamCheckWindowTest::unreadableJamListIsReported()
+{
+    AppFixture app;
+    prepare(app);
+    frmMain& window = app.start();
+    select(window.fileManagerPane(), QStringLiteral("nolist.dat"));
+    window.menuEntry(QStringLiteral("mnuJamCheck"))->trigger();
+    QCOMPARE(shownDialog(window), nullptr);
+    const QStringList boxes = errorBoxes(app.messages);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().endsWith(QLatin1String("Error Source: CheckJam()")), qPrintable(boxes.first()));
+    QVERIFY2(boxes.first().startsWith(QLatin1String("Error Nr: 5\n")), qPrintable(boxes.first()));
+}
+
+QTEST_MAIN(JamCheckWindowTest)
+#include "jam_check_window_test.moc"

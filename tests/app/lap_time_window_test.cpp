@@ -1,0 +1,384 @@
+// The lap time database in the main window: its page listed at start-up, the Track Data page's
+// save buttons and masks, stored times dropped on the season tree, and .rec export and import.
+#include "app_fixture.h"
+
+#include "cls_lap_time.h"
+#include "entry_masks.h"
+#include "lap_time_list_model.h"
+#include "lap_time_page.h"
+#include "profile.h"
+#include "rec_file.h"
+#include "season_file.h"
+#include "season_tree.h"
+#include "track_data_page.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+const QString kNoTrack = QStringLiteral("You have to add a track to this node before you can add a time.");
+const QString kNotHere = QStringLiteral("You can't drop this here");
+
+QString slotValue(frmMain& window, int slot, const char* name)
+{
+    return GetIniValue(slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
+}
+
+QLineEdit* box(frmMain& window, const char* name)
+{
+    return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+SlotData slotWith(const QString& tag)
+{
+    SlotData d;
+    d.path = QStringLiteral("/tracks/") + tag + QStringLiteral(".dat");
+    d.laps = QStringLiteral("44");
+    d.name = tag + QStringLiteral(" Ring");
+    d.qTime = QStringLiteral("1:22.001");
+    d.qDate = QStringLiteral("1999-06-18");
+    d.qDriver = tag + QStringLiteral(" Qualifier");
+    d.qTeam = tag + QStringLiteral(" Works");
+    d.rTime = QStringLiteral("1:24.145");
+    d.rDate = QStringLiteral("1999-06-19");
+    d.rDriver = tag + QStringLiteral(" Racer");
+    d.rTeam = tag + QStringLiteral(" Team");
+    return d;
+}
+
+// A started window with a game directory, slots 1 and 3 occupied, slot 5 empty, and a store.
+frmMain& startWithSeason(AppFixture& app, const QStringList& store = {})
+{
+    const QString gp2 = app.scratch(QStringLiteral("gp2"));
+    writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
+    app.storeSetting(QStringLiteral("Gp2Path"), gp2);
+    const clsLapTime laps;
+    for (const QString& line : store)
+        laps.SaveNew(app.programDir().file(QStringLiteral("Time.lda")), line);
+    frmMain& window = app.start();
+    SaveTrackData(1, slotWith(QStringLiteral("A")), window.state().document.workingCopy());
+    SaveTrackData(3, slotWith(QStringLiteral("C")), window.state().document.workingCopy());
+    window.LoadSeason();
+    app.messages.shown.clear();
+    return window;
+}
+
+LapTimePage* page(frmMain& window)
+{
+    return window.fraLapTime()->findChild<LapTimePage*>();
+}
+
+void selectNode(frmMain& window, const QString& nodeKey)
+{
+    SeasonTree* tree = window.TreeView1();
+    QTreeWidgetItem* item = nodeKey.isEmpty() ? tree->root() : tree->node(nodeKey);
+    tree->selectNode(item);
+    Q_EMIT tree->nodeClicked(item);
+}
+
+// Drag enter, move and drop of row `position` of the lap time list on a node ("" below the nodes).
+void dropRow(frmMain& window, int position, const QString& nodeKey)
+{
+    SeasonTree* tree = window.TreeView1();
+    tree->expandAll();
+    QPoint at(5, tree->viewport()->height() - 3);
+    if (!nodeKey.isEmpty()) {
+        QTreeWidgetItem* item = tree->node(nodeKey);
+        tree->scrollToItem(item);
+        const QRect rect = tree->visualItemRect(item);
+        at = QPoint(qMax(rect.left(), 0) + 8, rect.center().y());
+    }
+    LapTimeListModel* model = page(window)->listModel();
+    const std::unique_ptr<QMimeData> data(model->mimeData({ model->index(position - 1, 0) }));
+    const Qt::DropActions actions = Qt::CopyAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &move);
+    QDropEvent drop(QPointF(at), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tree->viewport(), &drop);
+}
+
+void showLapTimes(frmMain& window)
+{
+    window.tabMain()->setCurrentIndex(frmMain::LapTimePage);
+}
+
+QStringList recordKeys(frmMain& window, int slot)
+{
+    QStringList values;
+    for (const char* key : { "QTime", "QDate", "QDriver", "QTeam", "RTime", "RDate", "RDriver", "RTeam" })
+        values << slotValue(window, slot, key);
+    return values;
+}
+
+const QStringList kStore = {
+    QStringLiteral("1:30.000;2000-01-02;Race;Jacques Qualmann;Dropteam;X"),
+    QStringLiteral("1:31.500;2001-02-03;Race;Plain Racer;Racing;Y"),
+    QStringLiteral("1:29.999;2002-03-04;Qual;Fast Guy;Quick;Z"),
+};
+
+} // namespace
+
+class LapTimeWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pageListedAtStartUp();
+    void dropCopiesTheTimeIntoTheSlot_data();
+    void dropCopiesTheTimeIntoTheSlot();
+    void dropOnASlotWithoutTrack();
+    void dropOutsideAnyNode_data();
+    void dropOutsideAnyNode();
+    void dropOnAnotherPageDoesNothing();
+    void dropOfAVanishedRecordShowsTheErrorBox();
+    void saveButtons_data();
+    void saveButtons();
+    void recExportThenImport();
+    void recCommandsCancelled();
+};
+
+void LapTimeWindowTest::pageListedAtStartUp()
+{
+    AppFixture app;
+    frmMain& window = startWithSeason(app, kStore);
+    LapTimePage* p = page(window);
+    QVERIFY(p);
+    QCOMPARE(p->lstTime()->model()->rowCount(), 3);
+    QCOMPARE(
+        p->lstTime()->model()->index(2, LapTimeListModel::DriverColumn).data().toString(), QStringLiteral("Fast Guy"));
+    for (const char* name : { "txtQTime", "txtRTime", "txtQDate", "txtRDate" })
+        QVERIFY2(hasEntryMask(box(window, name)), name);
+    for (const char* name : { "mnuExpRec", "mnuImpRec" })
+        QVERIFY2(window.menuEntry(QLatin1String(name))->isEnabled(), name);
+    // Enabled in themselves; the page is disabled while no slot is shown.
+    QVERIFY(window.fraData()->saveQualButton()->isEnabledTo(window.fraData()));
+    QVERIFY(window.fraData()->saveRaceButton()->isEnabledTo(window.fraData()));
+}
+
+namespace {
+
+const QStringList kSlotA
+    = { "1:22.001", "1999-06-18", "A Qualifier", "A Works", "1:24.145", "1999-06-19", "A Racer", "A Team" };
+const QStringList kSlotC
+    = { "1:22.001", "1999-06-18", "C Qualifier", "C Works", "1:24.145", "1999-06-19", "C Racer", "C Team" };
+
+QStringList replaced(QStringList values, int from, const QStringList& with)
+{
+    for (int i = 0; i < with.size(); ++i)
+        values[from + i] = with.at(i);
+    return values;
+}
+
+} // namespace
+
+void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot_data()
+{
+    QTest::addColumn<QString>("shown"); // the node selected before the drop, "" for the root
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("slot3");
+    const QStringList qualmann = { "1:30.000", "2000-01-02", "Jacques Qualmann", "Dropteam" };
+    const QStringList racer = { "1:31.500", "2001-02-03", "Plain Racer", "Racing" };
+    const QStringList fast = { "1:29.999", "2002-03-04", "Fast Guy", "Quick" };
+    QTest::newRow("qual in a race driver's name") << "t11"
+                                                  << "t13" << 1 << replaced(kSlotC, 0, qualmann);
+    QTest::newRow("race record on the track node") << "t11"
+                                                   << "t13-Track" << 2 << replaced(kSlotC, 4, racer);
+    QTest::newRow("on the slot shown") << "t13"
+                                       << "t13" << 3 << replaced(kSlotC, 0, fast);
+    QTest::newRow("with no slot shown") << ""
+                                        << "t13" << 2 << replaced(kSlotC, 4, racer);
+}
+
+void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, target);
+    QFETCH(int, row);
+    QFETCH(QStringList, slot3);
+    AppFixture app;
+    frmMain& window = startWithSeason(app, kStore);
+    selectNode(window, shown);
+    const int before = SeasonTree::slotOfKey(shown);
+    if (before == 1)
+        box(window, "txtQTeam")->setText(QStringLiteral("Edited")); // not written back yet
+    showLapTimes(window);
+
+    dropRow(window, row, target);
+
+    QCOMPARE(recordKeys(window, 3), slot3);
+    QCOMPARE(window.state().document.currentSlot, before);
+    QCOMPARE(window.TreeView1()->dropHighlight(), nullptr);
+    QVERIFY(app.messages.shown.isEmpty());
+    if (before == 1) {
+        QCOMPARE(recordKeys(window, 1), replaced(kSlotA, 3, { "Edited" }));
+        QCOMPARE(box(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
+        QCOMPARE(box(window, "txtQTeam")->text(), QStringLiteral("Edited"));
+    } else if (before == 3) {
+        QCOMPARE(box(window, "txtQDriver")->text(), slot3.at(2));
+    } else {
+        QCOMPARE(box(window, "txtPath")->text(), QString());
+        QCOMPARE(box(window, "txtRDriver")->text(), QString());
+    }
+}
+
+void LapTimeWindowTest::dropOnASlotWithoutTrack()
+{
+    AppFixture app;
+    frmMain& window = startWithSeason(app, kStore);
+    selectNode(window, QStringLiteral("t11"));
+    showLapTimes(window);
+    dropRow(window, 1, QStringLiteral("t15"));
+
+    QCOMPARE(app.messages.texts(), QStringList({ kNoTrack }));
+    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(recordKeys(window, 5), QStringList(8, QString()));
+    QCOMPARE(window.state().document.currentSlot, 1);
+    QCOMPARE(box(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
+    QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("A Qualifier"));
+}
+
+void LapTimeWindowTest::dropOutsideAnyNode_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("below the nodes") << "";
+    // The root is no slot.
+    QTest::newRow("root") << "r";
+}
+
+void LapTimeWindowTest::dropOutsideAnyNode()
+{
+    QFETCH(QString, target);
+    AppFixture app;
+    frmMain& window = startWithSeason(app, kStore);
+    selectNode(window, QStringLiteral("t11"));
+    showLapTimes(window);
+    if (target.isEmpty())
+        window.TreeView1()->collapseAll(); // room below the root
+    dropRow(window, 1, target);
+
+    QCOMPARE(app.messages.texts(), QStringList({ kNotHere }));
+    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::None);
+    QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
+    QCOMPARE(recordKeys(window, 3), kSlotC);
+    QCOMPARE(window.state().document.currentSlot, 1);
+}
+
+void LapTimeWindowTest::dropOnAnotherPageDoesNothing()
+{
+    AppFixture app;
+    frmMain& window = startWithSeason(app, kStore);
+    selectNode(window, QStringLiteral("t11"));
+    QCOMPARE(window.tabMain()->currentIndex(), int(frmMain::TrackDataPageIndex));
+    dropRow(window, 1, QStringLiteral("t13"));
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(recordKeys(window, 3), kSlotC);
+    QCOMPARE(window.TreeView1()->dropHighlight(), nullptr);
+}
+
+void LapTimeWindowTest::dropOfAVanishedRecordShowsTheErrorBox()
+{
+    AppFixture app;
+    frmMain& window = startWithSeason(app, kStore);
+    selectNode(window, QStringLiteral("t11"));
+    showLapTimes(window);
+    // The store lost lines since it was listed.
+    writeFileBytes(page(window)->storeFile(), "1:00.000;;Race;;;\r\n");
+    dropRow(window, 3, QStringLiteral("t13"));
+
+    const QStringList errors = errorBoxes(app.messages);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().startsWith(QLatin1String("Error Nr: 62")));
+    QVERIFY(errors.first().endsWith(QLatin1String("Error Source: DropTime()")));
+    QCOMPARE(recordKeys(window, 3), kSlotC);
+    QCOMPARE(window.state().document.currentSlot, 1);
+    QCOMPARE(box(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
+}
+
+void LapTimeWindowTest::saveButtons_data()
+{
+    QTest::addColumn<bool>("qual");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("qual") << true << "1:22.001;1999-06-18;Qual;C Qualifier;C Works;C Ring";
+    QTest::newRow("race") << false << "1:24.145;1999-06-19;Race;C Racer;C Team;C Ring";
+}
+
+void LapTimeWindowTest::saveButtons()
+{
+    QFETCH(bool, qual);
+    QFETCH(QString, line);
+    AppFixture app;
+    frmMain& window = startWithSeason(app);
+    selectNode(window, QStringLiteral("t13"));
+    QPushButton* button = qual ? window.fraData()->saveQualButton() : window.fraData()->saveRaceButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    const clsLapTime laps;
+    QCOMPARE(laps.GetAllRecords(page(window)->storeFile()), QStringList({ line }));
+    QCOMPARE(page(window)->lstTime()->model()->rowCount(), 1);
+    QVERIFY(app.messages.shown.isEmpty());
+
+    box(window, qual ? "txtQTime" : "txtRTime")->clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(app.messages.texts(), QStringList({ "You must have a time to save a time." }));
+    QCOMPARE(laps.GetAllRecords(page(window)->storeFile()).size(), 1);
+}
+
+void LapTimeWindowTest::recExportThenImport()
+{
+    AppFixture app;
+    frmMain& window = startWithSeason(app);
+    const QString filter = QStringLiteral("Lap Time Data File (*.rec)|*.rec|All files (*.*)|*.*|");
+    const QString rec = app.scratch(QStringLiteral("laps.rec"));
+    selectNode(window, QStringLiteral("t13"));
+    box(window, "txtQDriver")->setText(QStringLiteral("Edited Driver")); // written back by the export
+
+    app.dialogs.saveAnswers << rec;
+    window.menuEntry(QStringLiteral("mnuExpRec"))->trigger();
+    QCOMPARE(app.dialogs.requests.size(), 1);
+    QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Save Record File"));
+    QCOMPARE(app.dialogs.requests.first().filters, clsFile::FilterToQtFilters(filter));
+    QCOMPARE(app.dialogs.requests.first().defaultSuffix, QStringLiteral("rec"));
+    QCOMPARE(app.messages.texts(), QStringList({ recExportWithoutStateFileText() }));
+    QCOMPARE(readFileBytes(rec).size(), kRecImageSize);
+
+    // Changes after the export: one in the season, one only on screen.
+    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("QTeam"), QStringLiteral("Changed"),
+        window.state().document.workingCopy());
+    box(window, "txtRDriver")->setText(QStringLiteral("Old Shown"));
+
+    app.dialogs.openAnswers << rec;
+    window.menuEntry(QStringLiteral("mnuImpRec"))->trigger();
+    QCOMPARE(app.dialogs.requests.size(), 2);
+    QCOMPARE(app.dialogs.requests.at(1).title, QStringLiteral("Select a Record File"));
+    QCOMPARE(app.dialogs.requests.at(1).filters, clsFile::FilterToQtFilters(filter));
+    QCOMPARE(recordKeys(window, 1), kSlotA);
+    QCOMPARE(recordKeys(window, 3), replaced(kSlotC, 2, { "Edited Driver" }));
+    // The slot on screen shows what was imported and does not write its old boxes back.
+    QCOMPARE(box(window, "txtRDriver")->text(), QStringLiteral("C Racer"));
+    selectNode(window, QStringLiteral("t11"));
+    QCOMPARE(slotValue(window, 3, "RDriver"), QStringLiteral("C Racer"));
+    QCOMPARE(app.messages.shown.size(), 1);
+}
+
+void LapTimeWindowTest::recCommandsCancelled()
+{
+    AppFixture app;
+    frmMain& window = startWithSeason(app);
+    const QByteArray before = readFileBytes(window.state().document.workingCopy());
+    window.menuEntry(QStringLiteral("mnuExpRec"))->trigger();
+    window.menuEntry(QStringLiteral("mnuImpRec"))->trigger();
+    QCOMPARE(app.dialogs.requests.size(), 2);
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(readFileBytes(window.state().document.workingCopy()), before);
+}
+
+QTEST_MAIN(LapTimeWindowTest)
+#include "lap_time_window_test.moc"

@@ -1,0 +1,256 @@
+// The Tools menu's season commands in the main window: "&Random Season", "&Point Editor...",
+// "R&eset all records...", and opening a foreign season file.
+#include "app_fixture.h"
+
+#include "app_info.h"
+#include "file_list_view.h"
+#include "file_manager_pane.h"
+#include "foreign_season_fixture.h"
+#include "info_block_fixture.h"
+#include "point_editor.h"
+#include "profile.h"
+#include "reset_records_dialog.h"
+#include "season_file.h"
+#include "season_tools_hookup.h"
+#include "season_tree.h"
+#include "season_tree_commands.h"
+#include "track_data_page.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+namespace {
+
+// A folder of `count` tracks named "Track n" in "Italy", and one subfolder.
+QString trackFolder(AppFixture& app, const QString& name, int count)
+{
+    const QString dir = app.scratch(name + QStringLiteral("/sub/x")).chopped(6);
+    for (int n = 1; n <= count; ++n)
+        writeFileBytes(dir + QStringLiteral("/t%1.dat").arg(n, 2, 10, QLatin1Char('0')),
+            trackWithHead("#GP2INFO|Name|Track " + QByteArray::number(n) + "|Country|Italy|Laps|50|"));
+    return dir + QLatin1Char('/');
+}
+
+SeasonTools* toolsOf(frmMain& window)
+{
+    return window.findChild<SeasonTools*>();
+}
+
+QString slotValue(frmMain& window, int slot, const char* key)
+{
+    return GetIniValue(slotSection(slot), QLatin1String(key), window.state().document.workingCopy());
+}
+
+QLineEdit* box(frmMain& window, const char* name)
+{
+    return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+void showSlot(frmMain& window, int slot)
+{
+    window.tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    QTreeWidgetItem* item = window.TreeView1()->slotNode(slot);
+    window.TreeView1()->selectNode(item);
+    window.findChild<SeasonTreeCommands*>()->NodeClick(item);
+}
+
+} // namespace
+
+class SeasonToolsWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entriesAreConnected();
+    void randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks_data();
+    void randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks();
+    void randomSeasonReplacesTheSeasonAndRebuildsTheTree();
+    void pointEditorWorksOnTheWorkingCopy();
+    void resetWritesBackAndReloadsTheSlotShown();
+    void openingAForeignSeasonConvertsIt();
+};
+
+void SeasonToolsWindowTest::entriesAreConnected()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const std::pair<const char*, QKeySequence> entries[] = {
+        { "mnuRand", QKeySequence(Qt::CTRL | Qt::Key_R) },
+        { "mnuPoint", QKeySequence(Qt::CTRL | Qt::Key_P) },
+        { "mnuReset", QKeySequence() },
+    };
+    for (const auto& [name, shortcut] : entries) {
+        QAction* entry = window.menuEntry(QLatin1String(name));
+        QVERIFY(entry);
+        QVERIFY(window.gate().allows(entry, CommandGate::Connected));
+        QCOMPARE(entry->shortcut(), shortcut);
+    }
+    QVERIFY(window.menuEntry(QStringLiteral("mnuPoint"))->isEnabled());
+    QVERIFY(window.menuEntry(QStringLiteral("mnuReset"))->isEnabled());
+    QVERIFY(toolsOf(window));
+}
+
+void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks_data()
+{
+    QTest::addColumn<int>("tracks");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("16 on File Manager") << 16 << int(frmMain::FileManagerPage) << true;
+    QTest::newRow("15 on File Manager") << 15 << int(frmMain::FileManagerPage) << false;
+    QTest::newRow("16 on Track Data") << 16 << int(frmMain::TrackDataPageIndex) << false;
+    QTest::newRow("16 on Misc") << 16 << int(frmMain::MiscPage) << false;
+}
+
+void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks()
+{
+    QFETCH(int, tracks);
+    QFETCH(int, page);
+    QFETCH(bool, enabled);
+    AppFixture app;
+    app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
+    frmMain& window = app.start();
+    window.tabMain()->setCurrentIndex(frmMain::LapTimePage);
+    window.tabMain()->setCurrentIndex(page);
+    QAction* random = window.menuEntry(QStringLiteral("mnuRand"));
+    QCOMPARE(random->isEnabled(), enabled);
+
+    // A disabled entry does nothing when triggered.
+    const QString before = window.state().document.workingCopy();
+    random->trigger();
+    QCOMPARE(window.state().document.workingCopy() != before, enabled);
+}
+
+void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
+{
+    AppFixture app;
+    const QString tracks = trackFolder(app, QStringLiteral("many"), 17);
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    frmMain& window = app.start();
+    const QString named = app.scratch(QStringLiteral("named.vls"));
+    app.dialogs.saveAnswers << named;
+    window.mnuSaveas_Click();
+    const QString title = window.windowTitle();
+    QCOMPARE(title, documentTitle(QStringLiteral("named.vls")));
+
+    std::vector<int> bounds;
+    toolsOf(window)->setRandomPick([&bounds](int bound) {
+        bounds.push_back(bound);
+        return 0;
+    });
+    window.menuEntry(QStringLiteral("mnuRand"))->trigger();
+
+    // The first file is dropped, then the slots take the rest in order.
+    std::vector<int> expected;
+    for (int left = 17; left >= 1; --left)
+        expected.push_back(left);
+    QCOMPARE(bounds, expected);
+    QVERIFY(window.state().document.isUntitled());
+    QCOMPARE(window.windowTitle(), title);
+    for (int slot = 1; slot <= 16; ++slot) {
+        const QString path = tracks + QStringLiteral("t%1.dat").arg(slot + 1, 2, 10, QLatin1Char('0'));
+        QCOMPARE(slotValue(window, slot, "TPath"), path);
+        QCOMPARE(slotValue(window, slot, "Name"), QStringLiteral("Track %1").arg(slot + 1));
+        QCOMPARE(slotValue(window, slot, "Adjective"), window.fraData()->GetAdjective(QStringLiteral("Italy")));
+        QVERIFY(window.state().document.slotOccupied[static_cast<std::size_t>(slot - 1)]);
+        QCOMPARE(window.TreeView1()->slotNode(slot)->text(0),
+            SeasonTree::occupiedSlotText(slot, QStringLiteral("Track %1").arg(slot + 1)));
+    }
+    QVERIFY(!slotValue(window, 1, "Adjective").isEmpty());
+    // The folder is listed in full again and the hourglass is gone.
+    FileListView* list = window.fileManagerPane()->lstFile();
+    QCOMPARE(list->count(), 18);
+    QCOMPARE(list->text(0), QStringLiteral("sub"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(app.messages.shown.isEmpty());
+    // The document it replaced is untouched.
+    QCOMPARE(GetIniValue(slotSection(1), QStringLiteral("TPath"), named), QString());
+}
+
+void SeasonToolsWindowTest::pointEditorWorksOnTheWorkingCopy()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString season = window.state().document.workingCopy();
+    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"),
+        QStringLiteral("0910") + QString(48, QLatin1Char('0')), season);
+    QStringList shown;
+    toolsOf(window)->setShowDialog([&shown](QDialog& dialog) {
+        auto* points = qobject_cast<frmPoint*>(&dialog);
+        QVERIFY(points);
+        dialog.show();
+        shown = points->boxTexts();
+        points->txtPoint(2)->setText(QStringLiteral("5"));
+        points->cmdClose_Click();
+    });
+    window.menuEntry(QStringLiteral("mnuPoint"))->trigger();
+    QCOMPARE(shown.mid(0, 3), (QStringList { "9", "10", "0" }));
+    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), season),
+        QStringLiteral("091005") + QString(46, QLatin1Char('0')));
+}
+
+void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    const QString season = window.state().document.workingCopy();
+    SaveIniValue(slotSection(2), QStringLiteral("TPath"), QStringLiteral("/t/b.dat"), season);
+    SaveIniValue(slotSection(2), QStringLiteral("QDriver"), QStringLiteral("Old"), season);
+    window.LoadSeason();
+    showSlot(window, 2);
+    QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("Old"));
+    box(window, "txtName")->setText(QStringLiteral("Typed"));
+
+    QString nameWhenShown;
+    toolsOf(window)->setShowDialog([&](QDialog& dialog) {
+        QVERIFY(qobject_cast<frmReset*>(&dialog));
+        nameWhenShown = slotValue(window, 2, "Name");
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver"))->setText(QStringLiteral("Ann"));
+        static_cast<frmReset&>(dialog).cmdOK_Click();
+    });
+    window.menuEntry(QStringLiteral("mnuReset"))->trigger();
+
+    QCOMPARE(nameWhenShown, QStringLiteral("Typed"));
+    QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("Ann"));
+    QCOMPARE(box(window, "txtRTime")->text(), QStringLiteral("3:00.000"));
+    QCOMPARE(box(window, "txtName")->text(), QStringLiteral("Typed"));
+    for (int slot : { 1, 2, 16 })
+        QCOMPARE(slotValue(window, slot, "RDriver"), QStringLiteral("Ann"));
+    // Leaving the slot keeps the new records.
+    window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+    QCOMPARE(slotValue(window, 2, "QDriver"), QStringLiteral("Ann"));
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
+{
+    AppFixture app;
+    frmMain& window = app.start();
+    ForeignSeasonImage image = season9826Image();
+    image.putPadded(1, 0, 22, "Monza");
+    image.putPadded(1, 274, 100, "/t/monza.dat");
+    const QString set = app.scratch(QStringLiteral("old season.set"));
+    writeFileBytes(set, image.bytes());
+
+    window.ShowFiles(set);
+    QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(window.windowTitle(), documentTitle(QStringLiteral("old season.set")));
+    QVERIFY(window.state().document.isUntitled());
+    QVERIFY(window.state().document.workingCopy().endsWith(QLatin1String("tmp.vls")));
+    QCOMPARE(window.TreeView1()->slotNode(1)->text(0), SeasonTree::occupiedSlotText(1, QStringLiteral("Monza")));
+    QVERIFY(window.state().document.slotOccupied[0]);
+
+    // Save asks for a name rather than writing over the foreign file.
+    const QByteArray foreign = readFileBytes(set);
+    const QString saved = app.scratch(QStringLiteral("converted.vls"));
+    app.dialogs.saveAnswers << saved;
+    window.mnuSave_Click();
+    QCOMPARE(readFileBytes(set), foreign);
+    QVERIFY(SeasonDocument::IsSeasonDocument(saved));
+}
+
+QTEST_MAIN(SeasonToolsWindowTest)
+#include "season_tools_window_test.moc"

@@ -1,0 +1,593 @@
+#include "season_export.h"
+
+#include "cls_file.h"
+#include "device_region.h"
+#include "exe_offsets.h"
+#include "exe_tables.h"
+#include "game_install.h"
+#include "game_paths.h"
+#include "game_state_file.h"
+#include "gp2_checksum.h"
+#include "misc_settings.h"
+#include "profile.h"
+#include "runtime_error.h"
+#include "sample_installation.h"
+#include "season_file.h"
+#include "setup_to_game_state.h"
+
+#include "error_of.h"
+#include "file_fixtures.h"
+#include "gp2_exe_fixture.h"
+#include "qt_gtest_printers.h"
+#include "recording_messages.h"
+#include "scripted_dialogs.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Snapshot = std::map<QString, std::pair<QByteArray, QFileDevice::Permissions>>;
+
+// Every file under the folders: a hash of its bytes and its permissions.
+Snapshot snapshot(const QStringList& roots)
+{
+    Snapshot out;
+    for (const QString& root : roots) {
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out[path]
+                = { QCryptographicHash::hash(readFileBytes(path), QCryptographicHash::Sha1), QFile::permissions(path) };
+        }
+    }
+    return out;
+}
+
+void makeReadOnly(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
+}
+
+TrackTexts textsOf(const QString& exe, int edition)
+{
+    QFile file(exe);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return ExeTables(file, edition).ReadTrackTexts();
+}
+
+QString trackItemOf(const QString& exe, int edition, int slot, TrackItem item)
+{
+    QFile file(exe);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return ExeTables(file, edition).ReadTrackItem(slot, item);
+}
+
+QByteArray bytesAt(const QString& path, qint64 offset, qint64 count)
+{
+    return readFileBytes(path).mid(offset, count);
+}
+
+bool checksumValid(const QByteArray& bytes)
+{
+    const Gp2Checksum c = computeGp2Checksum(
+        reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size() - 4));
+    return readUInt16LE(bytes, bytes.size() - 4) == c.sum && readUInt16LE(bytes, bytes.size() - 2) == c.cyclic;
+}
+
+QByteArray batchBytes(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& line : lines)
+        out += line.toLatin1() + "\r\n";
+    return out;
+}
+
+// Copies keep the synthetic gp2.exe sparse: it is mostly zeros.
+void copySparse(const QString& source, const QString& target)
+{
+    const QByteArray bytes = readFileBytes(source);
+    QFile out(target);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    constexpr qsizetype block = 64 * 1024;
+    for (qsizetype at = 0; at < bytes.size(); at += block) {
+        const QByteArrayView piece = QByteArrayView(bytes).sliced(at, std::min(block, bytes.size() - at));
+        if (piece.count('\0') == piece.size())
+            continue;
+        out.seek(at);
+        out.write(piece.data(), piece.size());
+    }
+    out.resize(bytes.size());
+    out.setPermissions(QFile::permissions(source));
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        copySparse(source, target);
+    }
+}
+
+QStringList rebased(const QStringList& paths, const QString& from, const QString& to)
+{
+    QStringList out;
+    for (const QString& path : paths)
+        out << to + path.mid(from.size());
+    return out;
+}
+
+// The builder syncs every file it writes, so each layout is written once and copied for each test.
+SampleInstallation copyOfSample(const SampleInstallationOptions& options, const QString& to)
+{
+    static QTemporaryDir store;
+    static std::map<std::pair<int, bool>, SampleInstallation> written;
+    const std::pair key { options.edition, options.upperCaseNames };
+    const QString from = store.filePath(QStringLiteral("%1-%2").arg(key.first).arg(key.second));
+    if (!written.count(key))
+        written[key] = writeSampleInstallation(from, options);
+    const SampleInstallation& original = written.at(key);
+    copyTree(from, to);
+    SampleInstallation copy = original;
+    copy.gp2Exe = rebased({ original.gp2Exe }, from, to).first();
+    copy.stateFile = rebased({ original.stateFile }, from, to).first();
+    copy.circuits = rebased(original.circuits, from, to);
+    copy.tracks = rebased(original.tracks, from, to);
+    copy.largePictures = rebased(original.largePictures, from, to);
+    copy.smallPictures = rebased(original.smallPictures, from, to);
+    return copy;
+}
+
+ExportOptions optionsFor(std::initializer_list<int> slots, std::initializer_list<ExportData> data)
+{
+    ExportOptions options;
+    for (const int slot : slots)
+        options.slots[static_cast<size_t>(slot - 1)] = true;
+    for (const ExportData kind : data)
+        options.check(kind, true);
+    return options;
+}
+
+ExportOptions everything()
+{
+    ExportOptions options;
+    options.slots.fill(true);
+    options.checked.fill(true);
+    return options;
+}
+
+class SeasonExportTest : public ::testing::Test {
+protected:
+    void SetUp() override { install(SampleInstallationOptions {}); }
+
+    void install(SampleInstallationOptions options, const QString& folder = QStringLiteral("gp2"))
+    {
+        ASSERT_TRUE(dir.isValid());
+        options.sampleTracks = 16;
+        options.picturesPerSize = 1;
+        edition = options.edition;
+        gp2 = dir.filePath(folder);
+        sample = copyOfSample(options, gp2);
+        season = dir.filePath(QStringLiteral("season.vls"));
+        QFile::remove(season);
+        ASSERT_TRUE(QFile::copy(program.file(QStringLiteral("Mall.lda")), season));
+        writeFileBytes(program.file(QStringLiteral("Gp2Utils/gp2hipic.exe")), "picture tool");
+        game = GameInstall { gp2, 0 };
+    }
+
+    QString exe() const { return sample.gp2Exe; }
+    QString bat() const { return program.file(QStringLiteral("Bat/Export.bat")); }
+
+    void set(int slot, const char* key, const QString& value) const
+    {
+        SaveIniValue(slotSection(slot), QLatin1String(key), value, season);
+    }
+    void setMisc(const char* key, const QString& value) const
+    {
+        SaveIniValue(QStringLiteral("Misc"), QLatin1String(key), value, season);
+    }
+    // Slots carry custom track n and data of their own, every text shorter than the stock ones.
+    // Written in one go: each single write of the season syncs the file.
+    void fillSlots(std::initializer_list<int> slots) const
+    {
+        QByteArray content = readFileBytes(season);
+        for (const int n : slots) {
+            const auto put = [&](const char* key, const QString& value) {
+                content = profileWrite(content, slotSection(n).toLatin1(), key, value.toLatin1());
+            };
+            put("TPath", sample.tracks.at(n - 1));
+            put("Laps", QString::number(40 + n));
+            put("Length", QString::number(4000 + n));
+            put("Ware", QString::number(20000 + n));
+            put("Name", QStringLiteral("Ring %1").arg(n));
+            put("Country", QStringLiteral("Land %1").arg(n));
+            put("Adjective", QStringLiteral("Adj %1").arg(n));
+            put("RTime", QStringLiteral("1:%1.250").arg(10 + n));
+            put("RDate", QStringLiteral("1999-06-%1").arg(n, 2, 10, QLatin1Char('0')));
+            put("RDriver", QStringLiteral("Driver %1").arg(n));
+            put("RTeam", QStringLiteral("Team %1").arg(n));
+        }
+        writeFileBytes(season, content);
+    }
+    void fillAll() const { fillSlots({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 }); }
+    QString newFile(const QString& name, const QByteArray& bytes = "x") const
+    {
+        const QString path = dir.filePath(name);
+        writeFileBytes(path, bytes);
+        return path;
+    }
+
+    ExportResult run(const ExportOptions& options)
+    {
+        return ExportSeason(season, options, game, program.path(), messages, files);
+    }
+
+    TestProgramDir program;
+    QTemporaryDir dir;
+    int edition = 2;
+    QString gp2;
+    SampleInstallation sample;
+    QString season;
+    GameInstall game;
+    RecordingMessages messages;
+    ScriptedDialogs dialogs;
+    clsFile files { dialogs };
+};
+
+struct LayoutCase {
+    int edition;
+    bool upperCase;
+};
+
+void PrintTo(const LayoutCase& layout, std::ostream* os)
+{
+    *os << "edition " << layout.edition << (layout.upperCase ? ", upper-case names" : "");
+}
+
+class ExportLayoutTest : public SeasonExportTest, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    void SetUp() override
+    {
+        SampleInstallationOptions options;
+        options.edition = GetParam().edition;
+        options.upperCaseNames = GetParam().upperCase;
+        install(options);
+    }
+};
+
+TEST_P(ExportLayoutTest, OnlyTheExportedSlotChanges)
+{
+    fillAll();
+    makeReadOnly(exe());
+    makeReadOnly(sample.circuits.at(4));
+    const QByteArray before = readFileBytes(exe());
+    const TrackTexts textsBefore = textsOf(exe(), edition);
+    std::vector<QByteArray> circuitsBefore;
+    for (const QString& circuit : sample.circuits)
+        circuitsBefore.push_back(readFileBytes(circuit));
+
+    const ExportResult result = run(optionsFor(
+        { 5 }, { ExportData::Track, ExportData::TrackName, ExportData::Laps, ExportData::Length, ExportData::Wear }));
+    EXPECT_EQ(result.exeVersion, edition);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+
+    // Outside slot 5's three numbers and the text block, gp2.exe is as it was.
+    const QByteArray after = readFileBytes(exe());
+    ASSERT_EQ(after.size(), before.size());
+    const struct {
+        qint64 start;
+        qint64 size;
+    } owned[] = { { GP2Info::Laps(edition) + 4, 1 }, { GP2Info::Length(edition) + 7 * 4, 2 },
+        { GP2Info::Ware() + 2 * 4, 2 }, { GP2Info::Text(edition), textsBefore.blockLength } };
+    qsizetype strayChanges = 0;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after.at(i) == before.at(i))
+            continue;
+        bool inOwned = false;
+        for (const auto& region : owned)
+            inOwned = inOwned || (i >= region.start && i < region.start + region.size);
+        strayChanges += inOwned ? 0 : 1;
+    }
+    EXPECT_EQ(strayChanges, 0);
+
+    EXPECT_EQ(trackItemOf(exe(), edition, 5, TrackItem::Laps), QStringLiteral("45"));
+    EXPECT_EQ(trackItemOf(exe(), edition, 5, TrackItem::Length), QStringLiteral("4005"));
+    EXPECT_EQ(trackItemOf(exe(), edition, 5, TrackItem::Ware), QStringLiteral("20005"));
+    const TrackTexts texts = textsOf(exe(), edition);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(texts.names.at(i), i == 4 ? QStringLiteral("Ring 5") : textsBefore.names.at(i));
+        EXPECT_EQ(texts.countries.at(i), i == 4 ? QStringLiteral("Land 5") : textsBefore.countries.at(i));
+        EXPECT_EQ(texts.adjectives.at(i), i == 4 ? QStringLiteral("Adj 5 ") : textsBefore.adjectives.at(i));
+        EXPECT_EQ(readFileBytes(sample.circuits.at(i)),
+            i == 4 ? readFileBytes(sample.tracks.at(4)) : circuitsBefore.at(static_cast<size_t>(i)));
+    }
+    EXPECT_EQ(result.copiedTracks, QStringList { sample.circuits.at(4) });
+    // Read-only was cleared where the export wrote.
+    EXPECT_TRUE(QFileInfo(exe()).isWritable());
+    EXPECT_TRUE(QFileInfo(sample.circuits.at(4)).isWritable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExportLayoutTest,
+    ::testing::Values(LayoutCase { 2, false }, LayoutCase { 7, true }, LayoutCase { 1, true }),
+    [](const ::testing::TestParamInfo<LayoutCase>& layout) {
+        return "Edition" + std::to_string(layout.param.edition) + (layout.param.upperCase ? "UpperCase" : "LowerCase");
+    });
+
+TEST_F(SeasonExportTest, ExportBatHoldsThePictureAndGp2EditLines)
+{
+    const QString big = newFile(QStringLiteral("Menu Pics/Large One.BMP"));
+    const QString small = newFile(QStringLiteral("Menu Pics/SMALL.bmp"));
+    const QString patch = newFile(QStringLiteral("Patch Dir/MyPatch.EXE"));
+    const QString tool = gp2 + QStringLiteral("/gp2hipic.exe");
+    const QString bin = gp2 + QStringLiteral("/bitmaps/f1pcsvga.bin");
+    const auto quoted = [](const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); };
+    for (const int slot : { 3, 16 }) {
+        set(slot, "BPic", big);
+        set(slot, "SPic", small);
+    }
+    setMisc("ExePath", patch);
+    setMisc("Exe", QStringLiteral("CC DD "));
+
+    const QString line3 = (tool + " -q #3 " + bin + ' ' + quoted(big)).toLower();
+    const QString line19 = (tool + " -q #19 " + bin + ' ' + quoted(small)).toLower();
+    const QString line16 = (tool + " -q #16 " + bin + ' ' + quoted(big)).toLower();
+    const QString line32 = (tool + " -q #32 " + bin + ' ' + quoted(small)).toLower();
+    const QString lineD = (tool + " -d " + bin).toLower();
+    const QString lineEdit = quoted(patch) + ' ' + gp2 + QStringLiteral(" CC DD");
+    const struct {
+        const char* name;
+        ExportOptions options;
+        QStringList lines;
+    } cases[] = {
+        { "slot 3 pictures", optionsFor({ 3 }, { ExportData::Pictures }), { line3, line19 } },
+        { "slot 16 pictures", optionsFor({ 16 }, { ExportData::Pictures }), { line16, line32, lineD } },
+        { "both slots and the patch", optionsFor({ 3, 16 }, { ExportData::Pictures, ExportData::Gp2Edit }),
+            { line3, line19, line16, line32, lineD, lineEdit } },
+        { "the patch alone", optionsFor({ 3 }, { ExportData::Gp2Edit }), { lineEdit } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExportResult result = run(c.options);
+        EXPECT_EQ(result.batchLines, c.lines);
+        EXPECT_EQ(readFileBytes(bat()), batchBytes(c.lines));
+        EXPECT_EQ(result.batchFile, bat());
+        EXPECT_TRUE(result.openBatch);
+    }
+    // The tool came from the program's own copy.
+    EXPECT_EQ(readFileBytes(tool), QByteArray("picture tool"));
+}
+
+TEST_F(SeasonExportTest, ExportBatHoldsOnlyTheLastExport)
+{
+    const QString picture = sample.largePictures.first();
+    set(16, "BPic", picture);
+    set(3, "BPic", picture);
+    writeFileBytes(program.file(QStringLiteral("Bat/left over.txt")), "old");
+
+    run(optionsFor({ 16 }, { ExportData::Pictures }));
+    const ExportResult second = run(optionsFor({ 3 }, { ExportData::Pictures }));
+    EXPECT_EQ(second.batchLines.size(), 1);
+    EXPECT_EQ(readFileBytes(bat()), batchBytes(second.batchLines));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Bat/left over.txt"))));
+
+    // An export without batch lines leaves no Export.bat to open.
+    const ExportResult third = run(optionsFor({ 3 }, { ExportData::Laps }));
+    EXPECT_FALSE(QFileInfo::exists(bat()));
+    EXPECT_FALSE(third.openBatch);
+}
+
+TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
+{
+    fillAll();
+    set(16, "BPic", sample.largePictures.first());
+    setMisc("ExePath", newFile(QStringLiteral("patch.exe")));
+    setMisc("Exe", QStringLiteral("TD "));
+    writeFileBytes(program.file(QStringLiteral("Bat/left over.txt")), "old");
+    QFile::remove(gp2 + QStringLiteral("/gp2hipic.exe"));
+
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        int error;
+    } cases[] = {
+        { "a name too long for the text block", [&] { set(1, "Name", QString(600, QLatin1Char('x'))); }, 6 },
+        { "laps that are no number", [&] { set(5, "Laps", QStringLiteral("abc")); }, 13 },
+        { "a lap record date that is no date", [&] { set(9, "RDate", QStringLiteral("someday")); }, 13 },
+        { "a picture path with &", [&] { set(3, "BPic", newFile(QStringLiteral("a&b.bmp"))); }, 5 },
+        { "a patch path with %", [&] { setMisc("ExePath", newFile(QStringLiteral("50%.exe"))); }, 5 },
+        { "a patch path with a quote", [&] { setMisc("ExePath", newFile(QStringLiteral("say\"hi.exe"))); }, 5 },
+        { "codes with a command", [&] { setMisc("Exe", QStringLiteral("TD & del *.*")); }, 5 },
+        { "a code nobody knows", [&] { setMisc("Exe", QStringLiteral("TD XX ")); }, 5 },
+        { "codes in small letters", [&] { setMisc("Exe", QStringLiteral("td ")); }, 5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString saved = season + QStringLiteral(".saved");
+        QFile::remove(saved);
+        QFile::copy(season, saved);
+        c.spoil();
+        const Snapshot before = snapshot({ gp2, program.file(QStringLiteral("Bat")) });
+        EXPECT_EQ(errorOf([&] { run(everything()); }), c.error);
+        EXPECT_TRUE(snapshot({ gp2, program.file(QStringLiteral("Bat")) }) == before);
+        QFile::remove(season);
+        QFile::copy(saved, season);
+    }
+    // Unspoilt, the same export writes.
+    const Snapshot before = snapshot({ gp2 });
+    EXPECT_EQ(errorOf([&] { run(everything()); }), 0);
+    EXPECT_FALSE(snapshot({ gp2 }) == before);
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Bat/left over.txt"))));
+}
+
+TEST_F(SeasonExportTest, GameFolderThatCannotGoIntoExportBat)
+{
+    for (const char* folder : { "gp2 ^x", "gp2\nx", "gp2%x", "gp2|x" }) {
+        SCOPED_TRACE(folder);
+        install(SampleInstallationOptions {}, QString::fromLatin1(folder));
+        set(16, "BPic", sample.largePictures.first());
+        const Snapshot before = snapshot({ gp2 });
+        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Pictures, ExportData::Laps })); }), 5);
+        EXPECT_TRUE(snapshot({ gp2 }) == before);
+        // Without batch lines the folder serves.
+        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Laps })); }), 0);
+    }
+}
+
+TEST_F(SeasonExportTest, GameSlotFileAsTrackCopiesNothing)
+{
+    set(5, "TPath", sample.circuits.at(4));
+    const QByteArray before = readFileBytes(sample.circuits.at(4));
+    const ExportResult result = run(optionsFor({ 5 }, { ExportData::Track }));
+    EXPECT_TRUE(result.copiedTracks.isEmpty());
+    EXPECT_EQ(readFileBytes(sample.circuits.at(4)), before);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(SeasonExportTest, MovedGameSlotFilesGoWhereTheSeasonPutsThem)
+{
+    // After an import the user moved the game's slot 5 track to slot 7 and put a new one at 5.
+    set(5, "TPath", sample.tracks.at(0));
+    set(7, "TPath", sample.circuits.at(4));
+    const QByteArray oldFive = readFileBytes(sample.circuits.at(4));
+    run(optionsFor({ 5, 7 }, { ExportData::Track }));
+    EXPECT_EQ(readFileBytes(sample.circuits.at(4)), readFileBytes(sample.tracks.at(0)));
+    EXPECT_EQ(readFileBytes(sample.circuits.at(6)), oldFive);
+}
+
+TEST_F(SeasonExportTest, MissingTrackIsReportedAndTheExportGoesOn)
+{
+    const QString missing = dir.filePath(QStringLiteral("moved/track.dat"));
+    fillSlots({ 3, 4 });
+    set(3, "TPath", missing);
+    const QByteArray slotThree = readFileBytes(sample.circuits.at(2));
+
+    run(optionsFor({ 3, 4 }, { ExportData::Track, ExportData::Laps }));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text,
+        QStringLiteral("Track Nr 3, ") + missing
+            + QStringLiteral(", was not found.\n\nIf you have moved this track to a diffrent path then remove this\n"
+                             "track from this track set and add it once more from the new location."));
+    EXPECT_EQ(messages.shown.first().icon, Messages::Icon::Critical);
+    EXPECT_EQ(messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
+    EXPECT_EQ(readFileBytes(sample.circuits.at(2)), slotThree);
+    EXPECT_EQ(readFileBytes(sample.circuits.at(3)), readFileBytes(sample.tracks.at(3)));
+    EXPECT_EQ(trackItemOf(exe(), edition, 3, TrackItem::Laps), QStringLiteral("43"));
+    EXPECT_EQ(trackItemOf(exe(), edition, 4, TrackItem::Laps), QStringLiteral("44"));
+}
+
+TEST_F(SeasonExportTest, MissingStateFileIsNeitherWrittenNorCreated)
+{
+    fillAll();
+    ASSERT_TRUE(QFile::remove(sample.stateFile));
+    ExportOptions options = optionsFor({ 1, 2 },
+        { ExportData::Laps, ExportData::Times, ExportData::Settings, ExportData::QualSetup, ExportData::RaceSetup });
+    EXPECT_EQ(errorOf([&] { run(options); }), 0);
+    EXPECT_FALSE(QFileInfo::exists(sample.stateFile));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(trackItemOf(exe(), edition, 2, TrackItem::Laps), QStringLiteral("42"));
+}
+
+TEST_F(SeasonExportTest, EmptySlotKeepsTheGameSetups)
+{
+    const QByteArray before = readFileBytes(sample.stateFile);
+    EXPECT_EQ(errorOf([&] { run(optionsFor({ 2 }, { ExportData::QualSetup, ExportData::RaceSetup })); }), 0);
+    const QByteArray after = readFileBytes(sample.stateFile);
+    for (const RecordKind kind : { RecordKind::Qual, RecordKind::Race })
+        EXPECT_EQ(after.mid(gameStateSetupOffset(2, kind), 48), before.mid(gameStateSetupOffset(2, kind), 48));
+}
+
+TEST_F(SeasonExportTest, GameDefaultsThroughTheSettingsBox)
+{
+    // What "GP2 Default" leaves on the Misc Settings page, with the fuel display on.
+    MiscSettings defaults;
+    defaults.zeroAsOne = true;
+    defaults.ccFuel = true;
+    SaveMiscData(defaults, season);
+    writeBytesAt(sample.stateFile, kQuickRaceOffset, QByteArray(1, char(50)));
+
+    run(optionsFor({}, { ExportData::Settings }));
+    const struct {
+        const char* item;
+        qint64 offset;
+        QByteArray bytes;
+    } expected[] = {
+        { "year", GP2Info::Level(edition), "1994" },
+        { "grip", GP2Info::PGrip(), QByteArray("\xC6\x00", 2) },
+        { "qualifying power", GP2Info::PQPower(), QByteArray("\x16\x03", 2) },
+        { "race power", GP2Info::PRPower(), QByteArray("\x0C\x03", 2) },
+        { "save record off", GP2Info::SaveLapTime(), QByteArray("\x5C\x72", 2) },
+        { "save record off, second pair", GP2Info::SaveLapTime2(), QByteArray("\x72\x5C", 2) },
+        { "limiter on", GP2Info::NoPitSpeed(), QByteArray("\x74", 1) },
+        { "pit speed 50 mph", GP2Info::PitSpeed(), QByteArray("\xD0\x40\x00\x00", 4) },
+        { "car 1 shown as 0", GP2Info::OneAsNull(edition), QByteArray("\xFF", 1) },
+        { "default aids", GP2Info::Help(), QByteArray("\x7F\x7E\x7E\x72\x42", 5) },
+        { "car weight", GP2Info::CWeight(), QByteArray("\x21\x05", 2) },
+        { "player weight", GP2Info::PWeight(), QByteArray("\x21\x05", 2) },
+        { "own power", GP2Info::UseTeam(), QByteArray("\xFF", 1) },
+        { "fuel load shown", GP2Info::CCFuel(), QByteArray("\xEB", 1) },
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.item);
+        EXPECT_EQ(bytesAt(exe(), e.offset, e.bytes.size()), e.bytes);
+    }
+    const QByteArray state = readFileBytes(sample.stateFile);
+    EXPECT_EQ(static_cast<quint8>(state.at(kQuickRaceOffset)), 5);
+    EXPECT_TRUE(checksumValid(state));
+}
+
+TEST_F(SeasonExportTest, UnknownEditionLeavesGp2ExeByteForByte)
+{
+    fillAll();
+    {
+        QFile file(exe());
+        ASSERT_TRUE(file.resize(file.size() + 1));
+    }
+    makeReadOnly(exe());
+    const Snapshot before = snapshot({ gp2 });
+
+    const ExportResult result = run(everything());
+    EXPECT_EQ(result.exeVersion, 0);
+    EXPECT_EQ(before.at(exe()), snapshot({ gp2 }).at(exe()));
+    EXPECT_EQ(readFileBytes(sample.circuits.at(4)), readFileBytes(sample.tracks.at(4)));
+    QFile state(sample.stateFile);
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadLapRecord(state, kStateFileLapRecordBase, 5, RecordKind::Race).time, QStringLiteral("1:15.250"));
+    EXPECT_EQ(messages.texts().count(unknownEditionText()), 1);
+    EXPECT_EQ(messages.texts().filter(QStringLiteral("gp2.exe was left unchanged")).size(), 1);
+}
+
+TEST_F(SeasonExportTest, InitialOptionsAreTheDialogBoxes)
+{
+    std::array<bool, 16> occupied {};
+    occupied[2] = true;
+    const ExportOptions options = initialExportOptions(occupied);
+    EXPECT_EQ(options.slots, occupied);
+    for (int i = 0; i < kExportDataCount; ++i) {
+        const auto kind = static_cast<ExportData>(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(options.takes(kind),
+            kind == ExportData::Track || kind == ExportData::TrackName || kind == ExportData::Laps
+                || kind == ExportData::Length);
+    }
+}
+
+} // namespace

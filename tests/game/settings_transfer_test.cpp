@@ -1,0 +1,193 @@
+#include "settings_transfer.h"
+
+#include "device_region.h"
+#include "exe_offsets.h"
+#include "game_install.h"
+#include "game_state_file.h"
+#include "profile.h"
+#include "runtime_error.h"
+#include "sample_installation.h"
+#include "season_file.h"
+
+#include "file_fixtures.h"
+#include "gp2_exe_fixture.h"
+#include "qt_gtest_printers.h"
+#include "recording_messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Key {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+// Every setting the two transfers carry, each away from the sample's value and from the defaults.
+const Key kSeason[] = {
+    { "Misc", "Aids", "10101010101010101010101010101010101" },
+    { "Misc", "CWeight", "1500" },
+    { "Misc", "Year", "2003" },
+    { "Misc", "0as1", "1" },
+    { "Misc", "SaveLap", "1" },
+    { "Player", "Grip", "321" },
+    { "Player", "QPower", "900" },
+    { "Player", "RPower", "850" },
+    { "Player", "Weight", "1400" },
+    { "Player", "UseTeam", "0" },
+    { "Player", "NoSpeed", "1" },
+    { "Player", "Speed", "120" },
+    { "Misc", "CCFuel", "1" },
+    { "Misc", "Quick", "37" },
+};
+
+class SettingsTransferTest : public ::testing::Test {
+protected:
+    GameInstall install(bool withStateFile = true)
+    {
+        SampleInstallationOptions options;
+        options.withStateFile = withStateFile;
+        m_sample = writeSampleInstallation(m_dir.filePath(QStringLiteral("gp2")), options);
+        return { m_dir.filePath(QStringLiteral("gp2")), 2 };
+    }
+
+    QString season(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    QString filledSeason() const
+    {
+        const QString file = season("settings.vls");
+        QFile::remove(file);
+        for (const Key& k : kSeason)
+            SaveIniValue(QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.value), file);
+        return file;
+    }
+
+    quint8 quickRaceByte() const { return static_cast<quint8>(readFileBytes(m_sample.stateFile).at(kQuickRaceOffset)); }
+
+    TestProgramDir m_programDir; // Corvex renews the state file's checksum
+    QTemporaryDir m_dir;
+    SampleInstallation m_sample;
+    RecordingMessages m_messages;
+};
+
+TEST_F(SettingsTransferTest, ExportThenImportGivesTheSeasonBack)
+{
+    const GameInstall game = install();
+    const QString source = filledSeason();
+
+    const SettingsTransfer exported = ExportSettings(game, source, m_messages);
+    EXPECT_TRUE(exported.gp2Exe);
+    EXPECT_TRUE(exported.stateFile);
+    EXPECT_EQ(quickRaceByte(), 37);
+    const QByteArray state = readFileBytes(m_sample.stateFile);
+    EXPECT_EQ(withGp2Checksum(state), state);
+
+    const QString target = season("back.vls");
+    const SettingsTransfer imported = ImportSettings(game, target);
+    EXPECT_TRUE(imported.gp2Exe);
+    EXPECT_TRUE(imported.stateFile);
+    for (const Key& k : kSeason) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(GetIniValue(QLatin1String(k.section), QLatin1String(k.key), target), QLatin1String(k.value));
+    }
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+}
+
+TEST_F(SettingsTransferTest, BadValueWritesNeitherFile)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        ErrorCode error;
+    };
+    // Each fails after Aids, the first value written, would already have gone in.
+    for (const Case& c : { Case { "Player", "Grip", "abc", ErrorCode::TypeMismatch },
+             Case { "Player", "Weight", "40000", ErrorCode::Overflow },
+             Case { "Player", "Speed", "fast", ErrorCode::TypeMismatch },
+             Case { "Misc", "Quick", "x", ErrorCode::TypeMismatch } }) {
+        SCOPED_TRACE(c.key);
+        const GameInstall game = install();
+        const QString file = filledSeason();
+        SaveIniValue(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value), file);
+        const QByteArray exe = readFileBytes(m_sample.gp2Exe);
+        const QByteArray state = readFileBytes(m_sample.stateFile);
+        try {
+            ExportSettings(game, file, m_messages);
+            ADD_FAILURE() << "exported " << c.value;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), static_cast<int>(c.error));
+        }
+        EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
+        EXPECT_EQ(readFileBytes(m_sample.stateFile), state);
+    }
+}
+
+TEST_F(SettingsTransferTest, UnknownEditionLeavesGp2ExeAndStillMovesTheQuickRace)
+{
+    GameInstall game = install();
+    game.exeVersion = 0;
+    writeBytesAt(m_sample.gp2Exe, QFileInfo(m_sample.gp2Exe).size(), QByteArray(1, '\0'));
+    const QByteArray exe = readFileBytes(m_sample.gp2Exe);
+    const QString file = filledSeason();
+
+    const SettingsTransfer exported = ExportSettings(game, file, m_messages);
+    EXPECT_FALSE(exported.gp2Exe);
+    EXPECT_TRUE(exported.stateFile);
+    EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
+    EXPECT_EQ(quickRaceByte(), 37);
+    const QByteArray state = readFileBytes(m_sample.stateFile);
+    EXPECT_EQ(withGp2Checksum(state), state);
+
+    writeBytesAt(m_sample.stateFile, kQuickRaceOffset, QByteArray(1, '\x0B'));
+    const SettingsTransfer imported = ImportSettings(game, file);
+    EXPECT_FALSE(imported.gp2Exe);
+    EXPECT_TRUE(imported.stateFile);
+    for (const Key& k : kSeason) {
+        SCOPED_TRACE(k.key);
+        const bool quick = QLatin1String(k.key) == QLatin1String("Quick");
+        EXPECT_EQ(GetIniValue(QLatin1String(k.section), QLatin1String(k.key), file),
+            quick ? QStringLiteral("11") : QString::fromLatin1(k.value));
+    }
+}
+
+TEST_F(SettingsTransferTest, WithoutStateFileTheQuickRaceStaysAndNothingIsCreated)
+{
+    const GameInstall game = install(false);
+    const QString file = filledSeason();
+
+    EXPECT_FALSE(ExportSettings(game, file, m_messages).stateFile);
+    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), QStringLiteral("12"), file);
+    EXPECT_FALSE(ImportSettings(game, file).stateFile);
+
+    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), file), QStringLiteral("12"));
+    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Grip"), file), QStringLiteral("321"));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("gp2/f1gstate.sav"))));
+}
+
+TEST_F(SettingsTransferTest, ImportStoresWhatNoControlShowsAndKeepsUndecidedSwitches)
+{
+    const GameInstall game = install();
+    writeBytesAt(m_sample.gp2Exe, GP2Info::PWeight(), uint16LE(300));
+    writeBytesAt(m_sample.gp2Exe, GP2Info::PGrip(), uint16LE(static_cast<quint16>(-5)));
+    writeBytesAt(m_sample.gp2Exe, GP2Info::UseTeam(), QByteArray(1, '\x07'));
+    writeBytesAt(m_sample.gp2Exe, GP2Info::CCFuel(), QByteArray(1, '\x09'));
+    writeBytesAt(m_sample.gp2Exe, GP2Info::NoPitSpeed(), QByteArray(1, '\x01'));
+    const QString file = filledSeason();
+
+    ImportSettings(game, file);
+
+    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Weight"), file), QStringLiteral("300"));
+    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Grip"), file), QStringLiteral("-5"));
+    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("UseTeam"), file), QStringLiteral("0"));
+    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("CCFuel"), file), QStringLiteral("1"));
+    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("NoSpeed"), file), QStringLiteral("1"));
+    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Speed"), file), QStringLiteral("50"));
+}
+
+} // namespace

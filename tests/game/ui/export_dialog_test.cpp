@@ -1,0 +1,297 @@
+#include "export_dialog.h"
+
+#include "cls_file.h"
+#include "game_install.h"
+#include "messages.h"
+#include "profile.h"
+#include "sample_installation.h"
+#include "season_document.h"
+#include "season_file.h"
+
+#include "file_fixtures.h"
+#include "recording_messages.h"
+#include "scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+struct BoxRow {
+    const char* name;
+    const char* caption;
+    bool initially;
+    bool marked;
+};
+
+const BoxRow kDataRows[] = {
+    { "chkTheTrack", "Track", true, true },
+    { "chkTrackName", "Track Name/Country", true, true },
+    { "chkLap", "Lap Data", true, false },
+    { "chkTrackLength", "Track Length", true, false },
+    { "chkWare", "Tyre Ware", false, false },
+    { "chkPicture", "Menu Pictures", false, false },
+    { "chkPoint", "Points", false, false },
+    { "chkTimes", "Lap Times", false, false },
+    { "chkSettings", "GP2 Settings", false, false },
+    { "chkQSetup", "Qual Setup", false, false },
+    { "chkRSetup", "Race Setup", false, false },
+    { "chkDosPath", "GP2Edit File", false, false },
+};
+
+const char* const kStateFileBoxes[] = { "chkTimes", "chkSettings", "chkQSetup", "chkRSetup" };
+
+// A generated installation, a season in a working copy and the dialog over them.
+class Setting {
+public:
+    explicit Setting(bool withStateFile = true)
+        : gp2(dir.filePath(QStringLiteral("gp2")))
+        , document(program.path())
+    {
+        SampleInstallationOptions options;
+        options.withStateFile = withStateFile;
+        options.sampleTracks = 16;
+        options.picturesPerSize = 1;
+        sample = writeSampleInstallation(gp2, options);
+        document.NewWorkingCopy();
+        game.gp2Dir = gp2;
+        dialog = std::make_unique<frmExport>(document, game, program.path(), messages, files);
+        dialog->setBatchOpener([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+    }
+
+    void occupy(int slot)
+    {
+        SaveIniValue(slotSection(slot), QStringLiteral("TPath"), sample.tracks.at(slot - 1), document.workingCopy());
+        document.slotOccupied[static_cast<size_t>(slot - 1)] = true;
+    }
+    void set(int slot, const char* key, const QString& value) const
+    {
+        SaveIniValue(slotSection(slot), QLatin1String(key), value, document.workingCopy());
+    }
+    QCheckBox* box(const QString& name) const { return dialog->findChild<QCheckBox*>(name); }
+    QCheckBox* box(const char* name) const { return box(QLatin1String(name)); }
+    QList<QCheckBox*> boxes() const { return dialog->findChildren<QCheckBox*>(); }
+    // On the indicator: a wide box takes clicks on its indicator and caption only.
+    void click(const char* name) const
+    {
+        QCheckBox* target = box(name);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
+    }
+    void clickButton(const char* name) const
+    {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    }
+
+    TestProgramDir program;
+    QTemporaryDir dir;
+    QString gp2;
+    SampleInstallation sample;
+    SeasonDocument document;
+    GameInstall game;
+    RecordingMessages messages;
+    ScriptedDialogs dialogs;
+    clsFile files { dialogs };
+    QList<QUrl> opened;
+    std::unique_ptr<frmExport> dialog;
+};
+
+} // namespace
+
+class ExportDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layout();
+    void showingRules_data();
+    void showingRules();
+    void selectAll_data();
+    void selectAll();
+    void exportEndToEnd();
+    void failedExportKeepsTheDialog();
+    void cancelOnlyHides();
+};
+
+void ExportDialogTest::layout()
+{
+    Setting s;
+    frmExport& dialog = *s.dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("frmExport"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Export To Gp2"));
+    QVERIFY(!dialog.isModal());
+    QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    const auto* frame = dialog.findChild<QGroupBox*>();
+    QVERIFY(frame != nullptr);
+    QCOMPARE(frame->title(), QStringLiteral("Track Data"));
+
+    for (int i = 0; i < 16; ++i) {
+        QCheckBox* slot = s.box(QStringLiteral("chkTrack_%1").arg(i));
+        QVERIFY(slot != nullptr);
+        QCOMPARE(slot->text(), QStringLiteral("Track %1").arg(i + 1));
+        QVERIFY(frame->isAncestorOf(slot));
+    }
+    for (const BoxRow& row : kDataRows) {
+        QCheckBox* box = s.box(row.name);
+        QVERIFY2(box != nullptr, row.name);
+        QCOMPARE(box->text(), QLatin1String(row.caption));
+        QCOMPARE(box->isChecked(), row.initially);
+        QCOMPARE(box->font().bold(), row.marked);
+        QCOMPARE(box->palette().color(QPalette::WindowText) == QColor(Qt::red), row.marked);
+        QVERIFY(frame->isAncestorOf(box));
+    }
+    QCOMPARE(s.box("chkAll")->text(), QStringLiteral("Select/Deselect All"));
+    QVERIFY(!s.box("chkAll")->isChecked());
+    auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("cmdExport"));
+    QCOMPARE(exportButton->text(), QStringLiteral("&Export"));
+    QVERIFY(exportButton->isDefault());
+    QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblNote"))->text(),
+        QStringLiteral("Note! You don't have your f1gstate.sav file in your Gp2 directory. You will not be able to "
+                       "export track records, Gp2 settings, race setup and qual setup."));
+}
+
+void ExportDialogTest::showingRules_data()
+{
+    QTest::addColumn<bool>("stateFile");
+    QTest::addColumn<bool>("patch");
+    QTest::newRow("state file, patch") << true << true;
+    QTest::newRow("state file, no patch") << true << false;
+    QTest::newRow("no state file, patch") << false << true;
+    QTest::newRow("no state file, no patch") << false << false;
+}
+
+void ExportDialogTest::showingRules()
+{
+    QFETCH(bool, stateFile);
+    QFETCH(bool, patch);
+    Setting s(stateFile);
+    s.occupy(2);
+    s.occupy(11);
+    if (patch)
+        SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), s.dir.filePath(QStringLiteral("p.exe")),
+            s.document.workingCopy());
+    s.box("chkTrack_5")->setChecked(true); // from an earlier showing
+
+    s.dialog->Show();
+    QVERIFY(s.dialog->isVisible());
+    for (const char* name : kStateFileBoxes)
+        QCOMPARE(s.box(name)->isEnabled(), stateFile);
+    QCOMPARE(s.dialog->findChild<QLabel*>(QStringLiteral("lblNote"))->isHidden(), stateFile);
+    QCOMPARE(s.box("chkDosPath")->isEnabled(), patch);
+    for (int i = 0; i < 16; ++i)
+        QCOMPARE(s.box(QStringLiteral("chkTrack_%1").arg(i))->isChecked(), i == 1 || i == 10);
+    QCOMPARE(s.dialog->selectAllState(), 1);
+}
+
+void ExportDialogTest::selectAll_data()
+{
+    QTest::addColumn<bool>("stateFile");
+    QTest::newRow("state file") << true;
+    QTest::newRow("no state file") << false;
+}
+
+void ExportDialogTest::selectAll()
+{
+    QFETCH(bool, stateFile);
+    Setting s(stateFile);
+    s.box("chkTimes")->setChecked(true); // from a showing when the state file was there
+    s.dialog->Show();
+
+    s.click("chkAll");
+    for (QCheckBox* box : s.boxes()) {
+        const bool disabledButChecked = !stateFile && box->objectName() == QLatin1String("chkTimes");
+        QCOMPARE(box->isChecked(), box->isEnabled() || disabledButChecked);
+    }
+    QCOMPARE(s.dialog->selectAllState(), 2);
+
+    // Another box follows: one left unchecked clears chkAll, all checked again sets it.
+    s.click("chkLap");
+    QVERIFY(!s.box("chkAll")->isChecked());
+    s.click("chkLap");
+    QVERIFY(s.box("chkAll")->isChecked());
+    QCOMPARE(s.dialog->selectAllState(), 2);
+
+    s.click("chkAll");
+    for (QCheckBox* box : s.boxes())
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QCOMPARE(s.dialog->selectAllState(), 1);
+
+    // Every showing starts over with a select.
+    s.click("chkAll");
+    s.dialog->Show();
+    QCOMPARE(s.dialog->selectAllState(), 1);
+    s.click("chkAll");
+    QVERIFY(s.box("chkTheTrack")->isChecked());
+}
+
+void ExportDialogTest::exportEndToEnd()
+{
+    Setting s;
+    s.occupy(16);
+    s.set(16, "Name", QStringLiteral("Ring"));
+    s.set(16, "BPic", s.sample.largePictures.first());
+    writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
+    QSignalSpy edition(s.dialog.get(), &frmExport::editionDetected);
+
+    s.dialog->Show();
+    s.click("chkPicture");
+    s.clickButton("cmdExport");
+
+    QVERIFY2(s.messages.shown.isEmpty(), qPrintable(s.messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(!s.dialog->isVisible());
+    QCOMPARE(readFileBytes(s.sample.circuits.at(15)), readFileBytes(s.sample.tracks.at(15)));
+    const QString batch = s.program.file(QStringLiteral("Bat/Export.bat"));
+    QVERIFY(readFileBytes(batch).contains(" -d "));
+    QCOMPARE(s.opened, QList<QUrl> { QUrl::fromLocalFile(batch) });
+    QCOMPARE(edition.size(), 1);
+    QCOMPARE(edition.first().first().toInt(), 2);
+
+    // The boxes stay as they were; without a batch box nothing is opened.
+    s.dialog->Show();
+    QVERIFY(s.box("chkPicture")->isChecked());
+    s.click("chkPicture");
+    s.clickButton("cmdExport");
+    QVERIFY(!s.dialog->isVisible());
+    QCOMPARE(s.opened.size(), 1);
+}
+
+void ExportDialogTest::failedExportKeepsTheDialog()
+{
+    Setting s;
+    s.occupy(5);
+    s.set(5, "Laps", QStringLiteral("many"));
+    s.dialog->Show();
+    s.clickButton("cmdExport");
+
+    QCOMPARE(s.messages.shown.size(), 1);
+    QCOMPARE(s.messages.shown.first().title, errorBoxTitle());
+    QVERIFY(s.messages.shown.first().text.endsWith(QStringLiteral("Error Source: cmdExport_Click()")));
+    QVERIFY(s.dialog->isVisible());
+    QVERIFY(s.opened.isEmpty());
+}
+
+void ExportDialogTest::cancelOnlyHides()
+{
+    Setting s;
+    s.dialog->Show();
+    s.click("chkWare");
+    s.clickButton("cmdCancel");
+    QVERIFY(!s.dialog->isVisible());
+    s.dialog->Show();
+    QVERIFY(s.box("chkWare")->isChecked());
+    QTest::keyClick(s.dialog.get(), Qt::Key_Escape);
+    QVERIFY(!s.dialog->isVisible());
+}
+
+QTEST_MAIN(ExportDialogTest)
+#include "export_dialog_test.moc"

@@ -1,0 +1,196 @@
+#include "lap_time_page.h"
+
+#include "add_time_dialog.h"
+#include "cls_lap_time.h"
+#include "file_fixtures.h"
+#include "lap_record_line.h"
+#include "lap_time_list_model.h"
+#include "recording_messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <memory>
+
+class LapTimePageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void listsTheStoreAndCreatesAMissingOne();
+    void deleteSelectsTheRowAtItsPlace_data();
+    void deleteSelectsTheRowAtItsPlace();
+    void deleteWithoutASelectionDoesNothing();
+    void savingASlotRecordNeedsATime();
+    void aStoreLongerThanTheListIsCutAndSaysSo();
+    void aStoreThatCannotBeReadShowsTheErrorBox();
+    void addTimeListsTheNewTime();
+
+private:
+    // A page on a program directory whose store holds `lines`.
+    LapTimePage& page(const QStringList& lines = {});
+    QStringList shownTracks() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingMessages m_messages;
+    clsLapTime m_laps;
+    std::unique_ptr<LapTimePage> m_page;
+};
+
+void LapTimePageTest::init()
+{
+    m_page.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_messages.shown.clear();
+}
+
+LapTimePage& LapTimePageTest::page(const QStringList& lines)
+{
+    m_page = std::make_unique<LapTimePage>(m_messages, m_laps, m_dir->path());
+    for (const QString& line : lines)
+        m_laps.SaveNew(m_page->storeFile(), line);
+    m_page->LoadTimeData();
+    return *m_page;
+}
+
+QStringList LapTimePageTest::shownTracks() const
+{
+    QStringList tracks;
+    const QAbstractItemModel* model = m_page->lstTime()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        tracks << model->index(row, LapTimeListModel::TrackColumn).data().toString();
+    return tracks;
+}
+
+// Five rows, T1..T5.
+static QStringList fiveLines()
+{
+    QStringList lines;
+    for (int i = 1; i <= 5; ++i)
+        lines << QStringLiteral("1:2%1.000;;Race;D%1;;T%1").arg(i);
+    return lines;
+}
+
+void LapTimePageTest::listsTheStoreAndCreatesAMissingOne()
+{
+    LapTimePage& p = page();
+    QCOMPARE(p.lstTime()->objectName(), QStringLiteral("lstTime"));
+    QCOMPARE(p.lstTime()->model()->rowCount(), 0);
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Time.lda"))));
+    QCOMPARE(readFileBytes(p.storeFile()), QByteArray());
+    QCOMPARE(p.lstTime()->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(p.lstTime()->dragEnabled());
+    QCOMPARE(p.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->text(), QStringLiteral("&Add Time"));
+    QCOMPARE(p.findChild<QPushButton*>(QStringLiteral("cmdDelete"))->text(), QStringLiteral("&Delete"));
+
+    m_laps.SaveNew(p.storeFile(), QStringLiteral("1:24.145;1999-06-19;Qual;Ann;Works;Monza"));
+    m_laps.SaveNew(p.storeFile(), QStringLiteral("short;line"));
+    p.LoadTimeData();
+    QCOMPARE(shownTracks(), QStringList({ "Monza", "" }));
+    QCOMPARE(p.lstTime()->model()->index(1, LapTimeListModel::TimeColumn).data().toString(), QStringLiteral("short"));
+    QVERIFY(m_messages.shown.isEmpty());
+}
+
+void LapTimePageTest::deleteSelectsTheRowAtItsPlace_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("last of five") << 5 << QStringList({ "T1", "T2", "T3", "T4" }) << 4;
+    QTest::newRow("second of five") << 2 << QStringList({ "T1", "T3", "T4", "T5" }) << 2;
+    QTest::newRow("first of five") << 1 << QStringList({ "T2", "T3", "T4", "T5" }) << 1;
+}
+
+void LapTimePageTest::deleteSelectsTheRowAtItsPlace()
+{
+    QFETCH(int, selected);
+    QFETCH(QStringList, left);
+    QFETCH(int, selectedAfter);
+    LapTimePage& p = page(fiveLines());
+    p.selectPosition(selected);
+    QCOMPARE(p.selectedPosition(), selected);
+    QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("cmdDelete")), Qt::LeftButton);
+
+    QCOMPARE(shownTracks(), left);
+    QCOMPARE(p.selectedPosition(), selectedAfter);
+    QCOMPARE(m_laps.GetAllRecords(p.storeFile()).size(), 4);
+    QVERIFY(!QFile::exists(p.tempFile()));
+}
+
+void LapTimePageTest::deleteWithoutASelectionDoesNothing()
+{
+    LapTimePage& p = page({ QStringLiteral("only;;Race;;;T") });
+    const QByteArray before = readFileBytes(p.storeFile());
+    p.cmdDelete_Click();
+    QCOMPARE(readFileBytes(p.storeFile()), before);
+
+    // Deleting the only row leaves nothing to select.
+    p.selectPosition(1);
+    p.cmdDelete_Click();
+    QCOMPARE(p.lstTime()->model()->rowCount(), 0);
+    QCOMPARE(p.selectedPosition(), 0);
+}
+
+void LapTimePageTest::savingASlotRecordNeedsATime()
+{
+    LapTimePage& p = page();
+    LapRecordFields record { QString(), QStringLiteral("1999-06-19"), QStringLiteral("Qual"), QStringLiteral("Ann"),
+        QStringLiteral("Works"), QStringLiteral("Monza") };
+    p.SaveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
+    QCOMPARE(m_messages.texts(), QStringList({ "You must have a time to save a time." }));
+    QCOMPARE(m_messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(readFileBytes(p.storeFile()), QByteArray());
+
+    record.time = QStringLiteral("1:24.145");
+    p.SaveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
+    QCOMPARE(readFileBytes(p.storeFile()), QByteArray("1:24.145;1999-06-19;Qual;Ann;Works;Monza\r\n"));
+    QCOMPARE(shownTracks(), QStringList({ "Monza" }));
+}
+
+void LapTimePageTest::aStoreLongerThanTheListIsCutAndSaysSo()
+{
+    m_page = std::make_unique<LapTimePage>(m_messages, m_laps, m_dir->path());
+    writeFileBytes(m_page->storeFile(), QByteArray("1:00.000;;Race;D;T;Track\r\n").repeated(32768));
+    m_page->LoadTimeData();
+    QCOMPARE(m_page->lstTime()->model()->rowCount(), 32767);
+    QCOMPARE(m_messages.texts(), QStringList({ lapTimeListCutText(32768) }));
+    QVERIFY(lapTimeListCutText(32768).contains(QLatin1String("32767")));
+}
+
+void LapTimePageTest::aStoreThatCannotBeReadShowsTheErrorBox()
+{
+    m_page = std::make_unique<LapTimePage>(m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir")));
+    m_page->LoadTimeData();
+    QCOMPARE(m_page->lstTime()->model()->rowCount(), 0);
+    QCOMPARE(m_messages.shown.size(), 1);
+    QVERIFY(m_messages.shown.first().text.endsWith(QLatin1String("Error Source: LoadTimeData()")));
+}
+
+void LapTimePageTest::addTimeListsTheNewTime()
+{
+    LapTimePage& p = page({ QStringLiteral("1:00.000;;Race;D;;Old") });
+    p.show();
+    bool filled = false;
+    // The dialog is modal; it is filled in and saved once it is up.
+    QTimer::singleShot(0, this, [&filled] {
+        auto* dialog = qobject_cast<frmAddTime*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        dialog->findChild<QLineEdit*>(QStringLiteral("txtTrack"))->setText(QStringLiteral("New"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+        filled = true;
+    });
+    p.cmdAdd_Click();
+    QVERIFY(filled);
+    QCOMPARE(shownTracks(), QStringList({ "Old", "New" }));
+}
+
+QTEST_MAIN(LapTimePageTest)
+#include "lap_time_page_test.moc"

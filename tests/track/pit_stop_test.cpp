@@ -1,0 +1,215 @@
+#include "pit_stop.h"
+
+#include "cc_setup.h"
+#include "cc_track_fixture.h"
+#include "error_of.h"
+#include "file_fixtures.h"
+#include "qt_gtest_printers.h"
+#include "sample_installation.h"
+#include "track_record_file.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PitStopLocation locateThroughDevice(const QByteArray& track)
+{
+    QByteArray copy = track;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return locatePitStop(buffer);
+}
+
+int field(const char* control)
+{
+    return pitStopFieldIndex(control);
+}
+
+TEST(PitStop, TheRecordLiesBeforeTheLastZeroPairOfTheWindow)
+{
+    constexpr qint64 L = 20000;
+    struct Case {
+        const char* what;
+        qint64 size;
+        qint64 pairFromEnd; // 0: none
+        std::vector<qint64> moreZerosFromEnd;
+        PitStopSearch result;
+        qint64 zeroPair; // from the start, -1 for none
+    };
+    const Case cases[] = {
+        { "pair at L - 400", L, 400, {}, PitStopSearch::Found, L - 400 },
+        { "last pair wholly in the window", L, 18, {}, PitStopSearch::Found, L - 18 },
+        { "pair reaching into the final 16", L, 17, {}, PitStopSearch::NoZeroPair, -1 },
+        { "pair at the window's first byte", L, 3016, {}, PitStopSearch::Found, L - 3016 },
+        { "pair starting before the window", L, 3017, {}, PitStopSearch::NoZeroPair, -1 },
+        { "no pair", L, 0, {}, PitStopSearch::NoZeroPair, -1 },
+        { "three zeros: the later pair", L, 400, { 398 }, PitStopSearch::Found, L - 399 },
+        { "two pairs: the later one", L, 1000, { 400, 399 }, PitStopSearch::Found, L - 400 },
+        { "a zero pair in the final 16 is no marker", L, 400, { 10, 9 }, PitStopSearch::Found, L - 400 },
+        { "record before byte 0", 600, 400, {}, PitStopSearch::BeforeFileStart, 200 },
+        { "record covering the CC pointer", 5000, 5000 - 4116 - 324, {}, PitStopSearch::OverCCPointer, 4440 },
+        { "record ending at the CC pointer", 5000, 5000 - (4116 - 52) - 324, {}, PitStopSearch::Found,
+            4116 - 52 + 324 },
+        { "file of 17 bytes", 17, 0, { 17, 16 }, PitStopSearch::NoZeroPair, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCTrackPlan plan;
+        plan.size = c.size;
+        plan.zeroPairFromEnd = c.pairFromEnd;
+        QByteArray track = ccTrackBytes(plan);
+        for (qint64 fromEnd : c.moreZerosFromEnd)
+            track[track.size() - fromEnd] = '\0';
+        for (const PitStopLocation& found : { locatePitStop(track), locateThroughDevice(track) }) {
+            EXPECT_EQ(found.result, c.result);
+            EXPECT_EQ(found.zeroPair, c.zeroPair);
+            EXPECT_EQ(found.position, c.result == PitStopSearch::Found ? c.zeroPair - 324 : -1);
+        }
+    }
+    // The case the game's files are known by.
+    EXPECT_EQ(locatePitStop(ccTrackBytes()).position, L - 724);
+}
+
+TEST(PitStop, EachReasonForNotFindingTheRecordHasItsOwnText)
+{
+    QStringList texts;
+    for (PitStopSearch why :
+        { PitStopSearch::NoZeroPair, PitStopSearch::BeforeFileStart, PitStopSearch::OverCCPointer }) {
+        const RuntimeError error = pitStopNotFound(why);
+        EXPECT_EQ(error.number(), 62);
+        EXPECT_TRUE(error.description().startsWith(QLatin1String("The pit-stop record of this track cannot be found")));
+        texts << error.description();
+    }
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), 3);
+}
+
+TEST(PitStop, ReadsAndWritesTheSixteenFields)
+{
+    const PitStopStrategy expected { 60, 50, 27, 6, 30, 18, 5, 37, 5, 20, 13, 4, 28, 4, 43, 4 };
+    const QByteArray record = samplePitStopRecord();
+    EXPECT_EQ(readPitStop(record), expected);
+    EXPECT_EQ(writePitStop(record, expected), record);
+
+    PitStopStrategy changed;
+    for (int i = 0; i < kPitStopFieldCount; ++i)
+        changed[i] = 100 - i;
+    const QByteArray after = writePitStop(record, changed);
+    ASSERT_EQ(after.size(), 52);
+    EXPECT_EQ(readPitStop(after), changed);
+    QList<qsizetype> fieldBytes;
+    for (const PitStopField& f : pitStopFields())
+        fieldBytes << f.offset << f.offset + 1;
+    for (int i = 0; i < 52; ++i) {
+        if (!fieldBytes.contains(i)) {
+            EXPECT_EQ(after[i], record[i]) << "other data at " << i;
+        }
+    }
+    EXPECT_EQ(field("updStart22"), 7);
+    EXPECT_EQ(pitStopFields()[field("updStart22")].offset, 28);
+    EXPECT_EQ(field("updNone"), -1);
+}
+
+TEST(PitStop, ValuesNoControlCanShowAreErrors)
+{
+    struct Case {
+        const char* control;
+        int value;
+        int error;
+    };
+    const Case cases[] = {
+        { "updLaps", 126, 0 },
+        { "updLaps", 127, 380 },
+        { "upd1Stops", 100, 0 },
+        { "upd2Stops", 101, 380 },
+        { "updStart33", -1, 380 },
+        { "updRange11", 126, 0 },
+        { "updRange21", 32767, 380 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.control << " = " << c.value);
+        PitStopStrategy values = readPitStop(samplePitStopRecord());
+        values[field(c.control)] = c.value;
+        const QByteArray record = writePitStop(samplePitStopRecord(), values);
+        EXPECT_EQ(errorOf([&] { readPitStop(record); }), c.error);
+    }
+    PitStopStrategy tooLarge = readPitStop(samplePitStopRecord());
+    tooLarge[0] = 40000;
+    EXPECT_EQ(errorOf([&] { writePitStop(samplePitStopRecord(), tooLarge); }), 6);
+    EXPECT_EQ(errorOf([] { readPitStop(samplePitStopRecord().left(51)); }), 62);
+}
+
+TEST(PitStop, SaveIsAllowedWhenThePercentagesMakeAHundred)
+{
+    struct Case {
+        const char* text;
+        int other;
+        int another;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "50", 30, 20, true },
+        { "31", 50, 20, false },
+        { "", 30, 20, false },
+        { "", 100, 0, false },
+        { "100", 0, 0, true },
+        { "0", 60, 40, true },
+        { "050", 30, 20, true },
+        { "99", 0, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" + " << c.other << " + " << c.another);
+        EXPECT_EQ(percentagesAllowSave(QString::fromLatin1(c.text), c.other, c.another), c.allowed);
+    }
+}
+
+TEST(PitStop, SavingChangesOnlyTheRecord)
+{
+    QTemporaryDir dir;
+    const QString track = dir.filePath(QStringLiteral("track.dat"));
+    const QString work = dir.filePath(QStringLiteral("File/PitStop.tmp"));
+    const QByteArray before = ccTrackBytes();
+    writeFileBytes(track, before);
+    const qint64 position = locatePitStopInFile(track).position;
+    ASSERT_EQ(position, before.size() - 724);
+
+    PitStopStrategy values = LoadPitStopRecord(track, position, work);
+    EXPECT_EQ(readFileBytes(work), samplePitStopRecord());
+    values[field("upd1Stops")] = 40;
+    values[field("upd2Stops")] = 40;
+    values[field("updRange33")] = 0;
+    SavePitStopRecord(track, position, work, values);
+
+    const QByteArray after = readFileBytes(track);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.mid(position, 52), writePitStop(samplePitStopRecord(), values));
+    EXPECT_EQ(after.left(position), before.left(position));
+    EXPECT_EQ(after.mid(position + 52), before.mid(position + 52));
+}
+
+TEST(PitStop, SampleTracksCarryBothRecordsAsTheyAreRead)
+{
+    QTemporaryDir dir;
+    SampleInstallationOptions options;
+    options.sampleTracks = 24;
+    const SampleInstallation sample = writeSampleInstallation(dir.path(), options);
+    ASSERT_FALSE(sample.tracks.isEmpty());
+    for (const QString& track : sample.tracks + sample.circuits) {
+        SCOPED_TRACE(track.toStdString());
+        const std::optional<qint64> cc = locateCCSetupInFile(track);
+        ASSERT_TRUE(cc.has_value());
+        const CCSetupReading reading = readCCSetup(readTrackRecord(track, *cc, kCCSetupSize));
+        EXPECT_TRUE(reading.notes.isEmpty());
+
+        const PitStopLocation pit = locatePitStopInFile(track);
+        ASSERT_TRUE(pit.found());
+        const PitStopStrategy values = readPitStop(readTrackRecord(track, pit.position, kPitStopSize));
+        EXPECT_EQ(values[field("upd1Stops")] + values[field("upd2Stops")] + values[field("upd3Stops")], 100);
+        EXPECT_GT(values[field("updLaps")], 0);
+    }
+}
+
+} // namespace

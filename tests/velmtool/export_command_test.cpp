@@ -1,0 +1,192 @@
+#include "velmtool_run.h"
+
+#include "profile.h"
+#include "sample_installation.h"
+#include "season_file.h"
+
+#include "file_fixtures.h"
+#include "qt_gtest_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+
+namespace {
+
+class ExportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        gp2 = dir.filePath(QStringLiteral("gp2"));
+        SampleInstallationOptions options;
+        options.sampleTracks = 16;
+        options.picturesPerSize = 1;
+        sample = writeSampleInstallation(gp2, options);
+        season = dir.filePath(QStringLiteral("season.vls"));
+        ASSERT_TRUE(QFile::copy(program.file(QStringLiteral("Mall.lda")), season));
+    }
+
+    // Slot n holds custom track n with data of its own; written in one go.
+    void fill(std::initializer_list<int> slots) const
+    {
+        QByteArray content = readFileBytes(season);
+        for (const int n : slots) {
+            const auto put = [&](const char* key, const QString& value) {
+                content = profileWrite(content, slotSection(n).toLatin1(), key, value.toLatin1());
+            };
+            put("TPath", sample.tracks.at(n - 1));
+            put("Name", QStringLiteral("Ring %1").arg(n));
+            put("Laps", QString::number(40 + n));
+            put("Ware", QString::number(30000 + n));
+        }
+        writeFileBytes(season, content);
+    }
+    void set(int slot, const char* key, const QString& value) const
+    {
+        SaveIniValue(slotSection(slot), QLatin1String(key), value, season);
+    }
+
+    // What `game show` reads from the game for one slot.
+    QJsonObject shown(int slot) const
+    {
+        const ToolRun run = velmtool({ QStringLiteral("game"), QStringLiteral("show"), gp2, QStringLiteral("--json") });
+        return QJsonDocument::fromJson(run.out.toUtf8()).object().value(slotSection(slot)).toObject();
+    }
+
+    ToolRun exportWith(QStringList more = {}) const
+    {
+        return velmtool(
+            QStringList { QStringLiteral("season"), QStringLiteral("export"), season, QStringLiteral("--gp2"), gp2 }
+            + more);
+    }
+
+    TestProgramDir program;
+    QTemporaryDir dir;
+    QString gp2;
+    SampleInstallation sample;
+    QString season;
+};
+
+TEST_F(ExportCommandTest, DefaultsTakeTheDialogBoxesOfTheOccupiedSlots)
+{
+    fill({ 2, 9 });
+    const QJsonObject slotThree = shown(3);
+    const QString wearTwo = shown(2).value(QStringLiteral("Ware")).toString();
+
+    const ToolRun run = exportWith();
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("2 track files copied"))) << run.out.toStdString();
+    for (const int slot : { 2, 9 }) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(readFileBytes(sample.circuits.at(slot - 1)), readFileBytes(sample.tracks.at(slot - 1)));
+        EXPECT_EQ(shown(slot).value(QStringLiteral("Name")).toString(), QStringLiteral("Ring %1").arg(slot));
+        EXPECT_EQ(shown(slot).value(QStringLiteral("Laps")).toString(), QString::number(40 + slot));
+    }
+    // Tyre wear is no initial box; slot 3 was empty.
+    EXPECT_EQ(shown(2).value(QStringLiteral("Ware")).toString(), wearTwo);
+    EXPECT_EQ(shown(3), slotThree);
+}
+
+TEST_F(ExportCommandTest, SlotsAndDataChooseWhatGoes)
+{
+    fill({ 2, 9 });
+    const QByteArray circuitNine = readFileBytes(sample.circuits.at(8));
+    const QString nameNine = shown(9).value(QStringLiteral("Name")).toString();
+
+    const ToolRun run = exportWith(
+        { QStringLiteral("--slots"), QStringLiteral("9"), QStringLiteral("--data"), QStringLiteral("laps,wear") });
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject nine = shown(9);
+    EXPECT_EQ(nine.value(QStringLiteral("Laps")).toString(), QStringLiteral("49"));
+    EXPECT_EQ(nine.value(QStringLiteral("Ware")).toString(), QStringLiteral("30009"));
+    EXPECT_EQ(nine.value(QStringLiteral("Name")).toString(), nameNine);
+    EXPECT_EQ(readFileBytes(sample.circuits.at(8)), circuitNine);
+    EXPECT_NE(shown(2).value(QStringLiteral("Laps")).toString(), QStringLiteral("42"));
+}
+
+TEST_F(ExportCommandTest, ExportBatGoesToTheBatFolderAndIsNeverRun)
+{
+    set(16, "BPic", sample.largePictures.first());
+    writeFileBytes(gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
+    const QString batchDir = dir.filePath(QStringLiteral("batch"));
+    writeFileBytes(batchDir + QStringLiteral("/notes.txt"), "mine");
+    const QStringList args { QStringLiteral("--slots"), QStringLiteral("16"), QStringLiteral("--data"),
+        QStringLiteral("pictures") };
+
+    const ToolRun kept = exportWith(args + QStringList { QStringLiteral("--bat"), batchDir });
+    EXPECT_EQ(kept.code, 0) << kept.err.toStdString();
+    const QByteArray bytes = readFileBytes(batchDir + QStringLiteral("/Export.bat"));
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 3); // two lines and the end of the last
+    EXPECT_TRUE(lines.at(0).contains(" -q #16 ") && lines.at(0).endsWith('\r'));
+    EXPECT_TRUE(lines.at(1).contains(" -d ") && lines.at(1).endsWith('\r'));
+    // A folder of the user's is not emptied; the tool was never started.
+    EXPECT_EQ(readFileBytes(batchDir + QStringLiteral("/notes.txt")), QByteArray("mine"));
+    EXPECT_EQ(readFileBytes(gp2 + QStringLiteral("/gp2hipic.exe")), QByteArray("tool"));
+
+    const ToolRun shownOnly = exportWith(args);
+    EXPECT_EQ(shownOnly.code, 0);
+    EXPECT_TRUE(shownOnly.out.contains(QStringLiteral(" -d "))) << shownOnly.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/Export.bat")));
+}
+
+TEST_F(ExportCommandTest, StateFileKindsWithoutAStateFileAreSkipped)
+{
+    fill({ 4 });
+    ASSERT_TRUE(QFile::remove(sample.stateFile));
+    const ToolRun run = exportWith({ QStringLiteral("--data"), QStringLiteral("laps,times,qsetup") });
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("times skipped"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("qsetup skipped")));
+    EXPECT_FALSE(QFileInfo::exists(sample.stateFile));
+    EXPECT_EQ(shown(4).value(QStringLiteral("Laps")).toString(), QStringLiteral("44"));
+}
+
+TEST_F(ExportCommandTest, Failures)
+{
+    fill({ 2 });
+    const QString missing = dir.filePath(QStringLiteral("gone.dat"));
+    const QString ampersand = dir.filePath(QStringLiteral("a&b.bmp"));
+    writeFileBytes(ampersand, "x");
+    const QString notSeason = dir.filePath(QStringLiteral("notes.txt"));
+    writeFileBytes(notSeason, "hello");
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        QStringList args;
+        int code;
+        QString err;
+    } cases[] = {
+        { "a missing track", [&] { set(3, "TPath", missing); }, {}, 1,
+            QStringLiteral("Track Nr 3, ") + missing + QStringLiteral(", was not found.") },
+        { "an unsafe picture path", [&] { set(2, "BPic", ampersand); },
+            { QStringLiteral("--data"), QStringLiteral("pictures") }, 1, QStringLiteral("cannot go into Export.bat") },
+        { "slot 0", [] {}, { QStringLiteral("--slots"), QStringLiteral("0") }, 2, QStringLiteral("--slots") },
+        { "slot 17", [] {}, { QStringLiteral("--slots"), QStringLiteral("2,17") }, 2, QStringLiteral("--slots") },
+        { "an unknown kind", [] {}, { QStringLiteral("--data"), QStringLiteral("laps,wings") }, 2,
+            QStringLiteral("wings") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const ToolRun run = exportWith(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_TRUE(run.err.contains(c.err)) << run.err.toStdString();
+    }
+    EXPECT_EQ(velmtool({ QStringLiteral("season"), QStringLiteral("export"), season }).code, 2);
+    const ToolRun wrongFile
+        = velmtool({ QStringLiteral("season"), QStringLiteral("export"), notSeason, QStringLiteral("--gp2"), gp2 });
+    EXPECT_EQ(wrongFile.code, 1);
+    EXPECT_TRUE(wrongFile.err.contains(QStringLiteral("is not a season file")));
+}
+
+} // namespace

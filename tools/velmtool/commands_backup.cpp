@@ -1,0 +1,91 @@
+#include "command.h"
+#include "terminal_messages.h"
+
+#include "corvex_library.h"
+#include "jam_entries.h"
+#include "program_dir.h"
+#include "runtime_error.h"
+#include "track_backup.h"
+#include "track_uninstall.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString gp2Option(CommandContext& c)
+{
+    const QString gp2 = c.takeOption(QStringLiteral("--gp2"));
+    if (gp2.isEmpty())
+        throw UsageError("--gp2 DIR expected");
+    return gp2;
+}
+
+int trackBackup(CommandContext& c)
+{
+    const bool withGameJams = c.takeFlag(QStringLiteral("--with-game-jams"));
+    const QString gp2 = gp2Option(c);
+    if (c.args.size() != 2)
+        throw UsageError("TRACK and OUT.zip expected");
+    const QString programDir = programDirectory();
+    const BackupReport report = BackupTrack(c.args.at(0), c.args.at(1), withGameJams, { programDir, gp2 });
+    for (const QString& entry : report.jamFiles)
+        c.out << entry << '\n';
+    const QString notice = backupNotice(report, programDir);
+    if (!notice.isEmpty())
+        c.err << "velmtool: " << notice << '\n';
+    return 0;
+}
+
+int trackUninstall(CommandContext& c)
+{
+    const QString gp2 = gp2Option(c);
+    if (c.args.size() != 1)
+        throw UsageError("one TRACK expected");
+    if (c.messages.question(QStringLiteral("Are you sure you want to delete all extra jam files and the track file?"),
+            Messages::Buttons::YesNo, Messages::Icon::Warning)
+        != Messages::Answer::Yes) {
+        c.err << "velmtool: nothing deleted; add --yes to uninstall\n";
+        return 1;
+    }
+    const UninstallReport report = UninstallTrack(c.args.first(), gp2, programDirectory());
+    for (const QString& name : report.deleted)
+        c.out << "deleted " << name << '\n';
+    c.out << "deleted " << QDir::toNativeSeparators(c.args.first()) << '\n';
+    const QString notice = uninstallNotice(report);
+    if (!notice.isEmpty())
+        c.err << "velmtool: " << notice << '\n';
+    return report.failed.isEmpty() ? 0 : 1;
+}
+
+int jamConvert(CommandContext& c)
+{
+    if (c.args.size() != 1)
+        throw UsageError("one FILE expected");
+    const QString path = c.args.first();
+    const QFileInfo source(path);
+    if (!source.isFile())
+        throw RuntimeError(ErrorCode::FileNotFound, QStringLiteral("File not found: ") + path);
+    corvex::convertFile(path);
+    // Corvex does not say whether it worked; the .jad form has the jam file's length.
+    const QString jad = jadName(path);
+    if (!QFileInfo(jad).isFile() || QFileInfo(jad).size() != source.size())
+        throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + jad);
+    c.out << jad << '\n';
+    return 0;
+}
+
+} // namespace
+
+void addBackupCommands(std::vector<Command>& commands)
+{
+    commands.push_back({ { QStringLiteral("track"), QStringLiteral("backup") },
+        QStringLiteral("TRACK OUT.zip --gp2 DIR [--with-game-jams]"),
+        QStringLiteral("pack the track and its jam files (.jad form) into a zip"), trackBackup });
+    commands.push_back(
+        { { QStringLiteral("track"), QStringLiteral("uninstall") }, QStringLiteral("TRACK --gp2 DIR --yes"),
+            QStringLiteral("delete the track and the jam files it brought, keeping the game's and shared ones"),
+            trackUninstall });
+    commands.push_back({ { QStringLiteral("jam"), QStringLiteral("convert") }, QStringLiteral("FILE"),
+        QStringLiteral("write the .jad form of a jam file beside it"), jamConvert });
+}

@@ -1,0 +1,163 @@
+#include "command.h"
+
+#include "terminal_messages.h"
+
+#include "cls_file.h"
+#include "dialogs.h"
+#include "game_install.h"
+#include "game_paths.h"
+#include "profile.h"
+#include "program_dir.h"
+#include "runtime_error.h"
+#include "season_document.h"
+#include "season_export.h"
+#include "season_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <array>
+
+namespace {
+
+// The export asks no file questions; a dialog would have nobody to answer it.
+class NoDialogs final : public Dialogs {
+public:
+    QString openFile(const FileDialogRequest&) override { return {}; }
+    QString saveFile(const FileDialogRequest&) override { return {}; }
+    QString browseFolder(const QString&, QWidget*) override { return {}; }
+};
+
+// The --data names, in ExportData order.
+constexpr std::array<const char*, kExportDataCount> kDataNames { "track", "names", "laps", "length", "wear", "pictures",
+    "points", "times", "settings", "qsetup", "rsetup", "gp2edit" };
+
+QStringList listOf(const QString& text)
+{
+    QStringList items = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& item : items)
+        item = item.trimmed();
+    return items;
+}
+
+std::array<bool, 16> parseSlots(const QString& text)
+{
+    std::array<bool, 16> slots {};
+    const QStringList items = listOf(text);
+    if (items.isEmpty())
+        throw UsageError("--slots takes slot numbers 1 to 16, separated by commas");
+    for (const QString& item : items) {
+        bool ok = false;
+        const int slot = item.toInt(&ok);
+        if (!ok || slot < 1 || slot > 16)
+            throw UsageError(("--slots: \"" + item + "\" is no slot number 1 to 16").toStdString());
+        slots[static_cast<size_t>(slot - 1)] = true;
+    }
+    return slots;
+}
+
+std::array<bool, kExportDataCount> parseData(const QString& text)
+{
+    std::array<bool, kExportDataCount> checked {};
+    const QStringList items = listOf(text);
+    if (items.isEmpty())
+        throw UsageError("--data takes names separated by commas");
+    for (const QString& item : items) {
+        bool known = false;
+        for (size_t i = 0; i < kDataNames.size(); ++i) {
+            if (item == QLatin1String(kDataNames[i])) {
+                checked[i] = true;
+                known = true;
+            }
+        }
+        if (!known)
+            throw UsageError(("--data: unknown kind \"" + item + "\"").toStdString());
+    }
+    return checked;
+}
+
+QString absolute(const QString& path)
+{
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+int seasonExport(CommandContext& c)
+{
+    const QString gp2 = c.takeOption(QStringLiteral("--gp2"));
+    const QString slotsText = c.takeOption(QStringLiteral("--slots"));
+    const QString dataText = c.takeOption(QStringLiteral("--data"));
+    const QString batchDir = c.takeOption(QStringLiteral("--bat"));
+    if (c.args.size() != 1)
+        throw UsageError("one SEASON.vls expected");
+    if (gp2.isEmpty())
+        throw UsageError("--gp2 DIR is needed");
+    const QString season = c.args.first();
+    if (!QFileInfo(season).isFile())
+        throw RuntimeError(ErrorCode::FileNotFound, season + QStringLiteral(": no such file"));
+    if (!SeasonDocument::IsSeasonDocument(season))
+        throw RuntimeError(ErrorCode::InvalidArgument, season + QStringLiteral(" is not a season file"));
+
+    std::array<bool, 16> occupied {};
+    for (int slot = 1; slot <= 16; ++slot)
+        occupied[static_cast<size_t>(slot - 1)]
+            = !GetIniValue(slotSection(slot), QStringLiteral("TPath"), season).isEmpty();
+    ExportOptions options = initialExportOptions(occupied);
+    if (!slotsText.isNull())
+        options.slots = parseSlots(slotsText);
+    if (!dataText.isNull())
+        options.checked = parseData(dataText);
+
+    GameInstall game { absolute(gp2), 0 };
+    // What the dialog would not let the user tick.
+    const bool stateFile = QFileInfo(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
+    for (const ExportData kind :
+        { ExportData::Times, ExportData::Settings, ExportData::QualSetup, ExportData::RaceSetup })
+        options.enabled[static_cast<size_t>(kind)] = stateFile;
+    options.enabled[static_cast<size_t>(ExportData::Gp2Edit)]
+        = !GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), season).isEmpty();
+    for (size_t i = 0; i < kDataNames.size(); ++i) {
+        if (options.checked[i] && !options.enabled[i])
+            c.err << "velmtool: " << kDataNames[i] << " skipped: "
+                  << (i == static_cast<size_t>(ExportData::Gp2Edit) ? "the season has no Gp2Edit file"
+                                                                    : "the Gp2 directory has no f1gstate.sav")
+                  << '\n';
+    }
+
+    // Without --bat, Export.bat goes to a folder of its own that is gone afterwards: the tool never
+    // runs it, it only shows it.
+    QTemporaryDir scratch;
+    if (batchDir.isEmpty() && !scratch.isValid())
+        throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("no temporary folder for Export.bat"));
+    options.batchDir = batchDir.isEmpty() ? scratch.path() : absolute(batchDir);
+
+    NoDialogs dialogs;
+    clsFile files(dialogs);
+    const ExportResult result = ExportSeason(absolute(season), options, game, programDirectory(), c.messages, files);
+
+    c.out << "Exported " << QDir::toNativeSeparators(season) << " to " << QDir::toNativeSeparators(game.gp2Dir) << ": "
+          << result.copiedTracks.size() << " track files copied; gp2.exe "
+          << (result.exeVersion == 0 ? "left unchanged (unknown edition)"
+                                     : (result.exeWritten ? "written" : "unchanged"))
+          << "; f1gstate.sav " << (result.stateWritten ? "written" : "unchanged") << ".\n";
+    if (!result.batchLines.isEmpty()) {
+        if (batchDir.isEmpty())
+            c.out << "Export.bat (not kept; --bat DIR keeps it):\n";
+        else
+            c.out << "Export.bat written to " << QDir::toNativeSeparators(result.batchFile) << ":\n";
+        for (const QString& line : result.batchLines)
+            c.out << "  " << line << '\n';
+    }
+    // A missing track or a failed checksum was told on stderr; the rest is in place.
+    return c.messages.sawFailure() ? 1 : 0;
+}
+
+} // namespace
+
+void addExportCommands(std::vector<Command>& commands)
+{
+    commands.push_back({ { QStringLiteral("season"), QStringLiteral("export") },
+        QStringLiteral("SEASON.vls --gp2 DIR [--slots 1,2,...] [--data track,names,laps,length,wear,pictures,points,"
+                       "times,settings,qsetup,rsetup,gp2edit] [--bat DIR]"),
+        QStringLiteral("install a season into a GP2 directory, as File > Export > Data to Gp2 does"), seasonExport });
+}

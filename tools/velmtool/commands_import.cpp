@@ -1,0 +1,181 @@
+#include "command.h"
+#include "terminal_messages.h"
+
+#include "game_install.h"
+#include "game_paths.h"
+#include "program_dir.h"
+#include "runtime_error.h"
+#include "season_import.h"
+#include "settings_transfer.h"
+#include "staged_season.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+const QStringList kDataNames { QStringLiteral("names"), QStringLiteral("laps"), QStringLiteral("length"),
+    QStringLiteral("wear"), QStringLiteral("points"), QStringLiteral("times"), QStringLiteral("settings") };
+
+// The game directory of --gp2, which must hold a gp2.exe.
+GameInstall gameOf(CommandContext& c)
+{
+    const QString dir = c.takeOption(QStringLiteral("--gp2"));
+    if (dir.isEmpty())
+        throw UsageError("--gp2 DIR expected");
+    GameInstall game { QDir::cleanPath(QDir(dir).absolutePath()), 0 };
+    const QString exe = resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe"));
+    if (!QFileInfo(exe).isFile())
+        throw RuntimeError(ErrorCode::FileNotFound, exe + QStringLiteral(": no gp2.exe in the game directory"));
+    return game;
+}
+
+QString seasonOf(const CommandContext& c)
+{
+    if (c.args.size() != 1 || c.args.first().isEmpty())
+        throw UsageError("one SEASON.vls expected");
+    return c.args.first();
+}
+
+QString templateFile()
+{
+    return programDirectory() + QStringLiteral("/Mall.lda");
+}
+
+std::optional<std::array<bool, 16>> slotList(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    std::array<bool, 16> slots {};
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int slot = item.trimmed().toInt(&ok);
+        if (!ok || slot < 1 || slot > 16)
+            throw UsageError("--slots takes numbers 1 to 16 separated by commas");
+        slots[static_cast<std::size_t>(slot - 1)] = true;
+    }
+    return slots;
+}
+
+void applyData(const QString& text, ImportOptions& options)
+{
+    if (text.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& item : text.split(QLatin1Char(',')))
+        names << item.trimmed().toLower();
+    for (const QString& name : names) {
+        if (!kDataNames.contains(name))
+            throw UsageError(("--data takes " + kDataNames.join(QLatin1Char(','))).toStdString());
+    }
+    options.trackNames = names.contains(QStringLiteral("names"));
+    options.laps = names.contains(QStringLiteral("laps"));
+    options.trackLength = names.contains(QStringLiteral("length"));
+    options.wear = names.contains(QStringLiteral("wear"));
+    options.points = names.contains(QStringLiteral("points"));
+    options.lapTimes = names.contains(QStringLiteral("times"));
+    options.settings = names.contains(QStringLiteral("settings"));
+}
+
+bool needsGp2Exe(const ImportOptions& o)
+{
+    return o.trackNames || o.laps || o.trackLength || o.wear || o.points || o.settings;
+}
+
+bool hasStateFile(const GameInstall& game)
+{
+    return QFileInfo(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
+}
+
+int seasonImport(CommandContext& c)
+{
+    GameInstall game = gameOf(c);
+    ImportOptions options;
+    if (const auto slots = slotList(c.takeOption(QStringLiteral("--slots"))))
+        options.slots = *slots;
+    applyData(c.takeOption(QStringLiteral("--data")), options);
+    const QString season = seasonOf(c);
+    if (options.lapTimes && !hasStateFile(game))
+        c.err << "velmtool: the game directory holds no f1gstate.sav; lap times are not imported\n";
+
+    // A season that does not exist yet is made from the template only when the import succeeds.
+    StagedSeason staged(season, templateFile());
+    const ImportResult result = ImportSeason(game, staged.path(), options, c.messages);
+    staged.commit();
+
+    int slots = 0;
+    for (const bool slot : options.slots)
+        slots += slot ? 1 : 0;
+    c.out << "Imported " << slots << (slots == 1 ? " slot" : " slots") << " from "
+          << QDir::toNativeSeparators(game.gp2Dir) << " into " << season << ".\n";
+    if (result.exeVersion == 0 && needsGp2Exe(options)) {
+        c.err << "velmtool: nothing was read from gp2.exe, whose edition is unknown\n";
+        return 1;
+    }
+    return c.messages.sawFailure() ? 1 : 0;
+}
+
+// The edition as the program would have found it last; 0 after saying so.
+int editionFor(CommandContext& c, GameInstall& game)
+{
+    game.exeVersion = detectEditionOf(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
+    if (game.exeVersion == 0)
+        c.messages.information(unknownEditionText());
+    return game.exeVersion;
+}
+
+int reportTransfer(CommandContext& c, const SettingsTransfer& done, const QString& what)
+{
+    if (done.gp2Exe)
+        c.out << what << " gp2.exe";
+    else
+        c.out << "gp2.exe left as it was";
+    c.out << (done.stateFile ? "; quick race length through f1gstate.sav.\n" : "; no f1gstate.sav.\n");
+    if (!done.gp2Exe) {
+        c.err << "velmtool: the settings in gp2.exe were not transferred: its edition is unknown\n";
+        return 1;
+    }
+    return c.messages.sawFailure() ? 1 : 0;
+}
+
+int settingsExport(CommandContext& c)
+{
+    GameInstall game = gameOf(c);
+    const QString season = seasonOf(c);
+    if (!QFileInfo(season).isFile())
+        throw RuntimeError(ErrorCode::FileNotFound, season + QStringLiteral(": no such season"));
+    editionFor(c, game);
+    const SettingsTransfer done = ExportSettings(game, season, c.messages);
+    return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" written into"));
+}
+
+int settingsImport(CommandContext& c)
+{
+    GameInstall game = gameOf(c);
+    const QString season = seasonOf(c);
+    editionFor(c, game);
+    StagedSeason staged(season, templateFile());
+    const SettingsTransfer done = ImportSettings(game, staged.path());
+    staged.commit();
+    return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" read from"));
+}
+
+} // namespace
+
+void addImportCommands(std::vector<Command>& commands)
+{
+    commands.push_back({ { QStringLiteral("season"), QStringLiteral("import") },
+        QStringLiteral("--gp2 DIR SEASON.vls [--slots 1,2,...] [--data ") + kDataNames.join(QLatin1Char(','))
+            + QLatin1Char(']'),
+        QStringLiteral("read the season installed in the game into a season file (made from Mall.lda when missing)"),
+        seasonImport });
+    commands.push_back(
+        { { QStringLiteral("settings"), QStringLiteral("export") }, QStringLiteral("SEASON.vls --gp2 DIR"),
+            QStringLiteral("write a season's game settings into gp2.exe and its quick race length into f1gstate.sav"),
+            settingsExport });
+    commands.push_back(
+        { { QStringLiteral("settings"), QStringLiteral("import") }, QStringLiteral("SEASON.vls --gp2 DIR"),
+            QStringLiteral("read the game settings of gp2.exe and f1gstate.sav into a season file"), settingsImport });
+}

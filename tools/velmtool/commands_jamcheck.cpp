@@ -1,0 +1,32 @@
+#include "command.h"
+
+#include "jam_check.h"
+#include "runtime_error.h"
+
+#include <QFileInfo>
+
+namespace {
+
+int trackJamCheck(CommandContext& c)
+{
+    const QString gp2Dir = c.takeOption(QStringLiteral("--gp2"));
+    if (gp2Dir.isEmpty())
+        throw UsageError("--gp2 DIR expected");
+    if (c.args.size() != 1)
+        throw UsageError("one TRACK expected");
+    // Without this every name would merely show as missing.
+    if (!QFileInfo(gp2Dir).isDir())
+        throw RuntimeError(ErrorCode::PathNotFound, gp2Dir + QStringLiteral(": no such directory"));
+    for (const QString& line : CheckJam(c.args.first(), gp2Dir).lines)
+        c.out << line << '\n';
+    return 0;
+}
+
+} // namespace
+
+void addJamCheckCommands(std::vector<Command>& commands)
+{
+    commands.push_back({ { QStringLiteral("track"), QStringLiteral("jamcheck") }, QStringLiteral("TRACK --gp2 DIR"),
+        QStringLiteral("print which jam files of a track the Gp2 directory holds, as Jam Check lists them"),
+        trackJamCheck });
+}

@@ -1,0 +1,140 @@
+#include "command.h"
+
+#include "adjective_list.h"
+#include "file_listing.h"
+#include "foreign_season.h"
+#include "profile.h"
+#include "program_dir.h"
+#include "random_season.h"
+#include "runtime_error.h"
+#include "season_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <filesystem>
+
+namespace {
+
+void requireFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw RuntimeError(ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(file);
+    return file.readAll();
+}
+
+// The season is built in a file beside `target` and renamed over it at the end, so a failure leaves
+// an existing target whole and never a half-written season.
+class SeasonBuild {
+public:
+    explicit SeasonBuild(const QString& target)
+        : m_target(QFileInfo(target).absoluteFilePath())
+        , m_temp(QFileInfo(m_target).absolutePath() + QStringLiteral("/.velmtool-XXXXXX.vls"))
+    {
+        if (!QFileInfo(QFileInfo(m_target).absolutePath()).isDir())
+            throw RuntimeError(ErrorCode::PathNotFound, target + QStringLiteral(": Path not found"));
+        if (!m_temp.open())
+            throw RuntimeError(ErrorCode::PermissionDenied, target + QStringLiteral(": cannot be written"));
+    }
+
+    QString path() const { return m_temp.fileName(); }
+
+    void start(const QByteArray& content)
+    {
+        if (m_temp.write(content) != content.size() || !m_temp.flush())
+            throw fileError(m_temp);
+    }
+
+    void commit()
+    {
+        m_temp.close();
+        // A season is an ordinary document, not a private temporary file.
+        m_temp.setPermissions(
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(path()).toStdString(), QFile::encodeName(m_target).toStdString(), ec);
+        if (ec)
+            throw RuntimeError(ErrorCode::PermissionDenied, m_target + QStringLiteral(": cannot be written"));
+        m_temp.setAutoRemove(false);
+    }
+
+private:
+    QString m_target;
+    QTemporaryFile m_temp;
+};
+
+int seasonConvert(CommandContext& c)
+{
+    if (c.args.size() != 2)
+        throw UsageError("FOREIGN OUT.vls expected");
+    const QString source = c.args.at(0);
+    requireFile(source);
+    // Told apart by length only; anything else is refused before the target is touched.
+    const ForeignSeason season = readForeignSeason(readAll(source));
+    SeasonBuild build(c.args.at(1));
+    writeForeignSeason(season, build.path());
+    build.commit();
+    return 0;
+}
+
+quint32 seedOf(const QString& text)
+{
+    bool ok = false;
+    const qulonglong seed = text.toULongLong(&ok);
+    if (!ok || seed > 0xFFFFFFFFull)
+        throw UsageError("--seed takes a whole number from 0 to 4294967295");
+    return static_cast<quint32>(seed);
+}
+
+int seasonRandom(CommandContext& c)
+{
+    const QString seedText = c.takeOption(QStringLiteral("--seed"));
+    if (c.args.size() != 2)
+        throw UsageError("DIR OUT.vls expected");
+    const RandomPick pick = seedText.isEmpty() ? clockSeededPick() : seededPick(seedOf(seedText));
+
+    if (!QFileInfo(c.args.at(0)).isDir())
+        throw RuntimeError(ErrorCode::PathNotFound, c.args.at(0) + QStringLiteral(": Path not found"));
+    QStringList files;
+    for (const FileListEntry& entry : ListFiles(c.args.at(0), 0).files)
+        files << entry.key;
+    const QStringList slots = drawSeasonTracks(files, pick);
+    if (slots.isEmpty())
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            c.args.at(0) + QStringLiteral(": a random season needs at least 16 tracks, the folder holds ")
+                + QString::number(files.size()));
+
+    const QString programDir = programDirectory();
+    const QString templatePath = programDir + QStringLiteral("/Mall.lda");
+    SeasonBuild build(c.args.at(1));
+    build.start(QFileInfo(templatePath).isFile() ? readAll(templatePath) : QByteArray("[Track 1]\r\n"));
+    const QString adjectivIni = adjectivIniPath();
+    writeRandomSlots(slots, build.path(), programDir,
+        [&adjectivIni](const QString& country) { return adjectiveForCountry(country, adjectivIni); });
+    // What went where; a slot whose file is no track stays empty.
+    for (int slot = 1; slot <= 16; ++slot)
+        c.out << slot << '\t' << GetIniValue(slotSection(slot), QStringLiteral("TPath"), build.path()) << '\n';
+    build.commit();
+    return 0;
+}
+
+} // namespace
+
+void addSeasonToolCommands(std::vector<Command>& commands)
+{
+    commands.push_back({ { QStringLiteral("season"), QStringLiteral("convert") }, QStringLiteral("FOREIGN OUT.vls"),
+        QStringLiteral("convert a season file of 14336, 14288 or 9826 bytes into a season"), seasonConvert });
+    commands.push_back(
+        { { QStringLiteral("season"), QStringLiteral("random") }, QStringLiteral("DIR OUT.vls [--seed N]"),
+            QStringLiteral("a season of 16 tracks drawn at random from the tracks of DIR"), seasonRandom });
+}

@@ -1,0 +1,150 @@
+#include "command.h"
+#include "terminal_messages.h"
+
+#include "car_setup.h"
+#include "setup_fields.h"
+#include "setup_file.h"
+#include "track_setup_area.h"
+#include "write_checksum.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace {
+
+struct ShownValue {
+    QString key;
+    QString text;
+    QString json; // a JSON number, or null
+};
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+// The record's fields in the units the editor shows them in.
+QList<ShownValue> shownValues(const CarSetup& setup)
+{
+    QList<ShownValue> out;
+    for (const SetupField& field : setupFields()) {
+        const QString key = QLatin1String(field.key);
+        const int value = setupFieldValue(setup, field);
+        switch (field.kind) {
+        case SetupFieldKind::Number:
+            out.append({ key, QString::number(value), QString::number(value) });
+            break;
+        case SetupFieldKind::Brake: {
+            const QString front = number(brakeFrontShare(value) / 1000.0);
+            const QString rear = number(brakeRearShare(value) / 1000.0);
+            out.append({ QStringLiteral("BrakeFront"), front + QLatin1Char('%'), front });
+            out.append({ QStringLiteral("BrakeRear"), rear + QLatin1Char('%'), rear });
+            break;
+        }
+        case SetupFieldKind::Spring:
+            out.append({ key, QString::number(value * 10), QString::number(value * 10) });
+            break;
+        case SetupFieldKind::RideHeight:
+            out.append({ key, rideHeightText(value), rideHeightText(value) });
+            break;
+        case SetupFieldKind::AntiRoll: {
+            const QStringList bars = field.offset == 44 ? RearAntiRollBars() : FrontAntiRollBars();
+            if (value < bars.size())
+                out.append({ key, bars.at(value), bars.at(value) });
+            else
+                out.append({ key, QStringLiteral("position %1, not in the list").arg(value), QStringLiteral("null") });
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+std::optional<RecordKind> kindNamed(const QString& name)
+{
+    if (name == QLatin1String("qual"))
+        return RecordKind::Qual;
+    if (name == QLatin1String("race"))
+        return RecordKind::Race;
+    return std::nullopt;
+}
+
+int setupShow(CommandContext& c)
+{
+    const bool json = c.takeFlag(QStringLiteral("--json"));
+    const QString track = c.takeOption(QStringLiteral("--track"));
+    if (c.args.size() != 1)
+        throw UsageError("one FILE expected");
+    const QString path = c.args.first();
+    CarSetup setup;
+    if (track.isEmpty()) {
+        setup = ReadSetupFile(path);
+    } else {
+        const std::optional<RecordKind> kind = kindNamed(track);
+        if (!kind)
+            throw UsageError("--track takes qual or race");
+        if (!HasSetup(path)) {
+            c.err << "velmtool: " << path << ": holds no player car setup\n";
+            return 1;
+        }
+        setup = ReadTrackSetup(path, *kind);
+    }
+    const QList<ShownValue> values = shownValues(setup);
+    if (json) {
+        QStringList members;
+        for (const ShownValue& v : values)
+            members << QLatin1Char('"') + v.key + QStringLiteral("\":") + v.json;
+        c.out << '{' << members.join(QLatin1Char(',')) << "}\n";
+        return 0;
+    }
+    for (const ShownValue& v : values)
+        c.out << v.key << ": " << v.text << '\n';
+    return 0;
+}
+
+int setupStore(CommandContext& c)
+{
+    const QString kindName = c.takeOption(QStringLiteral("--kind"));
+    const QString from = c.takeOption(QStringLiteral("--from"));
+    if (c.args.size() != 1)
+        throw UsageError("one TRACK expected");
+    if (from.isEmpty())
+        throw UsageError("--from SETUPFILE expected");
+    QList<RecordKind> kinds;
+    if (kindName == QLatin1String("both"))
+        kinds = { RecordKind::Race, RecordKind::Qual };
+    else if (const std::optional<RecordKind> kind = kindNamed(kindName))
+        kinds = { *kind };
+    else
+        throw UsageError("--kind takes qual, race or both");
+    const QString track = c.args.first();
+    const CarSetup setup = ReadSetupFile(from);
+    for (const RecordKind kind : kinds)
+        StoreSetup(track, kind, setup);
+    WriteChecksum(track, c.messages);
+    return c.messages.sawFailure() ? 1 : 0;
+}
+
+int setupRemove(CommandContext& c)
+{
+    if (c.args.size() != 1)
+        throw UsageError("one TRACK expected");
+    RemoveSetup(c.args.first());
+    WriteChecksum(c.args.first(), c.messages);
+    return c.messages.sawFailure() ? 1 : 0;
+}
+
+} // namespace
+
+void addSetupCommands(std::vector<Command>& commands)
+{
+    commands.push_back(
+        { { QStringLiteral("setup"), QStringLiteral("show") }, QStringLiteral("FILE [--json] [--track qual|race]"),
+            QStringLiteral("print a setup file's car setup, or a track file's, field by field"), setupShow });
+    commands.push_back({ { QStringLiteral("setup"), QStringLiteral("store") },
+        QStringLiteral("TRACK --kind qual|race|both --from SETUPFILE"),
+        QStringLiteral("store a setup file's record in a track file and renew its checksum"), setupStore });
+    commands.push_back({ { QStringLiteral("setup"), QStringLiteral("remove") }, QStringLiteral("TRACK"),
+        QStringLiteral("remove a track file's player car setups and renew its checksum"), setupRemove });
+}
