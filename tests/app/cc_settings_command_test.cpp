@@ -1,5 +1,6 @@
 // "&CC Car Settings..." in the main window: which entry opens the dialog, for which track.
 #include "app_fixture.h"
+#include "file_list_helpers.h"
 
 #include "cc_settings_dialog.h"
 #include "cc_track_fixture.h"
@@ -21,19 +22,6 @@ QByteArray ccTrack()
     const QByteArray block = "#GP2INFO|Name|Ring|";
     bytes.replace(0, block.size(), block);
     return withGp2Checksum(bytes);
-}
-
-void select(FileManagerPane* pane, const QString& text)
-{
-    FileListView* list = pane->lstFile();
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->text(row) == text) {
-            list->selectRow(row);
-            pane->lstFile_Click();
-            return;
-        }
-    }
-    QFAIL(qPrintable(text));
 }
 
 frmCCSettings* openDialog(const frmMain& window)

@@ -1,6 +1,7 @@
 // The file manager pane inside the main window: the start-up listing and view, Home, the default
 // track path, the View menu and Toolbar2, and the track commands its selection opens and closes.
 #include "app_fixture.h"
+#include "file_list_helpers.h"
 
 #include "file_list_view.h"
 #include "file_manager_pane.h"
@@ -31,27 +32,6 @@ QString trackFolder(AppFixture& app, const QString& name, int tracks)
     for (int i = 1; i <= tracks; ++i)
         writeFileBytes(dir + QStringLiteral("/t%1.dat").arg(i, 2, 10, QLatin1Char('0')), infoTrack("T"));
     return dir + QLatin1Char('/');
-}
-
-void select(FileManagerPane* pane, const QString& text)
-{
-    FileListView* list = pane->lstFile();
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->text(row) == text) {
-            list->selectRow(row);
-            pane->lstFile_Click();
-            return;
-        }
-    }
-    QFAIL(qPrintable(text));
-}
-
-QStringList rows(const FileManagerPane* pane)
-{
-    QStringList out;
-    for (int row = 0; row < pane->lstFile()->count(); ++row)
-        out << pane->lstFile()->text(row);
-    return out;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Jam Check from the main window: the four entries, which track each takes, the game directory
 // they need, and the report of a track whose jam list cannot be read.
 #include "app_fixture.h"
+#include "file_list_helpers.h"
 
 #include "file_list_view.h"
 #include "file_manager_pane.h"
@@ -47,19 +48,6 @@ Setup prepare(AppFixture& app, bool withGame = true)
     QDir().mkpath(setup.tracks + QStringLiteral("x"));
     app.storeSetting(QStringLiteral("TrackPath"), setup.tracks);
     return setup;
-}
-
-void select(FileManagerPane* pane, const QString& text)
-{
-    FileListView* list = pane->lstFile();
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->text(row) == text) {
-            list->selectRow(row);
-            pane->lstFile_Click();
-            return;
-        }
-    }
-    QFAIL(qPrintable(text));
 }
 
 frmJamCheck* shownDialog(frmMain& window)

@@ -1,6 +1,7 @@
 // Backup, checksum and uninstall of a track from the main window: what the commands ask, what they
 // write or delete, and the progress window they show meanwhile.
 #include "app_fixture.h"
+#include "file_list_helpers.h"
 
 #include "backup_uninstall_hookup.h"
 #include "file_list_view.h"
@@ -26,27 +27,6 @@ QByteArray trackBytes(const QStringList& jams)
     const QByteArray block = "#GP2INFO|Name|Mine|";
     bytes.replace(0, block.size(), block);
     return withGp2Checksum(bytes);
-}
-
-void select(FileManagerPane* pane, const QString& text)
-{
-    FileListView* list = pane->lstFile();
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->text(row) == text) {
-            list->selectRow(row);
-            pane->lstFile_Click();
-            return;
-        }
-    }
-    QFAIL(qPrintable(text));
-}
-
-QStringList rows(const FileManagerPane* pane)
-{
-    QStringList out;
-    for (int row = 0; row < pane->lstFile()->count(); ++row)
-        out << pane->lstFile()->text(row);
-    return out;
 }
 
 // Watches every progress window of the run: its caption when shown, its bar and lines when it goes.

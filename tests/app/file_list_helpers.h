@@ -1,0 +1,31 @@
+#pragma once
+
+#include "file_list_view.h"
+#include "file_manager_pane.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+// Selects the file list's row with that text the way a click does; fails the test when there is none.
+inline void select(FileManagerPane* pane, const QString& text)
+{
+    FileListView* list = pane->lstFile();
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->text(row) == text) {
+            list->selectRow(row);
+            pane->lstFile_Click();
+            return;
+        }
+    }
+    QFAIL(qPrintable(text));
+}
+
+// The texts of the file list's rows, top to bottom.
+inline QStringList rows(const FileManagerPane* pane)
+{
+    QStringList out;
+    for (int row = 0; row < pane->lstFile()->count(); ++row)
+        out << pane->lstFile()->text(row);
+    return out;
+}
