@@ -31,23 +31,25 @@
 
 namespace {
 
+// The game's 1994 calendar under the circuits' full names: the text block of gp2.exe then has
+// room for the shorter names users give their tracks (a block is never written longer than it was).
 constexpr std::array<SampleCircuit, 16> kCalendar { {
-    { "Interlagos", "Brazil", "Brazilian ", 71, 4325, 22000, "1:15.962", "1:18.455", "1994-03-27" },
-    { "TI Circuit Aida", "Pacific", "Pacific ", 83, 3703, 20000, "1:10.218", "1:14.023", "1994-04-17" },
-    { "Imola", "San Marino", "San Marino ", 58, 5040, 24000, "1:21.548", "1:24.335", "1994-05-01" },
-    { "Monte Carlo", "Monaco", "Monaco ", 78, 3328, 16000, "1:18.560", "1:21.076", "1994-05-15" },
-    { "Barcelona", "Spain", "Spanish ", 65, 4747, 30000, "1:21.908", "1:25.155", "1994-05-29" },
-    { "Montreal", "Canada", "Canadian ", 69, 4450, 21000, "1:26.178", "1:28.927", "1994-06-12" },
-    { "Magny-Cours", "France", "French ", 72, 4250, 25000, "1:16.282", "1:19.678", "1994-07-03" },
-    { "Silverstone", "Great Britain", "British ", 60, 5057, 28000, "1:24.960", "1:27.100", "1994-07-10" },
-    { "Hockenheim", "Germany", "German ", 45, 6815, 19000, "1:43.582", "1:46.211", "1994-07-31" },
-    { "Hungaroring", "Hungary", "Hungarian ", 77, 3968, 26000, "1:18.258", "1:20.881", "1994-08-14" },
-    { "Spa-Francorchamps", "Belgium", "Belgian ", 44, 7001, 27000, "1:57.660", "1:57.117", "1994-08-28" },
-    { "Monza", "Italy", "Italian ", 53, 5800, 18000, "1:23.844", "1:25.930", "1994-09-11" },
-    { "Estoril", "Portugal", "Portuguese ", 71, 4360, 27000, "1:20.608", "1:22.446", "1994-09-25" },
-    { "Jerez", "Europe", "European ", 69, 4428, 24000, "1:22.762", "1:25.040", "1994-10-16" },
-    { "Suzuka", "Japan", "Japanese ", 53, 5864, 31000, "1:37.209", "1:40.578", "1994-11-06" },
-    { "Adelaide", "Australia", "Australian ", 81, 3780, 20000, "1:16.179", "1:17.140", "1994-11-13" },
+    { "Autodromo Jose Carlos Pace", "Brazil", "Brazilian ", 71, 4325, 22000, "1:15.962", "1:18.455", "1994-03-27" },
+    { "Tanaka International Aida", "Pacific", "Pacific ", 83, 3703, 20000, "1:10.218", "1:14.023", "1994-04-17" },
+    { "Autodromo Enzo e Dino Ferrari", "San Marino", "San Marino ", 58, 5040, 24000, "1:21.548", "1:24.335", "1994-05-01" },
+    { "Circuit de Monaco", "Monaco", "Monaco ", 78, 3328, 16000, "1:18.560", "1:21.076", "1994-05-15" },
+    { "Circuit de Catalunya", "Spain", "Spanish ", 65, 4747, 30000, "1:21.908", "1:25.155", "1994-05-29" },
+    { "Circuit Gilles Villeneuve", "Canada", "Canadian ", 69, 4450, 21000, "1:26.178", "1:28.927", "1994-06-12" },
+    { "Circuit de Nevers Magny-Cours", "France", "French ", 72, 4250, 25000, "1:16.282", "1:19.678", "1994-07-03" },
+    { "Silverstone Circuit", "Great Britain", "British ", 60, 5057, 28000, "1:24.960", "1:27.100", "1994-07-10" },
+    { "Hockenheimring Baden", "Germany", "German ", 45, 6815, 19000, "1:43.582", "1:46.211", "1994-07-31" },
+    { "Hungaroring Mogyorod", "Hungary", "Hungarian ", 77, 3968, 26000, "1:18.258", "1:20.881", "1994-08-14" },
+    { "Circuit de Spa-Francorchamps", "Belgium", "Belgian ", 44, 7001, 27000, "1:57.660", "1:57.117", "1994-08-28" },
+    { "Autodromo Nazionale Monza", "Italy", "Italian ", 53, 5800, 18000, "1:23.844", "1:25.930", "1994-09-11" },
+    { "Autodromo do Estoril", "Portugal", "Portuguese ", 71, 4360, 27000, "1:20.608", "1:22.446", "1994-09-25" },
+    { "Circuito Permanente de Jerez", "Europe", "European ", 69, 4428, 24000, "1:22.762", "1:25.040", "1994-10-16" },
+    { "Suzuka International Circuit", "Japan", "Japanese ", 53, 5864, 31000, "1:37.209", "1:40.578", "1994-11-06" },
+    { "Adelaide Street Circuit", "Australia", "Australian ", 81, 3780, 20000, "1:16.179", "1:17.140", "1994-11-13" },
 } };
 
 constexpr std::array<SampleSetting, 14> kSettings { {

@@ -149,8 +149,8 @@ void GameImportTest::handOverThenImport()
     QVERIFY(app.messages.shown.isEmpty());
     QVERIFY(!dialog->isVisible());
     // The tree, the slot on screen and the Misc page show the working copy.
-    QCOMPARE(window.TreeView1()->slotNode(1)->text(0), QStringLiteral("1. Interlagos"));
-    QCOMPARE(window.fraData()->slotData().name, QStringLiteral("TI Circuit Aida"));
+    QCOMPARE(window.TreeView1()->slotNode(1)->text(0), QStringLiteral("1. Autodromo Jose Carlos Pace"));
+    QCOMPARE(window.fraData()->slotData().name, QStringLiteral("Tanaka International Aida"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("1994"));
     QCOMPARE(window.fraMisc()->settings().year, 1994);
     QCOMPARE(window.fraMisc()->aidsString(), defaultAidsString());

@@ -135,7 +135,7 @@ TEST(SampleInstallation, Gp2ExeHasEachEditionsSizeAndItsStockTables)
         ExeTables tables(exe, row.edition);
         const TrackTexts texts = tables.ReadTrackTexts();
         ASSERT_EQ(texts.names.size(), 16);
-        EXPECT_EQ(texts.names.first(), QStringLiteral("Interlagos"));
+        EXPECT_EQ(texts.names.first(), QStringLiteral("Autodromo Jose Carlos Pace"));
         EXPECT_EQ(texts.countries.at(7), QStringLiteral("Great Britain"));
         EXPECT_EQ(texts.adjectives.last(), QStringLiteral("Australian "));
         for (int i = 0; i < 16; ++i) {

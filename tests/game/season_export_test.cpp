@@ -409,7 +409,10 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
         std::function<void()> spoil;
         int error;
     } cases[] = {
-        { "a name too long for the text block", [&] { set(1, "Name", QString(600, QLatin1Char('x'))); }, 6 },
+        { "names too long for the text block", [&] {
+             for (int slot = 1; slot <= 16; ++slot)
+                 set(slot, "Name", QString(200, QLatin1Char('x')));
+         }, 6 },
         { "laps that are no number", [&] { set(5, "Laps", QStringLiteral("abc")); }, 13 },
         { "a lap record date that is no date", [&] { set(9, "RDate", QStringLiteral("someday")); }, 13 },
         { "a picture path with &", [&] { set(3, "BPic", newFile(QStringLiteral("a&b.bmp"))); }, 5 },

@@ -166,7 +166,7 @@ TEST_F(SeasonImportTest, SlotThreeNamesAloneChangeOnlyItsTextsAndTrack)
     const auto value = [&after](const char* key) {
         return after.at({ QStringLiteral("track 3"), QLatin1String(key) });
     };
-    EXPECT_EQ(value("name"), "Imola");
+    EXPECT_EQ(value("name"), "Autodromo Enzo e Dino Ferrari");
     EXPECT_EQ(value("country"), "San Marino");
     // The game's own adjective, its trailing blank included.
     EXPECT_EQ(value("adjective"), "San Marino ");

@@ -139,7 +139,7 @@ TEST(GameCommand, ShowJsonHoldsTheSeasonKeysOfTheInstallation)
             }
         }
         EXPECT_EQ(game.value(QStringLiteral("Track 8")).toObject().value(QStringLiteral("Name")).toString(),
-            QStringLiteral("Silverstone"));
+            QStringLiteral("Silverstone Circuit"));
 
         QJsonObject expectedMisc;
         QJsonObject expectedPlayer;
@@ -163,7 +163,7 @@ TEST(GameCommand, ShowListsTheSameValuesAsIniSections)
     const ToolRun run = velmtool({ QStringLiteral("game"), QStringLiteral("show"), dir.path() });
     ASSERT_EQ(run.code, 0);
     EXPECT_TRUE(
-        run.out.contains(QStringLiteral("\n[Track 1]\nName=Interlagos\nCountry=Brazil\nAdjective=Brazilian \n")));
+        run.out.contains(QStringLiteral("\n[Track 1]\nName=Autodromo Jose Carlos Pace\nCountry=Brazil\nAdjective=Brazilian \n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("\n[Misc]\nPoint=")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("Quick=5\n\n[Player]\n")));
 }

@@ -241,7 +241,7 @@ void ImportDialogTest::importUntitlesAndHides()
     QCOMPARE(f.document.slotOccupied[0], true);
     QCOMPARE(f.document.slotOccupied[1], false);
     QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), f.document.workingCopy()),
-        QStringLiteral("Interlagos"));
+        QStringLiteral("Autodromo Jose Carlos Pace"));
     QVERIFY(GetIniValue(QStringLiteral("Track 2"), QStringLiteral("Name"), f.document.workingCopy()).isEmpty());
 }
 
