@@ -268,16 +268,7 @@ void FileManagerPane::UpOneLevel()
 {
     runGuarded(m_shared.messages, QStringLiteral("UpOneLevel()"), [this] {
         // The panel is emptied, so nothing of the last file may still be saved or used.
-        clearInfo();
-        m_selectedKey.clear();
-        m_info->setTrackPath(QString());
-        m_kind = FilePanel::NotSupported;
-        m_pictureFrame->hide();
-        m_notSupported->hide();
-        m_info->setEnabled(false);
-        m_info->setSaveEnabled(false);
-        m_info->show();
-        setState(UnsupportedCommands);
+        showNothingSelected();
 
         const QString dir = withSlash(m_shared.currentDir);
         if (dir != QLatin1String("/")) {
@@ -513,6 +504,11 @@ void FileManagerPane::reselect(int row)
         lstFile_Click();
         return;
     }
+    showNothingSelected();
+}
+
+void FileManagerPane::showNothingSelected()
+{
     clearInfo();
     m_selectedKey.clear();
     m_info->setTrackPath(QString());

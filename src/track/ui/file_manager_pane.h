@@ -106,6 +106,8 @@ Q_SIGNALS:
     void viewRequested(int index);
 
 private:
+    // The empty, disabled info frame and no track commands: no file is selected.
+    void showNothingSelected();
     void buildLayout();
     void fillDrives();
     void showDrives();
