@@ -6,10 +6,10 @@
 #include "game_paths.h"
 #include "game_state_file.h"
 #include "profile.h"
+#include "staged_file.h"
 #include "staged_season.h"
 #include "write_checksum.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,25 +46,6 @@ void writeSettings(ExeTables& tables, const QString& season)
     tables.WriteSetting(ExeSetting::CCFuel, seasonValue(ExeSetting::CCFuel, season));
 }
 
-// The same writes on zeros of the same size: whatever a value would refuse is refused here,
-// before anything of the game's files is written.
-void checkSettings(qint64 exeSize, int exeVersion, const QString& season)
-{
-    QByteArray image(exeSize, '\0');
-    QBuffer exe(&image);
-    exe.open(QIODevice::ReadWrite);
-    ExeTables tables(exe, exeVersion);
-    writeSettings(tables, season);
-}
-
-void checkQuickRace(const QString& quick)
-{
-    QByteArray image(kQuickRaceOffset + 1, '\0');
-    QBuffer state(&image);
-    state.open(QIODevice::ReadWrite);
-    WriteQuickRace(state, quick);
-}
-
 void saveSetting(ExeTables& tables, ExeSetting item, const QString& season)
 {
     if (const std::optional<QString> value = tables.ReadSetting(item))
@@ -76,27 +57,28 @@ void saveSetting(ExeTables& tables, ExeSetting item, const QString& season)
 SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, Messages& messages)
 {
     SettingsTransfer done;
-    const QString quick = GetIniValue(kMisc, QStringLiteral("Quick"), season);
     const QString statePath = stateFilePath(game);
     const bool withState = QFileInfo(statePath).isFile();
 
-    if (withState)
-        checkQuickRace(quick);
+    // Every value is written to staged copies first, so one that is refused leaves both files alone.
+    StagedFile exe(gp2ExePath(game));
     if (game.exeVersion != 0) {
-        QFile exe(gp2ExePath(game));
-        openExistingFile(exe, QIODevice::ReadWrite);
-        checkSettings(exe.size(), game.exeVersion, season);
+        exe.openStaged();
         ExeTables tables(exe, game.exeVersion);
         writeSettings(tables, season);
-        done.gp2Exe = true;
+    }
+    StagedFile state(statePath);
+    if (withState) {
+        state.openStaged();
+        WriteQuickRace(state, GetIniValue(kMisc, QStringLiteral("Quick"), season));
     }
 
+    if (game.exeVersion != 0) {
+        exe.commit();
+        done.gp2Exe = true;
+    }
     if (withState) {
-        {
-            QFile state(statePath);
-            openExistingFile(state, QIODevice::ReadWrite);
-            WriteQuickRace(state, quick);
-        }
+        state.commit();
         WriteChecksum(statePath, messages);
         done.stateFile = true;
     }
