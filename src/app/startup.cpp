@@ -57,25 +57,13 @@ QString commandLineText(const QStringList& arguments)
     return arguments.mid(1).join(QLatin1Char(' '));
 }
 
-QString findFileIgnoringCase(const QString& dir, const QString& name)
-{
-    if (dir.isEmpty())
-        return {};
-    const QDir directory(dir);
-    // Name filters of QDir match without regard to case unless told otherwise.
-    const QFileInfoList found = directory.entryInfoList({ name }, QDir::Files);
-    for (const QFileInfo& info : found) {
-        if (info.fileName().compare(name, Qt::CaseInsensitive) == 0)
-            return info.filePath();
-    }
-    return {};
-}
-
 QString defaultRunGp2Path(const QString& gp2Dir)
 {
-    const QString found = findFileIgnoringCase(gp2Dir, QStringLiteral("gp2.exe"));
-    if (!found.isEmpty())
-        return found;
+    if (!gp2Dir.isEmpty()) {
+        const QString found = resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"));
+        if (QFileInfo(found).isFile())
+            return found;
+    }
     return gp2Dir + QStringLiteral("/Gp2.exe");
 }
 

@@ -20,9 +20,6 @@ void GetRegValue(frmMain& window);
 // no quote handling.
 QString commandLineText(const QStringList& arguments);
 
-// The file `name` in `dir`, found without regard to letter case; "" when there is none.
-QString findFileIgnoringCase(const QString& dir, const QString& name);
-
 // The program "Run Gp2" starts when none is set: the game directory's Gp2.exe, in the letter case
 // the directory holds it, else as "Gp2.exe".
 QString defaultRunGp2Path(const QString& gp2Dir);
