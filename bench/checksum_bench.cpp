@@ -1,5 +1,5 @@
 // The checksum against a plain read of the same bytes; goal: at least half the read's speed.
-#include "corvex_library.h"
+#include "game/corvex_library.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

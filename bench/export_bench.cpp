@@ -1,13 +1,13 @@
 // The export of a full season with every box ticked, beside copying the same 16 track files (in
 // process and with cp). Goal: the export within twice the copy plus one process start.
-#include "cls_file.h"
-#include "dialogs.h"
-#include "game_install.h"
-#include "messages.h"
-#include "profile.h"
-#include "sample_installation.h"
-#include "season_export.h"
-#include "season_file.h"
+#include "harnix/cls_file.h"
+#include "harnix/dialogs.h"
+#include "game/game_install.h"
+#include "harnix/messages.h"
+#include "season/profile.h"
+#include "sample/sample_installation.h"
+#include "workflow/season_export.h"
+#include "season/season_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Listing a folder of 10,000 entries (tracks, pictures, other files, folders) against `ls -l` of the
 // same folder, process start included; goal: the listing within 3x of ls -l.
-#include "file_listing.h"
+#include "track/file_listing.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // same file: the core listing (one bulk read into the page model) and the page's whole load with its
 // view; goal: under 0.1 s and within 5x of the plain read. A line-by-line read into texts is shown
 // too, as the least a listing of the records costs.
-#include "cls_lap_time.h"
-#include "lap_time_list_model.h"
-#include "lap_time_page.h"
-#include "messages.h"
+#include "harnix/cls_lap_time.h"
+#include "laptime/lap_time_list_model.h"
+#include "laptime/ui/lap_time_page.h"
+#include "harnix/messages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "about_dialog.h"
+#include "app/about_dialog.h"
 
-#include "cls_reg.h"
-#include "runtime_error.h"
+#include "harnix/cls_reg.h"
+#include "harnix/runtime_error.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "app_info.h"
+#include "app/app_info.h"
 
-#include "messages.h"
+#include "harnix/messages.h"
 
 QString untitledTitle()
 {

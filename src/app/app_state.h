@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cls_file.h"
-#include "cls_lap_time.h"
-#include "cls_reg.h"
-#include "game_install.h"
-#include "season_document.h"
+#include "harnix/cls_file.h"
+#include "harnix/cls_lap_time.h"
+#include "harnix/cls_reg.h"
+#include "game/game_install.h"
+#include "season/season_document.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
-#include "backup_uninstall_hookup.h"
+#include "app/backup_uninstall_hookup.h"
 
-#include "checksum_view.h"
-#include "cls_file.h"
-#include "file_manager_pane.h"
-#include "file_panel_kind.h"
-#include "main_window.h"
-#include "messages.h"
-#include "progress_window.h"
-#include "track_backup.h"
-#include "track_data_page.h"
-#include "track_uninstall.h"
-#include "write_checksum.h"
+#include "track/checksum_view.h"
+#include "harnix/cls_file.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/file_panel_kind.h"
+#include "app/main_window.h"
+#include "harnix/messages.h"
+#include "track/ui/progress_window.h"
+#include "track/track_backup.h"
+#include "season/ui/track_data_page.h"
+#include "track/track_uninstall.h"
+#include "game/write_checksum.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "cc_settings_hookup.h"
+#include "app/cc_settings_hookup.h"
 
-#include "cc_settings_dialog.h"
-#include "file_manager_pane.h"
-#include "main_window.h"
-#include "track_data_page.h"
+#include "track/ui/cc_settings_dialog.h"
+#include "track/ui/file_manager_pane.h"
+#include "app/main_window.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QTabWidget>

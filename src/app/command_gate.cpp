@@ -1,4 +1,4 @@
-#include "command_gate.h"
+#include "app/command_gate.h"
 
 #include <QAction>
 #include <QWidget>

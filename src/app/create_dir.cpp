@@ -1,7 +1,7 @@
-#include "create_dir.h"
+#include "app/create_dir.h"
 
-#include "messages.h"
-#include "runtime_error.h"
+#include "harnix/messages.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "export_hookup.h"
+#include "app/export_hookup.h"
 
-#include "export_dialog.h"
-#include "game_install.h"
-#include "main_window.h"
+#include "workflow/ui/export_dialog.h"
+#include "game/game_install.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QLabel>

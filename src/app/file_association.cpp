@@ -1,6 +1,6 @@
-#include "file_association.h"
+#include "app/file_association.h"
 
-#include "cls_reg.h"
+#include "harnix/cls_reg.h"
 
 #include <QDir>
 #include <QFile>

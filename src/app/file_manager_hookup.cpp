@@ -1,10 +1,10 @@
 // The file manager pane inside the main window: where it sits, the commands of its pop-up menu and
 // which track commands its selection allows.
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "file_manager_pane.h"
-#include "messages.h"
-#include "shell_styles.h"
+#include "track/ui/file_manager_pane.h"
+#include "harnix/messages.h"
+#include "app/shell_styles.h"
 
 #include <QAction>
 #include <QMenu>

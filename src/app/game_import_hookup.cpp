@@ -1,12 +1,12 @@
-#include "game_import_hookup.h"
+#include "app/game_import_hookup.h"
 
-#include "game_install.h"
-#include "import_dialog.h"
-#include "main_window.h"
-#include "messages.h"
-#include "misc_settings_page.h"
-#include "profile.h"
-#include "settings_transfer.h"
+#include "game/game_install.h"
+#include "workflow/ui/import_dialog.h"
+#include "app/main_window.h"
+#include "harnix/messages.h"
+#include "game/ui/misc_settings_page.h"
+#include "season/profile.h"
+#include "workflow/settings_transfer.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "help_window.h"
+#include "app/help_window.h"
 
-#include "messages.h"
+#include "harnix/messages.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

@@ -1,11 +1,11 @@
-#include "jam_check_hookup.h"
+#include "app/jam_check_hookup.h"
 
-#include "cls_file.h"
-#include "file_manager_pane.h"
-#include "jam_check_dialog.h"
-#include "main_window.h"
-#include "messages.h"
-#include "track_data_page.h"
+#include "harnix/cls_file.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/ui/jam_check_dialog.h"
+#include "app/main_window.h"
+#include "harnix/messages.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QPushButton>

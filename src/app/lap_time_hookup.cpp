@@ -1,13 +1,13 @@
-#include "lap_time_hookup.h"
+#include "app/lap_time_hookup.h"
 
-#include "entry_masks.h"
-#include "lap_record_line.h"
-#include "lap_time_page.h"
-#include "main_window.h"
-#include "messages.h"
-#include "rec_file.h"
-#include "season_tree_commands.h"
-#include "track_data_page.h"
+#include "controls/entry_masks.h"
+#include "laptime/lap_record_line.h"
+#include "laptime/ui/lap_time_page.h"
+#include "app/main_window.h"
+#include "harnix/messages.h"
+#include "laptime/rec_file.h"
+#include "season/ui/season_tree_commands.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "app_info.h"
-#include "dialogs.h"
-#include "main_window.h"
-#include "qt_messages.h"
-#include "startup.h"
+#include "app/app_info.h"
+#include "controls/qt_dialogs.h"
+#include "app/main_window.h"
+#include "controls/qt_messages.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_state.h"
-#include "command_gate.h"
+#include "app/app_state.h"
+#include "app/command_gate.h"
 
 #include <QMainWindow>
 

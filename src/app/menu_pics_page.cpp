@@ -1,4 +1,4 @@
-#include "menu_pics_page.h"
+#include "app/menu_pics_page.h"
 
 #include <QEvent>
 #include <QLabel>

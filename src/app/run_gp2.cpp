@@ -1,4 +1,4 @@
-#include "run_gp2.h"
+#include "app/run_gp2.h"
 
 #include <QProcess>
 

@@ -1,15 +1,15 @@
-#include "season_tools_hookup.h"
+#include "app/season_tools_hookup.h"
 
-#include "file_list_view.h"
-#include "file_listing.h"
-#include "file_manager_pane.h"
-#include "foreign_season.h"
-#include "main_window.h"
-#include "messages.h"
-#include "point_editor.h"
-#include "reset_records_dialog.h"
-#include "season_tree_commands.h"
-#include "track_data_page.h"
+#include "track/ui/file_list_view.h"
+#include "track/file_listing.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/foreign_season.h"
+#include "app/main_window.h"
+#include "harnix/messages.h"
+#include "game/ui/point_editor.h"
+#include "game/ui/reset_records_dialog.h"
+#include "season/ui/season_tree_commands.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QApplication>

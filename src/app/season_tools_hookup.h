@@ -1,6 +1,6 @@
 #pragma once
 
-#include "random_season.h"
+#include "workflow/random_season.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cls_reg.h"
+#include "harnix/cls_reg.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
-#include "setup_hookup.h"
+#include "app/setup_hookup.h"
 
-#include "file_manager_pane.h"
-#include "file_panel_kind.h"
-#include "main_window.h"
-#include "messages.h"
-#include "runtime_error.h"
-#include "setup_editor.h"
-#include "setup_file.h"
-#include "track_info_panel.h"
-#include "track_setup_area.h"
-#include "write_checksum.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/file_panel_kind.h"
+#include "app/main_window.h"
+#include "harnix/messages.h"
+#include "harnix/runtime_error.h"
+#include "setup/ui/setup_editor.h"
+#include "setup/setup_file.h"
+#include "track/ui/track_info_panel.h"
+#include "setup/track_setup_area.h"
+#include "game/write_checksum.h"
 
 #include <QAction>
 #include <QDir>

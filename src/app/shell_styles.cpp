@@ -1,4 +1,4 @@
-#include "shell_styles.h"
+#include "app/shell_styles.h"
 
 #include <QAbstractItemView>
 #include <QToolBar>

@@ -1,6 +1,6 @@
-#include "entry_masks.h"
+#include "controls/entry_masks.h"
 
-#include "digits_only.h"
+#include "controls/digits_only.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "qt_messages.h"
+#include "controls/qt_messages.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "select_all_text.h"
+#include "controls/select_all_text.h"
 
 #include <QApplication>
 #include <QEvent>

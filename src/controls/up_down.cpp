@@ -1,9 +1,9 @@
-#include "up_down.h"
+#include "controls/up_down.h"
 
-#include "digits_only.h"
-#include "number_text.h"
-#include "runtime_error.h"
-#include "select_all_text.h"
+#include "controls/digits_only.h"
+#include "harnix/number_text.h"
+#include "harnix/runtime_error.h"
+#include "controls/select_all_text.h"
 
 #include <QEvent>
 #include <QLineEdit>

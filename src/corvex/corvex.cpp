@@ -1,8 +1,8 @@
 // libCorvex: the checksum and jam conversion functions the program opens by name.
 // Standalone on purpose: it links nothing of the program's own.
 
-#include "gp2_checksum.h"
-#include "jam_cipher.h"
+#include "corvex/gp2_checksum.h"
+#include "corvex/jam_cipher.h"
 
 #include <cstdint>
 #include <cstdio>

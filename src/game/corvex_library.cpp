@@ -1,7 +1,7 @@
-#include "corvex_library.h"
+#include "game/corvex_library.h"
 
-#include "program_dir.h"
-#include "runtime_error.h"
+#include "harnix/program_dir.h"
+#include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "device_region.h"
+#include "game/device_region.h"
 
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <QFileDevice>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "exe_offsets.h"
+#include "game/exe_offsets.h"
 
 namespace {
 

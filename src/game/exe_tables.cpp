@@ -1,10 +1,10 @@
-#include "exe_tables.h"
+#include "game/exe_tables.h"
 
-#include "device_region.h"
-#include "exe_offsets.h"
-#include "number_text.h"
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "game/device_region.h"
+#include "game/exe_offsets.h"
+#include "harnix/number_text.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
 #include <QIODevice>
 

@@ -1,11 +1,11 @@
-#include "game_install.h"
+#include "game/game_install.h"
 
-#include "cls_file.h"
-#include "cls_reg.h"
-#include "exe_offsets.h"
-#include "game_paths.h"
-#include "messages.h"
-#include "runtime_error.h"
+#include "harnix/cls_file.h"
+#include "harnix/cls_reg.h"
+#include "game/exe_offsets.h"
+#include "game/game_paths.h"
+#include "harnix/messages.h"
+#include "harnix/runtime_error.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "game_paths.h"
+#include "game/game_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "game_state_file.h"
+#include "game/game_state_file.h"
 
-#include "device_region.h"
-#include "lap_time_text.h"
-#include "number_text.h"
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "game/device_region.h"
+#include "game/lap_time_text.h"
+#include "harnix/number_text.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
 #include <QIODevice>
 

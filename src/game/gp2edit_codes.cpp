@@ -1,4 +1,4 @@
-#include "gp2edit_codes.h"
+#include "game/gp2edit_codes.h"
 
 QString gp2EditCaption(const Gp2EditSection& section, int count)
 {

@@ -1,10 +1,10 @@
-#include "gp2edit_patch.h"
+#include "game/gp2edit_patch.h"
 
-#include "cls_reg.h"
-#include "game_install.h"
-#include "gp2edit_codes.h"
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "harnix/cls_reg.h"
+#include "game/game_install.h"
+#include "game/gp2edit_codes.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
 #include <QFile>
 #include <QFileInfo>

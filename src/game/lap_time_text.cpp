@@ -1,6 +1,6 @@
-#include "lap_time_text.h"
+#include "game/lap_time_text.h"
 
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "staged_file.h"
+#include "game/staged_file.h"
 
-#include "file_access.h"
-#include "runtime_error.h"
+#include "harnix/file_access.h"
+#include "harnix/runtime_error.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "write_checksum.h"
+#include "game/write_checksum.h"
 
-#include "corvex_library.h"
-#include "messages.h"
+#include "game/corvex_library.h"
+#include "harnix/messages.h"
 
 void WriteChecksum(const QString& path, Messages& messages)
 {

@@ -1,8 +1,8 @@
-#include "cls_file.h"
+#include "harnix/cls_file.h"
 
-#include "dialogs.h"
-#include "jam_list.h"
-#include "runtime_error.h"
+#include "harnix/dialogs.h"
+#include "harnix/jam_list.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFile>

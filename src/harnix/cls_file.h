@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tagged_value.h"
+#include "harnix/tagged_value.h"
 
 #include <QString>
 #include <QStringList>

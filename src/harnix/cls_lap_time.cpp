@@ -1,7 +1,7 @@
-#include "cls_lap_time.h"
+#include "harnix/cls_lap_time.h"
 
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
 #include <QByteArrayList>
 #include <QDir>

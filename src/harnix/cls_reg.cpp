@@ -1,7 +1,7 @@
-#include "cls_reg.h"
+#include "harnix/cls_reg.h"
 
-#include "registry_store.h"
-#include "runtime_error.h"
+#include "harnix/registry_store.h"
+#include "harnix/runtime_error.h"
 
 #include <QStandardPaths>
 

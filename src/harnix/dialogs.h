@@ -24,11 +24,3 @@ public:
     virtual QString saveFile(const FileDialogRequest& request) = 0;
     virtual QString browseFolder(const QString& title, QWidget* owner) = 0;
 };
-
-// The real dialogs (QFileDialog). Needs a QApplication.
-class QtDialogs final : public Dialogs {
-public:
-    QString openFile(const FileDialogRequest& request) override;
-    QString saveFile(const FileDialogRequest& request) override;
-    QString browseFolder(const QString& title, QWidget* owner) override;
-};

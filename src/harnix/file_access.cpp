@@ -1,6 +1,6 @@
-#include "file_access.h"
+#include "harnix/file_access.h"
 
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QFileInfo>

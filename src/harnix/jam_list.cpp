@@ -1,7 +1,7 @@
-#include "jam_list.h"
+#include "harnix/jam_list.h"
 
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
 #include <QFile>
 

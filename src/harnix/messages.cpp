@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "harnix/messages.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "harnix/number_text.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "registry_store.h"
+#include "harnix/registry_store.h"
 
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QFileDevice>

@@ -1,4 +1,4 @@
-#include "text_codec.h"
+#include "harnix/text_codec.h"
 
 namespace {
 

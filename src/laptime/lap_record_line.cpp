@@ -1,4 +1,4 @@
-#include "lap_record_line.h"
+#include "laptime/lap_record_line.h"
 
 namespace {
 

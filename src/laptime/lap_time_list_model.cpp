@@ -1,7 +1,7 @@
-#include "lap_time_list_model.h"
+#include "laptime/lap_time_list_model.h"
 
-#include "lap_record_line.h"
-#include "lap_time_mime.h"
+#include "laptime/lap_record_line.h"
+#include "laptime/lap_time_mime.h"
 
 #include <QMimeData>
 

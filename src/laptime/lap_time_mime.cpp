@@ -1,4 +1,4 @@
-#include "lap_time_mime.h"
+#include "laptime/lap_time_mime.h"
 
 #include <QMimeData>
 

@@ -1,12 +1,12 @@
-#include "rec_file.h"
+#include "laptime/rec_file.h"
 
-#include "device_region.h"
-#include "file_access.h"
-#include "game_paths.h"
-#include "profile.h"
-#include "runtime_error.h"
-#include "season_file.h"
-#include "write_checksum.h"
+#include "game/device_region.h"
+#include "harnix/file_access.h"
+#include "game/game_paths.h"
+#include "season/profile.h"
+#include "harnix/runtime_error.h"
+#include "season/season_file.h"
+#include "game/write_checksum.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_state_file.h"
+#include "game/game_state_file.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "adjective_list.h"
+#include "season/adjective_list.h"
 
-#include "profile.h"
-#include "program_dir.h"
-#include "text_codec.h"
+#include "season/profile.h"
+#include "harnix/program_dir.h"
+#include "harnix/text_codec.h"
 
 #include <QFile>
 

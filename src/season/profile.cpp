@@ -1,7 +1,7 @@
-#include "profile.h"
+#include "season/profile.h"
 
-#include "file_access.h"
-#include "text_codec.h"
+#include "harnix/file_access.h"
+#include "harnix/text_codec.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "season_document.h"
+#include "season/season_document.h"
 
-#include "cls_file.h"
-#include "cls_reg.h"
-#include "runtime_error.h"
+#include "harnix/cls_file.h"
+#include "harnix/cls_reg.h"
+#include "harnix/runtime_error.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "season_file.h"
+#include "season/season_file.h"
 
-#include "number_text.h"
-#include "profile.h"
+#include "harnix/number_text.h"
+#include "season/profile.h"
 
 #include <cmath>
 #include <optional>

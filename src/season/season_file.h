@@ -1,7 +1,7 @@
 #pragma once
 
-#include "misc_settings.h"
-#include "slot_data.h"
+#include "season/misc_settings.h"
+#include "season/slot_data.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "staged_season.h"
+#include "season/staged_season.h"
 
-#include "file_access.h"
-#include "runtime_error.h"
+#include "harnix/file_access.h"
+#include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "car_setup.h"
+#include "setup/car_setup.h"
 
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "setup_fields.h"
+#include "setup/setup_fields.h"
 
 #include <algorithm>
 

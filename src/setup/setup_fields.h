@@ -1,6 +1,6 @@
 #pragma once
 
-#include "car_setup.h"
+#include "setup/car_setup.h"
 
 #include <QString>
 #include <QStringList>

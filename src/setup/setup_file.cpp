@@ -1,8 +1,8 @@
-#include "setup_file.h"
+#include "setup/setup_file.h"
 
-#include "device_region.h"
-#include "runtime_error.h"
-#include "track_setup_area.h"
+#include "game/device_region.h"
+#include "harnix/runtime_error.h"
+#include "setup/track_setup_area.h"
 
 #include <QFile>
 #include <QSaveFile>

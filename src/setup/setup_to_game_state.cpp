@@ -1,9 +1,9 @@
-#include "setup_to_game_state.h"
+#include "setup/setup_to_game_state.h"
 
-#include "car_setup.h"
-#include "device_region.h"
-#include "runtime_error.h"
-#include "track_setup_area.h"
+#include "setup/car_setup.h"
+#include "game/device_region.h"
+#include "harnix/runtime_error.h"
+#include "setup/track_setup_area.h"
 
 #include <QIODevice>
 

@@ -1,8 +1,8 @@
-#include "track_setup_area.h"
+#include "setup/track_setup_area.h"
 
-#include "device_region.h"
-#include "file_access.h"
-#include "runtime_error.h"
+#include "game/device_region.h"
+#include "harnix/file_access.h"
+#include "harnix/runtime_error.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "cc_setup.h"
+#include "track/cc_setup.h"
 
-#include "device_region.h"
-#include "track_record_file.h"
+#include "game/device_region.h"
+#include "track/track_record_file.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,6 +1,6 @@
-#include "checksum_view.h"
+#include "track/checksum_view.h"
 
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "file_item_mime.h"
+#include "track/file_item_mime.h"
 
 #include <QMimeData>
 

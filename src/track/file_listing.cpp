@@ -1,8 +1,8 @@
-#include "file_listing.h"
+#include "track/file_listing.h"
 
-#include "cls_file.h"
-#include "number_text.h"
-#include "runtime_error.h"
+#include "harnix/cls_file.h"
+#include "harnix/number_text.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "file_rename.h"
+#include "track/file_rename.h"
 
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "foreign_season.h"
+#include "track/foreign_season.h"
 
-#include "number_text.h"
-#include "profile.h"
-#include "runtime_error.h"
-#include "season_document.h"
-#include "season_file.h"
-#include "text_codec.h"
+#include "harnix/number_text.h"
+#include "season/profile.h"
+#include "harnix/runtime_error.h"
+#include "season/season_document.h"
+#include "season/season_file.h"
+#include "harnix/text_codec.h"
 
 #include <QFile>
 

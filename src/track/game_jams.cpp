@@ -1,7 +1,7 @@
-#include "game_jams.h"
+#include "track/game_jams.h"
 
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "jam_check.h"
+#include "track/jam_check.h"
 
-#include "game_paths.h"
-#include "jam_list.h"
+#include "game/game_paths.h"
+#include "harnix/jam_list.h"
 
 #include <QFileInfo>
 

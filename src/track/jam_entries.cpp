@@ -1,4 +1,4 @@
-#include "jam_entries.h"
+#include "track/jam_entries.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
-#include "pit_stop.h"
+#include "track/pit_stop.h"
 
-#include "cc_setup.h"
-#include "device_region.h"
-#include "number_text.h"
-#include "track_record_file.h"
+#include "track/cc_setup.h"
+#include "game/device_region.h"
+#include "harnix/number_text.h"
+#include "track/track_record_file.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,11 +1,11 @@
-#include "track_backup.h"
+#include "track/track_backup.h"
 
-#include "corvex_library.h"
-#include "game_jams.h"
-#include "game_paths.h"
-#include "jam_entries.h"
-#include "jam_list.h"
-#include "runtime_error.h"
+#include "game/corvex_library.h"
+#include "track/game_jams.h"
+#include "game/game_paths.h"
+#include "track/jam_entries.h"
+#include "harnix/jam_list.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFile>

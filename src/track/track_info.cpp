@@ -1,8 +1,8 @@
-#include "track_info.h"
+#include "track/track_info.h"
 
-#include "runtime_error.h"
-#include "text_codec.h"
-#include "track_info_fields.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
+#include "track/track_info_fields.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "track_info_fields.h"
+#include "track/track_info_fields.h"
 
 const std::array<TrackInfoField, 12>& trackInfoFields()
 {

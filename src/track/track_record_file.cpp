@@ -1,8 +1,8 @@
-#include "track_record_file.h"
+#include "track/track_record_file.h"
 
-#include "device_region.h"
-#include "file_access.h"
-#include "runtime_error.h"
+#include "game/device_region.h"
+#include "harnix/file_access.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "track_uninstall.h"
+#include "track/track_uninstall.h"
 
-#include "game_jams.h"
-#include "game_paths.h"
-#include "jam_entries.h"
-#include "jam_list.h"
-#include "runtime_error.h"
+#include "track/game_jams.h"
+#include "game/game_paths.h"
+#include "track/jam_entries.h"
+#include "harnix/jam_list.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "track_progress.h"
+#include "track/track_progress.h"
 
 #include <QString>
 #include <QStringList>

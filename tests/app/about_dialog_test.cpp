@@ -1,6 +1,6 @@
-#include "about_dialog.h"
-#include "cls_reg.h"
-#include "file_fixtures.h"
+#include "app/about_dialog.h"
+#include "harnix/cls_reg.h"
+#include "support/file_fixtures.h"
 
 #include <QLabel>
 #include <QSet>

@@ -1,12 +1,12 @@
 // "&CC Car Settings..." in the main window: which entry opens the dialog, for which track.
-#include "app_fixture.h"
-#include "file_list_helpers.h"
+#include "support/app_fixture.h"
+#include "support/file_list_helpers.h"
 
-#include "cc_settings_dialog.h"
-#include "cc_track_fixture.h"
-#include "file_list_view.h"
-#include "file_manager_pane.h"
-#include "track_data_page.h"
+#include "track/ui/cc_settings_dialog.h"
+#include "support/cc_track_fixture.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 // CreateDir: every missing level made, the caller's path ended with "/", existing levels passed over.
-#include "create_dir.h"
-#include "file_fixtures.h"
-#include "recording_messages.h"
+#include "app/create_dir.h"
+#include "support/file_fixtures.h"
+#include "support/recording_messages.h"
 
 #include <QDir>
 #include <QFileInfo>

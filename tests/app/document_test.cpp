@@ -1,8 +1,8 @@
 // The File menu's season documents: New, Open, Save, Save As, the recent entries and Exit.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "misc_settings_page.h"
-#include "profile.h"
+#include "game/ui/misc_settings_page.h"
+#include "season/profile.h"
 
 #include <QTest>
 

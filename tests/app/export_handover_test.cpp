@@ -1,11 +1,11 @@
 // File > Export > Data to Gp2 and the toolbar's "Export" inside the main window.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "export_dialog.h"
-#include "misc_settings_page.h"
-#include "profile.h"
-#include "sample_installation.h"
-#include "track_data_page.h"
+#include "workflow/ui/export_dialog.h"
+#include "game/ui/misc_settings_page.h"
+#include "season/profile.h"
+#include "sample/sample_installation.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QCheckBox>

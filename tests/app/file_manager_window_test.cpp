@@ -1,12 +1,12 @@
 // The file manager pane inside the main window: the start-up listing and view, Home, the default
 // track path, the View menu and Toolbar2, and the track commands its selection opens and closes.
-#include "app_fixture.h"
-#include "file_list_helpers.h"
+#include "support/app_fixture.h"
+#include "support/file_list_helpers.h"
 
-#include "file_list_view.h"
-#include "file_manager_pane.h"
-#include "track_file_fixture.h"
-#include "track_info_panel.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
+#include "support/track_file_fixture.h"
+#include "track/ui/track_info_panel.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,19 +1,19 @@
 // File > Import > Data from Gp2 and the Misc page's game transfers inside the main window.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "device_region.h"
-#include "exe_offsets.h"
-#include "game_install.h"
-#include "game_state_file.h"
-#include "import_dialog.h"
-#include "misc_settings_page.h"
-#include "profile.h"
-#include "sample_installation.h"
-#include "season_file.h"
-#include "season_tree.h"
-#include "track_data_page.h"
+#include "game/device_region.h"
+#include "game/exe_offsets.h"
+#include "game/game_install.h"
+#include "game/game_state_file.h"
+#include "workflow/ui/import_dialog.h"
+#include "game/ui/misc_settings_page.h"
+#include "season/profile.h"
+#include "sample/sample_installation.h"
+#include "season/season_file.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/track_data_page.h"
 
-#include "gp2_exe_fixture.h"
+#include "support/gp2_exe_fixture.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Edit > Gp2 Path... and the game directory of the start-up: choosing, refusing, the edition shown.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "game_install.h"
-#include "gp2_exe_fixture.h"
-#include "misc_settings_page.h"
-#include "sample_installation.h"
+#include "game/game_install.h"
+#include "support/gp2_exe_fixture.h"
+#include "game/ui/misc_settings_page.h"
+#include "sample/sample_installation.h"
 
 #include <QLabel>
 #include <QPushButton>

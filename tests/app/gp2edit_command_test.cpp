@@ -1,8 +1,8 @@
 // "A&dd/Edit Gp2Edit File..." and the "Gp2Edit" button of the main window.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "misc_settings_page.h"
-#include "profile.h"
+#include "game/ui/misc_settings_page.h"
+#include "season/profile.h"
 
 #include <QTest>
 

@@ -1,17 +1,17 @@
 // Jam Check from the main window: the four entries, which track each takes, the game directory
 // they need, and the report of a track whose jam list cannot be read.
-#include "app_fixture.h"
-#include "file_list_helpers.h"
+#include "support/app_fixture.h"
+#include "support/file_list_helpers.h"
 
-#include "file_list_view.h"
-#include "file_manager_pane.h"
-#include "jam_check_dialog.h"
-#include "jam_check_hookup.h"
-#include "jam_list_fixture.h"
-#include "sample_installation.h"
-#include "season_tree.h"
-#include "track_data_page.h"
-#include "track_file_fixture.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/ui/jam_check_dialog.h"
+#include "app/jam_check_hookup.h"
+#include "support/jam_list_fixture.h"
+#include "sample/sample_installation.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/track_data_page.h"
+#include "support/track_file_fixture.h"
 
 #include <QAction>
 #include <QListWidget>

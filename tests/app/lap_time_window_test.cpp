@@ -1,16 +1,16 @@
 // The lap time database in the main window: its page listed at start-up, the Track Data page's
 // save buttons and masks, stored times dropped on the season tree, and .rec export and import.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "cls_lap_time.h"
-#include "entry_masks.h"
-#include "lap_time_list_model.h"
-#include "lap_time_page.h"
-#include "profile.h"
-#include "rec_file.h"
-#include "season_file.h"
-#include "season_tree.h"
-#include "track_data_page.h"
+#include "harnix/cls_lap_time.h"
+#include "controls/entry_masks.h"
+#include "laptime/lap_time_list_model.h"
+#include "laptime/ui/lap_time_page.h"
+#include "season/profile.h"
+#include "laptime/rec_file.h"
+#include "season/season_file.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The layout of frmMain: toolbar, menus, pages, status bar; the help window and the web entry.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "help_window.h"
-#include "menu_pics_page.h"
-#include "season_tree.h"
-#include "track_data_page.h"
+#include "app/help_window.h"
+#include "app/menu_pics_page.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/track_data_page.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // Changing the page of tabMain: which track commands each page allows, the slot written back when
 // leaving for the File Manager, and the Misc page kept in step with the working copy.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "misc_settings_page.h"
-#include "profile.h"
-#include "season_tree.h"
-#include "track_data_page.h"
+#include "game/ui/misc_settings_page.h"
+#include "season/profile.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/track_data_page.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

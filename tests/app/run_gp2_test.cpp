@@ -1,7 +1,7 @@
 // Run Gp2: the program starts in the directory its path names.
-#include "run_gp2.h"
+#include "app/run_gp2.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,20 +1,20 @@
 // The Tools menu's season commands in the main window: "&Random Season", "&Point Editor...",
 // "R&eset all records...", and opening a foreign season file.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "app_info.h"
-#include "file_list_view.h"
-#include "file_manager_pane.h"
-#include "foreign_season_fixture.h"
-#include "info_block_fixture.h"
-#include "point_editor.h"
-#include "profile.h"
-#include "reset_records_dialog.h"
-#include "season_file.h"
-#include "season_tools_hookup.h"
-#include "season_tree.h"
-#include "season_tree_commands.h"
-#include "track_data_page.h"
+#include "app/app_info.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
+#include "support/foreign_season_fixture.h"
+#include "support/info_block_fixture.h"
+#include "game/ui/point_editor.h"
+#include "season/profile.h"
+#include "game/ui/reset_records_dialog.h"
+#include "season/season_file.h"
+#include "app/season_tools_hookup.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/season_tree_commands.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,15 +1,15 @@
 // The season tree in the main window: node texts, node clicks, Delete, drops from the desktop and
 // from the file list, moving slots, and the file manager's double click into the first free slot.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "file_item_mime.h"
-#include "file_manager_pane.h"
-#include "info_block_fixture.h"
-#include "menu_pics_page.h"
-#include "profile.h"
-#include "season_file.h"
-#include "season_tree.h"
-#include "track_data_page.h"
+#include "track/file_item_mime.h"
+#include "track/ui/file_manager_pane.h"
+#include "support/info_block_fixture.h"
+#include "app/menu_pics_page.h"
+#include "season/profile.h"
+#include "season/season_file.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The settings the start-up applies and the Edit and View menus that change them.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
 #include <QTest>
 #include <QToolBar>

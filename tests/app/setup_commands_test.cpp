@@ -1,13 +1,13 @@
 // The player car setup commands of the main window on tracks listed in its file manager.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "file_list_view.h"
-#include "file_manager_pane.h"
-#include "setup_editor.h"
-#include "setup_file.h"
-#include "track_file_fixture.h"
-#include "track_info_panel.h"
-#include "track_setup_area.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
+#include "setup/ui/setup_editor.h"
+#include "setup/setup_file.h"
+#include "support/track_file_fixture.h"
+#include "track/ui/track_info_panel.h"
+#include "setup/track_setup_area.h"
 
 #include <QAction>
 #include <QLabel>

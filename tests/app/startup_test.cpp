@@ -1,11 +1,11 @@
 // The load sequence: first run on a clean store, the usage counter, the association, the game
 // directory, the track editor and the command line.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
-#include "file_association.h"
-#include "misc_settings_page.h"
-#include "profile.h"
-#include "season_tree.h"
+#include "app/file_association.h"
+#include "game/ui/misc_settings_page.h"
+#include "season/profile.h"
+#include "season/ui/season_tree.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,15 +1,15 @@
 // Backup, checksum and uninstall of a track from the main window: what the commands ask, what they
 // write or delete, and the progress window they show meanwhile.
-#include "app_fixture.h"
-#include "file_list_helpers.h"
+#include "support/app_fixture.h"
+#include "support/file_list_helpers.h"
 
-#include "backup_uninstall_hookup.h"
-#include "file_list_view.h"
-#include "file_manager_pane.h"
-#include "jam_list_fixture.h"
-#include "progress_window.h"
-#include "track_data_page.h"
-#include "zip_contents.h"
+#include "app/backup_uninstall_hookup.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
+#include "support/jam_list_fixture.h"
+#include "track/ui/progress_window.h"
+#include "season/ui/track_data_page.h"
+#include "support/zip_contents.h"
 
 #include <QAction>
 #include <QLabel>

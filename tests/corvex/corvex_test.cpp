@@ -1,10 +1,10 @@
-#include "corvex_library.h"
-#include "gp2_checksum.h"
-#include "jam_cipher.h"
-#include "write_checksum.h"
+#include "game/corvex_library.h"
+#include "corvex/gp2_checksum.h"
+#include "corvex/jam_cipher.h"
+#include "game/write_checksum.h"
 
-#include "file_fixtures.h"
-#include "recording_messages.h"
+#include "support/file_fixtures.h"
+#include "support/recording_messages.h"
 
 #include <QFile>
 #include <QTemporaryDir>

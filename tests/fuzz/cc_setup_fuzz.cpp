@@ -1,5 +1,5 @@
-#include "cc_setup.h"
-#include "runtime_error.h"
+#include "track/cc_setup.h"
+#include "harnix/runtime_error.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
-#include "foreign_season.h"
-#include "profile.h"
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "track/foreign_season.h"
+#include "season/profile.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "gp2edit_codes.h"
-#include "gp2edit_patch.h"
-#include "runtime_error.h"
+#include "game/gp2edit_codes.h"
+#include "game/gp2edit_patch.h"
+#include "harnix/runtime_error.h"
 
 #include <QByteArray>
 

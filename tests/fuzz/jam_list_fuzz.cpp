@@ -1,5 +1,5 @@
-#include "jam_list.h"
-#include "runtime_error.h"
+#include "harnix/jam_list.h"
+#include "harnix/runtime_error.h"
 
 #include <QByteArray>
 

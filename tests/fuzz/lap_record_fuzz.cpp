@@ -1,5 +1,5 @@
-#include "game_state_file.h"
-#include "runtime_error.h"
+#include "game/game_state_file.h"
+#include "harnix/runtime_error.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "menu_picture.h"
+#include "track/menu_picture.h"
 
 #include <QByteArray>
 

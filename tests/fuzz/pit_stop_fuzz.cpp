@@ -1,6 +1,6 @@
-#include "cc_setup.h"
-#include "pit_stop.h"
-#include "runtime_error.h"
+#include "track/cc_setup.h"
+#include "track/pit_stop.h"
+#include "harnix/runtime_error.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "profile.h"
+#include "season/profile.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
-#include "rec_file.h"
-#include "runtime_error.h"
+#include "laptime/rec_file.h"
+#include "harnix/runtime_error.h"
 
 #include <QBuffer>
 #include <QByteArray>

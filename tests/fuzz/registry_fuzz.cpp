@@ -1,5 +1,5 @@
-#include "registry_store.h"
-#include "runtime_error.h"
+#include "harnix/registry_store.h"
+#include "harnix/runtime_error.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "car_setup.h"
-#include "runtime_error.h"
-#include "setup_file.h"
+#include "setup/car_setup.h"
+#include "harnix/runtime_error.h"
+#include "setup/setup_file.h"
 
 #include <QByteArray>
 

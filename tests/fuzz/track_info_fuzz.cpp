@@ -1,5 +1,5 @@
-#include "runtime_error.h"
-#include "track_info.h"
+#include "harnix/runtime_error.h"
+#include "track/track_info.h"
 
 #include <QByteArray>
 

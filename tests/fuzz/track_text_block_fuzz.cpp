@@ -1,6 +1,6 @@
-#include "exe_offsets.h"
-#include "exe_tables.h"
-#include "runtime_error.h"
+#include "game/exe_offsets.h"
+#include "game/exe_tables.h"
+#include "harnix/runtime_error.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,11 +1,11 @@
-#include "exe_tables.h"
+#include "game/exe_tables.h"
 
-#include "exe_offsets.h"
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "game/exe_offsets.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
-#include "gp2_exe_fixture.h"
-#include "qt_gtest_printers.h"
+#include "support/gp2_exe_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

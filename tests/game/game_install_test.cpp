@@ -1,15 +1,15 @@
-#include "game_install.h"
+#include "game/game_install.h"
 
-#include "cls_file.h"
-#include "cls_reg.h"
-#include "exe_offsets.h"
-#include "runtime_error.h"
+#include "harnix/cls_file.h"
+#include "harnix/cls_reg.h"
+#include "game/exe_offsets.h"
+#include "harnix/runtime_error.h"
 
-#include "file_fixtures.h"
-#include "gp2_exe_fixture.h"
-#include "qt_gtest_printers.h"
-#include "recording_messages.h"
-#include "scripted_dialogs.h"
+#include "support/file_fixtures.h"
+#include "support/gp2_exe_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "support/recording_messages.h"
+#include "support/scripted_dialogs.h"
 
 #include <QDir>
 #include <QFile>

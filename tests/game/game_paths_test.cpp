@@ -1,7 +1,7 @@
-#include "game_paths.h"
+#include "game/game_paths.h"
 
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
-#include "game_state_file.h"
-#include "runtime_error.h"
+#include "game/game_state_file.h"
+#include "harnix/runtime_error.h"
 
-#include "qt_gtest_printers.h"
-#include "state_file_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "support/state_file_fixture.h"
 
 #include <QBuffer>
 
-#include "error_of.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "gp2edit_codes.h"
-#include "gp2edit_patch.h"
+#include "game/gp2edit_codes.h"
+#include "game/gp2edit_patch.h"
 
-#include "cls_reg.h"
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "game_install.h"
-#include "gp2edit_patch_fixture.h"
-#include "qt_gtest_printers.h"
+#include "harnix/cls_reg.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "game/game_install.h"
+#include "support/gp2edit_patch_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

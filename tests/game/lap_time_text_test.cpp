@@ -1,7 +1,7 @@
-#include "lap_time_text.h"
-#include "runtime_error.h"
+#include "game/lap_time_text.h"
+#include "harnix/runtime_error.h"
 
-#include "qt_gtest_printers.h"
+#include "support/qt_gtest_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "cls_file.h"
+#include "harnix/cls_file.h"
 
-#include "file_fixtures.h"
-#include "jam_list_fixture.h"
-#include "qt_gtest_printers.h"
-#include "runtime_error.h"
-#include "scripted_dialogs.h"
+#include "support/file_fixtures.h"
+#include "support/jam_list_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "harnix/runtime_error.h"
+#include "support/scripted_dialogs.h"
 
 #include <QDir>
 #include <QFile>

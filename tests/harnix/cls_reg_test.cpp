@@ -1,8 +1,8 @@
-#include "cls_reg.h"
+#include "harnix/cls_reg.h"
 
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
-#include "runtime_error.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
+#include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QTemporaryDir>

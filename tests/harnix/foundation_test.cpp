@@ -1,9 +1,9 @@
-#include "messages.h"
-#include "number_text.h"
-#include "runtime_error.h"
-#include "text_codec.h"
+#include "harnix/messages.h"
+#include "harnix/number_text.h"
+#include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
-#include "recording_messages.h"
+#include "support/recording_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "jam_list.h"
+#include "harnix/jam_list.h"
 
-#include "file_fixtures.h"
-#include "jam_list_fixture.h"
-#include "qt_gtest_printers.h"
-#include "runtime_error.h"
+#include "support/file_fixtures.h"
+#include "support/jam_list_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "harnix/runtime_error.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
-#include "registry_store.h"
+#include "harnix/registry_store.h"
 
-#include "qt_gtest_printers.h"
-#include "runtime_error.h"
+#include "support/qt_gtest_printers.h"
+#include "harnix/runtime_error.h"
 
 #include <gtest/gtest.h>
 

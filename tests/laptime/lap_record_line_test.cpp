@@ -1,6 +1,6 @@
-#include "lap_record_line.h"
+#include "laptime/lap_record_line.h"
 
-#include "qt_gtest_printers.h"
+#include "support/qt_gtest_printers.h"
 
 #include <gtest/gtest.h>
 

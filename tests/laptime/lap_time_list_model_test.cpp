@@ -1,7 +1,7 @@
-#include "lap_time_list_model.h"
-#include "lap_time_mime.h"
+#include "laptime/lap_time_list_model.h"
+#include "laptime/lap_time_mime.h"
 
-#include "qt_gtest_printers.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QMimeData>
 

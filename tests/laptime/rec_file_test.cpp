@@ -1,12 +1,12 @@
-#include "rec_file.h"
+#include "laptime/rec_file.h"
 
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "profile.h"
-#include "qt_gtest_printers.h"
-#include "recording_messages.h"
-#include "season_file.h"
-#include "state_file_fixture.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "season/profile.h"
+#include "support/qt_gtest_printers.h"
+#include "support/recording_messages.h"
+#include "season/season_file.h"
+#include "support/state_file_fixture.h"
 
 #include <QDir>
 #include <QFile>

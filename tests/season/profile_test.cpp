@@ -1,6 +1,6 @@
-#include "profile.h"
+#include "season/profile.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "season_document.h"
+#include "season/season_document.h"
 
-#include "cls_reg.h"
-#include "file_fixtures.h"
+#include "harnix/cls_reg.h"
+#include "support/file_fixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "season_document.h"
+#include "season/season_document.h"
 
-#include "file_fixtures.h"
-#include "profile.h"
-#include "runtime_error.h"
-#include "season_file.h"
+#include "support/file_fixtures.h"
+#include "season/profile.h"
+#include "harnix/runtime_error.h"
+#include "season/season_file.h"
 
 #include <QDir>
 #include <QFile>

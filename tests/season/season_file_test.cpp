@@ -1,7 +1,7 @@
-#include "season_file.h"
+#include "season/season_file.h"
 
-#include "file_fixtures.h"
-#include "profile.h"
+#include "support/file_fixtures.h"
+#include "season/profile.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
-#include "car_setup.h"
-#include "runtime_error.h"
+#include "setup/car_setup.h"
+#include "harnix/runtime_error.h"
 
-#include "qt_gtest_printers.h"
+#include "support/qt_gtest_printers.h"
 
-#include "error_of.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "setup_fields.h"
+#include "setup/setup_fields.h"
 
-#include "qt_gtest_printers.h"
+#include "support/qt_gtest_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
-#include "setup_file.h"
+#include "setup/setup_file.h"
 
-#include "runtime_error.h"
-#include "track_setup_area.h"
+#include "harnix/runtime_error.h"
+#include "setup/track_setup_area.h"
 
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
-#include "track_file_fixture.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
+#include "support/track_file_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "error_of.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
-#include "setup_to_game_state.h"
+#include "setup/setup_to_game_state.h"
 
-#include "car_setup.h"
-#include "runtime_error.h"
+#include "setup/car_setup.h"
+#include "harnix/runtime_error.h"
 
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
-#include "state_file_fixture.h"
-#include "track_file_fixture.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
+#include "support/state_file_fixture.h"
+#include "support/track_file_fixture.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include "error_of.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
-#include "track_setup_area.h"
+#include "setup/track_setup_area.h"
 
-#include "runtime_error.h"
-#include "write_checksum.h"
+#include "harnix/runtime_error.h"
+#include "game/write_checksum.h"
 
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
-#include "recording_messages.h"
-#include "track_file_fixture.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
+#include "support/recording_messages.h"
+#include "support/track_file_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "error_of.h"
+#include "support/error_of.h"
 
 #include <gtest/gtest.h>
 

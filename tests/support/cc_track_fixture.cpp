@@ -1,6 +1,6 @@
-#include "cc_track_fixture.h"
+#include "support/cc_track_fixture.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 namespace {
 

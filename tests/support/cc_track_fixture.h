@@ -1,6 +1,6 @@
 #pragma once
 
-#include "track_file_fixture.h"
+#include "support/track_file_fixture.h"
 
 #include <QByteArray>
 #include <QtGlobal>

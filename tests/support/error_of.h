@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime_error.h"
+#include "harnix/runtime_error.h"
 
 #include <functional>
 

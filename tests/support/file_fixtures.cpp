@@ -1,6 +1,6 @@
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
-#include "gp2_checksum.h"
+#include "corvex/gp2_checksum.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "foreign_season_fixture.h"
+#include "support/foreign_season_fixture.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 ForeignSeasonImage::ForeignSeasonImage(qsizetype size, qsizetype recordSize, char fill)
     : m_bytes(size, fill)

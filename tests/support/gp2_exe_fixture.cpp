@@ -1,7 +1,7 @@
-#include "gp2_exe_fixture.h"
+#include "support/gp2_exe_fixture.h"
 
-#include "exe_offsets.h"
-#include "text_codec.h"
+#include "game/exe_offsets.h"
+#include "harnix/text_codec.h"
 
 #include <QDir>
 #include <QFile>

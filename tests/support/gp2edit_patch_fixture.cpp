@@ -1,7 +1,7 @@
-#include "gp2edit_patch_fixture.h"
+#include "support/gp2edit_patch_fixture.h"
 
-#include "gp2edit_codes.h"
-#include "gp2edit_patch.h"
+#include "game/gp2edit_codes.h"
+#include "game/gp2edit_patch.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "info_block_fixture.h"
+#include "support/info_block_fixture.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 QByteArray trackWithHead(const QByteArray& head, qsizetype size)
 {

@@ -1,7 +1,7 @@
-#include "jam_list_fixture.h"
+#include "support/jam_list_fixture.h"
 
-#include "file_fixtures.h"
-#include "text_codec.h"
+#include "support/file_fixtures.h"
+#include "harnix/text_codec.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "menu_picture_fixture.h"
+#include "support/menu_picture_fixture.h"
 
 #include <QtGlobal>
 

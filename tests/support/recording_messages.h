@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messages.h"
+#include "harnix/messages.h"
 
 #include <QList>
 #include <QString>

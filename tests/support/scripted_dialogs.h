@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs.h"
+#include "harnix/dialogs.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "state_file_fixture.h"
+#include "support/state_file_fixture.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 quint8 stateFilePatternByte(qsizetype offset)
 {

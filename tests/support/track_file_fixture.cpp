@@ -1,6 +1,6 @@
-#include "track_file_fixture.h"
+#include "support/track_file_fixture.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "car_setup.h"
+#include "setup/car_setup.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command.h"
+#include "velmtool/command.h"
 
 #include <QString>
 #include <QStringList>

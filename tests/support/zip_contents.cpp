@@ -1,4 +1,4 @@
-#include "zip_contents.h"
+#include "support/zip_contents.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "cc_setup.h"
+#include "track/cc_setup.h"
 
-#include "cc_track_fixture.h"
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
-#include "track_record_file.h"
+#include "support/cc_track_fixture.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
+#include "track/track_record_file.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "checksum_view.h"
+#include "track/checksum_view.h"
 
-#include "file_fixtures.h"
-#include "runtime_error.h"
+#include "support/file_fixtures.h"
+#include "harnix/runtime_error.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "drive_list.h"
+#include "track/drive_list.h"
 
 #include <gtest/gtest.h>
 

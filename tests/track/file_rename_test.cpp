@@ -1,7 +1,7 @@
-#include "file_rename.h"
+#include "track/file_rename.h"
 
-#include "file_fixtures.h"
-#include "runtime_error.h"
+#include "support/file_fixtures.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFile>

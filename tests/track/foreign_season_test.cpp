@@ -1,11 +1,11 @@
-#include "foreign_season.h"
+#include "track/foreign_season.h"
 
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "foreign_season_fixture.h"
-#include "profile.h"
-#include "qt_gtest_printers.h"
-#include "season_document.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "support/foreign_season_fixture.h"
+#include "season/profile.h"
+#include "support/qt_gtest_printers.h"
+#include "season/season_document.h"
 
 #include <QDir>
 #include <QFileInfo>

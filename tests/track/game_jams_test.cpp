@@ -1,9 +1,9 @@
-#include "game_jams.h"
+#include "track/game_jams.h"
 
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
-#include "sample_installation.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
+#include "sample/sample_installation.h"
 
 #include <QDir>
 #include <QTemporaryDir>

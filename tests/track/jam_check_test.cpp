@@ -1,9 +1,9 @@
-#include "jam_check.h"
+#include "track/jam_check.h"
 
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "jam_list_fixture.h"
-#include "qt_gtest_printers.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "support/jam_list_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QDir>
 #include <QTemporaryDir>

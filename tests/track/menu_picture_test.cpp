@@ -1,7 +1,7 @@
-#include "menu_picture.h"
+#include "track/menu_picture.h"
 
-#include "file_fixtures.h"
-#include "menu_picture_fixture.h"
+#include "support/file_fixtures.h"
+#include "support/menu_picture_fixture.h"
 
 #include <QTemporaryDir>
 

@@ -1,11 +1,11 @@
-#include "track_backup.h"
+#include "track/track_backup.h"
 
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "jam_cipher.h"
-#include "jam_list_fixture.h"
-#include "qt_gtest_printers.h"
-#include "zip_contents.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "corvex/jam_cipher.h"
+#include "support/jam_list_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "support/zip_contents.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "track_info.h"
+#include "track/track_info.h"
 
-#include "file_fixtures.h"
-#include "info_block_fixture.h"
-#include "qt_gtest_printers.h"
-#include "runtime_error.h"
+#include "support/file_fixtures.h"
+#include "support/info_block_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "track_uninstall.h"
+#include "track/track_uninstall.h"
 
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "jam_list_fixture.h"
-#include "qt_gtest_printers.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "support/jam_list_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QDir>
 #include <QFileInfo>

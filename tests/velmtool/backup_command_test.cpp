@@ -1,10 +1,10 @@
-#include "velmtool_run.h"
+#include "support/velmtool_run.h"
 
-#include "file_fixtures.h"
-#include "jam_cipher.h"
-#include "jam_list_fixture.h"
-#include "qt_gtest_printers.h"
-#include "zip_contents.h"
+#include "support/file_fixtures.h"
+#include "corvex/jam_cipher.h"
+#include "support/jam_list_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "support/zip_contents.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

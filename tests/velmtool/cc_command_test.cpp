@@ -1,8 +1,8 @@
-#include "velmtool_run.h"
+#include "support/velmtool_run.h"
 
-#include "cc_track_fixture.h"
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
+#include "support/cc_track_fixture.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QTemporaryDir>
 

@@ -1,11 +1,11 @@
-#include "velmtool_run.h"
+#include "support/velmtool_run.h"
 
-#include "profile.h"
-#include "sample_installation.h"
-#include "season_file.h"
+#include "season/profile.h"
+#include "sample/sample_installation.h"
+#include "season/season_file.h"
 
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QDir>
 #include <QFile>

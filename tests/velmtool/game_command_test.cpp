@@ -1,12 +1,12 @@
-#include "velmtool_run.h"
+#include "support/velmtool_run.h"
 
-#include "cls_reg.h"
-#include "game_install.h"
-#include "sample_installation.h"
+#include "harnix/cls_reg.h"
+#include "game/game_install.h"
+#include "sample/sample_installation.h"
 
-#include "file_fixtures.h"
-#include "gp2_exe_fixture.h"
-#include "qt_gtest_printers.h"
+#include "support/file_fixtures.h"
+#include "support/gp2_exe_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QDir>
 #include <QFile>

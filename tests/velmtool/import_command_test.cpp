@@ -1,15 +1,15 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "exe_offsets.h"
-#include "game_paths.h"
-#include "game_state_file.h"
-#include "profile.h"
-#include "sample_installation.h"
-#include "season_file.h"
+#include "game/exe_offsets.h"
+#include "game/game_paths.h"
+#include "game/game_state_file.h"
+#include "season/profile.h"
+#include "sample/sample_installation.h"
+#include "season/season_file.h"
 
-#include "file_fixtures.h"
-#include "gp2_exe_fixture.h"
-#include "qt_gtest_printers.h"
+#include "support/file_fixtures.h"
+#include "support/gp2_exe_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "file_fixtures.h"
-#include "jam_list_fixture.h"
-#include "qt_gtest_printers.h"
-#include "velmtool_run.h"
+#include "support/file_fixtures.h"
+#include "support/jam_list_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "support/velmtool_run.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "file_fixtures.h"
-#include "jam_list_fixture.h"
-#include "qt_gtest_printers.h"
+#include "support/file_fixtures.h"
+#include "support/jam_list_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>

@@ -1,10 +1,10 @@
-#include "velmtool_run.h"
+#include "support/velmtool_run.h"
 
-#include "file_fixtures.h"
-#include "profile.h"
-#include "qt_gtest_printers.h"
-#include "rec_file.h"
-#include "state_file_fixture.h"
+#include "support/file_fixtures.h"
+#include "season/profile.h"
+#include "support/qt_gtest_printers.h"
+#include "laptime/rec_file.h"
+#include "support/state_file_fixture.h"
 
 #include <QDir>
 #include <QFile>

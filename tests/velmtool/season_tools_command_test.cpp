@@ -1,10 +1,10 @@
-#include "file_fixtures.h"
-#include "foreign_season_fixture.h"
-#include "info_block_fixture.h"
-#include "profile.h"
-#include "qt_gtest_printers.h"
-#include "season_document.h"
-#include "velmtool_run.h"
+#include "support/file_fixtures.h"
+#include "support/foreign_season_fixture.h"
+#include "support/info_block_fixture.h"
+#include "season/profile.h"
+#include "support/qt_gtest_printers.h"
+#include "season/season_document.h"
+#include "support/velmtool_run.h"
 
 #include <QFileInfo>
 #include <QSet>

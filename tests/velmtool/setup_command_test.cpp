@@ -1,11 +1,11 @@
-#include "velmtool_run.h"
+#include "support/velmtool_run.h"
 
-#include "car_setup.h"
-#include "file_fixtures.h"
-#include "qt_gtest_printers.h"
-#include "setup_file.h"
-#include "track_file_fixture.h"
-#include "track_setup_area.h"
+#include "setup/car_setup.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
+#include "setup/setup_file.h"
+#include "support/track_file_fixture.h"
+#include "setup/track_setup_area.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

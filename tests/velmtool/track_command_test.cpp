@@ -1,8 +1,8 @@
-#include "velmtool_run.h"
+#include "support/velmtool_run.h"
 
-#include "file_fixtures.h"
-#include "info_block_fixture.h"
-#include "qt_gtest_printers.h"
+#include "support/file_fixtures.h"
+#include "support/info_block_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>

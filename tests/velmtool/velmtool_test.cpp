@@ -1,6 +1,6 @@
-#include "velmtool_run.h"
+#include "support/velmtool_run.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>

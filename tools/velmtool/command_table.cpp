@@ -1,9 +1,9 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "terminal_messages.h"
+#include "velmtool/terminal_messages.h"
 
-#include "messages.h"
-#include "runtime_error.h"
+#include "harnix/messages.h"
+#include "harnix/runtime_error.h"
 
 bool CommandContext::takeFlag(const QString& name)
 {

@@ -1,12 +1,12 @@
-#include "command.h"
-#include "terminal_messages.h"
+#include "velmtool/command.h"
+#include "velmtool/terminal_messages.h"
 
-#include "corvex_library.h"
-#include "jam_entries.h"
-#include "program_dir.h"
-#include "runtime_error.h"
-#include "track_backup.h"
-#include "track_uninstall.h"
+#include "game/corvex_library.h"
+#include "track/jam_entries.h"
+#include "harnix/program_dir.h"
+#include "harnix/runtime_error.h"
+#include "track/track_backup.h"
+#include "track/track_uninstall.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "cc_setup.h"
-#include "pit_stop.h"
-#include "runtime_error.h"
-#include "track_record_file.h"
+#include "track/cc_setup.h"
+#include "track/pit_stop.h"
+#include "harnix/runtime_error.h"
+#include "track/track_record_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
-#include "command.h"
-#include "terminal_messages.h"
+#include "velmtool/command.h"
+#include "velmtool/terminal_messages.h"
 
-#include "checksum_view.h"
-#include "write_checksum.h"
+#include "track/checksum_view.h"
+#include "game/write_checksum.h"
 
 void addChecksumCommands(std::vector<Command>& commands)
 {

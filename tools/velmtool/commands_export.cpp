@@ -1,17 +1,17 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "terminal_messages.h"
+#include "velmtool/terminal_messages.h"
 
-#include "cls_file.h"
-#include "dialogs.h"
-#include "game_install.h"
-#include "game_paths.h"
-#include "profile.h"
-#include "program_dir.h"
-#include "runtime_error.h"
-#include "season_document.h"
-#include "season_export.h"
-#include "season_file.h"
+#include "harnix/cls_file.h"
+#include "harnix/dialogs.h"
+#include "game/game_install.h"
+#include "game/game_paths.h"
+#include "season/profile.h"
+#include "harnix/program_dir.h"
+#include "harnix/runtime_error.h"
+#include "season/season_document.h"
+#include "workflow/season_export.h"
+#include "season/season_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "cls_reg.h"
-#include "exe_tables.h"
-#include "file_access.h"
-#include "game_install.h"
-#include "game_paths.h"
-#include "game_state_file.h"
-#include "runtime_error.h"
-#include "sample_installation.h"
+#include "harnix/cls_reg.h"
+#include "game/exe_tables.h"
+#include "harnix/file_access.h"
+#include "game/game_install.h"
+#include "game/game_paths.h"
+#include "game/game_state_file.h"
+#include "harnix/runtime_error.h"
+#include "sample/sample_installation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "command.h"
-#include "terminal_messages.h"
+#include "velmtool/command.h"
+#include "velmtool/terminal_messages.h"
 
-#include "game_install.h"
-#include "game_paths.h"
-#include "program_dir.h"
-#include "runtime_error.h"
-#include "season_import.h"
-#include "settings_transfer.h"
-#include "staged_season.h"
+#include "game/game_install.h"
+#include "game/game_paths.h"
+#include "harnix/program_dir.h"
+#include "harnix/runtime_error.h"
+#include "workflow/season_import.h"
+#include "workflow/settings_transfer.h"
+#include "season/staged_season.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "profile.h"
+#include "season/profile.h"
 
 void addIniCommands(std::vector<Command>& commands)
 {

@@ -1,7 +1,7 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "jam_check.h"
-#include "runtime_error.h"
+#include "track/jam_check.h"
+#include "harnix/runtime_error.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "jam_list.h"
+#include "harnix/jam_list.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

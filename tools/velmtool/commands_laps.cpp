@@ -1,10 +1,10 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "cls_lap_time.h"
-#include "lap_record_line.h"
-#include "rec_file.h"
-#include "runtime_error.h"
-#include "terminal_messages.h"
+#include "harnix/cls_lap_time.h"
+#include "laptime/lap_record_line.h"
+#include "laptime/rec_file.h"
+#include "harnix/runtime_error.h"
+#include "velmtool/terminal_messages.h"
 
 #include <QDir>
 #include <QFileInfo>

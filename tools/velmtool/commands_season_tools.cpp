@@ -1,13 +1,13 @@
-#include "command.h"
+#include "velmtool/command.h"
 
-#include "adjective_list.h"
-#include "file_listing.h"
-#include "foreign_season.h"
-#include "profile.h"
-#include "program_dir.h"
-#include "random_season.h"
-#include "runtime_error.h"
-#include "season_file.h"
+#include "season/adjective_list.h"
+#include "track/file_listing.h"
+#include "track/foreign_season.h"
+#include "season/profile.h"
+#include "harnix/program_dir.h"
+#include "workflow/random_season.h"
+#include "harnix/runtime_error.h"
+#include "season/season_file.h"
 
 #include <QDir>
 #include <QFile>

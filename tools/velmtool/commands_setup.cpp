@@ -1,11 +1,11 @@
-#include "command.h"
-#include "terminal_messages.h"
+#include "velmtool/command.h"
+#include "velmtool/terminal_messages.h"
 
-#include "car_setup.h"
-#include "setup_fields.h"
-#include "setup_file.h"
-#include "track_setup_area.h"
-#include "write_checksum.h"
+#include "setup/car_setup.h"
+#include "setup/setup_fields.h"
+#include "setup/setup_file.h"
+#include "setup/track_setup_area.h"
+#include "game/write_checksum.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
-#include "command.h"
-#include "terminal_messages.h"
+#include "velmtool/command.h"
+#include "velmtool/terminal_messages.h"
 
-#include "program_dir.h"
-#include "track_info.h"
-#include "track_info_fields.h"
-#include "write_checksum.h"
+#include "harnix/program_dir.h"
+#include "track/track_info.h"
+#include "track/track_info_fields.h"
+#include "game/write_checksum.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "command.h"
+#include "velmtool/command.h"
 
 #include <QCoreApplication>
 

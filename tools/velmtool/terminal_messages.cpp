@@ -1,4 +1,4 @@
-#include "terminal_messages.h"
+#include "velmtool/terminal_messages.h"
 
 Messages::Answer TerminalMessages::show(const QString& text, const QString& /*title*/, Icon icon, Buttons buttons)
 {

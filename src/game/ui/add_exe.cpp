@@ -1,10 +1,10 @@
-#include "add_exe.h"
+#include "game/ui/add_exe.h"
 
-#include "cls_file.h"
-#include "gp2edit_dialog.h"
-#include "gp2edit_patch.h"
-#include "messages.h"
-#include "profile.h"
+#include "harnix/cls_file.h"
+#include "game/ui/gp2edit_dialog.h"
+#include "game/gp2edit_patch.h"
+#include "harnix/messages.h"
+#include "season/profile.h"
 
 namespace {
 

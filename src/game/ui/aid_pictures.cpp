@@ -1,4 +1,4 @@
-#include "aid_pictures.h"
+#include "game/ui/aid_pictures.h"
 
 #include <QImage>
 #include <QPainter>

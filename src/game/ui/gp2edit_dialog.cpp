@@ -1,8 +1,8 @@
-#include "gp2edit_dialog.h"
+#include "game/ui/gp2edit_dialog.h"
 
-#include "gp2edit_patch.h"
-#include "messages.h"
-#include "profile.h"
+#include "game/gp2edit_patch.h"
+#include "harnix/messages.h"
+#include "season/profile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "misc_settings_page.h"
+#include "game/ui/misc_settings_page.h"
 
-#include "aid_pictures.h"
-#include "messages.h"
-#include "number_text.h"
+#include "game/ui/aid_pictures.h"
+#include "harnix/messages.h"
+#include "harnix/number_text.h"
 
 #include <QCheckBox>
 #include <QDate>

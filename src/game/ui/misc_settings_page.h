@@ -1,6 +1,6 @@
 #pragma once
 
-#include "misc_settings.h"
+#include "season/misc_settings.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "point_editor.h"
+#include "game/ui/point_editor.h"
 
-#include "digits_only.h"
-#include "messages.h"
-#include "season_file.h"
-#include "select_all_text.h"
+#include "controls/digits_only.h"
+#include "harnix/messages.h"
+#include "season/season_file.h"
+#include "controls/select_all_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

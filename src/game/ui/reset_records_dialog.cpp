@@ -1,9 +1,9 @@
-#include "reset_records_dialog.h"
+#include "game/ui/reset_records_dialog.h"
 
-#include "entry_masks.h"
-#include "messages.h"
-#include "season_file.h"
-#include "select_all_text.h"
+#include "controls/entry_masks.h"
+#include "harnix/messages.h"
+#include "season/season_file.h"
+#include "controls/select_all_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
-#include "add_time_dialog.h"
+#include "laptime/ui/add_time_dialog.h"
 
-#include "cls_lap_time.h"
-#include "entry_masks.h"
-#include "lap_record_line.h"
-#include "messages.h"
-#include "select_all_text.h"
+#include "harnix/cls_lap_time.h"
+#include "controls/entry_masks.h"
+#include "laptime/lap_record_line.h"
+#include "harnix/messages.h"
+#include "controls/select_all_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
-#include "lap_time_page.h"
+#include "laptime/ui/lap_time_page.h"
 
-#include "add_time_dialog.h"
-#include "cls_lap_time.h"
-#include "lap_record_line.h"
-#include "lap_time_list_model.h"
-#include "messages.h"
+#include "laptime/ui/add_time_dialog.h"
+#include "harnix/cls_lap_time.h"
+#include "laptime/lap_record_line.h"
+#include "laptime/lap_time_list_model.h"
+#include "harnix/messages.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

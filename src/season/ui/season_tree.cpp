@@ -1,7 +1,7 @@
-#include "season_tree.h"
+#include "season/ui/season_tree.h"
 
-#include "file_item_mime.h"
-#include "lap_time_mime.h"
+#include "track/file_item_mime.h"
+#include "laptime/lap_time_mime.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

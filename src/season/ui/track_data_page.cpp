@@ -1,9 +1,9 @@
-#include "track_data_page.h"
+#include "season/ui/track_data_page.h"
 
-#include "adjective_list.h"
-#include "digits_only.h"
-#include "select_all_text.h"
-#include "up_down.h"
+#include "season/adjective_list.h"
+#include "controls/digits_only.h"
+#include "controls/select_all_text.h"
+#include "controls/up_down.h"
 
 #include <QComboBox>
 #include <QGridLayout>

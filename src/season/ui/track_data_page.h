@@ -1,6 +1,6 @@
 #pragma once
 
-#include "slot_data.h"
+#include "season/slot_data.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
-#include "setup_editor.h"
+#include "setup/ui/setup_editor.h"
 
-#include "cls_file.h"
-#include "digits_only.h"
-#include "messages.h"
-#include "select_all_text.h"
-#include "setup_fields.h"
-#include "setup_file.h"
-#include "track_setup_area.h"
-#include "write_checksum.h"
+#include "harnix/cls_file.h"
+#include "controls/digits_only.h"
+#include "harnix/messages.h"
+#include "controls/select_all_text.h"
+#include "setup/setup_fields.h"
+#include "setup/setup_file.h"
+#include "setup/track_setup_area.h"
+#include "game/write_checksum.h"
 
 #include <QAction>
 #include <QComboBox>

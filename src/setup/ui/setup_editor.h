@@ -1,7 +1,7 @@
 #pragma once
 
-#include "car_setup.h"
-#include "game_state_file.h"
+#include "setup/car_setup.h"
+#include "game/game_state_file.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,9 +1,9 @@
-#include "cc_settings_dialog.h"
+#include "track/ui/cc_settings_dialog.h"
 
-#include "messages.h"
-#include "track_record_file.h"
-#include "up_down.h"
-#include "write_checksum.h"
+#include "harnix/messages.h"
+#include "track/track_record_file.h"
+#include "controls/up_down.h"
+#include "game/write_checksum.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cc_setup.h"
-#include "pit_stop.h"
+#include "track/cc_setup.h"
+#include "track/pit_stop.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "file_list_view.h"
+#include "track/ui/file_list_view.h"
 
-#include "file_item_mime.h"
-#include "file_panel_kind.h"
+#include "track/file_item_mime.h"
+#include "track/file_panel_kind.h"
 
 #include <QApplication>
 #include <QDrag>

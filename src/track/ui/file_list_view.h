@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_listing.h"
+#include "track/file_listing.h"
 
 #include <QListView>
 

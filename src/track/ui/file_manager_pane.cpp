@@ -1,13 +1,13 @@
-#include "file_manager_pane.h"
+#include "track/ui/file_manager_pane.h"
 
-#include "cls_file.h"
-#include "drive_list.h"
-#include "file_list_view.h"
-#include "file_rename.h"
-#include "menu_picture.h"
-#include "messages.h"
-#include "track_info_panel.h"
-#include "track_setup_area.h"
+#include "harnix/cls_file.h"
+#include "track/drive_list.h"
+#include "track/ui/file_list_view.h"
+#include "track/file_rename.h"
+#include "track/menu_picture.h"
+#include "harnix/messages.h"
+#include "track/ui/track_info_panel.h"
+#include "setup/track_setup_area.h"
 
 #include <QAction>
 #include <QActionGroup>

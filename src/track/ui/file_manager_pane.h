@@ -1,8 +1,8 @@
 #pragma once
 
-#include "file_listing.h"
-#include "file_panel_kind.h"
-#include "track_info.h"
+#include "track/file_listing.h"
+#include "track/file_panel_kind.h"
+#include "track/track_info.h"
 
 #include <QWidget>
 

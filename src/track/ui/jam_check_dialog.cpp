@@ -1,6 +1,6 @@
-#include "jam_check_dialog.h"
+#include "track/ui/jam_check_dialog.h"
 
-#include "jam_check.h"
+#include "track/jam_check.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "progress_window.h"
+#include "track/ui/progress_window.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

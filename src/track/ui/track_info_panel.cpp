@@ -1,9 +1,9 @@
-#include "track_info_panel.h"
+#include "track/ui/track_info_panel.h"
 
-#include "digits_only.h"
-#include "messages.h"
-#include "select_all_text.h"
-#include "write_checksum.h"
+#include "controls/digits_only.h"
+#include "harnix/messages.h"
+#include "controls/select_all_text.h"
+#include "game/write_checksum.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "track_info.h"
+#include "track/track_info.h"
 
 #include <QGroupBox>
 

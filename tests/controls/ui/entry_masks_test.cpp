@@ -1,5 +1,5 @@
-#include "digits_only.h"
-#include "entry_masks.h"
+#include "controls/digits_only.h"
+#include "controls/entry_masks.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "runtime_error.h"
-#include "up_down.h"
+#include "harnix/runtime_error.h"
+#include "controls/up_down.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,15 +1,15 @@
 // The GP2Edit dialog and AddExe, on generated patch files and a working copy of their own.
-#include "add_exe.h"
-#include "cls_file.h"
-#include "cls_reg.h"
-#include "file_fixtures.h"
-#include "game_install.h"
-#include "gp2edit_dialog.h"
-#include "gp2edit_patch.h"
-#include "gp2edit_patch_fixture.h"
-#include "profile.h"
-#include "recording_messages.h"
-#include "scripted_dialogs.h"
+#include "game/ui/add_exe.h"
+#include "harnix/cls_file.h"
+#include "harnix/cls_reg.h"
+#include "support/file_fixtures.h"
+#include "game/game_install.h"
+#include "game/ui/gp2edit_dialog.h"
+#include "game/gp2edit_patch.h"
+#include "support/gp2edit_patch_fixture.h"
+#include "season/profile.h"
+#include "support/recording_messages.h"
+#include "support/scripted_dialogs.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
-#include "aid_pictures.h"
-#include "misc_settings_page.h"
-#include "recording_messages.h"
+#include "game/ui/aid_pictures.h"
+#include "game/ui/misc_settings_page.h"
+#include "support/recording_messages.h"
 
 #include <QCheckBox>
 #include <QDate>

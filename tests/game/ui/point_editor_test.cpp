@@ -1,9 +1,9 @@
-#include "point_editor.h"
+#include "game/ui/point_editor.h"
 
-#include "digits_only.h"
-#include "file_fixtures.h"
-#include "profile.h"
-#include "recording_messages.h"
+#include "controls/digits_only.h"
+#include "support/file_fixtures.h"
+#include "season/profile.h"
+#include "support/recording_messages.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "reset_records_dialog.h"
+#include "game/ui/reset_records_dialog.h"
 
-#include "digits_only.h"
-#include "entry_masks.h"
-#include "file_fixtures.h"
-#include "profile.h"
-#include "recording_messages.h"
+#include "controls/digits_only.h"
+#include "controls/entry_masks.h"
+#include "support/file_fixtures.h"
+#include "season/profile.h"
+#include "support/recording_messages.h"
 
 #include <QLabel>
 #include <QLineEdit>

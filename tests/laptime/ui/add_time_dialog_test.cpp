@@ -1,10 +1,10 @@
-#include "add_time_dialog.h"
+#include "laptime/ui/add_time_dialog.h"
 
-#include "cls_lap_time.h"
-#include "digits_only.h"
-#include "entry_masks.h"
-#include "file_fixtures.h"
-#include "recording_messages.h"
+#include "harnix/cls_lap_time.h"
+#include "controls/digits_only.h"
+#include "controls/entry_masks.h"
+#include "support/file_fixtures.h"
+#include "support/recording_messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The tree on its own: keys and the drop highlight that follows a drag.
-#include "file_item_mime.h"
-#include "season_tree.h"
+#include "track/file_item_mime.h"
+#include "season/ui/season_tree.h"
 
 #include <QMimeData>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "file_fixtures.h"
-#include "slot_data.h"
-#include "track_data_page.h"
-#include "up_down.h"
+#include "support/file_fixtures.h"
+#include "season/slot_data.h"
+#include "season/ui/track_data_page.h"
+#include "controls/up_down.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,16 +1,16 @@
 // The setup editor on a generated track file in a program directory of its own.
-#include "setup_editor.h"
+#include "setup/ui/setup_editor.h"
 
-#include "cls_file.h"
-#include "digits_only.h"
-#include "file_fixtures.h"
-#include "recording_messages.h"
-#include "scripted_dialogs.h"
-#include "setup_fields.h"
-#include "setup_file.h"
-#include "track_file_fixture.h"
-#include "track_setup_area.h"
-#include "write_checksum.h"
+#include "harnix/cls_file.h"
+#include "controls/digits_only.h"
+#include "support/file_fixtures.h"
+#include "support/recording_messages.h"
+#include "support/scripted_dialogs.h"
+#include "setup/setup_fields.h"
+#include "setup/setup_file.h"
+#include "support/track_file_fixture.h"
+#include "setup/track_setup_area.h"
+#include "game/write_checksum.h"
 
 #include <QAction>
 #include <QComboBox>

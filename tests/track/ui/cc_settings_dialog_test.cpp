@@ -1,10 +1,10 @@
 // The CC Car Settings dialog on generated track files.
-#include "cc_settings_dialog.h"
+#include "track/ui/cc_settings_dialog.h"
 
-#include "cc_track_fixture.h"
-#include "file_fixtures.h"
-#include "recording_messages.h"
-#include "up_down.h"
+#include "support/cc_track_fixture.h"
+#include "support/file_fixtures.h"
+#include "support/recording_messages.h"
+#include "controls/up_down.h"
 
 #include <QComboBox>
 #include <QFile>

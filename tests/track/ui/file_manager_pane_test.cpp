@@ -1,16 +1,16 @@
 // The file manager pane built on its own: listing, selection and its command states, opening,
 // keys, the pop-up menu, sorting, rename, delete, the drive box and the drag data.
-#include "file_manager_pane.h"
+#include "track/ui/file_manager_pane.h"
 
-#include "cls_file.h"
-#include "file_fixtures.h"
-#include "file_item_mime.h"
-#include "file_list_view.h"
-#include "menu_picture_fixture.h"
-#include "recording_messages.h"
-#include "scripted_dialogs.h"
-#include "track_file_fixture.h"
-#include "track_info_panel.h"
+#include "harnix/cls_file.h"
+#include "support/file_fixtures.h"
+#include "track/file_item_mime.h"
+#include "track/ui/file_list_view.h"
+#include "support/menu_picture_fixture.h"
+#include "support/recording_messages.h"
+#include "support/scripted_dialogs.h"
+#include "support/track_file_fixture.h"
+#include "track/ui/track_info_panel.h"
 
 #include <QAction>
 #include <QComboBox>

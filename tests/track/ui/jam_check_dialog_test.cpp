@@ -1,9 +1,9 @@
-#include "jam_check_dialog.h"
+#include "track/ui/jam_check_dialog.h"
 
-#include "error_of.h"
-#include "file_fixtures.h"
-#include "jam_check.h"
-#include "jam_list_fixture.h"
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "track/jam_check.h"
+#include "support/jam_list_fixture.h"
 
 #include <QDir>
 #include <QListWidget>

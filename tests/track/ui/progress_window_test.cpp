@@ -1,5 +1,5 @@
 // The progress window of the backup and the uninstall.
-#include "progress_window.h"
+#include "track/ui/progress_window.h"
 
 #include <QLabel>
 #include <QProgressBar>

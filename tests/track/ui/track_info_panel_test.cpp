@@ -1,9 +1,9 @@
-#include "track_info_panel.h"
+#include "track/ui/track_info_panel.h"
 
-#include "digits_only.h"
-#include "file_fixtures.h"
-#include "info_block_fixture.h"
-#include "recording_messages.h"
+#include "controls/digits_only.h"
+#include "support/file_fixtures.h"
+#include "support/info_block_fixture.h"
+#include "support/recording_messages.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,14 +1,14 @@
-#include "settings_transfer.h"
+#include "workflow/settings_transfer.h"
 
-#include "exe_tables.h"
-#include "file_access.h"
-#include "game_install.h"
-#include "game_paths.h"
-#include "game_state_file.h"
-#include "profile.h"
-#include "staged_file.h"
-#include "staged_season.h"
-#include "write_checksum.h"
+#include "game/exe_tables.h"
+#include "harnix/file_access.h"
+#include "game/game_install.h"
+#include "game/game_paths.h"
+#include "game/game_state_file.h"
+#include "season/profile.h"
+#include "game/staged_file.h"
+#include "season/staged_season.h"
+#include "game/write_checksum.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "cls_reg.h"
-#include "file_fixtures.h"
-#include "main_window.h"
-#include "recording_messages.h"
-#include "scripted_dialogs.h"
-#include "settings_keys.h"
-#include "startup.h"
+#include "harnix/cls_reg.h"
+#include "support/file_fixtures.h"
+#include "app/main_window.h"
+#include "support/recording_messages.h"
+#include "support/scripted_dialogs.h"
+#include "app/settings_keys.h"
+#include "app/startup.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "import_dialog.h"
+#include "workflow/ui/import_dialog.h"
 
-#include "game_install.h"
-#include "profile.h"
-#include "recording_messages.h"
-#include "sample_installation.h"
-#include "season_document.h"
-#include "season_file.h"
+#include "game/game_install.h"
+#include "season/profile.h"
+#include "support/recording_messages.h"
+#include "sample/sample_installation.h"
+#include "season/season_document.h"
+#include "season/season_file.h"
 
-#include "file_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <QCheckBox>
 #include <QFile>

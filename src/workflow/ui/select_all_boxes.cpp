@@ -1,4 +1,4 @@
-#include "select_all_boxes.h"
+#include "workflow/ui/select_all_boxes.h"
 
 #include <QCheckBox>
 

@@ -1,10 +1,10 @@
-#include "import_dialog.h"
+#include "workflow/ui/import_dialog.h"
 
-#include "game_install.h"
-#include "game_paths.h"
-#include "messages.h"
-#include "season_document.h"
-#include "select_all_boxes.h"
+#include "game/game_install.h"
+#include "game/game_paths.h"
+#include "harnix/messages.h"
+#include "season/season_document.h"
+#include "workflow/ui/select_all_boxes.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "controls/qt_dialogs.h"
 
 #include <QFileDialog>
 

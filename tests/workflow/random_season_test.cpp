@@ -1,11 +1,11 @@
-#include "random_season.h"
+#include "workflow/random_season.h"
 
-#include "file_fixtures.h"
-#include "info_block_fixture.h"
-#include "profile.h"
-#include "qt_gtest_printers.h"
-#include "season_document.h"
-#include "season_file.h"
+#include "support/file_fixtures.h"
+#include "support/info_block_fixture.h"
+#include "season/profile.h"
+#include "support/qt_gtest_printers.h"
+#include "season/season_document.h"
+#include "season/season_file.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -1,10 +1,10 @@
-#include "random_season.h"
+#include "workflow/random_season.h"
 
-#include "profile.h"
-#include "runtime_error.h"
-#include "season_document.h"
-#include "season_file.h"
-#include "track_info.h"
+#include "season/profile.h"
+#include "harnix/runtime_error.h"
+#include "season/season_document.h"
+#include "season/season_file.h"
+#include "track/track_info.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

@@ -1,13 +1,13 @@
-#include "season_import.h"
+#include "workflow/season_import.h"
 
-#include "exe_tables.h"
-#include "file_access.h"
-#include "game_install.h"
-#include "game_paths.h"
-#include "game_state_file.h"
-#include "profile.h"
-#include "season_file.h"
-#include "staged_season.h"
+#include "game/exe_tables.h"
+#include "harnix/file_access.h"
+#include "game/game_install.h"
+#include "game/game_paths.h"
+#include "game/game_state_file.h"
+#include "season/profile.h"
+#include "season/season_file.h"
+#include "season/staged_season.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "season_import.h"
+#include "workflow/season_import.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "file_list_view.h"
-#include "file_manager_pane.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
 
 #include <QString>
 #include <QStringList>

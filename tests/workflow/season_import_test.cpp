@@ -1,17 +1,17 @@
-#include "season_import.h"
+#include "workflow/season_import.h"
 
-#include "game_install.h"
-#include "game_paths.h"
-#include "game_state_file.h"
-#include "profile.h"
-#include "runtime_error.h"
-#include "sample_installation.h"
-#include "season_file.h"
+#include "game/game_install.h"
+#include "game/game_paths.h"
+#include "game/game_state_file.h"
+#include "season/profile.h"
+#include "harnix/runtime_error.h"
+#include "sample/sample_installation.h"
+#include "season/season_file.h"
 
-#include "file_fixtures.h"
-#include "gp2_exe_fixture.h"
-#include "qt_gtest_printers.h"
-#include "recording_messages.h"
+#include "support/file_fixtures.h"
+#include "support/gp2_exe_fixture.h"
+#include "support/qt_gtest_printers.h"
+#include "support/recording_messages.h"
 
 #include <QDir>
 #include <QFile>

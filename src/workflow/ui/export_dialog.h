@@ -1,6 +1,6 @@
 #pragma once
 
-#include "season_export.h"
+#include "workflow/season_export.h"
 
 #include <QDialog>
 #include <QList>

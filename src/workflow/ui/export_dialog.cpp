@@ -1,12 +1,12 @@
-#include "export_dialog.h"
+#include "workflow/ui/export_dialog.h"
 
-#include "cls_file.h"
-#include "game_install.h"
-#include "game_paths.h"
-#include "messages.h"
-#include "profile.h"
-#include "season_document.h"
-#include "select_all_boxes.h"
+#include "harnix/cls_file.h"
+#include "game/game_install.h"
+#include "game/game_paths.h"
+#include "harnix/messages.h"
+#include "season/profile.h"
+#include "season/season_document.h"
+#include "workflow/ui/select_all_boxes.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

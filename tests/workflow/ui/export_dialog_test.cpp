@@ -1,16 +1,16 @@
-#include "export_dialog.h"
+#include "workflow/ui/export_dialog.h"
 
-#include "cls_file.h"
-#include "game_install.h"
-#include "messages.h"
-#include "profile.h"
-#include "sample_installation.h"
-#include "season_document.h"
-#include "season_file.h"
+#include "harnix/cls_file.h"
+#include "game/game_install.h"
+#include "harnix/messages.h"
+#include "season/profile.h"
+#include "sample/sample_installation.h"
+#include "season/season_document.h"
+#include "season/season_file.h"
 
-#include "file_fixtures.h"
-#include "recording_messages.h"
-#include "scripted_dialogs.h"
+#include "support/file_fixtures.h"
+#include "support/recording_messages.h"
+#include "support/scripted_dialogs.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "harnix/dialogs.h"
+
+// The real dialogs (QFileDialog). Needs a QApplication.
+class QtDialogs final : public Dialogs {
+public:
+    QString openFile(const FileDialogRequest& request) override;
+    QString saveFile(const FileDialogRequest& request) override;
+    QString browseFolder(const QString& title, QWidget* owner) override;
+};
