@@ -1,5 +1,6 @@
 // The checksum against a plain read of the same bytes; goal: at least half the read's speed.
 #include "game/corvex_library.h"
+#include "namespaces.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+namespace velmora::bench {
 
 namespace {
 
@@ -39,7 +42,7 @@ void BM_CheckSum(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = makeFile(dir, state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(corvex::checkSum(path));
+        benchmark::DoNotOptimize(corvex_library::checkSum(path));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -48,8 +51,11 @@ void BM_CheckSum(benchmark::State& state)
 BENCHMARK(BM_ReadFile)->Arg(64 * 1024)->Arg(4 * 1024 * 1024);
 BENCHMARK(BM_CheckSum)->Arg(64 * 1024)->Arg(4 * 1024 * 1024);
 
+} // namespace velmora::bench
+
 int main(int argc, char** argv)
 {
+    using namespace velmora::bench;
     QCoreApplication app(argc, argv); // Corvex is found beside the executable
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,13 +1,14 @@
 // The export of a full season with every box ticked, beside copying the same 16 track files (in
 // process and with cp). Goal: the export within twice the copy plus one process start.
+#include "game/game_install.h"
 #include "harnix/cls_file.h"
 #include "harnix/dialogs.h"
-#include "game/game_install.h"
 #include "harnix/messages.h"
-#include "season/profile.h"
+#include "namespaces.h"
 #include "sample/sample_installation.h"
-#include "workflow/season_export.h"
+#include "season/profile.h"
 #include "season/season_file.h"
+#include "workflow/season_export.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+namespace velmora::bench {
 
 namespace {
 
@@ -194,8 +197,11 @@ BENCHMARK(BM_CopySixteenTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CpSixteenTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond);
 
+} // namespace velmora::bench
+
 int main(int argc, char** argv)
 {
+    using namespace velmora::bench;
     QCoreApplication app(argc, argv); // Corvex is found beside the executable
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

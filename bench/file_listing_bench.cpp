@@ -1,5 +1,6 @@
 // Listing a folder of 10,000 entries (tracks, pictures, other files, folders) against `ls -l` of the
 // same folder, process start included; goal: the listing within 3x of ls -l.
+#include "namespaces.h"
 #include "track/file_listing.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+namespace velmora::bench {
 
 namespace {
 
@@ -89,8 +92,11 @@ void BM_LsLong(benchmark::State& state)
 BENCHMARK(BM_ListFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond);
 
+} // namespace velmora::bench
+
 int main(int argc, char** argv)
 {
+    using namespace velmora::bench;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,9 +3,10 @@
 // view; goal: under 0.1 s and within 5x of the plain read. A line-by-line read into texts is shown
 // too, as the least a listing of the records costs.
 #include "harnix/cls_lap_time.h"
+#include "harnix/messages.h"
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/lap_time_page.h"
-#include "harnix/messages.h"
+#include "namespaces.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+namespace velmora::bench {
 
 namespace {
 
@@ -148,8 +151,11 @@ BENCHMARK(BM_LineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreListing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLoad)->Unit(benchmark::kMillisecond);
 
+} // namespace velmora::bench
+
 int main(int argc, char** argv)
 {
+    using namespace velmora::bench;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,4 +1,5 @@
 #include "app/about_dialog.h"
+#include "namespaces.h"
 
 #include "harnix/cls_reg.h"
 #include "harnix/runtime_error.h"
@@ -7,6 +8,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace velmora::app {
 
 namespace {
 
@@ -130,3 +133,5 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace velmora::app

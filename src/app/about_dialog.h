@@ -1,10 +1,17 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QDialog>
 
-class clsReg;
 class QLabel;
 class QTimer;
+
+namespace velmora::harnix {
+class clsReg;
+}
+
+namespace velmora::app {
 
 // frmAbout: version, disclaimer, usage count and a rotating list of credits. Any click closes it.
 class frmAbout : public QDialog {
@@ -25,3 +32,5 @@ private:
     QTimer* m_timer;
     QLabel* m_credit = nullptr; // lblAbout_4
 };
+
+} // namespace velmora::app

@@ -1,6 +1,9 @@
 #include "app/app_info.h"
+#include "namespaces.h"
 
 #include "harnix/messages.h"
+
+namespace velmora::app {
 
 QString untitledTitle()
 {
@@ -17,3 +20,5 @@ bool displayAvailable()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
+
+} // namespace velmora::app

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
+namespace velmora::app {
+
 // The version the title bar and the about box show.
-inline QString appVersion() { return QStringLiteral("1.6"); }
+inline QString appVersion()
+{
+    return QStringLiteral("1.6");
+}
 // "Gp2 Velmora v1.6": the title of an untitled season.
 QString untitledTitle();
 // "Gp2 Velmora v1.6 [name]".
 QString documentTitle(const QString& fileName);
 // True when a window can be shown: a display, or a Qt platform chosen explicitly.
 bool displayAvailable();
+
+} // namespace velmora::app

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "game/game_install.h"
 #include "harnix/cls_file.h"
 #include "harnix/cls_lap_time.h"
 #include "harnix/cls_reg.h"
-#include "game/game_install.h"
+#include "namespaces.h"
 #include "season/season_document.h"
 
 #include <QString>
 
+namespace velmora::harnix {
 class Dialogs;
+}
+namespace velmora::harnix {
 class Messages;
+}
+
+namespace velmora::app {
 
 // What the main window shares with its pages and dialogs for the whole run. The window owns the
 // one instance; nothing reaches it through a global.
@@ -43,3 +50,5 @@ struct AppState {
     QString HelpDir; // ProgramDir/help
     int FileListView = 3; // 3 list, 4 details, 5 large icons
 };
+
+} // namespace velmora::app

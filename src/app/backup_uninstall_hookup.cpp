@@ -1,22 +1,25 @@
 #include "app/backup_uninstall_hookup.h"
+#include "namespaces.h"
 
-#include "track/checksum_view.h"
-#include "harnix/cls_file.h"
-#include "track/ui/file_manager_pane.h"
-#include "track/file_panel_kind.h"
 #include "app/main_window.h"
-#include "harnix/messages.h"
-#include "track/ui/progress_window.h"
-#include "track/track_backup.h"
-#include "season/ui/track_data_page.h"
-#include "track/track_uninstall.h"
 #include "game/write_checksum.h"
+#include "harnix/cls_file.h"
+#include "harnix/messages.h"
+#include "season/ui/track_data_page.h"
+#include "track/checksum_view.h"
+#include "track/file_panel_kind.h"
+#include "track/track_backup.h"
+#include "track/track_uninstall.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/ui/progress_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTabWidget>
 
 #include <optional>
+
+namespace velmora::app {
 
 namespace {
 
@@ -195,3 +198,5 @@ void hookUpBackupAndUninstall(frmMain& window)
         { window.menuEntry(QStringLiteral("mnuUninstall")), window.menuEntry(QStringLiteral("mnuToolUninstall")) })
         connectEntry(window, entry, UninstallCommand);
 }
+
+} // namespace velmora::app

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "namespaces.h"
+
+namespace velmora::app {
+
 class frmMain;
 
 // The track file commands that pack, check and remove a track, wired into the main window:
@@ -12,3 +16,5 @@ void BackupCommand(frmMain& window);
 void WriteChecksumCommand(frmMain& window);
 void ViewChecksumCommand(frmMain& window);
 void UninstallCommand(frmMain& window);
+
+} // namespace velmora::app

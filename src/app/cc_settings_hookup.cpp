@@ -1,12 +1,15 @@
 #include "app/cc_settings_hookup.h"
+#include "namespaces.h"
 
-#include "track/ui/cc_settings_dialog.h"
-#include "track/ui/file_manager_pane.h"
 #include "app/main_window.h"
 #include "season/ui/track_data_page.h"
+#include "track/ui/cc_settings_dialog.h"
+#include "track/ui/file_manager_pane.h"
 
 #include <QAction>
 #include <QTabWidget>
+
+namespace velmora::app {
 
 namespace {
 
@@ -61,3 +64,5 @@ void hookUpCCSettings(frmMain& window)
     QObject::connect(
         tools, &QAction::triggered, &window, [&window] { showCCSettings(window, ccSettingsTrack(window)); });
 }
+
+} // namespace velmora::app

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
+namespace velmora::track::ui {
 class frmCCSettings;
+}
+
+namespace velmora::app {
+
 class frmMain;
 
 // "&CC Car Settings..." of the file list's pop-up menu and of the Tools menu, and the toolbar's
@@ -16,3 +23,5 @@ QString ccSettingsTrack(const frmMain& window);
 // Shows the dialog for `track`, modal to the window, without waiting for it. nullptr when it
 // closed itself while loading (the user has been told why).
 frmCCSettings* showCCSettings(frmMain& window, const QString& track);
+
+} // namespace velmora::app

@@ -1,7 +1,10 @@
 #include "app/command_gate.h"
+#include "namespaces.h"
 
 #include <QAction>
 #include <QWidget>
+
+namespace velmora::app {
 
 void CommandGate::set(QObject* entry, Rule rule, bool allowed)
 {
@@ -37,3 +40,5 @@ void CommandGate::apply(QObject* entry)
     else if (auto* widget = qobject_cast<QWidget*>(entry))
         widget->setEnabled(enabled);
 }
+
+} // namespace velmora::app

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QObject>
 
 #include <map>
+
+namespace velmora::app {
 
 // The enabled state of a command that several rules decide at once: whether it is connected yet,
 // the page shown, whether a game directory is known, the current selection, a setting. An entry
@@ -35,3 +39,5 @@ private:
 
     std::map<const QObject*, unsigned> m_closed;
 };
+
+} // namespace velmora::app

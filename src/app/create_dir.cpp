@@ -1,10 +1,13 @@
 #include "app/create_dir.h"
+#include "namespaces.h"
 
 #include "harnix/messages.h"
 #include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace velmora::app {
 
 namespace {
 
@@ -43,3 +46,5 @@ bool CreateDir(QString& path, Messages& messages)
         }
     });
 }
+
+} // namespace velmora::app

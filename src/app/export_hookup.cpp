@@ -1,11 +1,14 @@
 #include "app/export_hookup.h"
+#include "namespaces.h"
 
-#include "workflow/ui/export_dialog.h"
-#include "game/game_install.h"
 #include "app/main_window.h"
+#include "game/game_install.h"
+#include "workflow/ui/export_dialog.h"
 
 #include <QAction>
 #include <QLabel>
+
+namespace velmora::app {
 
 namespace {
 
@@ -47,3 +50,5 @@ void unloadExportDialog(frmMain& window)
 {
     delete exportDialog(window);
 }
+
+} // namespace velmora::app

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "namespaces.h"
+
+namespace velmora::app {
+
 class frmMain;
 
 // The export to the game (File > Export > "&Data to Gp2...", the toolbar's "Export"), wired into
@@ -8,3 +12,5 @@ void hookUpExport(frmMain& window);
 
 // New unloads the export dialog, so the next one starts with its initial boxes.
 void unloadExportDialog(frmMain& window);
+
+} // namespace velmora::app

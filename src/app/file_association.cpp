@@ -1,4 +1,5 @@
 #include "app/file_association.h"
+#include "namespaces.h"
 
 #include "harnix/cls_reg.h"
 
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+namespace velmora::app {
 
 namespace {
 
@@ -124,3 +127,5 @@ void registerDesktopFileType(const QString& programDir, const QString& executabl
             applicationsDir + QLatin1Char('/') + desktopEntryName(), desktopEntry(programDir, executableName)))
         runIfInstalled(QStringLiteral("update-desktop-database"), { applicationsDir });
 }
+
+} // namespace velmora::app

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
+namespace velmora::harnix {
 class clsReg;
+}
+
+namespace velmora::app {
 
 // The season file type's association with the program.
 
@@ -35,3 +41,5 @@ inline QString mimePackageName()
 {
     return QStringLiteral("quillon-velmora.xml");
 }
+
+} // namespace velmora::app

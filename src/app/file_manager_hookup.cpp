@@ -1,16 +1,19 @@
 // The file manager pane inside the main window: where it sits, the commands of its pop-up menu and
 // which track commands its selection allows.
 #include "app/main_window.h"
+#include "namespaces.h"
 
-#include "track/ui/file_manager_pane.h"
-#include "harnix/messages.h"
 #include "app/shell_styles.h"
+#include "harnix/messages.h"
+#include "track/ui/file_manager_pane.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+namespace velmora::app {
 
 void frmMain::buildFileManager()
 {
@@ -68,3 +71,5 @@ void frmMain::applyFileCommands()
             m_gate.set(setup->menuAction(), CommandGate::Selection, track);
     }
 }
+
+} // namespace velmora::app

@@ -1,16 +1,19 @@
 #include "app/game_import_hookup.h"
+#include "namespaces.h"
 
-#include "game/game_install.h"
-#include "workflow/ui/import_dialog.h"
 #include "app/main_window.h"
-#include "harnix/messages.h"
+#include "game/game_install.h"
 #include "game/ui/misc_settings_page.h"
+#include "harnix/messages.h"
 #include "season/profile.h"
 #include "workflow/settings_transfer.h"
+#include "workflow/ui/import_dialog.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+
+namespace velmora::app {
 
 namespace {
 
@@ -100,3 +103,5 @@ void unloadImportDialog(frmMain& window)
     // Never shown at this point: the dialog is modal, so New cannot run while it is up.
     delete importDialog(window);
 }
+
+} // namespace velmora::app

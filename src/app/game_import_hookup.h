@@ -1,5 +1,9 @@
 #pragma once
 
+#include "namespaces.h"
+
+namespace velmora::app {
+
 class frmMain;
 
 // The import from the game (File > Import > "Data &from Gp2...", the toolbar's "Import") and the
@@ -8,3 +12,5 @@ void hookUpGameImport(frmMain& window);
 
 // New unloads the import dialog, so the next one starts with its initial boxes.
 void unloadImportDialog(frmMain& window);
+
+} // namespace velmora::app

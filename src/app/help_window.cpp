@@ -1,4 +1,5 @@
 #include "app/help_window.h"
+#include "namespaces.h"
 
 #include "harnix/messages.h"
 
@@ -6,6 +7,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace velmora::app {
 
 HelpWindow::HelpWindow(QString helpDir, QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -40,3 +43,5 @@ void HelpWindow::showContents()
     raise();
     activateWindow();
 }
+
+} // namespace velmora::app

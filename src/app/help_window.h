@@ -1,8 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QWidget>
 
 class QTextBrowser;
+
+namespace velmora::app {
 
 // The help viewer: a window showing the HTML pages in the program's help directory, starting
 // with their contents page index.html.
@@ -21,3 +25,5 @@ private:
     QString m_helpDir;
     QTextBrowser* m_browser;
 };
+
+} // namespace velmora::app

@@ -1,17 +1,20 @@
 #include "app/jam_check_hookup.h"
+#include "namespaces.h"
 
-#include "harnix/cls_file.h"
-#include "track/ui/file_manager_pane.h"
-#include "track/ui/jam_check_dialog.h"
 #include "app/main_window.h"
+#include "harnix/cls_file.h"
 #include "harnix/messages.h"
 #include "season/ui/track_data_page.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/ui/jam_check_dialog.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <optional>
+
+namespace velmora::app {
 
 namespace {
 
@@ -78,3 +81,5 @@ void hookUpJamCheck(frmMain& window)
     gate.set(button, CommandGate::Connected, true);
     QObject::connect(button, &QPushButton::clicked, &window, [&window] { OpenJamCheck(window); });
 }
+
+} // namespace velmora::app

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
+namespace velmora::track::ui {
 class frmJamCheck;
+}
+
+namespace velmora::app {
+
 class frmMain;
 
 // Jam Check from its four places: the file list's pop-up "&Jam Check...", Tools "&Jam Check...",
@@ -12,3 +19,5 @@ void hookUpJamCheck(frmMain& window);
 // itself when closed; nullptr when there was no track or its jam list could not be read (which
 // the standard error box reports).
 frmJamCheck* OpenJamCheck(frmMain& window);
+
+} // namespace velmora::app

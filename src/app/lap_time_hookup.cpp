@@ -1,11 +1,12 @@
 #include "app/lap_time_hookup.h"
+#include "namespaces.h"
 
-#include "controls/entry_masks.h"
-#include "laptime/lap_record_line.h"
-#include "laptime/ui/lap_time_page.h"
 #include "app/main_window.h"
+#include "controls/entry_masks.h"
 #include "harnix/messages.h"
+#include "laptime/lap_record_line.h"
 #include "laptime/rec_file.h"
+#include "laptime/ui/lap_time_page.h"
 #include "season/ui/season_tree_commands.h"
 #include "season/ui/track_data_page.h"
 
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace velmora::app {
 
 namespace {
 
@@ -111,3 +114,5 @@ void loadLapTimeList(frmMain& window)
     if (LapTimePage* page = pageOf(window))
         page->LoadTimeData();
 }
+
+} // namespace velmora::app

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "namespaces.h"
+
+namespace velmora::app {
+
 class frmMain;
 
 // The lap time database in the main window: its page in fraLapTime, the masks and save buttons
@@ -9,3 +13,5 @@ void hookUpLapTimes(frmMain& window);
 
 // Lists the lap time store on its page (a step of the load sequence).
 void loadLapTimeList(frmMain& window);
+
+} // namespace velmora::app

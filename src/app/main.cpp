@@ -1,8 +1,9 @@
 #include "app/app_info.h"
-#include "controls/qt_dialogs.h"
 #include "app/main_window.h"
-#include "controls/qt_messages.h"
 #include "app/startup.h"
+#include "controls/qt_dialogs.h"
+#include "controls/qt_messages.h"
+#include "namespaces.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,7 +12,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (!displayAvailable()) {
+    if (!velmora::app::displayAvailable()) {
         std::fprintf(stderr,
             "velm: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
             "Start it from a desktop session, or under Xvfb: xvfb-run velm\n");
@@ -27,10 +28,10 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    QtMessages messages;
-    QtDialogs dialogs;
-    frmMain window(messages, dialogs);
+    velmora::controls::QtMessages messages;
+    velmora::controls::QtDialogs dialogs;
+    velmora::app::frmMain window(messages, dialogs);
     messages.setOwner(&window);
-    RunLoadSequence(window, commandLineText(arguments));
+    velmora::app::RunLoadSequence(window, velmora::app::commandLineText(arguments));
     return QApplication::exec();
 }

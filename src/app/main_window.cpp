@@ -1,30 +1,31 @@
 #include "app/main_window.h"
+#include "namespaces.h"
 
 #include "app/about_dialog.h"
-#include "game/ui/add_exe.h"
 #include "app/app_info.h"
 #include "app/backup_uninstall_hookup.h"
 #include "app/cc_settings_hookup.h"
 #include "app/export_hookup.h"
-#include "track/ui/file_manager_pane.h"
 #include "app/game_import_hookup.h"
-#include "game/game_install.h"
 #include "app/help_window.h"
 #include "app/jam_check_hookup.h"
 #include "app/lap_time_hookup.h"
 #include "app/menu_pics_page.h"
-#include "harnix/messages.h"
-#include "game/ui/misc_settings_page.h"
-#include "harnix/program_dir.h"
 #include "app/run_gp2.h"
-#include "season/season_file.h"
 #include "app/season_tools_hookup.h"
-#include "season/ui/season_tree.h"
-#include "season/ui/season_tree_commands.h"
 #include "app/settings_keys.h"
 #include "app/setup_hookup.h"
 #include "app/shell_styles.h"
+#include "game/game_install.h"
+#include "game/ui/add_exe.h"
+#include "game/ui/misc_settings_page.h"
+#include "harnix/messages.h"
+#include "harnix/program_dir.h"
+#include "season/season_file.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/season_tree_commands.h"
 #include "season/ui/track_data_page.h"
+#include "track/ui/file_manager_pane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +43,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
+
+namespace velmora::app {
 
 namespace {
 
@@ -492,18 +495,18 @@ void frmMain::refreshMiscPage()
 void frmMain::SaveTrackData(int slot)
 {
     if (slot >= 1 && slot <= 16)
-        ::SaveTrackData(slot, m_trackData->slotData(), m_state.document.workingCopy());
+        season::SaveTrackData(slot, m_trackData->slotData(), m_state.document.workingCopy());
 }
 
 void frmMain::SaveMiscData()
 {
-    ::SaveMiscData(m_misc->settings(), m_state.document.workingCopy());
+    season::SaveMiscData(m_misc->settings(), m_state.document.workingCopy());
 }
 
 void frmMain::LoadMiscData()
 {
     MiscSettings settings = m_misc->settings();
-    ::LoadMiscData(m_state.document.workingCopy(), settings);
+    season::LoadMiscData(m_state.document.workingCopy(), settings);
     m_misc->setSettings(settings);
 }
 
@@ -661,7 +664,7 @@ void frmMain::setRecentEntry(int index, const QString& path)
 
 void frmMain::LoadRecent()
 {
-    const std::optional<QStringList> recent = ::LoadRecent(m_state.registry);
+    const std::optional<QStringList> recent = season::LoadRecent(m_state.registry);
     if (!recent)
         return; // the menu keeps what it shows
     menuEntry(QStringLiteral("mnuSep3"))->setVisible(true);
@@ -825,7 +828,7 @@ void frmMain::setGp2Directory(const QString& dir)
 
 QString frmMain::SelectGameLocation()
 {
-    const QString dir = ::SelectGameLocation(m_state.file, m_state.messages, this, m_state.registry);
+    const QString dir = game::SelectGameLocation(m_state.file, m_state.messages, this, m_state.registry);
     if (!dir.isEmpty())
         setGp2Directory(dir);
     return dir;
@@ -834,7 +837,7 @@ QString frmMain::SelectGameLocation()
 void frmMain::DetectEdition()
 {
     // An unknown gp2.exe leaves the panel as it was; the user has been told.
-    const int version = ::DetectEdition(m_state.game, m_state.messages);
+    const int version = game::DetectEdition(m_state.game, m_state.messages);
     if (version != 0)
         m_panels[1]->setText(editionStatusText(version));
 }
@@ -857,3 +860,5 @@ void frmMain::setWebSite(const QString& address)
     m_webSite = address.trimmed();
     m_gate.set(menuEntry(QStringLiteral("mnuHelp_2")), CommandGate::Setting, !m_webSite.isEmpty());
 }
+
+} // namespace velmora::app

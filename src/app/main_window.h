@@ -2,22 +2,37 @@
 
 #include "app/app_state.h"
 #include "app/command_gate.h"
+#include "namespaces.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
-class FileManagerPane;
-class HelpWindow;
-class MenuPicsPage;
-class MiscSettingsPage;
 class QLabel;
 class QMenu;
 class QTabWidget;
 class QToolBar;
+
+namespace velmora::track::ui {
+class FileManagerPane;
+}
+namespace velmora::game::ui {
+class MiscSettingsPage;
+}
+namespace velmora::season::ui {
 class SeasonTree;
+}
+namespace velmora::season::ui {
 class SeasonTreeCommands;
+}
+namespace velmora::season::ui {
 class TrackDataPage;
+}
+
+namespace velmora::app {
+
+class HelpWindow;
+class MenuPicsPage;
 
 // frmMain: the program's one top-level window. It owns the shared state of the run, lays out the
 // toolbar, the season tree, the five pages and the status bar, and routes every menu and toolbar
@@ -160,3 +175,5 @@ private:
     QString m_webSite;
     bool m_cleanedUp = false;
 };
+
+} // namespace velmora::app

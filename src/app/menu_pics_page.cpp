@@ -1,10 +1,13 @@
 #include "app/menu_pics_page.h"
+#include "namespaces.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+namespace velmora::app {
 
 namespace {
 
@@ -77,3 +80,5 @@ bool MenuPicsPage::eventFilter(QObject* watched, QEvent* event)
         Q_EMIT pictureTabsFocused();
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace velmora::app

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QWidget>
 
 #include <functional>
 
 class QLabel;
 class QTabBar;
+
+namespace velmora::app {
 
 // The "Menu Pics" page (frame fraTrackPic): the current slot's large or small menu picture,
 // chosen with the tab strip tabPic and shown at half the game's size in picMenuPic.
@@ -42,3 +46,5 @@ private:
     QLabel* m_picture;
     QString m_shown;
 };
+
+} // namespace velmora::app

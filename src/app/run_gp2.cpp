@@ -1,6 +1,9 @@
 #include "app/run_gp2.h"
+#include "namespaces.h"
 
 #include <QProcess>
+
+namespace velmora::app {
 
 QString runGp2WorkingDirectory(const QString& runGp2Path)
 {
@@ -14,3 +17,5 @@ void RunGp2(const QString& runGp2Path)
         return;
     QProcess::startDetached(runGp2Path, {}, runGp2WorkingDirectory(runGp2Path));
 }
+
+} // namespace velmora::app

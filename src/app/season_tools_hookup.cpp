@@ -1,18 +1,21 @@
 #include "app/season_tools_hookup.h"
+#include "namespaces.h"
 
-#include "track/ui/file_list_view.h"
-#include "track/file_listing.h"
-#include "track/ui/file_manager_pane.h"
-#include "track/foreign_season.h"
 #include "app/main_window.h"
-#include "harnix/messages.h"
 #include "game/ui/point_editor.h"
 #include "game/ui/reset_records_dialog.h"
+#include "harnix/messages.h"
 #include "season/ui/season_tree_commands.h"
 #include "season/ui/track_data_page.h"
+#include "track/file_listing.h"
+#include "track/foreign_season.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
 
 #include <QAction>
 #include <QApplication>
+
+namespace velmora::app {
 
 namespace {
 
@@ -109,3 +112,5 @@ void hookUpSeasonTools(frmMain& window)
     }
     registerForeignSeasons(window.state().document);
 }
+
+} // namespace velmora::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "namespaces.h"
 #include "workflow/random_season.h"
 
 #include <QObject>
@@ -7,6 +8,9 @@
 #include <functional>
 
 class QDialog;
+
+namespace velmora::app {
+
 class frmMain;
 
 // Shows one of the modal dialogs of the Tools menu; the program runs it with exec().
@@ -40,3 +44,5 @@ private:
 
 // Connects the three entries, and opening a foreign season file through the converters.
 void hookUpSeasonTools(frmMain& window);
+
+} // namespace velmora::app

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "harnix/cls_reg.h"
+#include "namespaces.h"
 
 #include <QString>
 
 #include <array>
+
+namespace velmora::app {
 
 // The program's settings in the registry store: every value name and what a missing value means,
 // in one table.
@@ -85,3 +88,5 @@ inline void writeSetting(const clsReg& registry, Setting id, qint32 number)
 {
     registry.SaveValue(HKEY_CURRENT_USER, REG_DWORD, settingsKey(), settingName(id), QString(), number);
 }
+
+} // namespace velmora::app

@@ -1,21 +1,24 @@
 #include "app/setup_hookup.h"
+#include "namespaces.h"
 
-#include "track/ui/file_manager_pane.h"
-#include "track/file_panel_kind.h"
 #include "app/main_window.h"
+#include "game/write_checksum.h"
 #include "harnix/messages.h"
 #include "harnix/runtime_error.h"
-#include "setup/ui/setup_editor.h"
 #include "setup/setup_file.h"
-#include "track/ui/track_info_panel.h"
 #include "setup/track_setup_area.h"
-#include "game/write_checksum.h"
+#include "setup/ui/setup_editor.h"
+#include "track/file_panel_kind.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/ui/track_info_panel.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 
 #include <functional>
+
+namespace velmora::app {
 
 namespace {
 
@@ -145,3 +148,5 @@ void hookUpSetupCommands(frmMain& window)
         }
     }
 }
+
+} // namespace velmora::app

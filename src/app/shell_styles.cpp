@@ -1,8 +1,11 @@
 #include "app/shell_styles.h"
+#include "namespaces.h"
 
 #include <QAbstractItemView>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace velmora::app {
 
 namespace {
 
@@ -41,3 +44,5 @@ void SetFullRowSelect(QAbstractItemView* listView)
     if (listView != nullptr)
         listView->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
+
+} // namespace velmora::app

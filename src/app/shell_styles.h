@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 class QAbstractItemView;
 class QToolBar;
+
+namespace velmora::app {
 
 // Switches the flat look of one toolbar's buttons; the state is not read back.
 void ToggleFlatToolbar(QToolBar* toolbar);
@@ -12,3 +16,5 @@ void setRaisedToolbar(QToolBar* toolbar);
 
 // Selecting an item selects its whole row.
 void SetFullRowSelect(QAbstractItemView* listView);
+
+} // namespace velmora::app

@@ -1,17 +1,18 @@
 #include "app/startup.h"
+#include "namespaces.h"
 
 #include "app/file_association.h"
-#include "track/ui/file_manager_pane.h"
-#include "game/game_paths.h"
 #include "app/lap_time_hookup.h"
 #include "app/main_window.h"
-#include "harnix/messages.h"
-#include "game/ui/misc_settings_page.h"
-#include "harnix/number_text.h"
-#include "season/ui/season_tree.h"
 #include "app/settings_keys.h"
 #include "app/shell_styles.h"
+#include "game/game_paths.h"
+#include "game/ui/misc_settings_page.h"
+#include "harnix/messages.h"
+#include "harnix/number_text.h"
+#include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
+#include "track/ui/file_manager_pane.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,6 +24,8 @@
 
 #include <cmath>
 #include <limits>
+
+namespace velmora::app {
 
 namespace {
 
@@ -223,3 +226,5 @@ void RunLoadSequence(frmMain& window, const QString& commandLine)
     QApplication::restoreOverrideCursor();
     state.StartingUp = false;
 }
+
+} // namespace velmora::app

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "harnix/tagged_value.h"
+#include "namespaces.h"
 
 #include <QString>
 #include <QStringList>
+
+namespace velmora::app {
 
 class frmMain;
 
@@ -30,3 +33,5 @@ qint32 settingNumber(const TaggedValue& value);
 // A stored truth value: empty, "False" and 0 are false; "True" and other numbers are true; any
 // other text is RuntimeError 13.
 bool settingIsTrue(const TaggedValue& value);
+
+} // namespace velmora::app

@@ -1,4 +1,5 @@
 #include "controls/digits_only.h"
+#include "namespaces.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+
+namespace velmora::controls {
 
 namespace {
 
@@ -101,3 +104,5 @@ bool isDigitsOnly(const QLineEdit* box)
 {
     return box && box->findChild<QObject*>(QLatin1String(filterName), Qt::FindDirectChildrenOnly) != nullptr;
 }
+
+} // namespace velmora::controls

@@ -1,10 +1,13 @@
 #include "controls/entry_masks.h"
+#include "namespaces.h"
 
 #include "controls/digits_only.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+namespace velmora::controls {
 
 namespace {
 
@@ -105,3 +108,5 @@ bool hasEntryMask(const QLineEdit* box)
 {
     return box && box->findChild<QObject*>(QLatin1String(maskName), Qt::FindDirectChildrenOnly) != nullptr;
 }
+
+} // namespace velmora::controls

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "namespaces.h"
+
 class QLineEdit;
+
+namespace velmora::controls {
 
 // Typing rules of the boxes for lap times and record dates. Both make the box digits-only; after
 // each keystroke other than Delete and Backspace that changes the text, a separator is appended
@@ -13,3 +17,5 @@ void TimeEntryMask(QLineEdit* box);
 void DateEntryMask(QLineEdit* box);
 
 bool hasEntryMask(const QLineEdit* box);
+
+} // namespace velmora::controls

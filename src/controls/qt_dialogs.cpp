@@ -1,6 +1,9 @@
 #include "controls/qt_dialogs.h"
+#include "namespaces.h"
 
 #include <QFileDialog>
+
+namespace velmora::controls {
 
 namespace {
 
@@ -39,3 +42,5 @@ QString QtDialogs::browseFolder(const QString& title, QWidget* owner)
 {
     return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
 }
+
+} // namespace velmora::controls

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "harnix/dialogs.h"
+#include "namespaces.h"
+
+namespace velmora::controls {
 
 // The real dialogs (QFileDialog). Needs a QApplication.
 class QtDialogs final : public Dialogs {
@@ -9,3 +12,5 @@ public:
     QString saveFile(const FileDialogRequest& request) override;
     QString browseFolder(const QString& title, QWidget* owner) override;
 };
+
+} // namespace velmora::controls

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "harnix/messages.h"
+#include "namespaces.h"
 
 class QWidget;
+
+namespace velmora::controls {
 
 // Messages shown as QMessageBox and QInputDialog, owned by a window.
 class QtMessages final : public Messages {
 public:
-    explicit QtMessages(QWidget* owner = nullptr) : m_owner(owner) {}
+    explicit QtMessages(QWidget* owner = nullptr)
+        : m_owner(owner)
+    {
+    }
     void setOwner(QWidget* owner) { m_owner = owner; }
 
     Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
@@ -16,3 +22,5 @@ public:
 private:
     QWidget* m_owner;
 };
+
+} // namespace velmora::controls

@@ -1,10 +1,13 @@
 #include "controls/select_all_text.h"
+#include "namespaces.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+
+namespace velmora::controls {
 
 void SelectAllText()
 {
@@ -39,3 +42,5 @@ void selectAllOnFocus(QLineEdit* box)
     if (box)
         box->installEventFilter(new SelectOnFocus(box));
 }
+
+} // namespace velmora::controls

@@ -1,9 +1,10 @@
 #include "controls/up_down.h"
+#include "namespaces.h"
 
 #include "controls/digits_only.h"
+#include "controls/select_all_text.h"
 #include "harnix/number_text.h"
 #include "harnix/runtime_error.h"
-#include "controls/select_all_text.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+
+namespace velmora::controls {
 
 // The arrows hold the negated position: a vertical scroll bar's upper arrow lowers its value, and
 // here it has to raise the number.
@@ -176,3 +179,5 @@ void UpDown::applyRange()
     // A range that leaves out the position moves it to the nearer end.
     m_arrows->setRange(-std::max(m_min, m_max), -std::min(m_min, m_max));
 }
+
+} // namespace velmora::controls

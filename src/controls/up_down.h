@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QWidget>
 
 class QLineEdit;
 class QScrollBar;
+
+namespace velmora::controls {
 
 // A text box for small whole numbers with a pair of arrows at its right edge. The number lives in
 // the arrows' position; the text may hold a partly typed value meanwhile.
@@ -50,8 +54,10 @@ private:
     void setPosition(int position);
     void applyRange();
 
-    QLineEdit* m_text;       // objectName "txtValue"
-    QScrollBar* m_arrows;    // objectName "vscUpDown"
+    QLineEdit* m_text; // objectName "txtValue"
+    QScrollBar* m_arrows; // objectName "vscUpDown"
     int m_min = 0;
     int m_max = 100;
 };
+
+} // namespace velmora::controls

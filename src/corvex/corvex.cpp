@@ -66,7 +66,7 @@ CORVEX_EXPORT std::int16_t CheckSum(const char* path)
     std::vector<unsigned char> bytes;
     if (!readWhole(path, bytes) || bytes.size() < 4)
         return 0;
-    if (!storeGp2Checksum(bytes.data(), bytes.size()))
+    if (!velmora::corvex::storeGp2Checksum(bytes.data(), bytes.size()))
         return 0;
     // Only the four checksum bytes change; write just those.
     const long tail = static_cast<long>(bytes.size() - 4);
@@ -82,7 +82,7 @@ CORVEX_EXPORT std::int32_t ConvertFile(const char* path)
     std::vector<unsigned char> bytes;
     if (!readWhole(path, bytes))
         return 0;
-    applyJamCipher(bytes.data(), bytes.size());
+    velmora::corvex::applyJamCipher(bytes.data(), bytes.size());
     std::string target(path);
     const std::size_t slash = target.find_last_of('/');
     const std::size_t dot = target.find_last_of('.');

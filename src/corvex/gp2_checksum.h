@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <cstddef>
 #include <cstdint>
+
+namespace velmora::corvex {
 
 // The checksum GP2 keeps in the last four bytes of its data files: a byte sum and a
 // rotating sum, two little-endian 16-bit words, over every byte before them.
@@ -20,7 +24,7 @@ inline Gp2Checksum computeGp2Checksum(const unsigned char* data, std::size_t siz
         cyc = static_cast<std::uint16_t>(static_cast<std::uint16_t>((cyc << 3) | (cyc >> 13)) + data[i]);
         sum += data[i];
     }
-    return {static_cast<std::uint16_t>(sum & 0xFFFFu), cyc};
+    return { static_cast<std::uint16_t>(sum & 0xFFFFu), cyc };
 }
 
 // Stores the checksum of a whole file image in its last four bytes; false when it is too short.
@@ -35,3 +39,5 @@ inline bool storeGp2Checksum(unsigned char* data, std::size_t size)
     data[size - 1] = static_cast<unsigned char>(c.cyclic >> 8);
     return true;
 }
+
+} // namespace velmora::corvex

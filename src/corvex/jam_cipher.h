@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <cstddef>
 #include <cstdint>
+
+namespace velmora::corvex {
 
 // The cipher of GP2's texture (.jam) files. Applying it twice restores the data.
 inline void applyJamCipher(unsigned char* data, std::size_t size)
@@ -21,3 +25,5 @@ inline void applyJamCipher(unsigned char* data, std::size_t size)
     if (i < size)
         data[i] ^= static_cast<unsigned char>(key & 0xFFu);
 }
+
+} // namespace velmora::corvex

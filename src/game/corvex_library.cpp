@@ -1,4 +1,5 @@
 #include "game/corvex_library.h"
+#include "namespaces.h"
 
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
@@ -10,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace corvex {
+namespace velmora::game {
+
+namespace corvex_library {
 namespace {
 
 using CheckSumFunction = std::int16_t (*)(const char*);
@@ -32,8 +35,8 @@ const Entry& load()
     auto entry = std::make_unique<Entry>();
     entry->library = std::make_unique<QLibrary>(dir + QStringLiteral("/Corvex"));
     if (!entry->library->load()) {
-        throw RuntimeError(ErrorCode::FileNotFound,
-                           QStringLiteral("File not found: Corvex (%1)").arg(entry->library->errorString()));
+        throw RuntimeError(
+            ErrorCode::FileNotFound, QStringLiteral("File not found: Corvex (%1)").arg(entry->library->errorString()));
     }
     entry->checkSum = reinterpret_cast<CheckSumFunction>(entry->library->resolve("CheckSum"));
     entry->convertFile = reinterpret_cast<ConvertFileFunction>(entry->library->resolve("ConvertFile"));
@@ -56,4 +59,6 @@ void convertFile(const QString& path)
     load().convertFile(QFile::encodeName(path).constData());
 }
 
-} // namespace corvex
+} // namespace corvex_library
+
+} // namespace velmora::game

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
+
+namespace velmora::game {
 
 // The two functions of libCorvex, opened by name from the program directory at first use.
 // A library that cannot be opened raises RuntimeError for the caller's error box.
-namespace corvex {
+namespace corvex_library {
 
 // Non-zero when the checksum of the file was recomputed and stored.
 int checkSum(const QString& path);
 // Writes the .jad form of a jam file beside it.
 void convertFile(const QString& path);
 
-} // namespace corvex
+} // namespace corvex_library
+
+} // namespace velmora::game

@@ -1,9 +1,12 @@
 #include "game/device_region.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
 #include <QFileDevice>
 #include <QIODevice>
+
+namespace velmora::game {
 
 namespace {
 
@@ -73,3 +76,5 @@ QByteArray uint32LE(quint32 value)
 {
     return uint16LE(static_cast<quint16>(value & 0xFFFF)) + uint16LE(static_cast<quint16>(value >> 16));
 }
+
+} // namespace velmora::game

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
 
 class QIODevice;
+
+namespace velmora::game {
 
 // Byte regions of an open game file. A region that does not lie wholly inside the file is
 // RuntimeError 62; nothing ever grows the file.
@@ -22,3 +26,5 @@ quint16 readUInt16LE(const QByteArray& bytes, qsizetype at);
 quint32 readUInt32LE(const QByteArray& bytes, qsizetype at);
 QByteArray uint16LE(quint16 value);
 QByteArray uint32LE(quint32 value);
+
+} // namespace velmora::game

@@ -1,4 +1,7 @@
 #include "game/exe_offsets.h"
+#include "namespaces.h"
+
+namespace velmora::game {
 
 namespace {
 
@@ -54,3 +57,5 @@ qint32 GP2Info::Text(int ExeVersion)
 {
     return column(kText, ExeVersion);
 }
+
+} // namespace velmora::game

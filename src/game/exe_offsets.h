@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <array>
+
+namespace velmora::game {
 
 // The language editions of gp2.exe: ExeVersion 1..7, told apart by the file's size and, for the
 // two English editions of the same size, by a version text inside the file.
@@ -54,3 +58,5 @@ public:
     static qint32 PitSpeed() { return 1280068; }
     static qint32 CCFuel() { return 937730; }
 };
+
+} // namespace velmora::game

@@ -1,4 +1,5 @@
 #include "game/exe_tables.h"
+#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "game/exe_offsets.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace velmora::game {
 
 namespace {
 
@@ -567,3 +570,5 @@ void ExeTables::WritePitSpeed(const QString& noSpeed, const QString& speed)
     if (raw)
         writeRegion(m_exe, GP2Info::PitSpeed(), uint32LE(static_cast<quint32>(static_cast<qint32>(*raw))));
 }
+
+} // namespace velmora::game

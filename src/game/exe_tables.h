@@ -1,5 +1,7 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,8 @@
 #include <optional>
 
 class QIODevice;
+
+namespace velmora::game {
 
 // The per-slot numbers of gp2.exe.
 enum class TrackItem { Laps, Length, Ware };
@@ -93,3 +97,5 @@ private:
     int m_version;
     std::optional<RawTexts> m_texts; // the block as last read or written
 };
+
+} // namespace velmora::game

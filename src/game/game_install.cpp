@@ -1,15 +1,18 @@
 #include "game/game_install.h"
+#include "namespaces.h"
 
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
 #include "game/exe_offsets.h"
 #include "game/game_paths.h"
+#include "harnix/cls_file.h"
+#include "harnix/cls_reg.h"
 #include "harnix/messages.h"
 #include "harnix/runtime_error.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+
+namespace velmora::game {
 
 QString gameSettingsKey()
 {
@@ -99,3 +102,5 @@ QString SelectGameLocation(clsFile& files, Messages& messages, QWidget* owner, c
             return {};
     }
 }
+
+} // namespace velmora::game

@@ -1,11 +1,22 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
-class Messages;
 class QWidget;
+
+namespace velmora::harnix {
+class Messages;
+}
+namespace velmora::harnix {
 class clsFile;
+}
+namespace velmora::harnix {
 class clsReg;
+}
+
+namespace velmora::game {
 
 // The GP2 installation the program works on: its directory ("" while none is known; "/" when the
 // game lies in the root) and the edition of its gp2.exe (0 while unrecognised or not detected).
@@ -40,3 +51,5 @@ int DetectEdition(GameInstall& game, Messages& messages);
 // trailing separator; the root stays "/" (there is no drive prefix to cut it to). The caller
 // shows it in the status bar and enables the game commands.
 QString SelectGameLocation(clsFile& files, Messages& messages, QWidget* owner, const clsReg& registry);
+
+} // namespace velmora::game

@@ -1,9 +1,12 @@
 #include "game/game_paths.h"
+#include "namespaces.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+
+namespace velmora::game {
 
 namespace {
 
@@ -72,3 +75,5 @@ bool isSafeRelativeGameName(const QString& name)
     }
     return true;
 }
+
+} // namespace velmora::game

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
+
+namespace velmora::game {
 
 // The one place that turns a name inside the game directory into a path. Installations copied
 // from DOS name their files in any letter case, so every component of `relative` is matched
@@ -13,3 +17,5 @@ QString resolveGamePath(const QString& gp2Dir, const QString& relative);
 // drive letter and no ".." component. Names read from game files (jam names) are checked with it
 // before anything is deleted or archived under them.
 bool isSafeRelativeGameName(const QString& name);
+
+} // namespace velmora::game

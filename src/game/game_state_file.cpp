@@ -1,4 +1,5 @@
 #include "game/game_state_file.h"
+#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "game/lap_time_text.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+namespace velmora::game {
 
 namespace {
 
@@ -109,3 +112,5 @@ void WriteLapRecord(QIODevice& file, qint64 base, int slot, RecordKind kind, con
     if (date)
         writeRegion(file, start + kDateOffset, *date);
 }
+
+} // namespace velmora::game

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QtGlobal>
 
 class QIODevice;
+
+namespace velmora::game {
 
 // Which of a slot's two records: the qualifying one or the race one.
 enum class RecordKind { Qual, Race };
@@ -40,3 +44,5 @@ LapRecordTexts ReadLapRecord(QIODevice& file, qint64 base, int slot, RecordKind 
 // empty texts as they were. Every text is checked before the first byte is written: a bad time or date
 // (RuntimeError 13 or 6) or a file that does not hold the whole record (62) writes nothing.
 void WriteLapRecord(QIODevice& file, qint64 base, int slot, RecordKind kind, const LapRecordTexts& texts);
+
+} // namespace velmora::game

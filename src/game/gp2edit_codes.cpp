@@ -1,4 +1,7 @@
 #include "game/gp2edit_codes.h"
+#include "namespaces.h"
+
+namespace velmora::game {
 
 QString gp2EditCaption(const Gp2EditSection& section, int count)
 {
@@ -25,3 +28,5 @@ bool isGp2EditCodeRun(const QString& codes)
     }
     return true;
 }
+
+} // namespace velmora::game

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <array>
+
+namespace velmora::game {
 
 // The sections of a GP2Edit DOS patch file, in the order the GP2Edit dialog lists them. A section
 // is present when its byte is not 0; a counted section shows that byte as its count. The code is
@@ -50,3 +54,5 @@ inline bool isValidExeCodes(const QString& exe)
 {
     return isGp2EditCodeRun(exe);
 }
+
+} // namespace velmora::game

@@ -1,8 +1,9 @@
 #include "game/gp2edit_patch.h"
+#include "namespaces.h"
 
-#include "harnix/cls_reg.h"
 #include "game/game_install.h"
 #include "game/gp2edit_codes.h"
+#include "harnix/cls_reg.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+namespace velmora::game {
 
 namespace {
 
@@ -100,3 +103,5 @@ std::vector<Gp2EditEntry> ReadGp2EditSections(const QString& path)
 {
     return gp2EditSections(readHead(path));
 }
+
+} // namespace velmora::game

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <vector>
 
+namespace velmora::harnix {
 class clsReg;
+}
+
+namespace velmora::game {
 
 // What Velmora reads of a GP2Edit DOS patch file: the author mark that tells such a file, and
 // the sections it carries.
@@ -43,3 +49,5 @@ std::vector<Gp2EditEntry> gp2EditSections(const QByteArray& image);
 // The same on a file. A file that cannot be read is the file's RuntimeError (53 when missing).
 bool IsGp2EditPatchFile(const QString& path, const QByteArray& signature);
 std::vector<Gp2EditEntry> ReadGp2EditSections(const QString& path);
+
+} // namespace velmora::game

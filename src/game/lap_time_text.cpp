@@ -1,9 +1,12 @@
 #include "game/lap_time_text.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
 #include <QDate>
 #include <QRegularExpression>
+
+namespace velmora::game {
 
 namespace {
 
@@ -118,3 +121,5 @@ quint16 dateDays(const QString& text)
         throw RuntimeError(ErrorCode::Overflow);
     return static_cast<quint16>(days);
 }
+
+} // namespace velmora::game

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
+
+namespace velmora::game {
 
 // Lap times and record dates as the season and the Track Data tab write them.
 
@@ -22,3 +26,5 @@ QString dateText(quint16 days);
 // Days from 1978-01-01 to a "yyyy-MM-dd" date; earlier dates give 0. RuntimeError 13 for a text that is
 // not a valid date, 6 for a date after 2157-06-06 (65535 days, the most the field holds).
 quint16 dateDays(const QString& text);
+
+} // namespace velmora::game

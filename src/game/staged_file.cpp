@@ -1,10 +1,13 @@
 #include "game/staged_file.h"
+#include "namespaces.h"
 
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace velmora::game {
 
 StagedFile::StagedFile(const QString& path)
     : m_path(path)
@@ -81,3 +84,5 @@ void StagedFile::commit()
     if (file.error() != QFileDevice::NoError)
         throw fileError(file);
 }
+
+} // namespace velmora::game

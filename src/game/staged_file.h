@@ -1,5 +1,7 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QIODevice>
@@ -7,6 +9,8 @@
 
 #include <utility>
 #include <vector>
+
+namespace velmora::game {
 
 // A game file opened so that the codecs can read and write it while nothing reaches the disk:
 // reads see the file with the writes so far, writes are held until commit(). An operation that
@@ -43,3 +47,5 @@ private:
     qint64 m_size = 0;
     std::vector<std::pair<qint64, QByteArray>> m_writes;
 };
+
+} // namespace velmora::game

@@ -1,4 +1,5 @@
 #include "harnix/cls_file.h"
+#include "namespaces.h"
 
 #include "harnix/dialogs.h"
 #include "harnix/jam_list.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+namespace velmora::harnix {
 
 namespace {
 
@@ -83,7 +86,10 @@ qsizetype lastSeparator(const QString& file)
 
 } // namespace
 
-clsFile::clsFile(Dialogs& dialogs) : m_dialogs(dialogs) { }
+clsFile::clsFile(Dialogs& dialogs)
+    : m_dialogs(dialogs)
+{
+}
 
 QStringList clsFile::FilterToList(const QString& Filter)
 {
@@ -113,7 +119,7 @@ QStringList clsFile::FilterToQtFilters(const QString& Filter)
 }
 
 QString clsFile::runDialog(bool save, const QString& Filter, const QString& DefExt, QWidget* owner,
-                           const QString& InitDir, const QString& Title, const QString& DefName)
+    const QString& InitDir, const QString& Title, const QString& DefName)
 {
     FileDialogRequest request;
     request.owner = owner;
@@ -134,14 +140,14 @@ QString clsFile::runDialog(bool save, const QString& Filter, const QString& DefE
     return chosen;
 }
 
-QString clsFile::ShowOpen(const QString& Filter, QWidget* owner, const QString& InitDir, const QString& Title,
-                          const QString& DefName)
+QString clsFile::ShowOpen(
+    const QString& Filter, QWidget* owner, const QString& InitDir, const QString& Title, const QString& DefName)
 {
     return runDialog(false, Filter, QString(), owner, InitDir, Title, DefName);
 }
 
 QString clsFile::ShowSave(const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,
-                          const QString& Title, const QString& DefName)
+    const QString& Title, const QString& DefName)
 {
     return runDialog(true, Filter, DefExt, owner, InitDir, Title, DefName);
 }
@@ -218,6 +224,8 @@ void clsFile::ClearDir(const QString& MyPath) const
         QFile file(info.filePath());
         if (!(file.permissions() & QFileDevice::WriteOwner) || !file.remove())
             throw RuntimeError(ErrorCode::PathFileAccess,
-                               QStringLiteral("Path/File access error: %1").arg(QDir::toNativeSeparators(info.filePath())));
+                QStringLiteral("Path/File access error: %1").arg(QDir::toNativeSeparators(info.filePath())));
     }
 }
+
+} // namespace velmora::harnix

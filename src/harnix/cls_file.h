@@ -1,12 +1,16 @@
 #pragma once
 
 #include "harnix/tagged_value.h"
+#include "namespaces.h"
 
 #include <QString>
 #include <QStringList>
 
-class Dialogs;
 class QWidget;
+
+namespace velmora::harnix {
+
+class Dialogs;
 
 enum GetFilePartEnum : qint32 { GetExt = 0, GetFileName = 1, GetFilePath = 2 };
 
@@ -17,10 +21,10 @@ public:
     explicit clsFile(Dialogs& dialogs);
 
     // Filter: "Description|pattern|Description|pattern|". Each returns "" when cancelled.
-    QString ShowOpen(const QString& Filter, QWidget* owner, const QString& InitDir, const QString& Title,
-                     const QString& DefName);
+    QString ShowOpen(
+        const QString& Filter, QWidget* owner, const QString& InitDir, const QString& Title, const QString& DefName);
     QString ShowSave(const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,
-                     const QString& Title, const QString& DefName);
+        const QString& Title, const QString& DefName);
     // The path itself when it exists, "" when it does not (no short names here).
     QString GetShortName(const QString& sLongFileName) const;
     // True when a normal (not hidden) file matches; wildcards allowed; a directory is false.
@@ -41,9 +45,11 @@ public:
     static QStringList FilterToQtFilters(const QString& Filter);
 
 private:
-    QString runDialog(bool save, const QString& Filter, const QString& DefExt, QWidget* owner,
-                      const QString& InitDir, const QString& Title, const QString& DefName);
+    QString runDialog(bool save, const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,
+        const QString& Title, const QString& DefName);
 
     Dialogs& m_dialogs;
     QString m_lastDir;
 };
+
+} // namespace velmora::harnix

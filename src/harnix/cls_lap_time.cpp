@@ -1,4 +1,5 @@
 #include "harnix/cls_lap_time.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+namespace velmora::harnix {
 
 namespace {
 
@@ -127,8 +130,8 @@ void clsLapTime::DeleteRecord(const QString& File, const QString& TempFile, qint
 {
     const QByteArrayList lines = readLines(File);
     if (QFileInfo(File).absoluteFilePath() == QFileInfo(TempFile).absoluteFilePath())
-        throw RuntimeError(ErrorCode::InvalidArgument,
-                           QStringLiteral("The temporary file must differ from the lap time file"));
+        throw RuntimeError(
+            ErrorCode::InvalidArgument, QStringLiteral("The temporary file must differ from the lap time file"));
 
     QByteArray content;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -159,3 +162,5 @@ QStringList clsLapTime::GetAllRecords(const QString& File) const
         [&](qsizetype start, qsizetype length) { records << QString(text.constData() + start, length); });
     return records;
 }
+
+} // namespace velmora::harnix

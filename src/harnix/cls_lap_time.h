@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
+
+namespace velmora::harnix {
 
 // The lap time store: a text file of one record per CR LF line; record numbers are line positions.
 class clsLapTime {
@@ -18,3 +22,5 @@ public:
     // creates an empty file when there is none, so listing a new store leaves it in place.
     QStringList GetAllRecords(const QString& File) const;
 };
+
+} // namespace velmora::harnix

@@ -1,4 +1,5 @@
 #include "harnix/cls_reg.h"
+#include "namespaces.h"
 
 #include "harnix/registry_store.h"
 #include "harnix/runtime_error.h"
@@ -6,6 +7,8 @@
 #include <QStandardPaths>
 
 #include <utility>
+
+namespace velmora::harnix {
 
 namespace {
 
@@ -22,7 +25,7 @@ QString rootName(SELECT_HKEY hKey)
         return QStringLiteral("HKEY_CURRENT_USER");
     }
     throw RuntimeError(ErrorCode::InvalidArgument,
-                       QStringLiteral("Unknown registry root 0x%1").arg(static_cast<quint32>(hKey), 8, 16, QLatin1Char('0')));
+        QStringLiteral("Unknown registry root 0x%1").arg(static_cast<quint32>(hKey), 8, 16, QLatin1Char('0')));
 }
 
 TaggedValue valueResult(const RegistryStore::Value& value)
@@ -53,12 +56,15 @@ QByteArray dwordBytes(qint32 value)
 } // namespace
 
 clsReg::clsReg()
-    : m_storePath(qEnvironmentVariableIsEmpty("VELMORA_REGISTRY") ? defaultStorePath()
-                                                                   : qEnvironmentVariable("VELMORA_REGISTRY"))
+    : m_storePath(
+        qEnvironmentVariableIsEmpty("VELMORA_REGISTRY") ? defaultStorePath() : qEnvironmentVariable("VELMORA_REGISTRY"))
 {
 }
 
-clsReg::clsReg(QString storePath) : m_storePath(std::move(storePath)) { }
+clsReg::clsReg(QString storePath)
+    : m_storePath(std::move(storePath))
+{
+}
 
 QString clsReg::defaultStorePath()
 {
@@ -67,7 +73,7 @@ QString clsReg::defaultStorePath()
 }
 
 void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, const QString& ValueName,
-                       const QString& strData, qint32 lData) const
+    const QString& strData, qint32 lData) const
 {
     const QString path = RegistryStore::keyPath(rootName(hKey), Path);
     RegistryStore store = RegistryStore::load(m_storePath);
@@ -115,3 +121,5 @@ TaggedValue clsReg::GetAllValues(SELECT_HKEY hKey, const QString& strPath) const
     }
     return result;
 }
+
+} // namespace velmora::harnix

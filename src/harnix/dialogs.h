@@ -1,18 +1,22 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 
+namespace velmora::harnix {
+
 // What an open or save dialog is asked to show.
 struct FileDialogRequest {
     QWidget* owner = nullptr;
-    QStringList filters;    // Qt filter texts, "Description (*.a *.b)", first one selected
-    QString initialDir;     // "" lets the platform choose
-    QString title;          // "" for the platform's default title
+    QStringList filters; // Qt filter texts, "Description (*.a *.b)", first one selected
+    QString initialDir; // "" lets the platform choose
+    QString title; // "" for the platform's default title
     QString defaultName;
-    QString defaultSuffix;  // save only: appended when the typed name has none
+    QString defaultSuffix; // save only: appended when the typed name has none
 };
 
 // Open, save and folder dialogs. The program shows real ones; tests answer from a script.
@@ -24,3 +28,5 @@ public:
     virtual QString saveFile(const FileDialogRequest& request) = 0;
     virtual QString browseFolder(const QString& title, QWidget* owner) = 0;
 };
+
+} // namespace velmora::harnix

@@ -1,9 +1,12 @@
 #include "harnix/file_access.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+namespace velmora::harnix {
 
 bool isReadOnlyFile(const QString& path)
 {
@@ -20,3 +23,5 @@ void openExistingFile(QFile& file, QIODevice::OpenMode mode)
     if (!file.open(mode | QIODevice::ExistingOnly))
         throw fileError(file);
 }
+
+} // namespace velmora::harnix

@@ -1,9 +1,12 @@
 #include "harnix/jam_list.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 
 #include <QFile>
+
+namespace velmora::harnix {
 
 namespace {
 
@@ -27,11 +30,11 @@ QStringList readJamList(const QByteArray& window)
     const qsizetype jam = indexOfJamExtension(window);
     if (jam < 0)
         throw RuntimeError(ErrorCode::InvalidArgument,
-                           QStringLiteral("The track file holds no jam list: no \".jam\" name at its end"));
+            QStringLiteral("The track file holds no jam list: no \".jam\" name at its end"));
     if (jam < kLookBack)
         throw RuntimeError(ErrorCode::InvalidArgument,
-                           QStringLiteral("The jam list of the track file is damaged: its first \".jam\" name "
-                                          "starts too close to the beginning of the list area"));
+            QStringLiteral("The jam list of the track file is damaged: its first \".jam\" name "
+                           "starts too close to the beginning of the list area"));
     const QByteArray text = window.mid(jam - kLookBack); // the ".jam" found stands at text[kLookBack]
 
     qsizetype zero = -1;
@@ -43,18 +46,18 @@ QStringList readJamList(const QByteArray& window)
     }
     if (zero < 0)
         throw RuntimeError(ErrorCode::InvalidArgument,
-                           QStringLiteral("The jam list of the track file is damaged: no zero byte before its first "
-                                          "\".jam\" name"));
+            QStringLiteral("The jam list of the track file is damaged: no zero byte before its first "
+                           "\".jam\" name"));
     // The count byte stands right before that zero byte, and must lie within the 50 bytes looked at.
     if (zero == 0)
         throw RuntimeError(ErrorCode::InvalidArgument,
-                           QStringLiteral("The jam list of the track file is damaged: its count byte lies outside "
-                                          "the part that is searched"));
+            QStringLiteral("The jam list of the track file is damaged: its count byte lies outside "
+                           "the part that is searched"));
 
     const int count = static_cast<unsigned char>(text.at(zero - 1));
     if (count == 0)
         throw RuntimeError(ErrorCode::SubscriptOutOfRange,
-                           QStringLiteral("The jam list of the track file is damaged: it counts 0 names"));
+            QStringLiteral("The jam list of the track file is damaged: it counts 0 names"));
 
     QStringList names(count);
     QByteArray rest = text.mid(zero + 1);
@@ -62,9 +65,9 @@ QStringList readJamList(const QByteArray& window)
     while (rest.size() > 4) {
         if (filled == count)
             throw RuntimeError(ErrorCode::SubscriptOutOfRange,
-                               QStringLiteral("The jam list of the track file is damaged: it holds more names "
-                                              "than its count of %1")
-                                   .arg(count));
+                QStringLiteral("The jam list of the track file is damaged: it holds more names "
+                               "than its count of %1")
+                    .arg(count));
         const qsizetype end = rest.indexOf('\0');
         if (end < 0) {
             names[filled++] = fromWindows1252(rest);
@@ -90,3 +93,5 @@ QStringList readTrackJamList(const QString& trackFile)
         throw RuntimeError(ErrorCode::InputPastEndOfFile);
     return readJamList(window);
 }
+
+} // namespace velmora::harnix

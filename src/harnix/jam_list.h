@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QStringList>
+
+namespace velmora::harnix {
 
 // The jam list at the end of a track file lies in the 2500 bytes from L - 2505 to L - 6.
 constexpr qsizetype kJamWindowSize = 2500;
@@ -14,3 +18,5 @@ QStringList readJamList(const QByteArray& window);
 
 // Reads the window of a track file and its list. RuntimeError for a file shorter than 2505 bytes.
 QStringList readTrackJamList(const QString& trackFile);
+
+} // namespace velmora::harnix

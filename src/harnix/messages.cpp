@@ -1,6 +1,9 @@
 #include "harnix/messages.h"
+#include "namespaces.h"
 
 #include <new>
+
+namespace velmora::harnix {
 
 QString errorBoxTitle()
 {
@@ -36,3 +39,5 @@ bool runGuarded(Messages& messages, const QString& source, const std::function<v
     }
     return false;
 }
+
+} // namespace velmora::harnix

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+namespace velmora::harnix {
+
 // The title every message of the program carries.
-inline QString programTitle() { return QStringLiteral("Gp2 Velmora"); }
+inline QString programTitle()
+{
+    return QStringLiteral("Gp2 Velmora");
+}
 
 // Message boxes and the input box, without widgets: the program answers them with real
 // dialogs, velmtool on the terminal and the tests from a script.
@@ -22,8 +28,7 @@ public:
 
     virtual Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons) = 0;
     // std::nullopt when the user cancels.
-    virtual std::optional<QString> input(const QString& prompt, const QString& title,
-                                         const QString& defaultText) = 0;
+    virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
 
     void information(const QString& text) { show(text, programTitle(), Icon::Information, Buttons::Ok); }
     void warning(const QString& text) { show(text, programTitle(), Icon::Warning, Buttons::Ok); }
@@ -43,3 +48,5 @@ void showError(Messages& messages, const QString& source, const RuntimeError& er
 
 // Runs one command and reports any failure in the standard error box; returns false when it failed.
 bool runGuarded(Messages& messages, const QString& source, const std::function<void()>& command);
+
+} // namespace velmora::harnix

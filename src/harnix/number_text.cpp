@@ -1,6 +1,9 @@
 #include "harnix/number_text.h"
+#include "namespaces.h"
 
 #include <cmath>
+
+namespace velmora::harnix {
 
 std::int64_t roundHalfEven(double value)
 {
@@ -53,3 +56,5 @@ std::optional<double> textToNumber(const QString& text)
         return std::nullopt;
     return value;
 }
+
+} // namespace velmora::harnix

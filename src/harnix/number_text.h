@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+
+namespace velmora::harnix {
 
 // Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
 std::int64_t roundHalfEven(double value);
@@ -19,3 +23,5 @@ std::optional<std::int16_t> textToInt16(const QString& text);
 // A text that is a number as a whole (blanks around it allowed), finite; anything else, "" included,
 // gives std::nullopt.
 std::optional<double> textToNumber(const QString& text);
+
+} // namespace velmora::harnix

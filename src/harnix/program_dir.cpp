@@ -1,7 +1,10 @@
 #include "harnix/program_dir.h"
+#include "namespaces.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+namespace velmora::harnix {
 
 QString programDirectory()
 {
@@ -12,3 +15,5 @@ QString programDirectory()
         return QDir::cleanPath(QCoreApplication::applicationDirPath());
     return QDir::currentPath();
 }
+
+} // namespace velmora::harnix

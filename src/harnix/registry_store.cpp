@@ -1,4 +1,5 @@
 #include "harnix/registry_store.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -10,10 +11,12 @@
 
 #include <optional>
 
+namespace velmora::harnix {
+
 namespace {
 
 constexpr const char* kHeader = "REGEDIT4";
-constexpr const char* kRoots[] = {"HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT"};
+constexpr const char* kRoots[] = { "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT" };
 constexpr int kHexBytesPerLine = 24;
 
 // Tabs are fine inside quotes; other control characters would break the line structure.
@@ -42,14 +45,18 @@ std::optional<QString> canonicalRoot(const QString& name)
 
 class Damaged {
 public:
-    Damaged(int line, QString reason) : m_line(line), m_reason(std::move(reason)) {}
+    Damaged(int line, QString reason)
+        : m_line(line)
+        , m_reason(std::move(reason))
+    {
+    }
     RuntimeError toError(const QString& fileName) const
     {
         return RuntimeError(ErrorCode::PathFileAccess,
-                            QStringLiteral("The registry store \"%1\" is damaged (line %2: %3); it was left unchanged.")
-                                .arg(QDir::toNativeSeparators(fileName))
-                                .arg(m_line)
-                                .arg(m_reason));
+            QStringLiteral("The registry store \"%1\" is damaged (line %2: %3); it was left unchanged.")
+                .arg(QDir::toNativeSeparators(fileName))
+                .arg(m_line)
+                .arg(m_reason));
     }
 
 private:
@@ -101,7 +108,7 @@ bool isHexDigits(const QString& s, qsizetype maxDigits)
         return false;
     for (QChar c : s) {
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-              || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
             return false;
     }
     return true;
@@ -180,8 +187,8 @@ QString RegistryStore::keyPath(const QString& root, const QString& subPath)
         throw RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("Unknown registry root \"%1\"").arg(root));
     if (holdsForbiddenControl(subPath))
         throw RuntimeError(ErrorCode::InvalidArgument,
-                           QStringLiteral("The registry key \"%1\" holds a control character").arg(subPath));
-    QStringList parts{*canonical};
+            QStringLiteral("The registry key \"%1\" holds a control character").arg(subPath));
+    QStringList parts { *canonical };
     parts += subPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     return parts.join(QLatin1Char('\\'));
 }
@@ -224,7 +231,7 @@ RegistryStore RegistryStore::parse(const QByteArray& content, const QString& fil
                 const QString path = keyPath(rootName, slash < 0 ? QString() : inner.mid(slash + 1));
                 current = store.findKeyMutable(path);
                 if (current == nullptr) {
-                    store.m_keys.push_back(Key{path, {}});
+                    store.m_keys.push_back(Key { path, {} });
                     current = &store.m_keys.back();
                 }
                 continue;
@@ -250,7 +257,7 @@ RegistryStore RegistryStore::parse(const QByteArray& content, const QString& fil
                 ++pos;
             const QString data = line.mid(pos);
 
-            Value value{name, kTypeText, {}};
+            Value value { name, kTypeText, {} };
             if (data.startsWith(QLatin1Char('"'))) {
                 qsizetype dpos = 0;
                 value.data = readQuoted(data, dpos, lineNo).toUtf8();
@@ -315,8 +322,7 @@ QByteArray RegistryStore::serialize() const
                     n = (n << 8) | static_cast<unsigned char>(v.data.at(b));
                 out.append("dword:").append(QByteArray::number(n, 16).rightJustified(8, '0'));
             } else {
-                out.append(v.type == kTypeBinary ? QByteArray("hex:")
-                                                 : "hex(" + QByteArray::number(v.type, 16) + "):");
+                out.append(v.type == kTypeBinary ? QByteArray("hex:") : "hex(" + QByteArray::number(v.type, 16) + "):");
                 writeHex(out, v.data);
             }
             out.append('\n');
@@ -333,12 +339,13 @@ RegistryStore RegistryStore::load(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw RuntimeError(fileError(file).number(),
-                           QStringLiteral("The registry store \"%1\" cannot be read: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+            QStringLiteral("The registry store \"%1\" cannot be read: %2")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("The registry store \"%1\" cannot be read: %2")
-                                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("The registry store \"%1\" cannot be read: %2")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
     return parse(content, path);
 }
 
@@ -346,13 +353,15 @@ void RegistryStore::save(const QString& path) const
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("The folder \"%1\" of the registry store cannot be made")
-                                                        .arg(QDir::toNativeSeparators(folder)));
+        throw RuntimeError(ErrorCode::PathNotFound,
+            QStringLiteral("The folder \"%1\" of the registry store cannot be made")
+                .arg(QDir::toNativeSeparators(folder)));
     QSaveFile file(path);
     const QByteArray content = serialize();
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("The registry store \"%1\" cannot be written: %2")
-                                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("The registry store \"%1\" cannot be written: %2")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 const RegistryStore::Key* RegistryStore::findKey(const QString& fullPath) const
@@ -376,7 +385,7 @@ RegistryStore::Key& RegistryStore::createKey(const QString& fullPath)
     if (!root)
         throw RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("Unknown registry root in \"%1\"").arg(fullPath));
     if (parts.size() == 1 && findKey(*root) == nullptr)
-        m_keys.push_back(Key{*root, {}}); // the root itself only when asked for
+        m_keys.push_back(Key { *root, {} }); // the root itself only when asked for
     // Keys along the path come first, as the registry creates them, in the case first written.
     QString path = *root;
     for (qsizetype n = 1; n < parts.size(); ++n) {
@@ -384,7 +393,7 @@ RegistryStore::Key& RegistryStore::createKey(const QString& fullPath)
         if (const Key* existing = findKey(path))
             path = existing->path;
         else
-            m_keys.push_back(Key{path, {}});
+            m_keys.push_back(Key { path, {} });
     }
     return *findKeyMutable(path);
 }
@@ -393,7 +402,7 @@ bool RegistryStore::setValue(Key& key, const QString& name, quint32 type, const 
 {
     if (holdsForbiddenControl(name))
         throw RuntimeError(ErrorCode::InvalidArgument,
-                           QStringLiteral("The registry value name \"%1\" holds a control character").arg(name));
+            QStringLiteral("The registry value name \"%1\" holds a control character").arg(name));
     for (Value& v : key.values) {
         if (v.name.compare(name, Qt::CaseInsensitive) == 0) {
             if (v.type == type && v.data == data)
@@ -403,6 +412,8 @@ bool RegistryStore::setValue(Key& key, const QString& name, quint32 type, const 
             return true;
         }
     }
-    key.values.push_back(Value{name, type, data});
+    key.values.push_back(Value { name, type, data });
     return true;
 }
+
+} // namespace velmora::harnix

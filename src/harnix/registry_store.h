@@ -1,19 +1,23 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+namespace velmora::harnix {
+
 // The per-user registry store: keys and typed values kept in a REGEDIT4 text file.
 // Key paths and value names compare without regard to case; keys and values keep the order
 // in which they were first written, so enumeration is stable.
 class RegistryStore {
 public:
-    static constexpr quint32 kTypeText = 1;   // REG_SZ
+    static constexpr quint32 kTypeText = 1; // REG_SZ
     static constexpr quint32 kTypeBinary = 3; // REG_BINARY
-    static constexpr quint32 kTypeDword = 4;  // REG_DWORD
+    static constexpr quint32 kTypeDword = 4; // REG_DWORD
 
     struct Value {
         QString name; // "" is the key's default value
@@ -55,3 +59,5 @@ private:
 
     std::vector<Key> m_keys;
 };
+
+} // namespace velmora::harnix

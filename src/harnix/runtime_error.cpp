@@ -1,9 +1,12 @@
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QFile>
 #include <QFileDevice>
 
 #include <utility>
+
+namespace velmora::harnix {
 
 namespace {
 
@@ -13,20 +16,20 @@ struct ErrorEntry {
 };
 
 constexpr ErrorEntry kErrors[] = {
-    {5, "Invalid procedure call or argument"},
-    {6, "Overflow"},
-    {7, "Out of memory"},
-    {9, "Subscript out of range"},
-    {13, "Type mismatch"},
-    {53, "File not found"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {68, "Device unavailable"},
-    {70, "Permission denied"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
-    {91, "Object variable or With block variable not set"},
-    {380, "Invalid property value"},
+    { 5, "Invalid procedure call or argument" },
+    { 6, "Overflow" },
+    { 7, "Out of memory" },
+    { 9, "Subscript out of range" },
+    { 13, "Type mismatch" },
+    { 53, "File not found" },
+    { 61, "Disk full" },
+    { 62, "Input past end of file" },
+    { 68, "Device unavailable" },
+    { 70, "Permission denied" },
+    { 75, "Path/File access error" },
+    { 76, "Path not found" },
+    { 91, "Object variable or With block variable not set" },
+    { 380, "Invalid property value" },
 };
 
 } // namespace
@@ -51,7 +54,9 @@ RuntimeError::RuntimeError(ErrorCode code, QString description)
 }
 
 RuntimeError::RuntimeError(int number, QString description)
-    : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8())
+    : m_number(number)
+    , m_description(std::move(description))
+    , m_what(m_description.toUtf8())
 {
 }
 
@@ -70,3 +75,5 @@ RuntimeError fileError(const QFileDevice& file)
         return RuntimeError(ErrorCode::PathFileAccess);
     }
 }
+
+} // namespace velmora::harnix

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
 #include <exception>
+
+class QFileDevice;
+
+namespace velmora::harnix {
 
 // The run-time error numbers the program reports in its error box.
 enum class ErrorCode : int {
@@ -43,5 +49,6 @@ private:
 };
 
 // Maps a failed QFile operation to the error the original run-time gave for it.
-class QFileDevice;
 RuntimeError fileError(const QFileDevice& file);
+
+} // namespace velmora::harnix

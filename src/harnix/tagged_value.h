@@ -1,10 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <variant>
 #include <vector>
+
+namespace velmora::harnix {
 
 // A result that is empty, a 32-bit integer, a text or a table of such values.
 // Callers read empty as 0 or "".
@@ -15,19 +19,31 @@ public:
         int columns = 0;
         std::vector<TaggedValue> cells; // row-major
 
-        const TaggedValue& at(int row, int column) const { return cells.at(static_cast<size_t>(row * columns + column)); }
+        const TaggedValue& at(int row, int column) const
+        {
+            return cells.at(static_cast<size_t>(row * columns + column));
+        }
         TaggedValue& at(int row, int column) { return cells.at(static_cast<size_t>(row * columns + column)); }
         bool operator==(const Table&) const = default;
     };
 
     TaggedValue() = default;
-    TaggedValue(qint32 number) : m_value(number) {} // NOLINT(google-explicit-constructor)
-    TaggedValue(QString text) : m_value(std::move(text)) {} // NOLINT(google-explicit-constructor)
-    TaggedValue(Table table) : m_value(std::move(table)) {} // NOLINT(google-explicit-constructor)
+    TaggedValue(qint32 number)
+        : m_value(number)
+    {
+    } // NOLINT(google-explicit-constructor)
+    TaggedValue(QString text)
+        : m_value(std::move(text))
+    {
+    } // NOLINT(google-explicit-constructor)
+    TaggedValue(Table table)
+        : m_value(std::move(table))
+    {
+    } // NOLINT(google-explicit-constructor)
 
     static TaggedValue table(int rows, int columns)
     {
-        Table t{rows, columns, std::vector<TaggedValue>(static_cast<size_t>(rows * columns))};
+        Table t { rows, columns, std::vector<TaggedValue>(static_cast<size_t>(rows * columns)) };
         return TaggedValue(std::move(t));
     }
     // A one-column table of texts, as the jam list returns.
@@ -84,3 +100,5 @@ public:
 private:
     std::variant<std::monostate, qint32, QString, Table> m_value;
 };
+
+} // namespace velmora::harnix

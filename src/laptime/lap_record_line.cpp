@@ -1,4 +1,7 @@
 #include "laptime/lap_record_line.h"
+#include "namespaces.h"
+
+namespace velmora::laptime {
 
 namespace {
 
@@ -41,3 +44,5 @@ bool isQualifyingLine(const QString& line)
 {
     return line.contains(QLatin1String("qual"), Qt::CaseInsensitive);
 }
+
+} // namespace velmora::laptime

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
+
+namespace velmora::laptime {
 
 // The six fields of a lap time store line: Time;Date;Kind;Driver;Team;Track.
 struct LapRecordFields {
@@ -25,3 +29,5 @@ QString lapRecordLine(const LapRecordFields& fields);
 // A stored time goes into a slot's qualifying record when "qual" appears anywhere in its line, in
 // any letter case: the kind field, but also a driver or team name that holds those letters.
 bool isQualifyingLine(const QString& line);
+
+} // namespace velmora::laptime

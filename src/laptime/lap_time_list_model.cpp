@@ -1,9 +1,12 @@
 #include "laptime/lap_time_list_model.h"
+#include "namespaces.h"
 
 #include "laptime/lap_record_line.h"
 #include "laptime/lap_time_mime.h"
 
 #include <QMimeData>
+
+namespace velmora::laptime {
 
 LapTimeListModel::LapTimeListModel(QObject* parent)
     : QAbstractTableModel(parent)
@@ -87,3 +90,5 @@ Qt::DropActions LapTimeListModel::supportedDragActions() const
 {
     return Qt::CopyAction;
 }
+
+} // namespace velmora::laptime

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+
+namespace velmora::laptime {
 
 // The rows of the lap time list: one per store line in file order, unsorted, with the columns
 // "Pos." (the record number + 1), "Track", "Driver", "Time" and "Type". Date and team are not
@@ -37,3 +41,5 @@ private:
     QStringList m_lines;
     qsizetype m_storedCount = 0;
 };
+
+} // namespace velmora::laptime

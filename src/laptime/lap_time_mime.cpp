@@ -1,6 +1,9 @@
 #include "laptime/lap_time_mime.h"
+#include "namespaces.h"
 
 #include <QMimeData>
+
+namespace velmora::laptime {
 
 QMimeData* makeLapTimeMime(qint32 position)
 {
@@ -21,3 +24,5 @@ std::optional<qint32> readLapTimeMime(const QMimeData* data)
         return std::nullopt;
     return position;
 }
+
+} // namespace velmora::laptime

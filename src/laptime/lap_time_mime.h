@@ -1,10 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QtGlobal>
 
 #include <optional>
 
 class QMimeData;
+
+namespace velmora::laptime {
 
 // A row dragged out of the lap time list: its "Pos." number (the record number + 1), as plain
 // text and under a type of the program's own, so the season tree can tell it from other drags.
@@ -13,3 +17,5 @@ inline constexpr const char* kLapTimeMimeType = "application/x-velmora-lap-time"
 QMimeData* makeLapTimeMime(qint32 position);
 // The position a lap time drag carries; nullopt for any other drag or a payload that is no number.
 std::optional<qint32> readLapTimeMime(const QMimeData* data);
+
+} // namespace velmora::laptime

@@ -1,17 +1,20 @@
 #include "laptime/rec_file.h"
+#include "namespaces.h"
 
 #include "game/device_region.h"
-#include "harnix/file_access.h"
 #include "game/game_paths.h"
-#include "season/profile.h"
-#include "harnix/runtime_error.h"
-#include "season/season_file.h"
 #include "game/write_checksum.h"
+#include "harnix/file_access.h"
+#include "harnix/runtime_error.h"
+#include "season/profile.h"
+#include "season/season_file.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace velmora::laptime {
 
 namespace {
 
@@ -183,3 +186,5 @@ QString recExportWithoutStateFileText()
                           "so the lap record file holds only the season's lap records; the rest of its "
                           "game data is empty.");
 }
+
+} // namespace velmora::laptime

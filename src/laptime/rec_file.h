@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/game_state_file.h"
+#include "namespaces.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,8 +9,13 @@
 #include <array>
 #include <optional>
 
-class Messages;
 class QIODevice;
+
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::laptime {
 
 // A lap record file (.rec): a 32-byte header, then the 2820 bytes the game keeps from offset 649
 // of f1gstate.sav, whose first 1408 bytes are the 16 slots' record pairs.
@@ -65,3 +71,5 @@ void ImportRecFile(const QString& recPath, const QString& seasonFile);
 
 // What the user is told when the export had no state file to copy from.
 QString recExportWithoutStateFileText();
+
+} // namespace velmora::laptime

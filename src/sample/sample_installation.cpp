@@ -1,19 +1,20 @@
 #include "sample/sample_installation.h"
+#include "namespaces.h"
 
-#include "setup/car_setup.h"
+#include "corvex/gp2_checksum.h"
+#include "corvex/jam_cipher.h"
 #include "game/device_region.h"
 #include "game/exe_offsets.h"
 #include "game/exe_tables.h"
-#include "harnix/file_access.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
-#include "corvex/gp2_checksum.h"
-#include "corvex/jam_cipher.h"
+#include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
-#include "setup/setup_to_game_state.h"
 #include "harnix/text_codec.h"
-#include "track/track_info.h"
+#include "setup/car_setup.h"
+#include "setup/setup_to_game_state.h"
 #include "setup/track_setup_area.h"
+#include "track/track_info.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -29,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+namespace velmora::sample {
+
 namespace {
 
 // The game's 1994 calendar under the circuits' full names: the text block of gp2.exe then has
@@ -36,7 +39,8 @@ namespace {
 constexpr std::array<SampleCircuit, 16> kCalendar { {
     { "Autodromo Jose Carlos Pace", "Brazil", "Brazilian ", 71, 4325, 22000, "1:15.962", "1:18.455", "1994-03-27" },
     { "Tanaka International Aida", "Pacific", "Pacific ", 83, 3703, 20000, "1:10.218", "1:14.023", "1994-04-17" },
-    { "Autodromo Enzo e Dino Ferrari", "San Marino", "San Marino ", 58, 5040, 24000, "1:21.548", "1:24.335", "1994-05-01" },
+    { "Autodromo Enzo e Dino Ferrari", "San Marino", "San Marino ", 58, 5040, 24000, "1:21.548", "1:24.335",
+        "1994-05-01" },
     { "Circuit de Monaco", "Monaco", "Monaco ", 78, 3328, 16000, "1:18.560", "1:21.076", "1994-05-15" },
     { "Circuit de Catalunya", "Spain", "Spanish ", 65, 4747, 30000, "1:21.908", "1:25.155", "1994-05-29" },
     { "Circuit Gilles Villeneuve", "Canada", "Canadian ", 69, 4450, 21000, "1:26.178", "1:28.927", "1994-06-12" },
@@ -663,3 +667,5 @@ SampleInstallation writeSampleInstallation(const QString& dir, const SampleInsta
     }
     return result;
 }
+
+} // namespace velmora::sample

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <array>
+
+namespace velmora::sample {
 
 // A synthetic GP2 installation: every file has the size and the layout the program reads and
 // writes, and none of it comes from the real game. The tests build their installations with it,
@@ -66,3 +70,5 @@ const std::array<SampleSetting, 14>& sampleSettings();
 
 inline constexpr int kSampleQuickRace = 5;
 inline constexpr qint64 kSampleStateFileSize = 12900;
+
+} // namespace velmora::sample

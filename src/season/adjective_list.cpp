@@ -1,10 +1,13 @@
 #include "season/adjective_list.h"
+#include "namespaces.h"
 
-#include "season/profile.h"
 #include "harnix/program_dir.h"
 #include "harnix/text_codec.h"
+#include "season/profile.h"
 
 #include <QFile>
+
+namespace velmora::season {
 
 QString adjectivIniPath()
 {
@@ -37,3 +40,5 @@ QString adjectiveForCountry(const QString& country, const QString& iniPath)
         return {};
     return GetIniValue(QStringLiteral("Adjectiv"), key, iniPath);
 }
+
+} // namespace velmora::season

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
+
+namespace velmora::season {
 
 // Adjectiv.ini beside the program: section [Adjectiv], keys are country names, values their adjectives.
 QString adjectivIniPath();
@@ -13,3 +17,5 @@ QStringList readAdjectiveList(const QString& iniPath);
 
 // The adjective listed for a country (blanks around it ignored, letter case too), "" when none.
 QString adjectiveForCountry(const QString& country, const QString& iniPath);
+
+} // namespace velmora::season

@@ -1,27 +1,36 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
+
+namespace velmora::season {
 
 // The Misc Settings page's values: the [Misc] and [Player] keys of a season. Defaults are the
 // page's initial values.
 struct MiscSettings {
-    int year = 1994;          // [Misc] Year, 1900-2099
-    int quick = 5;            // [Misc] Quick, 1-100 (percent)
-    int cWeight = 1313;       // [Misc] CWeight, 401-4000
-    bool zeroAsOne = false;   // [Misc] 0as1
-    bool saveLap = false;     // [Misc] SaveLap
-    int rPower = 780;         // [Player] RPower, 0-1579
-    int qPower = 790;         // [Player] QPower, 0-1579
-    int grip = 198;           // [Player] Grip, 0-1000
-    int pitSpeed = 50;        // [Player] Speed, 1-201 (mph)
+    int year = 1994; // [Misc] Year, 1900-2099
+    int quick = 5; // [Misc] Quick, 1-100 (percent)
+    int cWeight = 1313; // [Misc] CWeight, 401-4000
+    bool zeroAsOne = false; // [Misc] 0as1
+    bool saveLap = false; // [Misc] SaveLap
+    int rPower = 780; // [Player] RPower, 0-1579
+    int qPower = 790; // [Player] QPower, 0-1579
+    int grip = 198; // [Player] Grip, 0-1000
+    int pitSpeed = 50; // [Player] Speed, 1-201 (mph)
     bool noSpeedLimit = false; // [Player] NoSpeed
-    int weight = 1313;        // [Player] Weight, 401-4000
+    int weight = 1313; // [Player] Weight, 401-4000
     bool useTeamPower = false; // [Player] UseTeam
-    bool ccFuel = false;      // [Misc] CCFuel
+    bool ccFuel = false; // [Misc] CCFuel
     QString aids = QStringLiteral("11111110111111011111101001110100001"); // [Misc] Aids, 35 x "0"/"1"
 
     bool operator==(const MiscSettings&) const = default;
 };
 
 // The game's own driving-aid setting, seven per level from Rookie to Ace.
-inline QString defaultAidsString() { return QStringLiteral("11111110111111011111101001110100001"); }
+inline QString defaultAidsString()
+{
+    return QStringLiteral("11111110111111011111101001110100001");
+}
+
+} // namespace velmora::season

@@ -1,4 +1,5 @@
 #include "season/profile.h"
+#include "namespaces.h"
 
 #include "harnix/file_access.h"
 #include "harnix/text_codec.h"
@@ -10,14 +11,16 @@
 #include <optional>
 #include <vector>
 
+namespace velmora::season {
+
 namespace {
 
 constexpr qsizetype kMaxValueLength = 254;
 
 struct Line {
     qsizetype start = 0; // offset of the first byte
-    qsizetype end = 0;   // offset just past the text, before the line break
-    qsizetype next = 0;  // offset of the next line
+    qsizetype end = 0; // offset just past the text, before the line break
+    qsizetype next = 0; // offset of the next line
 };
 
 std::vector<Line> splitLines(const QByteArray& content)
@@ -34,7 +37,7 @@ std::vector<Line> splitLines(const QByteArray& content)
             ++next;
         if (next < size && content[next] == '\n')
             ++next;
-        lines.push_back({pos, end, next});
+        lines.push_back({ pos, end, next });
         pos = next;
     }
     return lines;
@@ -73,11 +76,11 @@ bool sameName(const QByteArray& a, const QByteArray& b)
 
 struct SectionSpan {
     size_t header = 0; // index of the section line
-    size_t end = 0;    // index just past its last line
+    size_t end = 0; // index just past its last line
 };
 
-std::optional<SectionSpan> findSection(const QByteArray& content, const std::vector<Line>& lines,
-                                       const QByteArray& section)
+std::optional<SectionSpan> findSection(
+    const QByteArray& content, const std::vector<Line>& lines, const QByteArray& section)
 {
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto name = sectionName(lineText(content, lines[i]));
@@ -86,13 +89,13 @@ std::optional<SectionSpan> findSection(const QByteArray& content, const std::vec
         size_t end = i + 1;
         while (end < lines.size() && !sectionName(lineText(content, lines[end])))
             ++end;
-        return SectionSpan{i, end};
+        return SectionSpan { i, end };
     }
     return std::nullopt;
 }
 
-std::optional<size_t> findKey(const QByteArray& content, const std::vector<Line>& lines, const SectionSpan& span,
-                              const QByteArray& key)
+std::optional<size_t> findKey(
+    const QByteArray& content, const std::vector<Line>& lines, const SectionSpan& span, const QByteArray& key)
 {
     for (size_t i = span.header + 1; i < span.end; ++i) {
         const auto name = keyName(lineText(content, lines[i]));
@@ -135,8 +138,8 @@ QByteArray profileLookup(const QByteArray& content, const QByteArray& section, c
     return text.mid(text.indexOf('=') + 1).trimmed().left(kMaxValueLength);
 }
 
-QByteArray profileWrite(const QByteArray& content, const QByteArray& section, const QByteArray& key,
-                        const QByteArray& value)
+QByteArray profileWrite(
+    const QByteArray& content, const QByteArray& section, const QByteArray& key, const QByteArray& value)
 {
     const QByteArray sectionTrimmed = section.trimmed();
     const QByteArray keyTrimmed = key.trimmed();
@@ -204,3 +207,5 @@ void SaveIniValue(const QString& section, const QString& key, const QString& val
     }
     letEventsRun();
 }
+
+} // namespace velmora::season

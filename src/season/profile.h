@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QString>
+
+namespace velmora::season {
 
 // Profile (INI) files read and written one value at a time, as the season files need:
 // names match without regard to case, reads give at most 254 characters without the blanks
@@ -15,6 +19,9 @@ QString GetIniValue(const QString& section, const QString& key, const QString& f
 void SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file);
 
 // The same rules on a file image in memory; used by the two functions above and by the fuzz target.
-QByteArray profileLookup(const QByteArray& content, const QByteArray& section, const QByteArray& key, bool* found = nullptr);
-QByteArray profileWrite(const QByteArray& content, const QByteArray& section, const QByteArray& key,
-                        const QByteArray& value);
+QByteArray profileLookup(
+    const QByteArray& content, const QByteArray& section, const QByteArray& key, bool* found = nullptr);
+QByteArray profileWrite(
+    const QByteArray& content, const QByteArray& section, const QByteArray& key, const QByteArray& value);
+
+} // namespace velmora::season

@@ -1,4 +1,5 @@
 #include "season/season_document.h"
+#include "namespaces.h"
 
 #include "harnix/cls_file.h"
 #include "harnix/cls_reg.h"
@@ -13,6 +14,8 @@
 #include <QTime>
 
 #include <utility>
+
+namespace velmora::season {
 
 namespace {
 
@@ -285,3 +288,5 @@ std::optional<QStringList> LoadRecent(const clsReg& registry)
     }
     return paths;
 }
+
+} // namespace velmora::season

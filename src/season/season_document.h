@@ -1,5 +1,7 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,11 @@
 #include <map>
 #include <optional>
 
+namespace velmora::harnix {
 class clsReg;
+}
+
+namespace velmora::season {
 
 // The open season: its working copy in ProgramDir/File and the document it was opened from.
 // The program never edits a document in place; Save copies the working copy over it.
@@ -26,8 +32,8 @@ public:
     const QString& documentName() const { return m_documentName; }
     bool isUntitled() const { return m_documentName.isEmpty(); }
 
-    int currentSlot = 0;                 // 0 none, 1-16
-    std::array<bool, 16> slotOccupied{}; // slot has a track path
+    int currentSlot = 0; // 0 none, 1-16
+    std::array<bool, 16> slotOccupied {}; // slot has a track path
 
     // Fresh copy of Mall.lda; untitled. Errors are ignored.
     void NewWorkingCopy();
@@ -59,7 +65,7 @@ public:
 
 private:
     QString newWorkingCopyPath() const;
-    QString fileDir() const;       // ProgramDir/File
+    QString fileDir() const; // ProgramDir/File
     QString convertedPath() const; // ProgramDir/File/<minute><second>tmp.vls
     // Copies `file` to a new working copy; the old one is deleted only when that succeeded.
     bool copyIntoNewWorkingCopy(const QString& file);
@@ -76,3 +82,5 @@ private:
 void AddRecentFile(const clsReg& registry, const QString& path);
 // The paths of rows 0, 1, 2 that are not "" in order; nullopt when the key has no values.
 std::optional<QStringList> LoadRecent(const clsReg& registry);
+
+} // namespace velmora::season

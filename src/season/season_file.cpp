@@ -1,10 +1,13 @@
 #include "season/season_file.h"
+#include "namespaces.h"
 
 #include "harnix/number_text.h"
 #include "season/profile.h"
 
 #include <cmath>
 #include <optional>
+
+namespace velmora::season {
 
 namespace {
 
@@ -184,3 +187,5 @@ QStringList LoadPoints(const QString& file)
 {
     return BoxesFromPointString(GetIniValue(kMisc, QStringLiteral("Point"), file));
 }
+
+} // namespace velmora::season

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
 #include "season/misc_settings.h"
 #include "season/slot_data.h"
 
 #include <QString>
 #include <QStringList>
+
+namespace velmora::season {
 
 // Reading and writing a season's sections ("Track 1".."Track 16", "Misc", "Player") one value at a
 // time through the profile functions. `file` is the working copy.
@@ -23,11 +26,13 @@ void SaveMiscData(const MiscSettings& settings, const QString& file);
 void LoadMiscData(const QString& file, MiscSettings& settings);
 
 // Every slot's two lap records set to the same driver, team, time and date.
-void WriteAllRecords(const QString& driver, const QString& team, const QString& time, const QString& date,
-                     const QString& file);
+void WriteAllRecords(
+    const QString& driver, const QString& team, const QString& time, const QString& date, const QString& file);
 
 // [Misc] Point from the 26 boxes of the point editor (texts), and back.
 QString PointStringFromBoxes(const QStringList& boxes);
 QStringList BoxesFromPointString(const QString& point);
 void SavePoints(const QStringList& boxes, const QString& file);
 QStringList LoadPoints(const QString& file);
+
+} // namespace velmora::season

@@ -1,4 +1,5 @@
 #include "season/staged_season.h"
+#include "namespaces.h"
 
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryFile>
 
 #include <utility>
+
+namespace velmora::season {
 
 namespace {
 
@@ -72,3 +75,5 @@ void StagedSeason::commit()
     if (!out.commit())
         throw fileError(out);
 }
+
+} // namespace velmora::season

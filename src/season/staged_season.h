@@ -1,6 +1,10 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
+
+namespace velmora::season {
 
 // Edits of a season file that land all at once. The profile functions write into a copy beside
 // the season; commit() puts the copy in the season's place through a temporary file renamed over
@@ -24,3 +28,5 @@ private:
     QString m_season;
     QString m_copy;
 };
+
+} // namespace velmora::season

@@ -1,9 +1,12 @@
 #include "setup/car_setup.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
 #include <algorithm>
 #include <cstddef>
+
+namespace velmora::setup {
 
 CarSetup CarSetup::fromBytes(QByteArrayView bytes)
 {
@@ -127,3 +130,5 @@ QStringList FrontAntiRollBars()
         QStringLiteral("2000"), QStringLiteral("3000"), QStringLiteral("4000"), QStringLiteral("5500"),
         QStringLiteral("7500"), QStringLiteral("10000"), QStringLiteral("12500") };
 }
+
+} // namespace velmora::setup

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <array>
+
+namespace velmora::setup {
 
 // The game's 48-byte player car setup record. Every field is one unsigned byte except the two
 // anti-roll bars, which are 16-bit little-endian positions in their lists. Bytes 8 and 10-15 have no
@@ -90,3 +94,5 @@ CarSetup EditorNewSetup();
 // The anti-roll bar stiffnesses; a record stores the position in the list, counted from 0.
 QStringList RearAntiRollBars();
 QStringList FrontAntiRollBars();
+
+} // namespace velmora::setup

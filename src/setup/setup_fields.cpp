@@ -1,6 +1,9 @@
 #include "setup/setup_fields.h"
+#include "namespaces.h"
 
 #include <algorithm>
+
+namespace velmora::setup {
 
 namespace {
 
@@ -121,3 +124,5 @@ QString rideHeightText(int value)
 {
     return QString::number(value / 2) + (value % 2 != 0 ? QStringLiteral(".5") : QString());
 }
+
+} // namespace velmora::setup

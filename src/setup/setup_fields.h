@@ -1,11 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
 #include "setup/car_setup.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <span>
+
+namespace velmora::setup {
 
 // What the setup editor can show of each field of a CarSetup, in stored units, and how it shows it.
 
@@ -79,3 +82,5 @@ inline int brakeRearShare(int value)
 
 // A ride height as shown: half the stored value (116 gives "58", 117 gives "58.5").
 QString rideHeightText(int value);
+
+} // namespace velmora::setup

@@ -1,4 +1,5 @@
 #include "setup/setup_file.h"
+#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "harnix/runtime_error.h"
@@ -6,6 +7,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+
+namespace velmora::setup {
 
 namespace {
 
@@ -67,3 +70,5 @@ void CopyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const 
     const QByteArray bytes = readRegion(track, trackSetupOffset(kind) - kSetupFileRecordOffset, kSetupFileMinSize);
     saveWholeFile(workFile, bytes);
 }
+
+} // namespace velmora::setup

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "setup/car_setup.h"
 #include "game/game_state_file.h"
+#include "namespaces.h"
+#include "setup/car_setup.h"
 
 #include <QByteArray>
 #include <QString>
+
+namespace velmora::setup {
 
 // A game setup file (.cs and the like) and the editor's work files laid out like one:
 // the record sits at offset 32; the bytes before it and from 80 on are not read.
@@ -24,3 +27,5 @@ void WriteSetupWorkFile(const QString& path, const CarSetup& setup);
 // Copies the 80 bytes that start 32 before a track's record of that kind into a work file, so the
 // record lies at offset 32 there. RuntimeError 62 for a track too short to hold the setup area.
 void CopyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const QString& workFile);
+
+} // namespace velmora::setup

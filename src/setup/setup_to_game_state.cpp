@@ -1,11 +1,14 @@
 #include "setup/setup_to_game_state.h"
+#include "namespaces.h"
 
-#include "setup/car_setup.h"
 #include "game/device_region.h"
 #include "harnix/runtime_error.h"
+#include "setup/car_setup.h"
 #include "setup/track_setup_area.h"
 
 #include <QIODevice>
+
+namespace velmora::setup {
 
 qint64 gameStateSetupOffset(int slot, RecordKind kind)
 {
@@ -28,3 +31,5 @@ void SetupToGameState(QIODevice& stateFile, int slot, RecordKind kind, const QSt
     writeRegion(stateFile, start + 9, QByteArrayView(bytes).sliced(9, 1));
     writeRegion(stateFile, start + 16, QByteArrayView(bytes).sliced(16, 32));
 }
+
+} // namespace velmora::setup

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "game/game_state_file.h"
+#include "namespaces.h"
 
 #include <QString>
 
 class QIODevice;
+
+namespace velmora::setup {
 
 inline constexpr qint64 kStateRaceSetupBase = 11250;
 inline constexpr qint64 kStateQualSetupBase = 11298;
@@ -18,3 +21,5 @@ qint64 gameStateSetupOffset(int slot, RecordKind kind);
 // The track is read first, and a state file too short for the record is RuntimeError 62, so a
 // failure writes nothing.
 void SetupToGameState(QIODevice& stateFile, int slot, RecordKind kind, const QString& trackPath);
+
+} // namespace velmora::setup

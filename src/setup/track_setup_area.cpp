@@ -1,10 +1,13 @@
 #include "setup/track_setup_area.h"
+#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
 #include <QFile>
+
+namespace velmora::setup {
 
 namespace {
 
@@ -67,3 +70,5 @@ void RemoveSetup(const QString& trackPath)
     if (!file.flush())
         throw fileError(file);
 }
+
+} // namespace velmora::setup

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "setup/car_setup.h"
 #include "game/game_state_file.h"
+#include "namespaces.h"
+#include "setup/car_setup.h"
 
 #include <QString>
+
+namespace velmora::setup {
 
 // The 100-byte area of a track file that carries the player's qualifying and race setups.
 inline constexpr qint64 kSetupMarkerOffset = 3996;
@@ -34,3 +37,5 @@ void StoreSetup(const QString& trackPath, RecordKind kind, const CarSetup& setup
 // Zeroes the whole area (marker, flag and both records). The caller renews the checksum afterwards.
 // A file shorter than kMinSetupTrackSize is RuntimeError 62 and stays as it was.
 void RemoveSetup(const QString& trackPath);
+
+} // namespace velmora::setup

@@ -1,4 +1,5 @@
 #include "track/cc_setup.h"
+#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "track/track_record_file.h"
@@ -7,6 +8,8 @@
 #include <QIODevice>
 
 #include <limits>
+
+namespace velmora::track {
 
 namespace {
 
@@ -209,3 +212,5 @@ void SaveCCSetupRecord(const QString& track, qint64 position, const QString& wor
     writeWorkFile(workFile, writeCCSetup(readWorkFile(workFile, kCCSetupSize), setup));
     writeTrackRecord(track, position, readWorkFile(workFile, kCCSetupSize));
 }
+
+} // namespace velmora::track

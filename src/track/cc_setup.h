@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,6 +13,8 @@
 #include <optional>
 
 class QIODevice;
+
+namespace velmora::track {
 
 // The computer cars' setup of a track file: 30 bytes at V + 4127, where V is the signed 32-bit
 // value at byte 4116.
@@ -86,3 +89,5 @@ CCSetupReading LoadCCSetupRecord(const QString& track, qint64 position, const QS
 // nowhere); the fields go into the work file, and its 30 bytes back to `position`. Nothing
 // outside the record changes; the caller renews the checksum.
 void SaveCCSetupRecord(const QString& track, qint64 position, const QString& workFile, const CCSetup& setup);
+
+} // namespace velmora::track

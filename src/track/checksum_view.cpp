@@ -1,8 +1,11 @@
 #include "track/checksum_view.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
 #include <QFile>
+
+namespace velmora::track {
 
 namespace {
 
@@ -33,3 +36,5 @@ QString checksumViewText(const QString& path)
         + hex(b(1)) + QStringLiteral(")\nChecksum2=") + hex(checksum2) + QStringLiteral(" (") + hex(b(2))
         + QLatin1Char(' ') + hex(b(3)) + QLatin1Char(')');
 }
+
+} // namespace velmora::track

@@ -1,9 +1,12 @@
 #include "track/drive_list.h"
+#include "namespaces.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
+
+namespace velmora::track {
 
 namespace {
 
@@ -154,3 +157,5 @@ QString driveOf(const QString& path, const QList<FileListEntry>& drives)
     }
     return best;
 }
+
+} // namespace velmora::track

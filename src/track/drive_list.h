@@ -1,5 +1,6 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/file_listing.h"
 
 #include <QByteArray>
@@ -7,6 +8,8 @@
 #include <QString>
 
 #include <optional>
+
+namespace velmora::track {
 
 // The kinds of drive the file list knows; each has its own picture.
 enum class DriveKind { Removable, Fixed, Network, RamDisk, CdRom };
@@ -38,3 +41,5 @@ QString driveRoot(const QString& key);
 
 // The root of the listed drive that holds `path` (the longest matching root), "/" when none does.
 QString driveOf(const QString& path, const QList<FileListEntry>& drives);
+
+} // namespace velmora::track

@@ -1,6 +1,9 @@
 #include "track/file_item_mime.h"
+#include "namespaces.h"
 
 #include <QMimeData>
+
+namespace velmora::track {
 
 QMimeData* makeFileItemMime(const FileItemDrag& item)
 {
@@ -21,5 +24,7 @@ std::optional<FileItemDrag> readFileItemMime(const QMimeData* data)
     const int kind = bytes.left(newline).toInt(&ok);
     if (!ok)
         return std::nullopt;
-    return FileItemDrag{QString::fromUtf8(bytes.mid(newline + 1)), kind};
+    return FileItemDrag { QString::fromUtf8(bytes.mid(newline + 1)), kind };
 }
+
+} // namespace velmora::track

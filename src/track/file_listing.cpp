@@ -1,4 +1,5 @@
 #include "track/file_listing.h"
+#include "namespaces.h"
 
 #include "harnix/cls_file.h"
 #include "harnix/number_text.h"
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+namespace velmora::track {
 
 namespace {
 
@@ -84,3 +87,5 @@ FileListing ListFiles(const QString& currentDir, int mode)
     std::sort(listing.files.begin(), listing.files.end(), byText);
     return listing;
 }
+
+} // namespace velmora::track

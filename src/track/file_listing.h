@@ -1,8 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+namespace velmora::track {
 
 // The file manager's picture numbers, the same in its small and large icon sets.
 enum FileListIcon : int {
@@ -49,3 +53,5 @@ QString modifiedText(const QDateTime& stamp);
 
 // True for a key that names a folder or a drive rather than a file (any letter case).
 bool isFolderKey(const QString& key);
+
+} // namespace velmora::track

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "namespaces.h"
+
+namespace velmora::track {
+
 // What the item selected in the file manager is; the value travels with items dragged out of the
 // list (FileItemDrag::kind).
 enum class FilePanel : int {
@@ -9,3 +13,5 @@ enum class FilePanel : int {
     Folder = 3,
     NotSupported = 4,
 };
+
+} // namespace velmora::track

@@ -1,9 +1,12 @@
 #include "track/file_rename.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+namespace velmora::track {
 
 RenameResult RenameTrackFile(const QString& currentDir, const QString& oldPath, const QString& newText)
 {
@@ -58,3 +61,5 @@ void DeleteTrackFile(const QString& path)
     if (!file.remove())
         throw fileError(file);
 }
+
+} // namespace velmora::track

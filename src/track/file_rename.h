@@ -1,6 +1,10 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
+
+namespace velmora::track {
 
 // What became of a rename asked for by editing a file list label.
 struct RenameResult {
@@ -24,3 +28,5 @@ RenameResult RenameTrackFile(const QString& currentDir, const QString& oldPath, 
 // Deletes the file for good (no recycle bin). A folder is RuntimeError 75 and stays; other failures
 // are the file system's error.
 void DeleteTrackFile(const QString& path);
+
+} // namespace velmora::track

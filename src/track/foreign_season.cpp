@@ -1,16 +1,19 @@
 #include "track/foreign_season.h"
+#include "namespaces.h"
 
 #include "harnix/number_text.h"
-#include "season/profile.h"
 #include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
+#include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
-#include "harnix/text_codec.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <iterator>
+
+namespace velmora::track {
 
 namespace {
 
@@ -213,3 +216,5 @@ void registerForeignSeasons(SeasonDocument& document)
     document.setConverter(kSeason14288Size, ConvertSeason14288);
     document.setConverter(kSeason9826Size, ConvertSeason9826);
 }
+
+} // namespace velmora::track

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -7,7 +9,11 @@
 
 #include <array>
 
+namespace velmora::season {
 class SeasonDocument;
+}
+
+namespace velmora::track {
 
 // Season files of three other programs, fixed-size records of 16 slots, told apart by their exact
 // length. They are only ever read: each converter writes the slots into a season file of ours.
@@ -54,3 +60,5 @@ void ConvertForeignSeason(const QString& source, const QString& target);
 
 // Opening a file of one of the three lengths converts it.
 void registerForeignSeasons(SeasonDocument& document);
+
+} // namespace velmora::track

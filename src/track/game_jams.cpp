@@ -1,4 +1,5 @@
 #include "track/game_jams.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+
+namespace velmora::track {
 
 namespace {
 
@@ -44,3 +47,5 @@ bool GameJams::IsGameJam(const QString& name) const
     rest = rest.mid(9);
     return m_text.contains(QLatin1Char('"') + rest + QLatin1Char('"'));
 }
+
+} // namespace velmora::track

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
+
+namespace velmora::track {
 
 // The game's own jam files, listed in ProgramDir/Jams.lda. A track's jam name counts as one of
 // them when the name in lower case, without its first nine characters (the folder "gamejams\")
@@ -18,3 +22,5 @@ public:
 private:
     QString m_text;
 };
+
+} // namespace velmora::track

@@ -1,9 +1,12 @@
 #include "track/jam_check.h"
+#include "namespaces.h"
 
 #include "game/game_paths.h"
 #include "harnix/jam_list.h"
 
 #include <QFileInfo>
+
+namespace velmora::track {
 
 namespace {
 
@@ -51,3 +54,5 @@ JamCheckResult CheckJam(const QString& track, const QString& gp2Dir)
     result.lines[0] = jamCheckSummary(result.count, result.found, gp2Dir);
     return result;
 }
+
+} // namespace velmora::track

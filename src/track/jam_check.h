@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
+
+namespace velmora::track {
 
 // What Jam Check found for one track: the dialog's lines and the counts of its first line.
 struct JamCheckResult {
@@ -32,3 +36,5 @@ QString jamCheckSummary(int count, int found, const QString& gp2Dir);
 // directory (any letter case; a hidden file counts as missing). RuntimeError when the track's jam
 // list cannot be read.
 JamCheckResult CheckJam(const QString& track, const QString& gp2Dir);
+
+} // namespace velmora::track

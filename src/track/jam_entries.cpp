@@ -1,6 +1,9 @@
 #include "track/jam_entries.h"
+#include "namespaces.h"
 
 #include <QRegularExpression>
+
+namespace velmora::track {
 
 QStringList listedJamNames(const QStringList& entries)
 {
@@ -37,3 +40,5 @@ QString jadName(const QString& path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return (dot > slash ? path.left(dot) : path) + QStringLiteral(".jad");
 }
+
+} // namespace velmora::track

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
+
+namespace velmora::track {
 
 // The names of a track's jam list as backup and uninstall walk them: in order, up to the first
 // empty entry.
@@ -20,3 +24,5 @@ bool hasJamExtension(const QString& name);
 // The name Corvex gives a jam file's .jad form: the extension after the last dot of the file name
 // becomes ".jad" ("a/x.jam" gives "a/x.jad"). Paths use "/".
 QString jadName(const QString& path);
+
+} // namespace velmora::track

@@ -1,10 +1,13 @@
 #include "track/menu_picture.h"
+#include "namespaces.h"
 
 #include <QFile>
 
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+
+namespace velmora::track {
 
 namespace {
 
@@ -79,3 +82,5 @@ MenuPictureKind classifyMenuPicture(const std::optional<QSize>& size)
         return MenuPictureKind::Small;
     return MenuPictureKind::NotSupported;
 }
+
+} // namespace velmora::track

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 
 #include <optional>
+
+namespace velmora::track {
 
 // A menu picture is measured from its file header alone: the image is never decoded.
 
@@ -22,3 +26,5 @@ std::optional<QSize> readPictureFileSize(const QString& path);
 
 // Exactly 640 x 480 is a large menu picture, exactly 440 x 330 a small one.
 MenuPictureKind classifyMenuPicture(const std::optional<QSize>& size);
+
+} // namespace velmora::track

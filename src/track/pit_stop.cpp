@@ -1,8 +1,9 @@
 #include "track/pit_stop.h"
+#include "namespaces.h"
 
-#include "track/cc_setup.h"
 #include "game/device_region.h"
 #include "harnix/number_text.h"
+#include "track/cc_setup.h"
 #include "track/track_record_file.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+namespace velmora::track {
 
 namespace {
 
@@ -186,3 +189,5 @@ void SavePitStopRecord(const QString& track, qint64 position, const QString& wor
     writeWorkFile(workFile, writePitStop(readWorkFile(workFile, kPitStopSize), strategy));
     writeTrackRecord(track, position, readWorkFile(workFile, kPitStopSize));
 }
+
+} // namespace velmora::track

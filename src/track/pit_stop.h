@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,6 +11,8 @@
 #include <array>
 
 class QIODevice;
+
+namespace velmora::track {
 
 // The computer cars' pit-stop strategy of a track file: 52 bytes of signed 16-bit values, found
 // from the end of the file. The last 3016 bytes but the final 16 are searched backwards for a
@@ -81,3 +84,5 @@ PitStopStrategy LoadPitStopRecord(const QString& track, qint64 position, const Q
 // Saving: the values go into the work file, and its 52 bytes back to `position`. Nothing outside
 // the record changes; the caller renews the checksum.
 void SavePitStopRecord(const QString& track, qint64 position, const QString& workFile, const PitStopStrategy& strategy);
+
+} // namespace velmora::track

@@ -1,11 +1,12 @@
 #include "track/track_backup.h"
+#include "namespaces.h"
 
 #include "game/corvex_library.h"
-#include "track/game_jams.h"
 #include "game/game_paths.h"
-#include "track/jam_entries.h"
 #include "harnix/jam_list.h"
 #include "harnix/runtime_error.h"
+#include "track/game_jams.h"
+#include "track/jam_entries.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+namespace velmora::track {
 
 namespace {
 
@@ -111,7 +114,7 @@ QString convertedCopy(const QString& source, const QString& workDir, const QStri
     if (!QFile::copy(source, copy))
         throw RuntimeError(
             ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(source));
-    corvex::convertFile(copy);
+    corvex_library::convertFile(copy);
     QFile::remove(copy);
     const QString jad = workDir + QLatin1Char('/') + jadName(relative);
     if (!QFileInfo(jad).isFile())
@@ -230,3 +233,5 @@ QString backupNotice(const BackupReport& report, const QString& programDir)
                 + report.refusedNames.join(QLatin1Char('\n'));
     return parts.join(QStringLiteral("\n\n"));
 }
+
+} // namespace velmora::track

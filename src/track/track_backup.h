@@ -1,9 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/track_progress.h"
 
 #include <QString>
 #include <QStringList>
+
+namespace velmora::track {
 
 // Where a backup takes its files from.
 struct BackupPlaces {
@@ -36,3 +39,5 @@ QString proposedZipName(const QString& trackFileName);
 
 // What the user is told about a backup that was written; "" when all went in.
 QString backupNotice(const BackupReport& report, const QString& programDir);
+
+} // namespace velmora::track

@@ -1,4 +1,5 @@
 #include "track/track_info.h"
+#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <array>
+
+namespace velmora::track {
 
 namespace {
 
@@ -251,3 +254,5 @@ void MakeText(const QString& path, const TrackInfo& info)
     if (file.write(block) != kInfoBlockSize || !file.flush())
         throw fileError(file);
 }
+
+} // namespace velmora::track

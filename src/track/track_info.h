@@ -1,8 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+namespace velmora::track {
 
 // The twelve fields of a track's #GP2INFO block; all texts, "" when absent.
 struct TrackInfo {
@@ -52,3 +56,5 @@ constexpr qsizetype kInfoBlockSize = 3800;
 // description says how long it is and how long it may be — or when the file cannot be written.
 // The caller renews the checksum.
 void MakeText(const QString& path, const TrackInfo& info);
+
+} // namespace velmora::track

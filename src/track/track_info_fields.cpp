@@ -1,4 +1,7 @@
 #include "track/track_info_fields.h"
+#include "namespaces.h"
+
+namespace velmora::track {
 
 const std::array<TrackInfoField, 12>& trackInfoFields()
 {
@@ -27,3 +30,5 @@ QString TrackInfo::*trackInfoMember(QStringView name)
     }
     return nullptr;
 }
+
+} // namespace velmora::track

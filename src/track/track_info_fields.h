@@ -1,11 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/track_info.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <array>
+
+namespace velmora::track {
 
 // The twelve TrackInfo fields by name, in the record's order; the names are the block's keys.
 struct TrackInfoField {
@@ -17,3 +20,5 @@ const std::array<TrackInfoField, 12>& trackInfoFields();
 
 // The field of that exact name (case-sensitive), nullptr for any other name.
 QString TrackInfo::*trackInfoMember(QStringView name);
+
+} // namespace velmora::track

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+
+namespace velmora::track {
 
 // What a long track command (backup, uninstall) tells its progress window: the bar's value
 // (0..100) and the window's two lines. An empty function shows nothing.
@@ -22,3 +26,5 @@ inline int progressAfterStep(int percent, int step)
 {
     return static_cast<int>(qMin<qint64>(100, static_cast<qint64>(percent) + step));
 }
+
+} // namespace velmora::track

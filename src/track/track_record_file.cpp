@@ -1,4 +1,5 @@
 #include "track/track_record_file.h"
+#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "harnix/file_access.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace velmora::track {
 
 QByteArray readTrackRecord(const QString& track, qint64 position, qint64 count)
 {
@@ -50,3 +53,5 @@ void deleteWorkFile(const QString& path)
     if (QFileInfo::exists(path) && !QFile::remove(path))
         throw RuntimeError(ErrorCode::PermissionDenied, path);
 }
+
+} // namespace velmora::track

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+
+namespace velmora::track {
 
 // Fixed-size records inside an existing track file, and the work files the CC settings dialog
 // edits them in.
@@ -23,3 +27,5 @@ void writeWorkFile(const QString& path, QByteArrayView bytes);
 QByteArray readWorkFile(const QString& path, qint64 size);
 // Removes a work file; a missing one is no error.
 void deleteWorkFile(const QString& path);
+
+} // namespace velmora::track

@@ -1,15 +1,18 @@
 #include "track/track_uninstall.h"
+#include "namespaces.h"
 
-#include "track/game_jams.h"
 #include "game/game_paths.h"
-#include "track/jam_entries.h"
 #include "harnix/jam_list.h"
 #include "harnix/runtime_error.h"
+#include "track/game_jams.h"
+#include "track/jam_entries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+namespace velmora::track {
 
 namespace {
 
@@ -119,3 +122,5 @@ QString uninstallNotice(const UninstallReport& report)
     add(QStringLiteral("These jam files could not be deleted:"), report.failed);
     return parts.join(QStringLiteral("\n\n"));
 }
+
+} // namespace velmora::track

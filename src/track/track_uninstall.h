@@ -1,9 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/track_progress.h"
 
 #include <QString>
 #include <QStringList>
+
+namespace velmora::track {
 
 // What an uninstall did with the jam names of the track, each list in the track's order.
 struct UninstallReport {
@@ -26,3 +29,5 @@ UninstallReport UninstallTrack(
 
 // What the user is told after the uninstall; "" when there is nothing to tell.
 QString uninstallNotice(const UninstallReport& report);
+
+} // namespace velmora::track

@@ -1,7 +1,8 @@
 #include "workflow/random_season.h"
+#include "namespaces.h"
 
-#include "season/profile.h"
 #include "harnix/runtime_error.h"
+#include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
 #include "track/track_info.h"
@@ -10,6 +11,8 @@
 #include <QRandomGenerator>
 
 #include <memory>
+
+namespace velmora::workflow {
 
 RandomPick seededPick(quint32 seed)
 {
@@ -71,3 +74,5 @@ bool RandomSeason(
     writeRandomSlots(slots, document.workingCopy(), document.programDir(), adjectiveOf);
     return true;
 }
+
+} // namespace velmora::workflow

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 
+namespace velmora::season {
 class SeasonDocument;
+}
+
+namespace velmora::workflow {
 
 // A whole number from 0 up to, not including, `bound` (bound > 0), every one equally likely.
 using RandomPick = std::function<int(int bound)>;
@@ -36,3 +42,5 @@ void writeRandomSlots(
 // with nothing changed, when fewer than 16 are given.
 bool RandomSeason(
     const QStringList& trackFiles, SeasonDocument& document, const RandomPick& pick, const AdjectiveOf& adjectiveOf);
+
+} // namespace velmora::workflow

@@ -1,20 +1,21 @@
 #include "workflow/season_export.h"
+#include "namespaces.h"
 
-#include "harnix/cls_file.h"
 #include "game/exe_tables.h"
-#include "harnix/file_access.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
 #include "game/gp2edit_codes.h"
+#include "game/staged_file.h"
+#include "game/write_checksum.h"
+#include "harnix/cls_file.h"
+#include "harnix/file_access.h"
 #include "harnix/messages.h"
-#include "season/profile.h"
 #include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
+#include "season/profile.h"
 #include "season/season_file.h"
 #include "setup/setup_to_game_state.h"
-#include "game/staged_file.h"
-#include "harnix/text_codec.h"
-#include "game/write_checksum.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@
 #include <optional>
 #include <system_error>
 #include <vector>
+
+namespace velmora::workflow {
 
 namespace {
 
@@ -465,3 +468,5 @@ ExportResult ExportSeason(const QString& seasonFile, const ExportOptions& option
     plan.stage();
     return plan.apply();
 }
+
+} // namespace velmora::workflow

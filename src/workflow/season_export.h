@@ -1,13 +1,23 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 
+namespace velmora::harnix {
 class Messages;
+}
+namespace velmora::harnix {
 class clsFile;
+}
+namespace velmora::game {
 struct GameInstall;
+}
+
+namespace velmora::workflow {
 
 // The kinds of data the export can take, in the order of the export dialog's boxes.
 enum class ExportData {
@@ -66,3 +76,5 @@ ExportResult ExportSeason(const QString& seasonFile, const ExportOptions& option
 
 // The message of a missing track file.
 QString missingTrackText(int slot, const QString& path);
+
+} // namespace velmora::workflow

@@ -1,10 +1,11 @@
 #include "workflow/season_import.h"
+#include "namespaces.h"
 
 #include "game/exe_tables.h"
-#include "harnix/file_access.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
+#include "harnix/file_access.h"
 #include "season/profile.h"
 #include "season/season_file.h"
 #include "season/staged_season.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 #include <optional>
+
+namespace velmora::workflow {
 
 namespace {
 
@@ -117,3 +120,5 @@ ImportResult ImportSeason(
     staged.commit();
     return result;
 }
+
+} // namespace velmora::workflow

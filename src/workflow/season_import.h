@@ -1,11 +1,19 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
 #include <array>
 
+namespace velmora::harnix {
 class Messages;
+}
+namespace velmora::game {
 struct GameInstall;
+}
+
+namespace velmora::workflow {
 
 // What the import takes from the game: the slots and the kinds of data. The defaults are the
 // import dialog's initial boxes.
@@ -39,3 +47,5 @@ QString gameCircuitPath(const QString& gp2Dir, int slot);
 // return; the working copy changes all at once, so on a RuntimeError it is as it was.
 ImportResult ImportSeason(
     GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages);
+
+} // namespace velmora::workflow

@@ -1,19 +1,22 @@
 #include "workflow/settings_transfer.h"
+#include "namespaces.h"
 
 #include "game/exe_tables.h"
-#include "harnix/file_access.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
-#include "season/profile.h"
 #include "game/staged_file.h"
-#include "season/staged_season.h"
 #include "game/write_checksum.h"
+#include "harnix/file_access.h"
+#include "season/profile.h"
+#include "season/staged_season.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <optional>
+
+namespace velmora::workflow {
 
 namespace {
 
@@ -118,3 +121,5 @@ SettingsTransfer ImportSettings(const GameInstall& game, const QString& season)
     staged.commit();
     return done;
 }
+
+} // namespace velmora::workflow

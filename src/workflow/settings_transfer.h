@@ -1,9 +1,17 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
+namespace velmora::harnix {
 class Messages;
+}
+namespace velmora::game {
 struct GameInstall;
+}
+
+namespace velmora::workflow {
 
 // What a transfer of the game settings reached.
 struct SettingsTransfer {
@@ -21,3 +29,5 @@ SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, 
 // are stored all the same; a setting whose bytes say nothing leaves its key as it was. The season
 // changes all at once, so on a RuntimeError it is as it was.
 SettingsTransfer ImportSettings(const GameInstall& game, const QString& season);
+
+} // namespace velmora::workflow

@@ -1,5 +1,6 @@
 #include "app/about_dialog.h"
 #include "harnix/cls_reg.h"
+#include "namespaces.h"
 #include "support/file_fixtures.h"
 
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QTimer>
 
 #include <functional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -22,7 +25,9 @@ QLabel* label(const frmAbout& about, int index)
 } // namespace
 
 using StoreSetup = std::function<void(const clsReg&, const QString& storePath)>;
-Q_DECLARE_METATYPE(StoreSetup)
+} // namespace velmora::test
+Q_DECLARE_METATYPE(velmora::test::StoreSetup)
+namespace velmora::test {
 
 class AboutDialogTest : public QObject {
     Q_OBJECT
@@ -162,5 +167,7 @@ void AboutDialogTest::clickCloses()
     QCOMPARE(about.result(), int(QDialog::Rejected));
 }
 
-QTEST_MAIN(AboutDialogTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::AboutDialogTest)
 #include "about_dialog_test.moc"

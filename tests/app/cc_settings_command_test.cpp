@@ -1,18 +1,21 @@
 // "&CC Car Settings..." in the main window: which entry opens the dialog, for which track.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
-#include "track/ui/cc_settings_dialog.h"
+#include "season/ui/track_data_page.h"
 #include "support/cc_track_fixture.h"
+#include "track/ui/cc_settings_dialog.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
-#include "season/ui/track_data_page.h"
 
 #include <QAction>
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+namespace velmora::test {
 
 namespace {
 
@@ -143,5 +146,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CCSettingsCommandTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::CCSettingsCommandTest)
 #include "cc_settings_command_test.moc"

@@ -1,5 +1,6 @@
 // CreateDir: every missing level made, the caller's path ended with "/", existing levels passed over.
 #include "app/create_dir.h"
+#include "namespaces.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace velmora::test {
 
 class CreateDirTest : public QObject {
     Q_OBJECT
@@ -61,5 +64,7 @@ void CreateDirTest::blockedLevelReported()
     QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("a/b"))));
 }
 
-QTEST_MAIN(CreateDirTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::CreateDirTest)
 #include "create_dir_test.moc"

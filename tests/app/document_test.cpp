@@ -1,10 +1,13 @@
 // The File menu's season documents: New, Open, Save, Save As, the recent entries and Exit.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/ui/misc_settings_page.h"
 #include "season/profile.h"
 
 #include <QTest>
+
+namespace velmora::test {
 
 class DocumentTest : public QObject {
     Q_OBJECT
@@ -206,5 +209,7 @@ void DocumentTest::exitEmptiesFileDirectory()
     QVERIFY(app.messages.shown.isEmpty());
 }
 
-QTEST_MAIN(DocumentTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::DocumentTest)
 #include "document_test.moc"

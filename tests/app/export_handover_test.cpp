@@ -1,17 +1,20 @@
 // File > Export > Data to Gp2 and the toolbar's "Export" inside the main window.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
-#include "workflow/ui/export_dialog.h"
 #include "game/ui/misc_settings_page.h"
-#include "season/profile.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
 #include "season/ui/track_data_page.h"
+#include "workflow/ui/export_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+namespace velmora::test {
 
 class ExportHandoverTest : public QObject {
     Q_OBJECT
@@ -141,5 +144,7 @@ void ExportHandoverTest::newUnloadsTheDialog()
     QVERIFY(!exportDialog(window)->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
 }
 
-QTEST_MAIN(ExportHandoverTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::ExportHandoverTest)
 #include "export_handover_test.moc"

@@ -1,11 +1,12 @@
 // The file manager pane inside the main window: the start-up listing and view, Home, the default
 // track path, the View menu and Toolbar2, and the track commands its selection opens and closes.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
+#include "support/track_file_fixture.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
-#include "support/track_file_fixture.h"
 #include "track/ui/track_info_panel.h"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+
+namespace velmora::test {
 
 namespace {
 
@@ -197,5 +200,7 @@ void FileManagerWindowTest::popupCommands()
     QCOMPARE(pane->selectedText(), QStringLiteral("t01.dat"));
 }
 
-QTEST_MAIN(FileManagerWindowTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::FileManagerWindowTest)
 #include "file_manager_window_test.moc"

@@ -1,17 +1,18 @@
 // File > Import > Data from Gp2 and the Misc page's game transfers inside the main window.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/device_region.h"
 #include "game/exe_offsets.h"
 #include "game/game_install.h"
 #include "game/game_state_file.h"
-#include "workflow/ui/import_dialog.h"
 #include "game/ui/misc_settings_page.h"
-#include "season/profile.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
 #include "season/season_file.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
+#include "workflow/ui/import_dialog.h"
 
 #include "support/gp2_exe_fixture.h"
 
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+namespace velmora::test {
 
 class GameImportTest : public QObject {
     Q_OBJECT
@@ -317,5 +320,7 @@ void GameImportTest::transferErrors()
         QStringList { QStringLiteral("Error Nr: 53\nError Desctiption: File not found\nError Source: ") + source });
 }
 
-QTEST_MAIN(GameImportTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::GameImportTest)
 #include "game_import_test.moc"

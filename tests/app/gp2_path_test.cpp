@@ -1,14 +1,17 @@
 // Edit > Gp2 Path... and the game directory of the start-up: choosing, refusing, the edition shown.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/game_install.h"
-#include "support/gp2_exe_fixture.h"
 #include "game/ui/misc_settings_page.h"
 #include "sample/sample_installation.h"
+#include "support/gp2_exe_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+namespace velmora::test {
 
 class Gp2PathTest : public QObject {
     Q_OBJECT
@@ -178,5 +181,7 @@ void Gp2PathTest::startUpAsksWhenNoneIsStored()
     QVERIFY(app.messages.shown.isEmpty());
 }
 
-QTEST_MAIN(Gp2PathTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::Gp2PathTest)
 #include "gp2_path_test.moc"

@@ -1,10 +1,13 @@
 // "A&dd/Edit Gp2Edit File..." and the "Gp2Edit" button of the main window.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/ui/misc_settings_page.h"
 #include "season/profile.h"
 
 #include <QTest>
+
+namespace velmora::test {
 
 class Gp2EditCommandTest : public QObject {
     Q_OBJECT
@@ -45,5 +48,7 @@ void Gp2EditCommandTest::entries()
     QVERIFY(app.messages.shown.isEmpty());
 }
 
-QTEST_MAIN(Gp2EditCommandTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::Gp2EditCommandTest)
 #include "gp2edit_command_test.moc"

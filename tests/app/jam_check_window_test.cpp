@@ -1,23 +1,26 @@
 // Jam Check from the main window: the four entries, which track each takes, the game directory
 // they need, and the report of a track whose jam list cannot be read.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
-#include "track/ui/file_list_view.h"
-#include "track/ui/file_manager_pane.h"
-#include "track/ui/jam_check_dialog.h"
 #include "app/jam_check_hookup.h"
-#include "support/jam_list_fixture.h"
 #include "sample/sample_installation.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
+#include "support/jam_list_fixture.h"
 #include "support/track_file_fixture.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
+#include "track/ui/jam_check_dialog.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+namespace velmora::test {
 
 namespace {
 
@@ -207,5 +210,7 @@ void JamCheckWindowTest::unreadableJamListIsReported()
     QVERIFY2(boxes.first().startsWith(QLatin1String("Error Nr: 5\n")), qPrintable(boxes.first()));
 }
 
-QTEST_MAIN(JamCheckWindowTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::JamCheckWindowTest)
 #include "jam_check_window_test.moc"

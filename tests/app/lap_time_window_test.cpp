@@ -1,13 +1,14 @@
 // The lap time database in the main window: its page listed at start-up, the Track Data page's
 // save buttons and masks, stored times dropped on the season tree, and .rec export and import.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
-#include "harnix/cls_lap_time.h"
 #include "controls/entry_masks.h"
+#include "harnix/cls_lap_time.h"
 #include "laptime/lap_time_list_model.h"
+#include "laptime/rec_file.h"
 #include "laptime/ui/lap_time_page.h"
 #include "season/profile.h"
-#include "laptime/rec_file.h"
 #include "season/season_file.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
@@ -21,6 +22,8 @@
 #include <QTreeView>
 
 #include <memory>
+
+namespace velmora::test {
 
 namespace {
 
@@ -380,5 +383,7 @@ void LapTimeWindowTest::recCommandsCancelled()
     QCOMPARE(readFileBytes(window.state().document.workingCopy()), before);
 }
 
-QTEST_MAIN(LapTimeWindowTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::LapTimeWindowTest)
 #include "lap_time_window_test.moc"

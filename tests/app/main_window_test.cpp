@@ -1,4 +1,5 @@
 // The layout of frmMain: toolbar, menus, pages, status bar; the help window and the web entry.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/help_window.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+
+namespace velmora::test {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -238,5 +241,7 @@ void MainWindowTest::menuPictures()
     QVERIFY(page->picMenuPic()->pixmap().isNull());
 }
 
-QTEST_MAIN(MainWindowTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::MainWindowTest)
 #include "main_window_test.moc"

@@ -1,5 +1,6 @@
 // Changing the page of tabMain: which track commands each page allows, the slot written back when
 // leaving for the File Manager, and the Misc page kept in step with the working copy.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/ui/misc_settings_page.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+
+namespace velmora::test {
 
 class PageSwitchTest : public QObject {
     Q_OBJECT
@@ -106,5 +109,7 @@ void PageSwitchTest::miscPageWrittenAndReloaded()
     QCOMPARE(window.fraMisc()->settings().year, 2003);
 }
 
-QTEST_MAIN(PageSwitchTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::PageSwitchTest)
 #include "page_switch_test.moc"

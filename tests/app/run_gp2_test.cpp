@@ -1,5 +1,6 @@
 // Run Gp2: the program starts in the directory its path names.
 #include "app/run_gp2.h"
+#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace velmora::test {
 
 class RunGp2Test : public QObject {
     Q_OBJECT
@@ -51,5 +54,7 @@ void RunGp2Test::startsInThatDirectory()
     QCOMPARE(readFileBytes(marker).trimmed(), QFile::encodeName(QDir(dir.path()).canonicalPath()));
 }
 
-QTEST_MAIN(RunGp2Test)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::RunGp2Test)
 #include "run_gp2_test.moc"

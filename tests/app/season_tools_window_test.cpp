@@ -1,20 +1,21 @@
 // The Tools menu's season commands in the main window: "&Random Season", "&Point Editor...",
 // "R&eset all records...", and opening a foreign season file.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/app_info.h"
-#include "track/ui/file_list_view.h"
-#include "track/ui/file_manager_pane.h"
-#include "support/foreign_season_fixture.h"
-#include "support/info_block_fixture.h"
-#include "game/ui/point_editor.h"
-#include "season/profile.h"
-#include "game/ui/reset_records_dialog.h"
-#include "season/season_file.h"
 #include "app/season_tools_hookup.h"
+#include "game/ui/point_editor.h"
+#include "game/ui/reset_records_dialog.h"
+#include "season/profile.h"
+#include "season/season_file.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/season_tree_commands.h"
 #include "season/ui/track_data_page.h"
+#include "support/foreign_season_fixture.h"
+#include "support/info_block_fixture.h"
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidgetItem>
+
+namespace velmora::test {
 
 namespace {
 
@@ -252,5 +255,7 @@ void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
     QVERIFY(SeasonDocument::IsSeasonDocument(saved));
 }
 
-QTEST_MAIN(SeasonToolsWindowTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::SeasonToolsWindowTest)
 #include "season_tools_window_test.moc"

@@ -1,15 +1,16 @@
 // The season tree in the main window: node texts, node clicks, Delete, drops from the desktop and
 // from the file list, moving slots, and the file manager's double click into the first free slot.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
-#include "track/file_item_mime.h"
-#include "track/ui/file_manager_pane.h"
-#include "support/info_block_fixture.h"
 #include "app/menu_pics_page.h"
 #include "season/profile.h"
 #include "season/season_file.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
+#include "support/info_block_fixture.h"
+#include "track/file_item_mime.h"
+#include "track/ui/file_manager_pane.h"
 
 #include <QAction>
 #include <QImage>
@@ -22,6 +23,8 @@
 #include <QUrl>
 
 #include <memory>
+
+namespace velmora::test {
 
 namespace {
 
@@ -652,5 +655,7 @@ void SeasonTreeWindowTest::openedTrackTakesFirstFreeSlot()
     QCOMPARE(slotValue(window, 5, "TPath"), QString());
 }
 
-QTEST_MAIN(SeasonTreeWindowTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::SeasonTreeWindowTest)
 #include "season_tree_window_test.moc"

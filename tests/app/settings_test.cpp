@@ -1,9 +1,12 @@
 // The settings the start-up applies and the Edit and View menus that change them.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace velmora::test {
 
 class SettingsTest : public QObject {
     Q_OBJECT
@@ -243,5 +246,7 @@ void SettingsTest::home()
     QCOMPARE(window.state().CurrentDir, goes ? stored : app.programDir().path() + QLatin1Char('/'));
 }
 
-QTEST_MAIN(SettingsTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::SettingsTest)
 #include "settings_test.moc"

@@ -1,13 +1,14 @@
 // The player car setup commands of the main window on tracks listed in its file manager.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
+#include "setup/setup_file.h"
+#include "setup/track_setup_area.h"
+#include "setup/ui/setup_editor.h"
+#include "support/track_file_fixture.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
-#include "setup/ui/setup_editor.h"
-#include "setup/setup_file.h"
-#include "support/track_file_fixture.h"
 #include "track/ui/track_info_panel.h"
-#include "setup/track_setup_area.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,7 +18,11 @@
 #include <functional>
 #include <optional>
 
-Q_DECLARE_METATYPE(RecordKind)
+namespace velmora::test {
+
+} // namespace velmora::test
+Q_DECLARE_METATYPE(velmora::test::RecordKind)
+namespace velmora::test {
 
 namespace {
 
@@ -279,5 +284,7 @@ void SetupCommandsTest::removeReportsErrors()
     QCOMPARE(w.setupLabel(), QStringLiteral("Yes"));
 }
 
-QTEST_MAIN(SetupCommandsTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::SetupCommandsTest)
 #include "setup_commands_test.moc"

@@ -1,5 +1,6 @@
 // The load sequence: first run on a clean store, the usage counter, the association, the game
 // directory, the track editor and the command line.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/file_association.h"
@@ -13,6 +14,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+
+namespace velmora::test {
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -277,5 +280,7 @@ void StartupTest::missingCommandFileReported()
     QVERIFY(!QFileInfo::exists(season));
 }
 
-QTEST_MAIN(StartupTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::StartupTest)
 #include "startup_test.moc"

@@ -1,20 +1,23 @@
 // Backup, checksum and uninstall of a track from the main window: what the commands ask, what they
 // write or delete, and the progress window they show meanwhile.
+#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
 #include "app/backup_uninstall_hookup.h"
+#include "season/ui/track_data_page.h"
+#include "support/jam_list_fixture.h"
+#include "support/zip_contents.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
-#include "support/jam_list_fixture.h"
 #include "track/ui/progress_window.h"
-#include "season/ui/track_data_page.h"
-#include "support/zip_contents.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+
+namespace velmora::test {
 
 namespace {
 
@@ -277,5 +280,7 @@ void TrackFileCommandsTest::uninstallYes()
     QVERIFY(scene.app.messages.shown.last().text.endsWith(QLatin1String("\nnotes\\readme.txt")));
 }
 
-QTEST_MAIN(TrackFileCommandsTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::TrackFileCommandsTest)
 #include "track_file_commands_test.moc"

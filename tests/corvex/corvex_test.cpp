@@ -1,7 +1,8 @@
-#include "game/corvex_library.h"
 #include "corvex/gp2_checksum.h"
 #include "corvex/jam_cipher.h"
+#include "game/corvex_library.h"
 #include "game/write_checksum.h"
+#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -25,10 +28,10 @@ TEST(Gp2Checksum, KnownVectors)
         QByteArray tail;
     };
     const Case cases[] = {
-        {QByteArray(), QByteArray("\x00\x00\x00\x00", 4)},
-        {QByteArray("\x01\x02\x03", 3), QByteArray("\x06\x00\x53\x00", 4)},
-        {QByteArray("\x04\x00\x00\x00\x00\x00", 6), QByteArray("\x04\x00\x02\x00", 4)},
-        {QByteArray(6, '\xFF'), QByteArray("\xFA\x05\x48\xB7", 4)},
+        { QByteArray(), QByteArray("\x00\x00\x00\x00", 4) },
+        { QByteArray("\x01\x02\x03", 3), QByteArray("\x06\x00\x53\x00", 4) },
+        { QByteArray("\x04\x00\x00\x00\x00\x00", 6), QByteArray("\x04\x00\x02\x00", 4) },
+        { QByteArray(6, '\xFF'), QByteArray("\xFA\x05\x48\xB7", 4) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload.toHex().toStdString());
@@ -71,7 +74,8 @@ TEST_F(CorvexFile, AFileTooShortForAChecksumIsReportedAndLeftAlone)
     writeFileBytes(path, QByteArray("\x01\x02\x03", 3));
     WriteChecksum(path, messages);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown.first().text, QStringLiteral("Error when writing checksum to file ") + path + QStringLiteral("."));
+    EXPECT_EQ(messages.shown.first().text,
+        QStringLiteral("Error when writing checksum to file ") + path + QStringLiteral("."));
     EXPECT_EQ(messages.shown.first().icon, Messages::Icon::Critical);
     EXPECT_EQ(messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     EXPECT_EQ(readFileBytes(path), QByteArray("\x01\x02\x03", 3));
@@ -87,7 +91,7 @@ TEST_F(CorvexFile, ConvertFileWritesTheDecipheredJadBesideTheJam)
     QByteArray enciphered = plain;
     applyJamCipher(reinterpret_cast<unsigned char*>(enciphered.data()), static_cast<size_t>(enciphered.size()));
     writeFileBytes(jam, enciphered);
-    corvex::convertFile(jam);
+    corvex_library::convertFile(jam);
     EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("wall.jad"))), plain);
     EXPECT_EQ(readFileBytes(jam), enciphered);
 }
@@ -111,3 +115,5 @@ TEST(CorvexMissing, AMissingLibraryIsARuntimeErrorForTheCaller)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,11 +1,14 @@
-#include "track/cc_setup.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
+#include "track/cc_setup.h"
 
 #include <QBuffer>
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any bytes as a track file: the locator finds the CC setup record wholly inside the file, before
 // the checksum and clear of its own pointer, or nowhere, the same from bytes and from a device.

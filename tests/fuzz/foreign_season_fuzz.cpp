@@ -1,12 +1,15 @@
-#include "track/foreign_season.h"
-#include "season/profile.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
+#include "namespaces.h"
+#include "season/profile.h"
+#include "track/foreign_season.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include "game/gp2edit_codes.h"
 #include "game/gp2edit_patch.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any bytes as a GP2Edit patch file: long enough, the sections present are listed with their
 // bytes and codes; shorter, a RuntimeError. The mark test never reads outside the bytes.

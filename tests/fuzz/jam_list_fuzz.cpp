@@ -1,10 +1,13 @@
 #include "harnix/jam_list.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any bytes as a jam window: either a list of exactly its count byte's entries, or a RuntimeError.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

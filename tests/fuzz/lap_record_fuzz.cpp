@@ -1,11 +1,14 @@
 #include "game/game_state_file.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QBuffer>
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 namespace {
 

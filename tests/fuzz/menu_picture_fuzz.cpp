@@ -1,9 +1,12 @@
+#include "namespaces.h"
 #include "track/menu_picture.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any bytes as a picture header: either no size, or a positive one that the classification
 // agrees with.

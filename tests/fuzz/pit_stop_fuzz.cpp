@@ -1,6 +1,7 @@
+#include "harnix/runtime_error.h"
+#include "namespaces.h"
 #include "track/cc_setup.h"
 #include "track/pit_stop.h"
-#include "harnix/runtime_error.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any bytes as a track file: a pit-stop record is found only 324 bytes before a zero pair that lies
 // wholly in the window (the last 3016 bytes but the final 16), with no later pair in it, starting

@@ -1,9 +1,12 @@
+#include "namespaces.h"
 #include "season/profile.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // A profile image: lookups never fail, and a write touches nothing but its line.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

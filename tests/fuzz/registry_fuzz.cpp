@@ -1,10 +1,13 @@
 #include "harnix/registry_store.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any text as a registry store: it parses or raises RuntimeError, and what parses writes back
 // to a text that reads the same again.

@@ -1,11 +1,14 @@
-#include "setup/car_setup.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
+#include "setup/car_setup.h"
 #include "setup/setup_file.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any bytes as a setup file: 80 bytes or more give the record at offset 32, fewer a RuntimeError.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,10 +1,13 @@
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 #include "track/track_info.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any bytes as the head of a track file: fields or a RuntimeError. Fields the writer accepts and
 // that fit the block must read back from what it writes.

@@ -1,12 +1,15 @@
 #include "game/exe_offsets.h"
 #include "game/exe_tables.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QBuffer>
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace velmora::test;
 
 // Any bytes at the text offset of a UK English gp2.exe: either the block reads, and writing every
 // text back unchanged keeps the device's size and everything outside the block and reads the same

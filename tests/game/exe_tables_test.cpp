@@ -1,4 +1,5 @@
 #include "game/exe_tables.h"
+#include "namespaces.h"
 
 #include "game/exe_offsets.h"
 #include "harnix/runtime_error.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -586,3 +589,5 @@ TEST_F(ExeTablesTest, AReadOnlyExeIsNeverWritten)
 }
 
 } // namespace
+
+} // namespace velmora::test

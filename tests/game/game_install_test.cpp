@@ -1,8 +1,9 @@
 #include "game/game_install.h"
+#include "namespaces.h"
 
+#include "game/exe_offsets.h"
 #include "harnix/cls_file.h"
 #include "harnix/cls_reg.h"
-#include "game/exe_offsets.h"
 #include "harnix/runtime_error.h"
 
 #include "support/file_fixtures.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -216,3 +219,5 @@ TEST_F(SelectGameLocationTest, GivingUpStoresNothing)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,4 +1,5 @@
 #include "game/game_paths.h"
+#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -92,3 +95,5 @@ TEST(GamePaths, SafeRelativeNames)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,5 +1,6 @@
 #include "game/game_state_file.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include "support/qt_gtest_printers.h"
 #include "support/state_file_fixture.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -368,3 +371,5 @@ TEST(LapRecordWrite, AFailingWriteIsReportedNotSwallowed)
 }
 
 } // namespace
+
+} // namespace velmora::test

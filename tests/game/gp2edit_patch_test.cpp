@@ -1,10 +1,11 @@
 #include "game/gp2edit_codes.h"
 #include "game/gp2edit_patch.h"
+#include "namespaces.h"
 
+#include "game/game_install.h"
 #include "harnix/cls_reg.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
-#include "game/game_install.h"
 #include "support/gp2edit_patch_fixture.h"
 #include "support/qt_gtest_printers.h"
 
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+namespace velmora::test {
 
 // Readable failures for the entries.
 static void PrintTo(const Gp2EditEntry& entry, std::ostream* os)
@@ -205,3 +208,5 @@ TEST(Gp2EditPatch, SignatureIsASetting)
 }
 
 } // namespace
+
+} // namespace velmora::test

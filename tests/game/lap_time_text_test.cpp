@@ -1,11 +1,14 @@
 #include "game/lap_time_text.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include "support/qt_gtest_printers.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -136,3 +139,5 @@ TEST(LapTimeText, DateTextsBeforeTheBaseOrBadOrTooLate)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,9 +1,10 @@
 #include "harnix/cls_file.h"
+#include "namespaces.h"
 
+#include "harnix/runtime_error.h"
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
 #include "support/qt_gtest_printers.h"
-#include "harnix/runtime_error.h"
 #include "support/scripted_dialogs.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -23,12 +26,12 @@ TEST(ClsFileFilter, PiecesEndAtEachBar)
         QStringList pieces;
     };
     const std::vector<Case> cases = {
-        {kLapFilter, {"Lap Time Data File (*.rec)", "*.rec", "All files (*.*)", "*.*"}},
-        {"Zip Files (*.Zip)|*.zip|", {"Zip Files (*.Zip)", "*.zip"}},
-        {"Zip Files (*.Zip)|*.zip", {"Zip Files (*.Zip)"}}, // text after the last '|' is dropped
-        {"no bar at all", {}},
-        {"", {}},
-        {"a||b|", {"a", "", "b"}},
+        { kLapFilter, { "Lap Time Data File (*.rec)", "*.rec", "All files (*.*)", "*.*" } },
+        { "Zip Files (*.Zip)|*.zip|", { "Zip Files (*.Zip)", "*.zip" } },
+        { "Zip Files (*.Zip)|*.zip", { "Zip Files (*.Zip)" } }, // text after the last '|' is dropped
+        { "no bar at all", {} },
+        { "", {} },
+        { "a||b|", { "a", "", "b" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
@@ -43,14 +46,14 @@ TEST(ClsFileFilter, PairsBecomeQtFiltersMatchingBothCases)
         QStringList qtFilters;
     };
     const std::vector<Case> cases = {
-        {"Zip Files (*.Zip)|*.zip|", {"Zip Files (*.zip *.ZIP)"}},
-        {"Zip Files (*.Zip)|*.zip", {"Zip Files (*)"}}, // a description without its pattern
-        {kLapFilter, {"Lap Time Data File (*.rec *.REC)", "All files (*)"}},
-        {"Setups|*.cs1;*.cs2|", {"Setups (*.cs1 *.CS1 *.cs2 *.CS2)"}},
-        {"Track (*.DAT)|*.DAT|", {"Track (*.DAT *.dat)"}},
-        {"Mixed|*.rec;*.REC; |", {"Mixed (*.rec *.REC)"}},
-        {"Numbers|*.123|", {"Numbers (*.123)"}},
-        {"Empty pattern||", {"Empty pattern (*)"}},
+        { "Zip Files (*.Zip)|*.zip|", { "Zip Files (*.zip *.ZIP)" } },
+        { "Zip Files (*.Zip)|*.zip", { "Zip Files (*)" } }, // a description without its pattern
+        { kLapFilter, { "Lap Time Data File (*.rec *.REC)", "All files (*)" } },
+        { "Setups|*.cs1;*.cs2|", { "Setups (*.cs1 *.CS1 *.cs2 *.CS2)" } },
+        { "Track (*.DAT)|*.DAT|", { "Track (*.DAT *.dat)" } },
+        { "Mixed|*.rec;*.REC; |", { "Mixed (*.rec *.REC)" } },
+        { "Numbers|*.123|", { "Numbers (*.123)" } },
+        { "Empty pattern||", { "Empty pattern (*)" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
@@ -62,7 +65,7 @@ TEST(ClsFileDialogs, LastDirFollowsDialogsGivenNoInitialDirectory)
 {
     ScriptedDialogs dialogs;
     clsFile files(dialogs);
-    dialogs.openAnswers = {"/data/laps/monza.rec", "/data/other/x.rec", "", "/top.rec", "/data/saved/laps.rec"};
+    dialogs.openAnswers = { "/data/laps/monza.rec", "/data/other/x.rec", "", "/top.rec", "/data/saved/laps.rec" };
 
     EXPECT_EQ(files.ShowOpen(kLapFilter, nullptr, "", "Open Lap", "first.rec"), "/data/laps/monza.rec");
     EXPECT_EQ(files.LastDir(), "/data/laps");
@@ -90,13 +93,13 @@ TEST(ClsFileDialogs, RequestsCarryFiltersTitleNameAndSuffix)
 {
     ScriptedDialogs dialogs;
     clsFile files(dialogs);
-    dialogs.saveAnswers = {"/data/laps.rec"};
-    dialogs.openAnswers = {"/data/a.zip"};
+    dialogs.saveAnswers = { "/data/laps.rec" };
+    dialogs.openAnswers = { "/data/a.zip" };
 
     // An existing file comes back as chosen: any overwrite question is the caller's.
     EXPECT_EQ(files.ShowSave(kLapFilter, "rec", nullptr, "", "Save Lap", "laps"), "/data/laps.rec");
     const FileDialogRequest& save = dialogs.requests.at(0);
-    EXPECT_EQ(save.filters, QStringList({"Lap Time Data File (*.rec *.REC)", "All files (*)"}));
+    EXPECT_EQ(save.filters, QStringList({ "Lap Time Data File (*.rec *.REC)", "All files (*)" }));
     EXPECT_EQ(save.title, "Save Lap");
     EXPECT_EQ(save.defaultName, "laps");
     EXPECT_EQ(save.defaultSuffix, "rec");
@@ -104,7 +107,7 @@ TEST(ClsFileDialogs, RequestsCarryFiltersTitleNameAndSuffix)
 
     EXPECT_EQ(files.ShowOpen("Zip Files (*.Zip)|*.zip|", nullptr, "/backups", "", ""), "/data/a.zip");
     const FileDialogRequest& open = dialogs.requests.at(1);
-    EXPECT_EQ(open.filters, QStringList{"Zip Files (*.zip *.ZIP)"});
+    EXPECT_EQ(open.filters, QStringList { "Zip Files (*.zip *.ZIP)" });
     EXPECT_EQ(open.title, "");
     EXPECT_EQ(open.defaultSuffix, "");
 }
@@ -113,7 +116,7 @@ TEST(ClsFileDialogs, BrowseFoldersDropsTheTrailingSeparatorButOnTheRoot)
 {
     ScriptedDialogs dialogs;
     clsFile files(dialogs);
-    dialogs.folderAnswers = {"/data/tracks/", "/data/tracks", "/", ""};
+    dialogs.folderAnswers = { "/data/tracks/", "/data/tracks", "/", "" };
     EXPECT_EQ(files.BrowseFolders("Select Gp2 Location", nullptr), "/data/tracks");
     EXPECT_EQ(files.BrowseFolders("", nullptr), "/data/tracks");
     EXPECT_EQ(files.BrowseFolders("", nullptr), "/");
@@ -129,23 +132,23 @@ TEST(ClsFileParts, SplitsAtEitherSeparator)
         QString expected;
     };
     const std::vector<Case> cases = {
-        {"/games/gp2/f1ct01.DAT", GetExt, ".dat"},
-        {"/games/gp2/f1ct01.DAT", GetFileName, "f1ct01.DAT"},
-        {"/games/gp2/f1ct01.DAT", GetFilePath, "/games/gp2"},
-        {"gamejams\\monza\\tree.jam", GetFileName, "tree.jam"},
-        {"gamejams\\monza\\tree.jam", GetFilePath, "gamejams\\monza"},
-        {"/gp2/jams\\x.jam", GetFileName, "x.jam"},
-        {"/gp2\\jams/x.jam", GetFilePath, "/gp2\\jams"},
-        {"C:\\", GetExt, "C:\\"},
-        {"C:\\", GetFileName, "C:\\"},
-        {"C:\\", GetFilePath, "C:\\"},
-        {"/", GetFilePath, "/"},
-        {"a.b", GetExt, "a.b"},
-        {"readme", GetFileName, "readme"},
-        {"readme", GetExt, "adme"}, // always the last four characters
-        {"/games/setup.cs12", GetExt, "cs12"},
-        {"/games/f1ct01.dat", 3, ""},
-        {"/games/f1ct01.dat", -1, ""},
+        { "/games/gp2/f1ct01.DAT", GetExt, ".dat" },
+        { "/games/gp2/f1ct01.DAT", GetFileName, "f1ct01.DAT" },
+        { "/games/gp2/f1ct01.DAT", GetFilePath, "/games/gp2" },
+        { "gamejams\\monza\\tree.jam", GetFileName, "tree.jam" },
+        { "gamejams\\monza\\tree.jam", GetFilePath, "gamejams\\monza" },
+        { "/gp2/jams\\x.jam", GetFileName, "x.jam" },
+        { "/gp2\\jams/x.jam", GetFilePath, "/gp2\\jams" },
+        { "C:\\", GetExt, "C:\\" },
+        { "C:\\", GetFileName, "C:\\" },
+        { "C:\\", GetFilePath, "C:\\" },
+        { "/", GetFilePath, "/" },
+        { "a.b", GetExt, "a.b" },
+        { "readme", GetFileName, "readme" },
+        { "readme", GetExt, "adme" }, // always the last four characters
+        { "/games/setup.cs12", GetExt, "cs12" },
+        { "/games/f1ct01.dat", 3, "" },
+        { "/games/f1ct01.dat", -1, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.file + " / " + QString::number(c.info)).toStdString());
@@ -182,7 +185,7 @@ protected:
     void put(const QString& rel) { writeFileBytes(path(rel), "x"); }
 
     ScriptedDialogs m_dialogs;
-    clsFile m_files{m_dialogs};
+    clsFile m_files { m_dialogs };
     QTemporaryDir m_dir;
 };
 
@@ -193,27 +196,27 @@ TEST_F(ClsFileOnDisk, FileExistsCountsNormalFilesOnly)
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"tracks/f1ct01.dat", true},
-        {"tracks/F1CT01.DAT", false},
-        {"tracks/.hidden.dat", false},
-        {"tracks/missing.dat", false},
-        {"tracks", false}, // a directory
-        {"tracks/sub", false},
-        {"tracks/", true},
-        {"empty/", false},
-        {"onlyhidden/", false},
-        {"nowhere/", false},
-        {"tracks/*.dat", true},
-        {"tracks/f1ct??.dat", true},
-        {"tracks/f1ct?.dat", false},
-        {"tracks/*.jam", false},
-        {"tracks/.hid*", false},
-        {"tracks/inner.dat", false},
-        {"tracks/*inner*", false},
-        {"nodot/*.*", true},
-        {"nodot/readme.*", true},
-        {"nodot/*.txt", false},
-        {"readonly/locked.txt", true},
+        { "tracks/f1ct01.dat", true },
+        { "tracks/F1CT01.DAT", false },
+        { "tracks/.hidden.dat", false },
+        { "tracks/missing.dat", false },
+        { "tracks", false }, // a directory
+        { "tracks/sub", false },
+        { "tracks/", true },
+        { "empty/", false },
+        { "onlyhidden/", false },
+        { "nowhere/", false },
+        { "tracks/*.dat", true },
+        { "tracks/f1ct??.dat", true },
+        { "tracks/f1ct?.dat", false },
+        { "tracks/*.jam", false },
+        { "tracks/.hid*", false },
+        { "tracks/inner.dat", false },
+        { "tracks/*inner*", false },
+        { "nodot/*.*", true },
+        { "nodot/readme.*", true },
+        { "nodot/*.txt", false },
+        { "readonly/locked.txt", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rel);
@@ -257,12 +260,14 @@ TEST_F(ClsFileOnDisk, ClearDirFailsOnAReadOnlyFile)
 TEST_F(ClsFileOnDisk, GetJamFilesIsAOneColumnTable)
 {
     const QString track = path("jams.dat");
-    writeFileBytes(track, trackFileWithJamList({"a.jam", "b.jam"}, 3));
+    writeFileBytes(track, trackFileWithJamList({ "a.jam", "b.jam" }, 3));
     const TaggedValue jams = m_files.GetJamFiles(track);
     ASSERT_TRUE(jams.isTable());
     EXPECT_EQ(jams.asTable().columns, 1);
-    EXPECT_EQ(jams.toStringList(), QStringList({"a.jam", "b.jam", ""}));
+    EXPECT_EQ(jams.toStringList(), QStringList({ "a.jam", "b.jam", "" }));
     EXPECT_THROW(m_files.GetJamFiles(path("tracks/f1ct01.dat")), RuntimeError);
 }
 
 } // namespace
+
+} // namespace velmora::test

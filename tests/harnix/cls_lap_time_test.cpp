@@ -1,13 +1,16 @@
 #include "harnix/cls_lap_time.h"
+#include "namespaces.h"
 
+#include "harnix/runtime_error.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
-#include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -16,7 +19,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     void threeRecords() const
     {
-        for (const char* line : {"1:24.145;1999-06-19;Qual;A;T;Monza", "1:25.000;;Race;B;;Imola", "1:26.500;;;;;"})
+        for (const char* line : { "1:24.145;1999-06-19;Qual;A;T;Monza", "1:25.000;;Race;B;;Imola", "1:26.500;;;;;" })
             m_laps.SaveNew(m_file, QString::fromLatin1(line));
     }
     int errorOf(const std::function<void()>& call) const
@@ -66,7 +69,7 @@ TEST_F(ClsLapTime, RecordsAreCrLfLinesInWindows1252)
     EXPECT_EQ(m_laps.GetRecord(m_file, 0), "1:24.145;1999-06-19;Qual;A;T;Monza");
     EXPECT_EQ(m_laps.GetRecord(m_file, 2), "1:26.500;;;;;");
     EXPECT_EQ(readFileBytes(m_file),
-              QByteArray("1:24.145;1999-06-19;Qual;A;T;Monza\r\n1:25.000;;Race;B;;Imola\r\n1:26.500;;;;;\r\n"));
+        QByteArray("1:24.145;1999-06-19;Qual;A;T;Monza\r\n1:25.000;;Race;B;;Imola\r\n1:26.500;;;;;\r\n"));
 
     m_laps.SaveNew(m_file, QString::fromUtf8("1:20.000;;Race;Zoë;€uro;Spa"));
     EXPECT_TRUE(readFileBytes(m_file).endsWith("1:20.000;;Race;Zo\xEB;\x80uro;Spa\r\n"));
@@ -80,12 +83,12 @@ TEST_F(ClsLapTime, LinesEndAtCrLfLfOrCr)
         QStringList lines;
     };
     const std::vector<Case> cases = {
-        {"", {}},
-        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"a\r\n\r\n", {"a", ""}},
-        {"\n", {""}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"last without end", {"last without end"}},
+        { "", {} },
+        { "a\r\nb\nc\rd", { "a", "b", "c", "d" } },
+        { "a\r\n\r\n", { "a", "" } },
+        { "\n", { "" } },
+        { "a\r\r\nb", { "a", "", "b" } },
+        { "last without end", { "last without end" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.toStdString());
@@ -104,10 +107,8 @@ TEST_F(ClsLapTime, DeleteRecordRenumbersTheRest)
         QByteArray expected;
     };
     const std::vector<Case> cases = {
-        {1, "a\r\nc\r\n"},
-        {0, "b\r\nc\r\n"},
-        {2, "a\r\nb\r\n"},
-        {5, "a\r\nb\r\nc\r\n"}, // beyond the end: rewritten unchanged
+        { 1, "a\r\nc\r\n" }, { 0, "b\r\nc\r\n" }, { 2, "a\r\nb\r\n" },
+        { 5, "a\r\nb\r\nc\r\n" }, // beyond the end: rewritten unchanged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recNr);
@@ -154,3 +155,5 @@ TEST_F(ClsLapTime, FailedDeletionLeavesTheStoreAsItWas)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,13 +1,16 @@
 #include "harnix/cls_reg.h"
+#include "namespaces.h"
 
+#include "harnix/runtime_error.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
-#include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -21,7 +24,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_store = m_dir.filePath(QStringLiteral("config/Quillon/velmora-registry.reg"));
-    clsReg m_reg{m_store};
+    clsReg m_reg { m_store };
 };
 
 TEST_F(ClsReg, MissingValuesKeysAndStoreReadAsEmpty)
@@ -48,14 +51,14 @@ TEST_F(ClsReg, TextsAndNumbersComeBack)
         TaggedValue expected;
     };
     const std::vector<Case> cases = {
-        {"Nr", REG_SZ, "41", 0, QString("41")},
-        {"Empty", REG_SZ, "", 0, QString("")},
-        {"Quoted", REG_SZ, "C:\\Games\\\"GP2\"", 0, QString("C:\\Games\\\"GP2\"")},
-        {"Unicode", REG_SZ, QString::fromUtf8("/home/zoë/トラック; x=1 [a]"), 0,
-         QString::fromUtf8("/home/zoë/トラック; x=1 [a]")},
-        {"Lines", REG_SZ, "one\r\ntwo", 0, QString("one\r\ntwo")},
-        {"Count", REG_DWORD, "", 10, 10},
-        {"Negative", REG_DWORD, "ignored", -5, -5},
+        { "Nr", REG_SZ, "41", 0, QString("41") },
+        { "Empty", REG_SZ, "", 0, QString("") },
+        { "Quoted", REG_SZ, "C:\\Games\\\"GP2\"", 0, QString("C:\\Games\\\"GP2\"") },
+        { "Unicode", REG_SZ, QString::fromUtf8("/home/zoë/トラック; x=1 [a]"), 0,
+            QString::fromUtf8("/home/zoë/トラック; x=1 [a]") },
+        { "Lines", REG_SZ, "one\r\ntwo", 0, QString("one\r\ntwo") },
+        { "Count", REG_DWORD, "", 10, 10 },
+        { "Negative", REG_DWORD, "ignored", -5, -5 },
     };
     for (const Case& c : cases)
         m_reg.SaveValue(HKEY_CURRENT_USER, c.type, kSettings, c.name, c.text, c.number);
@@ -103,14 +106,15 @@ TEST_F(ClsReg, NamesAndPathsIgnoreCaseAndKeepTheirPlace)
     m_reg.SaveValue(HKEY_CURRENT_USER, REG_DWORD, kSettings, "Nr", "", 3);
     m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, "SOFTWARE\\quillon\\GP2 VELMORA\\settings\\", "TRACKPATH", "/c", 0);
 
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, "software\\Quillon\\gp2 velmora\\SETTINGS", "trackpath").toText(), "/c");
+    EXPECT_EQ(
+        m_reg.GetValue(HKEY_CURRENT_USER, "software\\Quillon\\gp2 velmora\\SETTINGS", "trackpath").toText(), "/c");
     const TaggedValue all = m_reg.GetAllValues(HKEY_CURRENT_USER, kSettings);
     ASSERT_TRUE(all.isTable());
     const TaggedValue::Table& t = all.asTable();
     ASSERT_EQ(t.rows, 3);
     ASSERT_EQ(t.columns, 2);
-    const std::vector<std::pair<QString, TaggedValue>> expected = {
-        {"TrackPath", QString("/c")}, {"Gp2Path", QString("/b")}, {"Nr", 3}};
+    const std::vector<std::pair<QString, TaggedValue>> expected
+        = { { "TrackPath", QString("/c") }, { "Gp2Path", QString("/b") }, { "Nr", 3 } };
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(t.at(r, 0), TaggedValue(expected[static_cast<size_t>(r)].first));
@@ -163,10 +167,10 @@ TEST_F(ClsReg, EnumerationStopsAtTheFirstValueTooLargeForItsBuffers)
         int rowsBefore; // rows returned when this value stands second of three
     };
     const std::vector<Case> cases = {
-        {"4000 bytes fit", "Big", 4000, 3},
-        {"4001 bytes stop", "Big", 4001, 1},
-        {"254-character name fits", QString(254, 'n'), 1, 3},
-        {"255-character name stops", QString(255, 'n'), 1, 1},
+        { "4000 bytes fit", "Big", 4000, 3 },
+        { "4001 bytes stop", "Big", 4001, 1 },
+        { "254-character name fits", QString(254, 'n'), 1, 3 },
+        { "255-character name stops", QString(255, 'n'), 1, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,3 +263,5 @@ TEST(ClsRegLocation, EnvironmentNamesTheStore)
 }
 
 } // namespace
+
+} // namespace velmora::test

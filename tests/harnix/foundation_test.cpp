@@ -2,12 +2,15 @@
 #include "harnix/number_text.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
+#include "namespaces.h"
 
 #include "support/recording_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
+
+namespace velmora::test {
 
 namespace {
 
@@ -18,7 +21,7 @@ TEST(ErrorBox, TextTitleAndIconAreTheStandardOnes)
     showError(messages, QStringLiteral("SaveFileAs()"), RuntimeError(ErrorCode::PermissionDenied));
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[0].text,
-              QStringLiteral("Error Nr: 53\nError Desctiption: File not found\nError Source: DropTrack()"));
+        QStringLiteral("Error Nr: 53\nError Desctiption: File not found\nError Source: DropTrack()"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Gp2 Velmora - Error"));
     EXPECT_EQ(messages.shown[0].icon, Messages::Icon::Critical);
     EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::Ok);
@@ -29,21 +32,23 @@ TEST(ErrorBox, RunGuardedReportsEveryFailureOnce)
 {
     RecordingMessages messages;
     EXPECT_TRUE(runGuarded(messages, QStringLiteral("Fine"), [] {}));
-    EXPECT_FALSE(runGuarded(messages, QStringLiteral("Load"), [] { throw RuntimeError(ErrorCode::InputPastEndOfFile); }));
+    EXPECT_FALSE(
+        runGuarded(messages, QStringLiteral("Load"), [] { throw RuntimeError(ErrorCode::InputPastEndOfFile); }));
     EXPECT_FALSE(runGuarded(messages, QStringLiteral("Alloc"), [] { throw std::bad_alloc(); }));
     ASSERT_EQ(messages.shown.size(), 2);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Error Nr: 62\nError Desctiption: Input past end of file")));
+    EXPECT_TRUE(
+        messages.shown[0].text.contains(QStringLiteral("Error Nr: 62\nError Desctiption: Input past end of file")));
     EXPECT_TRUE(messages.shown[1].text.contains(QStringLiteral("Error Nr: 7")));
 }
 
 TEST(ErrorTable, NumbersCarryTheirDescriptions)
 {
     const std::pair<ErrorCode, const char*> cases[] = {
-        {ErrorCode::InvalidArgument, "Invalid procedure call or argument"},
-        {ErrorCode::PathFileAccess, "Path/File access error"},
-        {ErrorCode::PathNotFound, "Path not found"},
-        {ErrorCode::DiskFull, "Disk full"},
-        {ErrorCode::InvalidPropertyValue, "Invalid property value"},
+        { ErrorCode::InvalidArgument, "Invalid procedure call or argument" },
+        { ErrorCode::PathFileAccess, "Path/File access error" },
+        { ErrorCode::PathNotFound, "Path not found" },
+        { ErrorCode::DiskFull, "Disk full" },
+        { ErrorCode::InvalidPropertyValue, "Invalid property value" },
     };
     for (const auto& [code, text] : cases)
         EXPECT_EQ(RuntimeError(code).description(), QString::fromLatin1(text));
@@ -55,7 +60,9 @@ TEST(TextCodec, Windows1252BothWays)
     const QString text = fromWindows1252(bytes);
     EXPECT_EQ(text, QStringLiteral("São Paulo € Š Ÿ"));
     EXPECT_EQ(toWindows1252(text), bytes);
-    EXPECT_EQ(toWindows1252(QStringLiteral("Łódź")), QByteArray("?\xF3" "d?"));
+    EXPECT_EQ(toWindows1252(QStringLiteral("Łódź")),
+        QByteArray("?\xF3"
+                   "d?"));
     // Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D have no character: they come back as they were.
     const QByteArray undefined("\x81\x8D\x8F\x90\x9D", 5);
     EXPECT_EQ(toWindows1252(fromWindows1252(undefined)), undefined);
@@ -81,3 +88,5 @@ TEST(NumberText, RoundingAndReadingNumbers)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,13 +1,16 @@
 #include "harnix/jam_list.h"
+#include "namespaces.h"
 
+#include "harnix/runtime_error.h"
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
 #include "support/qt_gtest_printers.h"
-#include "harnix/runtime_error.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -18,8 +21,7 @@ QByteArray windowEndingWith(const QByteArray& list, char filler = '\x11')
 }
 
 // The bytes of a literal, zero bytes included.
-template <std::size_t N>
-QByteArray bytes(const char (&text)[N])
+template <std::size_t N> QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
 }
@@ -51,19 +53,19 @@ TEST(JamList, ReadsTheNamesOfTheWindow)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"three names", windowEndingWith(jamListBytes(listOf({"a.jam", "b.jam", "c.jam"}))),
-         listOf({"a.jam", "b.jam", "c.jam"})},
-        {"count 5 leaves two empty entries", windowEndingWith(jamListBytes(listOf({"a.jam", "b.jam", "c.jam"}), 5)),
-         listOf({"a.jam", "b.jam", "c.jam", "", ""})},
-        {"upper-case extension and backslash paths",
-         windowEndingWith(jamListBytes(listOf({"GAMEJAMS\\PIT.JAM", "tracks\\monza\\tree.Jam"}))),
-         listOf({"GAMEJAMS\\PIT.JAM", "tracks\\monza\\tree.Jam"})},
-        {"Windows-1252 names", windowEndingWith(bytes("\x01\0jams\\\xE9t\xE9\x80.jam")),
-         QStringList{QStringLiteral("jams\\\u00E9t\u00E9\u20AC.jam")}},
+        { "three names", windowEndingWith(jamListBytes(listOf({ "a.jam", "b.jam", "c.jam" }))),
+            listOf({ "a.jam", "b.jam", "c.jam" }) },
+        { "count 5 leaves two empty entries", windowEndingWith(jamListBytes(listOf({ "a.jam", "b.jam", "c.jam" }), 5)),
+            listOf({ "a.jam", "b.jam", "c.jam", "", "" }) },
+        { "upper-case extension and backslash paths",
+            windowEndingWith(jamListBytes(listOf({ "GAMEJAMS\\PIT.JAM", "tracks\\monza\\tree.Jam" }))),
+            listOf({ "GAMEJAMS\\PIT.JAM", "tracks\\monza\\tree.Jam" }) },
+        { "Windows-1252 names", windowEndingWith(bytes("\x01\0jams\\\xE9t\xE9\x80.jam")),
+            QStringList { QStringLiteral("jams\\\u00E9t\u00E9\u20AC.jam") } },
         // A remainder of four bytes or fewer is no name.
-        {"short remainder dropped", windowEndingWith(bytes("\x02\0a.jam\0abcd")), listOf({"a.jam", ""})},
-        {"count byte before the zero nearest the first .jam",
-         windowEndingWith(bytes("\x07\0\x02\0x.jam\0y.jam"), '\0'), listOf({"x.jam", "y.jam"})},
+        { "short remainder dropped", windowEndingWith(bytes("\x02\0a.jam\0abcd")), listOf({ "a.jam", "" }) },
+        { "count byte before the zero nearest the first .jam",
+            windowEndingWith(bytes("\x07\0\x02\0x.jam\0y.jam"), '\0'), listOf({ "x.jam", "y.jam" }) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,9 +76,9 @@ TEST(JamList, ReadsTheNamesOfTheWindow)
 TEST(JamList, FirstJamMayStandFiftyBytesIn)
 {
     // The '.' of the first ".jam" at window index 50 is the earliest place that still works.
-    const QByteArray window = QByteArray(47, '\x11') + jamListBytes(listOf({"x.jam", "y.jam"}));
+    const QByteArray window = QByteArray(47, '\x11') + jamListBytes(listOf({ "x.jam", "y.jam" }));
     ASSERT_EQ(window.indexOf(".jam"), 50);
-    EXPECT_EQ(readJamList(window), listOf({"x.jam", "y.jam"}));
+    EXPECT_EQ(readJamList(window), listOf({ "x.jam", "y.jam" }));
     EXPECT_THROW(readJamList(window.mid(1)), RuntimeError);
 }
 
@@ -93,14 +95,13 @@ TEST(JamList, DamagedListsAreReportedWithTheirReason)
         const char* inDescription;
     };
     const std::vector<Case> cases = {
-        {"no .jam", QByteArray(kJamWindowSize, '\x11'), 5, "no \".jam\""},
-        {".jam in the first 50 bytes", bytes("\x01\0a.jam") + QByteArray(kJamWindowSize - 7, '\x11'), 5,
-         "too close"},
-        {"no zero byte before .jam", windowEndingWith("trees.jam"), 5, "no zero byte"},
-        {"count byte outside the part searched", countOutside, 5, "count byte"},
-        {"count 0", windowEndingWith(jamListBytes(listOf({"a.jam"}), 0)), 9, "counts 0"},
-        {"more names than the count", windowEndingWith(jamListBytes(listOf({"a.jam", "b.jam", "c.jam"}), 2)), 9,
-         "more names"},
+        { "no .jam", QByteArray(kJamWindowSize, '\x11'), 5, "no \".jam\"" },
+        { ".jam in the first 50 bytes", bytes("\x01\0a.jam") + QByteArray(kJamWindowSize - 7, '\x11'), 5, "too close" },
+        { "no zero byte before .jam", windowEndingWith("trees.jam"), 5, "no zero byte" },
+        { "count byte outside the part searched", countOutside, 5, "count byte" },
+        { "count 0", windowEndingWith(jamListBytes(listOf({ "a.jam" }), 0)), 9, "counts 0" },
+        { "more names than the count", windowEndingWith(jamListBytes(listOf({ "a.jam", "b.jam", "c.jam" }), 2)), 9,
+            "more names" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,11 +117,12 @@ TEST(JamList, DamagedListsAreReportedWithTheirReason)
 
 TEST_F(JamListFile, TrackFileWindowEndsFiveBytesBeforeTheEnd)
 {
-    const QString path = write(QStringLiteral("track.dat"), trackFileWithJamList(listOf({"a.jam", "b.jam", "c.jam"})));
-    EXPECT_EQ(readTrackJamList(path), listOf({"a.jam", "b.jam", "c.jam"}));
+    const QString path
+        = write(QStringLiteral("track.dat"), trackFileWithJamList(listOf({ "a.jam", "b.jam", "c.jam" })));
+    EXPECT_EQ(readTrackJamList(path), listOf({ "a.jam", "b.jam", "c.jam" }));
 
     // In a file of exactly 2505 bytes the window starts at offset 0, and a first ".jam" 50 bytes in is found.
-    const QStringList names{QStringLiteral("x.jam"), QString(2441, QLatin1Char('t')) + QStringLiteral(".jam")};
+    const QStringList names { QStringLiteral("x.jam"), QString(2441, QLatin1Char('t')) + QStringLiteral(".jam") };
     const QByteArray exact = trackFileWithJamList(names, -1, kJamWindowStart);
     ASSERT_EQ(exact.indexOf(".jam"), 50);
     EXPECT_EQ(readTrackJamList(write(QStringLiteral("exact.dat"), exact)), names);
@@ -145,3 +147,5 @@ TEST_F(JamListFile, ShortOrMissingFilesFail)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,10 +1,13 @@
 #include "harnix/number_text.h"
+#include "namespaces.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -34,3 +37,5 @@ TEST(NumberText, TextToNumberTakesOnlyAWholeNumber)
 }
 
 } // namespace
+
+} // namespace velmora::test

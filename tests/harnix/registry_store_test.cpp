@@ -1,9 +1,12 @@
 #include "harnix/registry_store.h"
+#include "namespaces.h"
 
-#include "support/qt_gtest_printers.h"
 #include "harnix/runtime_error.h"
+#include "support/qt_gtest_printers.h"
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -16,17 +19,17 @@ TEST(RegistryStore, EveryKindOfValueSurvivesTheTextForm)
         const char* line; // how it is written; nullptr when only the round trip matters
     };
     const std::vector<Case> cases = {
-        {"text", RegistryStore::kTypeText, "Gp2 Velmora", "\"V\"=\"Gp2 Velmora\""},
-        {"text with tab", RegistryStore::kTypeText, "a\tb", "\"V\"=\"a\tb\""},
-        {"text with its terminating zero", RegistryStore::kTypeText, QByteArray("ab\0", 3), "\"V\"=hex(1):61,62,00"},
-        {"text that is no UTF-8", RegistryStore::kTypeText, "\xe9t\xe9", "\"V\"=hex(1):e9,74,e9"},
-        {"dword", RegistryStore::kTypeDword, QByteArray("\x78\x56\x34\x12", 4), "\"V\"=dword:12345678"},
-        {"dword of two bytes", RegistryStore::kTypeDword, QByteArray("\x01\x02", 2), "\"V\"=hex(4):01,02"},
-        {"binary", RegistryStore::kTypeBinary, QByteArray("\0\xff", 2), "\"V\"=hex:00,ff"},
-        {"empty binary", RegistryStore::kTypeBinary, QByteArray(), "\"V\"=hex:"},
-        {"expandable text", 2, "%x%", "\"V\"=hex(2):25,78,25"},
-        {"large type number", 0x1234, "a", "\"V\"=hex(1234):61"},
-        {"long binary wraps", RegistryStore::kTypeBinary, QByteArray(200, '\x5a'), nullptr},
+        { "text", RegistryStore::kTypeText, "Gp2 Velmora", "\"V\"=\"Gp2 Velmora\"" },
+        { "text with tab", RegistryStore::kTypeText, "a\tb", "\"V\"=\"a\tb\"" },
+        { "text with its terminating zero", RegistryStore::kTypeText, QByteArray("ab\0", 3), "\"V\"=hex(1):61,62,00" },
+        { "text that is no UTF-8", RegistryStore::kTypeText, "\xe9t\xe9", "\"V\"=hex(1):e9,74,e9" },
+        { "dword", RegistryStore::kTypeDword, QByteArray("\x78\x56\x34\x12", 4), "\"V\"=dword:12345678" },
+        { "dword of two bytes", RegistryStore::kTypeDword, QByteArray("\x01\x02", 2), "\"V\"=hex(4):01,02" },
+        { "binary", RegistryStore::kTypeBinary, QByteArray("\0\xff", 2), "\"V\"=hex:00,ff" },
+        { "empty binary", RegistryStore::kTypeBinary, QByteArray(), "\"V\"=hex:" },
+        { "expandable text", 2, "%x%", "\"V\"=hex(2):25,78,25" },
+        { "large type number", 0x1234, "a", "\"V\"=hex(1234):61" },
+        { "long binary wraps", RegistryStore::kTypeBinary, QByteArray(200, '\x5a'), nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -55,10 +58,11 @@ TEST(RegistryStore, KeysComeInTheOrderTheyWereMadeWithTheirParents)
     QStringList paths;
     for (const RegistryStore::Key& k : store.keys())
         paths << k.path;
-    EXPECT_EQ(paths, QStringList({"HKEY_CURRENT_USER\\Software", "HKEY_CURRENT_USER\\Software\\Quillon",
-                                  "HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora",
-                                  "HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora\\Settings",
-                                  "HKEY_CLASSES_ROOT\\.vls", "HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora\\Files"}));
+    EXPECT_EQ(paths,
+        QStringList({ "HKEY_CURRENT_USER\\Software", "HKEY_CURRENT_USER\\Software\\Quillon",
+            "HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora",
+            "HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora\\Settings", "HKEY_CLASSES_ROOT\\.vls",
+            "HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora\\Files" }));
 }
 
 TEST(RegistryStore, NamesThatWouldBreakTheLinesAreRefused)
@@ -82,3 +86,5 @@ TEST(RegistryStore, DamageNamesTheFileAndTheLine)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,10 +1,13 @@
 #include "laptime/lap_record_line.h"
+#include "namespaces.h"
 
 #include "support/qt_gtest_printers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace velmora::test {
 
 namespace {
 
@@ -59,3 +62,5 @@ TEST(LapRecordLine, QualAnywhereInTheLineMakesItQualifying)
 }
 
 } // namespace
+
+} // namespace velmora::test

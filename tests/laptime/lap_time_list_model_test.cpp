@@ -1,5 +1,6 @@
 #include "laptime/lap_time_list_model.h"
 #include "laptime/lap_time_mime.h"
+#include "namespaces.h"
 
 #include "support/qt_gtest_printers.h"
 
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace velmora::test {
 
 namespace {
 
@@ -79,3 +82,5 @@ TEST(LapTimeListModel, ADraggedRowCarriesItsPosition)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,11 +1,12 @@
 #include "laptime/rec_file.h"
+#include "namespaces.h"
 
+#include "season/profile.h"
+#include "season/season_file.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
-#include "season/profile.h"
 #include "support/qt_gtest_printers.h"
 #include "support/recording_messages.h"
-#include "season/season_file.h"
 #include "support/state_file_fixture.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace velmora::test {
 
 namespace {
 
@@ -222,3 +225,5 @@ TEST_F(RecFile, AFileTooShortForSixteenSlotsLeavesTheSeasonAlone)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,19 +1,20 @@
+#include "namespaces.h"
 #include "sample/sample_installation.h"
 
+#include "corvex/gp2_checksum.h"
+#include "corvex/jam_cipher.h"
 #include "game/device_region.h"
 #include "game/exe_offsets.h"
 #include "game/exe_tables.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
-#include "corvex/gp2_checksum.h"
-#include "corvex/jam_cipher.h"
 #include "harnix/jam_list.h"
-#include "track/menu_picture.h"
 #include "harnix/runtime_error.h"
 #include "setup/setup_to_game_state.h"
-#include "track/track_info.h"
 #include "setup/track_setup_area.h"
+#include "track/menu_picture.h"
+#include "track/track_info.h"
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -335,3 +338,5 @@ TEST(SampleInstallation, RefusesBeforeWritingAnything)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "season/profile.h"
 
 #include "support/file_fixtures.h"
@@ -6,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -40,8 +43,9 @@ TEST_F(ProfileFile, WritesReplaceInPlaceAndAppendAtTheEndOfTheSection)
     SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("NAME"), QStringLiteral("New"), path);
     SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("RDriver"), QStringLiteral("Senna"), path);
     SaveIniValue(QStringLiteral("Track 2"), QStringLiteral("Name"), QString(), path);
-    EXPECT_EQ(bytes(), QByteArray("; kept comment\r\n[Track 1]\r\nTPath=a.dat\r\nName=New\r\nRDriver=Senna\r\n\r\n"
-                                  "[Track 2]\r\nTPath=b.dat\r\nName=\r\n"));
+    EXPECT_EQ(bytes(),
+        QByteArray("; kept comment\r\n[Track 1]\r\nTPath=a.dat\r\nName=New\r\nRDriver=Senna\r\n\r\n"
+                   "[Track 2]\r\nTPath=b.dat\r\nName=\r\n"));
 }
 
 TEST_F(ProfileFile, MissingSectionAndMissingFileAreCreated)
@@ -58,7 +62,8 @@ TEST_F(ProfileFile, TextsAreWindows1252AndLineBreaksCannotStartAKey)
 {
     SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Nürburgring \u20AC"), path);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nName=N\xFCrburgring \x80\r\n"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Nürburgring \u20AC"));
+    EXPECT_EQ(
+        GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Nürburgring \u20AC"));
 
     SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("a\r\nTPath=evil"), path);
     EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), path), QString());
@@ -74,3 +79,5 @@ TEST_F(ProfileFile, AFailedWriteLeavesTheFileAsItWas)
 }
 
 } // namespace
+
+} // namespace velmora::test

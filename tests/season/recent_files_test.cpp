@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "season/season_document.h"
 
 #include "harnix/cls_reg.h"
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -97,3 +100,5 @@ TEST_F(RecentFiles, EmptyRowsAreNotShown)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,9 +1,10 @@
+#include "namespaces.h"
 #include "season/season_document.h"
 
-#include "support/file_fixtures.h"
-#include "season/profile.h"
 #include "harnix/runtime_error.h"
+#include "season/profile.h"
 #include "season/season_file.h"
+#include "support/file_fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -340,3 +343,5 @@ TEST_F(Document, CleanUpEmptiesTheFileFolder)
 }
 
 } // namespace
+
+} // namespace velmora::test

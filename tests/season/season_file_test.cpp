@@ -1,7 +1,8 @@
+#include "namespaces.h"
 #include "season/season_file.h"
 
-#include "support/file_fixtures.h"
 #include "season/profile.h"
+#include "support/file_fixtures.h"
 
 #include <QTemporaryDir>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -267,3 +270,5 @@ TEST(SeasonTemplate, MallHoldsEmptySlotsAndTheDefaults)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,5 +1,6 @@
-#include "setup/car_setup.h"
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
+#include "setup/car_setup.h"
 
 #include "support/qt_gtest_printers.h"
 
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -129,3 +132,5 @@ TEST(CarSetupRecord, AntiRollBarLists)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "setup/setup_fields.h"
 
 #include "support/qt_gtest_printers.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+
+namespace velmora::test {
 
 namespace {
 
@@ -123,3 +126,5 @@ TEST(SetupFields, Displays)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "setup/setup_file.h"
 
 #include "harnix/runtime_error.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -99,3 +102,5 @@ TEST(SetupWorkFile, AShortTrackGivesNoWorkFile)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,7 +1,8 @@
+#include "namespaces.h"
 #include "setup/setup_to_game_state.h"
 
-#include "setup/car_setup.h"
 #include "harnix/runtime_error.h"
+#include "setup/car_setup.h"
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <optional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -111,3 +114,5 @@ TEST(SetupToGameStateCopy, AShortStateFileOrAMissingTrackWritesNothing)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,7 +1,8 @@
+#include "namespaces.h"
 #include "setup/track_setup_area.h"
 
-#include "harnix/runtime_error.h"
 #include "game/write_checksum.h"
+#include "harnix/runtime_error.h"
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace velmora::test {
 
 namespace {
 
@@ -145,3 +148,5 @@ TEST_F(TrackSetupArea, TheSmallestAcceptedTrackKeepsItsRaceRecordThroughTheCheck
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "harnix/cls_reg.h"
-#include "support/file_fixtures.h"
 #include "app/main_window.h"
-#include "support/recording_messages.h"
-#include "support/scripted_dialogs.h"
 #include "app/settings_keys.h"
 #include "app/startup.h"
+#include "harnix/cls_reg.h"
+#include "namespaces.h"
+#include "support/file_fixtures.h"
+#include "support/recording_messages.h"
+#include "support/scripted_dialogs.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+namespace velmora::test {
 
 // Sets an environment variable for the fixture's lifetime.
 class ScopedEnv {
@@ -123,3 +126,5 @@ inline QStringList errorBoxes(const RecordingMessages& messages)
     }
     return out;
 }
+
+} // namespace velmora::test

@@ -1,6 +1,9 @@
 #include "support/cc_track_fixture.h"
+#include "namespaces.h"
 
 #include "support/file_fixtures.h"
+
+namespace velmora::test {
 
 namespace {
 
@@ -73,3 +76,5 @@ QByteArray ccTrackBytes(CCTrackPlan plan)
     }
     return withGp2Checksum(bytes);
 }
+
+} // namespace velmora::test

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
 #include "support/track_file_fixture.h"
 
 #include <QByteArray>
 #include <QtGlobal>
+
+namespace velmora::test {
 
 // A synthetic track file holding the computer cars' two records: the CC setup behind the pointer
 // at byte 4116 and the pit-stop record 324 bytes before a zero pair near the end. Everything else
@@ -25,3 +28,5 @@ QByteArray samplePitStopRecord();
 
 // `plan` with the sample records where it names none.
 QByteArray ccTrackBytes(CCTrackPlan plan = {});
+
+} // namespace velmora::test

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <functional>
+
+namespace velmora::test {
 
 // The error number a call raises, 0 when it raises none.
 inline int errorOf(const std::function<void()>& call)
@@ -14,3 +17,5 @@ inline int errorOf(const std::function<void()>& call)
     }
     return 0;
 }
+
+} // namespace velmora::test

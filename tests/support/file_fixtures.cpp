@@ -1,4 +1,5 @@
 #include "support/file_fixtures.h"
+#include "namespaces.h"
 
 #include "corvex/gp2_checksum.h"
 
@@ -11,6 +12,8 @@
 #include <QUuid>
 
 #include <stdexcept>
+
+namespace velmora::test {
 
 QByteArray readFileBytes(const QString& path)
 {
@@ -40,7 +43,8 @@ QString builtProgramDir()
 }
 
 TestProgramDir::TestProgramDir(bool withCorvex)
-    : m_previous(qgetenv("VELMORA_PROGRAM_DIR")), m_hadPrevious(qEnvironmentVariableIsSet("VELMORA_PROGRAM_DIR"))
+    : m_previous(qgetenv("VELMORA_PROGRAM_DIR"))
+    , m_hadPrevious(qEnvironmentVariableIsSet("VELMORA_PROGRAM_DIR"))
 {
     m_path = QDir::tempPath() + QStringLiteral("/velmora-test-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(m_path);
@@ -65,3 +69,5 @@ TestProgramDir::~TestProgramDir()
         qunsetenv("VELMORA_PROGRAM_DIR");
     QDir(m_path).removeRecursively();
 }
+
+} // namespace velmora::test

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QString>
+
+namespace velmora::test {
 
 // Small file helpers for fixtures.
 QByteArray readFileBytes(const QString& path);
@@ -29,3 +33,5 @@ private:
 
 // The directory the built program and its data files sit in.
 QString builtProgramDir();
+
+} // namespace velmora::test

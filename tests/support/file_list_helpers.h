@@ -1,11 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
+namespace velmora::test {
 
 // Selects the file list's row with that text the way a click does; fails the test when there is none.
 inline void select(FileManagerPane* pane, const QString& text)
@@ -29,3 +32,5 @@ inline QStringList rows(const FileManagerPane* pane)
         out << pane->lstFile()->text(row);
     return out;
 }
+
+} // namespace velmora::test

@@ -1,6 +1,9 @@
 #include "support/foreign_season_fixture.h"
+#include "namespaces.h"
 
 #include "support/file_fixtures.h"
+
+namespace velmora::test {
 
 ForeignSeasonImage::ForeignSeasonImage(qsizetype size, qsizetype recordSize, char fill)
     : m_bytes(size, fill)
@@ -53,3 +56,5 @@ QStringList sectionKeys(const QString& file, const QString& section)
     }
     return keys;
 }
+
+} // namespace velmora::test

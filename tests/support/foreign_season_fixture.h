@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+namespace velmora::test {
 
 // An image of a foreign season file: `recordSize`-byte records, slot 1 in the first, the whole
 // file `size` bytes, every byte `fill` until something is put into it.
@@ -32,3 +36,5 @@ ForeignSeasonImage season9826Image();
 
 // The keys of one section of a profile file in the order of its lines.
 QStringList sectionKeys(const QString& file, const QString& section);
+
+} // namespace velmora::test

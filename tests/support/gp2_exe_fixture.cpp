@@ -1,4 +1,5 @@
 #include "support/gp2_exe_fixture.h"
+#include "namespaces.h"
 
 #include "game/exe_offsets.h"
 #include "harnix/text_codec.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 
 #include <stdexcept>
+
+namespace velmora::test {
 
 QString writeGp2Exe(const QString& dir, int exeVersion, const QString& fileName)
 {
@@ -51,3 +54,5 @@ QByteArray trackTextBlock(const QStringList& names, const QStringList& countries
         block += texts(countries);
     return block + texts(adjectives);
 }
+
+} // namespace velmora::test

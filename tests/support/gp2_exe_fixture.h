@@ -1,8 +1,12 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+namespace velmora::test {
 
 // A synthetic gp2.exe: a sparse file of the edition's exact size, all zeros except the American
 // edition's version text. Returns the file's path.
@@ -16,3 +20,5 @@ void writeBytesAt(const QString& path, qint64 offset, const QByteArray& bytes);
 // A circuit text block in the game's layout: names, 16 zeros, five copies of the countries each
 // followed by 16 zeros, adjectives, 16 zeros. Texts are Windows-1252; each list holds 16.
 QByteArray trackTextBlock(const QStringList& names, const QStringList& countries, const QStringList& adjectives);
+
+} // namespace velmora::test

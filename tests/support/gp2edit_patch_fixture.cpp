@@ -1,4 +1,5 @@
 #include "support/gp2edit_patch_fixture.h"
+#include "namespaces.h"
 
 #include "game/gp2edit_codes.h"
 #include "game/gp2edit_patch.h"
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+
+namespace velmora::test {
 
 namespace {
 
@@ -52,3 +55,5 @@ void writeGp2EditPatch(
     for (const auto& [code, value] : sections)
         put(offsetOf(code), QByteArray(1, static_cast<char>(value)));
 }
+
+} // namespace velmora::test

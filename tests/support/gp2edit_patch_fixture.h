@@ -1,10 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <utility>
 #include <vector>
+
+namespace velmora::test {
 
 // GP2Edit DOS patch files for tests: the author mark and the section bytes at their offsets, the
 // rest zero. Sections are named by their codes ("CJ ").
@@ -17,3 +21,5 @@ QByteArray gp2EditPatchImage(
 // The same as a sparse file: only the mark and the section bytes are written.
 void writeGp2EditPatch(const QString& path, const QByteArray& signature, const Gp2EditSectionBytes& sections,
     qint64 size = kGp2EditPatchFixtureSize);
+
+} // namespace velmora::test

@@ -1,6 +1,9 @@
 #include "support/info_block_fixture.h"
+#include "namespaces.h"
 
 #include "support/file_fixtures.h"
+
+namespace velmora::test {
 
 QByteArray trackWithHead(const QByteArray& head, qsizetype size)
 {
@@ -18,3 +21,5 @@ QByteArray withJamTail(QByteArray file, const QByteArray& tail)
         file[file.size() - 8 + i] = tail[i];
     return withGp2Checksum(file);
 }
+
+} // namespace velmora::test

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QtGlobal>
+
+namespace velmora::test {
 
 inline constexpr qsizetype kInfoTrackSize = 20000;
 
@@ -11,3 +15,5 @@ QByteArray trackWithHead(const QByteArray& head, qsizetype size = kInfoTrackSize
 
 // The same file with `tail` (three bytes, "jam" for a custom track) at L - 8 and the checksum renewed.
 QByteArray withJamTail(QByteArray file, const QByteArray& tail = "jam");
+
+} // namespace velmora::test

@@ -1,9 +1,12 @@
 #include "support/jam_list_fixture.h"
+#include "namespaces.h"
 
-#include "support/file_fixtures.h"
 #include "harnix/text_codec.h"
+#include "support/file_fixtures.h"
 
 #include <stdexcept>
+
+namespace velmora::test {
 
 QByteArray jamListBytes(const QStringList& names, int countByte)
 {
@@ -29,3 +32,5 @@ QByteArray trackFileWithJamList(const QStringList& names, int countByte, qsizety
     bytes += QByteArray(5, '\0');
     return withGp2Checksum(bytes);
 }
+
+} // namespace velmora::test

@@ -1,8 +1,11 @@
 #include "support/menu_picture_fixture.h"
+#include "namespaces.h"
 
 #include <QtGlobal>
 
 #include <cstdint>
+
+namespace velmora::test {
 
 namespace {
 
@@ -99,3 +102,5 @@ QByteArray gifPictureBytes(int width, int height)
     out.append(';');
     return out;
 }
+
+} // namespace velmora::test

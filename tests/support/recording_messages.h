@@ -1,12 +1,15 @@
 #pragma once
 
 #include "harnix/messages.h"
+#include "namespaces.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+namespace velmora::test {
 
 // Records every message shown and answers questions and input boxes from a queue.
 class RecordingMessages final : public Messages {
@@ -19,23 +22,26 @@ public:
     };
 
     QList<Shown> shown;
-    QList<Answer> answers;                   // taken in order; Ok/Yes when empty
-    QList<std::optional<QString>> inputs;    // taken in order; cancel when empty
+    QList<Answer> answers; // taken in order; Ok/Yes when empty
+    QList<std::optional<QString>> inputs; // taken in order; cancel when empty
     QStringList prompts;
     QStringList inputTitles;
     QStringList inputDefaults;
 
     Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons) override
     {
-        shown.append({text, title, icon, buttons});
+        shown.append({ text, title, icon, buttons });
         if (!answers.isEmpty())
             return answers.takeFirst();
         switch (buttons) {
         case Buttons::Ok:
-        case Buttons::OkCancel: return Answer::Ok;
+        case Buttons::OkCancel:
+            return Answer::Ok;
         case Buttons::YesNo:
-        case Buttons::YesNoCancel: return Answer::Yes;
-        case Buttons::RetryCancel: return Answer::Cancel;
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Cancel;
         }
         return Answer::Cancel;
     }
@@ -56,3 +62,5 @@ public:
         return out;
     }
 };
+
+} // namespace velmora::test

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "harnix/dialogs.h"
+#include "namespaces.h"
 
 #include <QList>
+
+namespace velmora::test {
 
 // Answers file and folder dialogs from queues ("" = cancel) and keeps the requests.
 class ScriptedDialogs final : public Dialogs {
@@ -29,3 +32,5 @@ public:
         return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
     }
 };
+
+} // namespace velmora::test

@@ -1,6 +1,9 @@
 #include "support/state_file_fixture.h"
+#include "namespaces.h"
 
 #include "support/file_fixtures.h"
+
+namespace velmora::test {
 
 quint8 stateFilePatternByte(qsizetype offset)
 {
@@ -16,3 +19,5 @@ QByteArray stateFileBytes(qsizetype size, quint8 quickRace)
         bytes[647] = static_cast<char>(quickRace);
     return withGp2Checksum(bytes);
 }
+
+} // namespace velmora::test

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QByteArray>
 #include <QtGlobal>
+
+namespace velmora::test {
 
 // A plausible size for a synthetic f1gstate.sav: past the last slot's setup records (12786).
 inline constexpr qsizetype kStateFileFixtureSize = 12900;
@@ -13,3 +17,5 @@ QByteArray stateFileBytes(qsizetype size = kStateFileFixtureSize, quint8 quickRa
 
 // The byte the pattern puts at `offset`.
 quint8 stateFilePatternByte(qsizetype offset);
+
+} // namespace velmora::test

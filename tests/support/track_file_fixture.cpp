@@ -1,8 +1,11 @@
 #include "support/track_file_fixture.h"
+#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 
 #include <cstddef>
+
+namespace velmora::test {
 
 namespace {
 
@@ -48,3 +51,5 @@ CarSetup patternSetup(quint8 seed)
     }
     return CarSetup(bytes);
 }
+
+} // namespace velmora::test

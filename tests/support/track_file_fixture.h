@@ -1,11 +1,14 @@
 #pragma once
 
+#include "namespaces.h"
 #include "setup/car_setup.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 
 #include <optional>
+
+namespace velmora::test {
 
 inline constexpr qsizetype kTrackFixtureSize = 20000;
 
@@ -24,3 +27,5 @@ QByteArray trackFileBytes(qsizetype size = kTrackFixtureSize, const std::optiona
 
 // A setup whose every byte differs from DefaultCarSetup(); different seeds give different setups.
 CarSetup patternSetup(quint8 seed);
+
+} // namespace velmora::test

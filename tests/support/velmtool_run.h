@@ -1,10 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+
+namespace velmora::test {
 
 // What one velmtool run printed and returned, without a process.
 struct ToolRun {
@@ -22,5 +25,7 @@ inline ToolRun velmtool(const QStringList& args)
     const int code = runVelmtool(args, outStream, errStream);
     outStream.flush();
     errStream.flush();
-    return {code, out, err};
+    return { code, out, err };
 }
+
+} // namespace velmora::test

@@ -1,10 +1,13 @@
 #include "support/zip_contents.h"
+#include "namespaces.h"
 
 #include <QFile>
 
 #include <zip.h>
 
 #include <stdexcept>
+
+namespace velmora::test {
 
 QMap<QString, QByteArray> zipContents(const QString& path)
 {
@@ -36,3 +39,5 @@ QMap<QString, QByteArray> zipContents(const QString& path)
     zip_close(zip);
     return entries;
 }
+
+} // namespace velmora::test

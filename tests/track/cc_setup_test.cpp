@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "track/cc_setup.h"
 
 #include "support/cc_track_fixture.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+
+namespace velmora::test {
 
 namespace {
 
@@ -313,3 +316,5 @@ TEST_F(CCSetupFileTest, RecordWritesNeverLeaveTheFile)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,11 +1,14 @@
+#include "namespaces.h"
 #include "track/checksum_view.h"
 
-#include "support/file_fixtures.h"
 #include "harnix/runtime_error.h"
+#include "support/file_fixtures.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -16,9 +19,9 @@ TEST(ChecksumView, ShowsBothWordsInUpperCaseHexWithoutLeadingZeros)
         const char* expected;
     };
     const Case cases[] = {
-        {QByteArray("\x34\x12\xCD\xAB", 4), "Checksum1=1234 (34 12)\nChecksum2=ABCD (CD AB)"},
-        {QByteArray("\x05\x00\x00\x00", 4), "Checksum1=5 (5 0)\nChecksum2=0 (0 0)"},
-        {QByteArray("\xFF\xFF\x0A\x80", 4), "Checksum1=FFFF (FF FF)\nChecksum2=800A (A 80)"},
+        { QByteArray("\x34\x12\xCD\xAB", 4), "Checksum1=1234 (34 12)\nChecksum2=ABCD (CD AB)" },
+        { QByteArray("\x05\x00\x00\x00", 4), "Checksum1=5 (5 0)\nChecksum2=0 (0 0)" },
+        { QByteArray("\xFF\xFF\x0A\x80", 4), "Checksum1=FFFF (FF FF)\nChecksum2=800A (A 80)" },
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("track.dat"));
@@ -39,3 +42,5 @@ TEST(ChecksumView, MissingOrShortFilesAreErrors)
 }
 
 } // namespace
+
+} // namespace velmora::test

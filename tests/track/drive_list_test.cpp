@@ -1,6 +1,9 @@
+#include "namespaces.h"
 #include "track/drive_list.h"
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -91,3 +94,5 @@ TEST(DriveList, DriveOfAPath)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,13 +1,16 @@
+#include "namespaces.h"
 #include "track/file_listing.h"
 
-#include "support/file_fixtures.h"
 #include "harnix/runtime_error.h"
+#include "support/file_fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -123,3 +126,5 @@ TEST(ListFiles, FolderKeys)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,13 +1,16 @@
+#include "namespaces.h"
 #include "track/file_rename.h"
 
-#include "support/file_fixtures.h"
 #include "harnix/runtime_error.h"
+#include "support/file_fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -102,3 +105,5 @@ TEST(DeleteTrackFile, RemovesFilesOnly)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,11 +1,12 @@
+#include "namespaces.h"
 #include "track/foreign_season.h"
 
+#include "season/profile.h"
+#include "season/season_document.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/foreign_season_fixture.h"
-#include "season/profile.h"
 #include "support/qt_gtest_printers.h"
-#include "season/season_document.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -298,3 +301,5 @@ TEST_F(ForeignSeasonTest, OpeningAForeignSeasonConvertsItIntoAnUntitledWorkingCo
 }
 
 } // namespace
+
+} // namespace velmora::test

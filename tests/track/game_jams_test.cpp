@@ -1,14 +1,17 @@
+#include "namespaces.h"
 #include "track/game_jams.h"
 
+#include "sample/sample_installation.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
-#include "sample/sample_installation.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -95,3 +98,5 @@ TEST(GameJams, ShippedListCoversTheSampleInstallation)
     EXPECT_GT(game, 0);
     EXPECT_GT(custom, 0);
 }
+
+} // namespace velmora::test

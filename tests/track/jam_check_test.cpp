@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "track/jam_check.h"
 
 #include "support/error_of.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -137,3 +140,5 @@ TEST_F(JamCheckTest, AnUnreadableJamListIsAnError)
         EXPECT_EQ(errorOf([&] { CheckJam(path, gp2()); }), c.error);
     }
 }
+
+} // namespace velmora::test

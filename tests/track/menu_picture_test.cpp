@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "track/menu_picture.h"
 
 #include "support/file_fixtures.h"
@@ -6,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -88,3 +91,5 @@ TEST(MenuPicture, ExtremeHeaderValuesAreNoPicture)
 }
 
 } // namespace
+
+} // namespace velmora::test

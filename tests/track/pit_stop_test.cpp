@@ -1,17 +1,20 @@
+#include "namespaces.h"
 #include "track/pit_stop.h"
 
-#include "track/cc_setup.h"
+#include "sample/sample_installation.h"
 #include "support/cc_track_fixture.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
-#include "sample/sample_installation.h"
+#include "track/cc_setup.h"
 #include "track/track_record_file.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -213,3 +216,5 @@ TEST(PitStop, SampleTracksCarryBothRecordsAsTheyAreRead)
 }
 
 } // namespace
+
+} // namespace velmora::test

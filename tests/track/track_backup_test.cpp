@@ -1,8 +1,9 @@
+#include "namespaces.h"
 #include "track/track_backup.h"
 
+#include "corvex/jam_cipher.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
-#include "corvex/jam_cipher.h"
 #include "support/jam_list_fixture.h"
 #include "support/qt_gtest_printers.h"
 #include "support/zip_contents.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -241,3 +244,5 @@ TEST(BackupNames, ProposedZipNameReplacesTheLastThreeCharacters)
 }
 
 } // namespace
+
+} // namespace velmora::test

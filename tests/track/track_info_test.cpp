@@ -1,9 +1,10 @@
+#include "namespaces.h"
 #include "track/track_info.h"
 
+#include "harnix/runtime_error.h"
 #include "support/file_fixtures.h"
 #include "support/info_block_fixture.h"
 #include "support/qt_gtest_printers.h"
-#include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -378,3 +381,5 @@ TEST_F(TrackInfoTest, FilesTooShortForTheBlockAreRefused)
 }
 
 } // namespace
+
+} // namespace velmora::test

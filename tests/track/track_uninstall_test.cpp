@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "track/track_uninstall.h"
 
 #include "support/error_of.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -139,3 +142,5 @@ TEST_F(UninstallTest, NothingIsDeletedWhenTheListsCannotBeRead)
 }
 
 } // namespace
+
+} // namespace velmora::test

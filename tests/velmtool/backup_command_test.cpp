@@ -1,7 +1,8 @@
+#include "namespaces.h"
 #include "support/velmtool_run.h"
 
-#include "support/file_fixtures.h"
 #include "corvex/jam_cipher.h"
+#include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
 #include "support/qt_gtest_printers.h"
 #include "support/zip_contents.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -94,3 +97,5 @@ TEST_F(BackupCommandTest, JamConvertWritesTheJadFormBesideTheJamFile)
 }
 
 } // namespace
+
+} // namespace velmora::test

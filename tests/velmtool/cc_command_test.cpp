@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "support/cc_track_fixture.h"
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -115,3 +118,5 @@ TEST_F(CcCommandTest, AMissingFileOrWrongArgumentsFail)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,7 +1,8 @@
+#include "namespaces.h"
 #include "support/velmtool_run.h"
 
-#include "season/profile.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
 #include "season/season_file.h"
 
 #include "support/file_fixtures.h"
@@ -18,6 +19,8 @@
 
 #include <functional>
 #include <initializer_list>
+
+namespace velmora::test {
 
 namespace {
 
@@ -190,3 +193,5 @@ TEST_F(ExportCommandTest, Failures)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,7 +1,8 @@
+#include "namespaces.h"
 #include "support/velmtool_run.h"
 
-#include "harnix/cls_reg.h"
 #include "game/game_install.h"
+#include "harnix/cls_reg.h"
 #include "sample/sample_installation.h"
 
 #include "support/file_fixtures.h"
@@ -17,6 +18,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -162,8 +165,8 @@ TEST(GameCommand, ShowListsTheSameValuesAsIniSections)
     writeSampleInstallation(dir.path(), SampleInstallationOptions {});
     const ToolRun run = velmtool({ QStringLiteral("game"), QStringLiteral("show"), dir.path() });
     ASSERT_EQ(run.code, 0);
-    EXPECT_TRUE(
-        run.out.contains(QStringLiteral("\n[Track 1]\nName=Autodromo Jose Carlos Pace\nCountry=Brazil\nAdjective=Brazilian \n")));
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("\n[Track 1]\nName=Autodromo Jose Carlos Pace\nCountry=Brazil\nAdjective=Brazilian \n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("\n[Misc]\nPoint=")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("Quick=5\n\n[Player]\n")));
 }
@@ -298,3 +301,5 @@ TEST(GameCommand, IfUnconfiguredWritesAndConfiguresOnlyWithoutAGameDirectory)
 }
 
 } // namespace
+
+} // namespace velmora::test

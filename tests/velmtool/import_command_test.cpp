@@ -1,10 +1,11 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "game/exe_offsets.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
-#include "season/profile.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
 #include "season/season_file.h"
 
 #include "support/file_fixtures.h"
@@ -16,6 +17,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -180,3 +183,5 @@ TEST_F(ImportCommandTest, SettingsExportWithUnknownEditionMovesOnlyTheQuickRace)
 }
 
 } // namespace
+
+} // namespace velmora::test

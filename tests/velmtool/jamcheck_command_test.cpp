@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
 #include "support/qt_gtest_printers.h"
@@ -6,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 TEST(JamCheckCommand, PrintsTheDialogsLines)
 {
@@ -55,3 +58,5 @@ TEST(JamCheckCommand, Failures)
         EXPECT_FALSE(run.err.isEmpty());
     }
 }
+
+} // namespace velmora::test

@@ -1,9 +1,10 @@
+#include "namespaces.h"
 #include "support/velmtool_run.h"
 
-#include "support/file_fixtures.h"
-#include "season/profile.h"
-#include "support/qt_gtest_printers.h"
 #include "laptime/rec_file.h"
+#include "season/profile.h"
+#include "support/file_fixtures.h"
+#include "support/qt_gtest_printers.h"
 #include "support/state_file_fixture.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace velmora::test {
 
 namespace {
 
@@ -145,3 +148,5 @@ TEST_F(LapsCommand, RecRefusesShortFilesAndMissingSeasons)
 }
 
 } // namespace
+
+} // namespace velmora::test

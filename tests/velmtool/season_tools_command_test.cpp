@@ -1,9 +1,10 @@
+#include "namespaces.h"
+#include "season/profile.h"
+#include "season/season_document.h"
 #include "support/file_fixtures.h"
 #include "support/foreign_season_fixture.h"
 #include "support/info_block_fixture.h"
-#include "season/profile.h"
 #include "support/qt_gtest_printers.h"
-#include "season/season_document.h"
 #include "support/velmtool_run.h"
 
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -107,3 +110,5 @@ TEST_F(SeasonToolsCommandTest, RandomRefusesTooFewTracksAndBadArguments)
 }
 
 } // namespace
+
+} // namespace velmora::test

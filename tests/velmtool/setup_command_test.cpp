@@ -1,17 +1,20 @@
+#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "setup/car_setup.h"
+#include "setup/setup_file.h"
+#include "setup/track_setup_area.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
-#include "setup/setup_file.h"
 #include "support/track_file_fixture.h"
-#include "setup/track_setup_area.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -203,3 +206,5 @@ TEST_F(SetupCommandTest, WrongArgumentsAndFilesFail)
 }
 
 } // namespace
+
+} // namespace velmora::test

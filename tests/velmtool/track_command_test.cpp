@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "support/file_fixtures.h"
@@ -8,6 +9,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -135,3 +138,5 @@ TEST(TrackCommand, SetInfoFailsWhenTheChecksumCannotBeRenewed)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "support/file_fixtures.h"
@@ -7,18 +8,20 @@
 
 #include <gtest/gtest.h>
 
+namespace velmora::test {
+
 namespace {
 
 TEST(Velmtool, HelpListsTheCommandsAndWrongUseExitsWithTwo)
 {
-    const ToolRun help = velmtool({QStringLiteral("--help")});
+    const ToolRun help = velmtool({ QStringLiteral("--help") });
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("checksum write")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("ini set")));
 
     EXPECT_EQ(velmtool({}).code, 2);
-    EXPECT_EQ(velmtool({QStringLiteral("nonsense")}).code, 2);
-    const ToolRun missingArg = velmtool({QStringLiteral("ini"), QStringLiteral("get"), QStringLiteral("f")});
+    EXPECT_EQ(velmtool({ QStringLiteral("nonsense") }).code, 2);
+    const ToolRun missingArg = velmtool({ QStringLiteral("ini"), QStringLiteral("get"), QStringLiteral("f") });
     EXPECT_EQ(missingArg.code, 2);
     EXPECT_TRUE(missingArg.err.contains(QStringLiteral("Usage: velmtool ini get FILE SECTION KEY")));
 }
@@ -29,32 +32,35 @@ TEST(Velmtool, ChecksumWriteThenShow)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f1ct01.dat"));
     writeFileBytes(path, QByteArray("\x01\x02\x03\0\0\0\0", 7));
-    EXPECT_EQ(velmtool({QStringLiteral("checksum"), QStringLiteral("write"), path}).code, 0);
-    const ToolRun shown = velmtool({QStringLiteral("checksum"), QStringLiteral("show"), path});
+    EXPECT_EQ(velmtool({ QStringLiteral("checksum"), QStringLiteral("write"), path }).code, 0);
+    const ToolRun shown = velmtool({ QStringLiteral("checksum"), QStringLiteral("show"), path });
     EXPECT_EQ(shown.code, 0);
     EXPECT_EQ(shown.out, QStringLiteral("Checksum1=6 (6 0)\nChecksum2=53 (53 0)\n"));
 
     const QString tiny = dir.filePath(QStringLiteral("tiny.dat"));
     writeFileBytes(tiny, QByteArray("ab"));
-    const ToolRun failed = velmtool({QStringLiteral("checksum"), QStringLiteral("write"), tiny});
+    const ToolRun failed = velmtool({ QStringLiteral("checksum"), QStringLiteral("write"), tiny });
     EXPECT_EQ(failed.code, 1);
     EXPECT_TRUE(failed.err.contains(QStringLiteral("Error when writing checksum to file")));
-    EXPECT_EQ(velmtool({QStringLiteral("checksum"), QStringLiteral("show"), dir.filePath(QStringLiteral("no"))}).code, 1);
+    EXPECT_EQ(
+        velmtool({ QStringLiteral("checksum"), QStringLiteral("show"), dir.filePath(QStringLiteral("no")) }).code, 1);
 }
 
 TEST(Velmtool, IniSetAndGet)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.vls"));
-    EXPECT_EQ(velmtool({QStringLiteral("ini"), QStringLiteral("set"), path, QStringLiteral("Track 1"),
-                        QStringLiteral("Name"), QStringLiteral("Monza")})
+    EXPECT_EQ(velmtool({ QStringLiteral("ini"), QStringLiteral("set"), path, QStringLiteral("Track 1"),
+                           QStringLiteral("Name"), QStringLiteral("Monza") })
                   .code,
-              0);
+        0);
     EXPECT_EQ(readFileBytes(path), QByteArray("[Track 1]\r\nName=Monza\r\n"));
-    const ToolRun got = velmtool({QStringLiteral("ini"), QStringLiteral("get"), path, QStringLiteral("track 1"),
-                              QStringLiteral("NAME")});
+    const ToolRun got = velmtool(
+        { QStringLiteral("ini"), QStringLiteral("get"), path, QStringLiteral("track 1"), QStringLiteral("NAME") });
     EXPECT_EQ(got.code, 0);
     EXPECT_EQ(got.out, QStringLiteral("Monza\n"));
 }
 
 } // namespace
+
+} // namespace velmora::test

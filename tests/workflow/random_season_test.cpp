@@ -1,11 +1,12 @@
+#include "namespaces.h"
 #include "workflow/random_season.h"
 
-#include "support/file_fixtures.h"
-#include "support/info_block_fixture.h"
 #include "season/profile.h"
-#include "support/qt_gtest_printers.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
+#include "support/file_fixtures.h"
+#include "support/info_block_fixture.h"
+#include "support/qt_gtest_printers.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -222,3 +225,5 @@ TEST_F(RandomSeasonTest, FewerThanSixteenTracksChangeNothing)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,17 +1,18 @@
+#include "namespaces.h"
 #include "workflow/season_export.h"
 
-#include "harnix/cls_file.h"
+#include "corvex/gp2_checksum.h"
 #include "game/device_region.h"
 #include "game/exe_offsets.h"
 #include "game/exe_tables.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
-#include "corvex/gp2_checksum.h"
-#include "season/misc_settings.h"
-#include "season/profile.h"
+#include "harnix/cls_file.h"
 #include "harnix/runtime_error.h"
 #include "sample/sample_installation.h"
+#include "season/misc_settings.h"
+#include "season/profile.h"
 #include "season/season_file.h"
 #include "setup/setup_to_game_state.h"
 
@@ -39,6 +40,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace velmora::test {
 
 namespace {
 
@@ -409,10 +412,12 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
         std::function<void()> spoil;
         int error;
     } cases[] = {
-        { "names too long for the text block", [&] {
-             for (int slot = 1; slot <= 16; ++slot)
-                 set(slot, "Name", QString(200, QLatin1Char('x')));
-         }, 6 },
+        { "names too long for the text block",
+            [&] {
+                for (int slot = 1; slot <= 16; ++slot)
+                    set(slot, "Name", QString(200, QLatin1Char('x')));
+            },
+            6 },
         { "laps that are no number", [&] { set(5, "Laps", QStringLiteral("abc")); }, 13 },
         { "a lap record date that is no date", [&] { set(9, "RDate", QStringLiteral("someday")); }, 13 },
         { "a picture path with &", [&] { set(3, "BPic", newFile(QStringLiteral("a&b.bmp"))); }, 5 },
@@ -594,3 +599,5 @@ TEST_F(SeasonExportTest, InitialOptionsAreTheDialogBoxes)
 }
 
 } // namespace
+
+} // namespace velmora::test

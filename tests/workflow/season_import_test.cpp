@@ -1,11 +1,12 @@
+#include "namespaces.h"
 #include "workflow/season_import.h"
 
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
-#include "season/profile.h"
 #include "harnix/runtime_error.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
 #include "season/season_file.h"
 
 #include "support/file_fixtures.h"
@@ -22,6 +23,8 @@
 
 #include <map>
 #include <utility>
+
+namespace velmora::test {
 
 namespace {
 
@@ -306,3 +309,5 @@ TEST_F(SeasonImportTest, MissingGp2ExeIsFileNotFound)
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,12 +1,13 @@
+#include "namespaces.h"
 #include "workflow/settings_transfer.h"
 
 #include "game/device_region.h"
 #include "game/exe_offsets.h"
 #include "game/game_install.h"
 #include "game/game_state_file.h"
-#include "season/profile.h"
 #include "harnix/runtime_error.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
 #include "season/season_file.h"
 
 #include "support/file_fixtures.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace velmora::test {
 
 namespace {
 
@@ -191,3 +194,5 @@ TEST_F(SettingsTransferTest, ImportStoresWhatNoControlShowsAndKeepsUndecidedSwit
 }
 
 } // namespace
+
+} // namespace velmora::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -7,6 +9,8 @@
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+namespace velmora::tool {
 
 class TerminalMessages;
 
@@ -30,8 +34,8 @@ public:
 };
 
 struct Command {
-    QStringList words;  // {"checksum", "write"}
-    QString arguments;  // "FILE"
+    QStringList words; // {"checksum", "write"}
+    QString arguments; // "FILE"
     QString summary;
     std::function<int(CommandContext&)> run; // exit code
 };
@@ -55,3 +59,5 @@ std::vector<Command> allCommands();
 
 // Runs velmtool with the given arguments (without the program name); returns the exit code.
 int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace velmora::tool

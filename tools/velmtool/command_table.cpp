@@ -1,9 +1,12 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "velmtool/terminal_messages.h"
 
 #include "harnix/messages.h"
 #include "harnix/runtime_error.h"
+
+namespace velmora::tool {
 
 bool CommandContext::takeFlag(const QString& name)
 {
@@ -60,8 +63,8 @@ void printHelp(QTextStream& out, const std::vector<Command>& commands)
 int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const std::vector<Command> commands = allCommands();
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")
-        || arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")
+        || arguments.first() == QLatin1String("help")) {
         printHelp(arguments.isEmpty() ? err : out, commands);
         return arguments.isEmpty() ? 2 : 0;
     }
@@ -77,7 +80,7 @@ int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err
         return 2;
     }
     TerminalMessages messages(err);
-    CommandContext context{arguments.mid(match->words.size()), out, err, messages};
+    CommandContext context { arguments.mid(match->words.size()), out, err, messages };
     messages.setAssumeYes(context.takeFlag(QStringLiteral("--yes")));
     try {
         return match->run(context);
@@ -93,3 +96,5 @@ int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err
         return 1;
     }
 }
+
+} // namespace velmora::tool

@@ -1,15 +1,18 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
 #include "game/corvex_library.h"
-#include "track/jam_entries.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
+#include "track/jam_entries.h"
 #include "track/track_backup.h"
 #include "track/track_uninstall.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -66,7 +69,7 @@ int jamConvert(CommandContext& c)
     const QFileInfo source(path);
     if (!source.isFile())
         throw RuntimeError(ErrorCode::FileNotFound, QStringLiteral("File not found: ") + path);
-    corvex::convertFile(path);
+    corvex_library::convertFile(path);
     // Corvex does not say whether it worked; the .jad form has the jam file's length.
     const QString jad = jadName(path);
     if (!QFileInfo(jad).isFile() || QFileInfo(jad).size() != source.size())
@@ -89,3 +92,5 @@ void addBackupCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("jam"), QStringLiteral("convert") }, QStringLiteral("FILE"),
         QStringLiteral("write the .jad form of a jam file beside it"), jamConvert });
 }
+
+} // namespace velmora::tool

@@ -1,14 +1,17 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 
+#include "harnix/runtime_error.h"
 #include "track/cc_setup.h"
 #include "track/pit_stop.h"
-#include "harnix/runtime_error.h"
 #include "track/track_record_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <optional>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -167,3 +170,5 @@ void addCcCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("track"), QStringLiteral("cc") }, QStringLiteral("TRACK [--json]"),
         QStringLiteral("print the computer cars' setup and pit-stop strategy of a track file"), trackCc });
 }
+
+} // namespace velmora::tool

@@ -1,23 +1,26 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "velmtool/terminal_messages.h"
 
-#include "harnix/cls_file.h"
-#include "harnix/dialogs.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
-#include "season/profile.h"
+#include "harnix/cls_file.h"
+#include "harnix/dialogs.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
+#include "season/profile.h"
 #include "season/season_document.h"
-#include "workflow/season_export.h"
 #include "season/season_file.h"
+#include "workflow/season_export.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <array>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -161,3 +164,5 @@ void addExportCommands(std::vector<Command>& commands)
                        "times,settings,qsetup,rsetup,gp2edit] [--bat DIR]"),
         QStringLiteral("install a season into a GP2 directory, as File > Export > Data to Gp2 does"), seasonExport });
 }
+
+} // namespace velmora::tool

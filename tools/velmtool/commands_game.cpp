@@ -1,11 +1,12 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 
-#include "harnix/cls_reg.h"
 #include "game/exe_tables.h"
-#include "harnix/file_access.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
+#include "harnix/cls_reg.h"
+#include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 #include "sample/sample_installation.h"
 
@@ -16,6 +17,8 @@
 #include <QJsonDocument>
 
 #include <utility>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -258,3 +261,5 @@ void addGameCommands(std::vector<Command>& commands)
         { { QStringLiteral("demo") }, QStringLiteral("DIR [--edition N] [--upper-case] [--if-unconfigured]"),
             QStringLiteral("write a sample GP2 installation to try the program on"), demo });
 }
+
+} // namespace velmora::tool

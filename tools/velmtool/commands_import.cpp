@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
@@ -5,14 +6,16 @@
 #include "game/game_paths.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
+#include "season/staged_season.h"
 #include "workflow/season_import.h"
 #include "workflow/settings_transfer.h"
-#include "season/staged_season.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <optional>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -179,3 +182,5 @@ void addImportCommands(std::vector<Command>& commands)
         { { QStringLiteral("settings"), QStringLiteral("import") }, QStringLiteral("SEASON.vls --gp2 DIR"),
             QStringLiteral("read the game settings of gp2.exe and f1gstate.sav into a season file"), settingsImport });
 }
+
+} // namespace velmora::tool

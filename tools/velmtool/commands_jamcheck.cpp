@@ -1,9 +1,12 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 
-#include "track/jam_check.h"
 #include "harnix/runtime_error.h"
+#include "track/jam_check.h"
 
 #include <QFileInfo>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -30,3 +33,5 @@ void addJamCheckCommands(std::vector<Command>& commands)
         QStringLiteral("print which jam files of a track the Gp2 directory holds, as Jam Check lists them"),
         trackJamCheck });
 }
+
+} // namespace velmora::tool

@@ -1,9 +1,10 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "harnix/cls_lap_time.h"
+#include "harnix/runtime_error.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/rec_file.h"
-#include "harnix/runtime_error.h"
 #include "velmtool/terminal_messages.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -156,3 +159,5 @@ void addLapCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("rec"), QStringLiteral("import") }, QStringLiteral("IN.rec SEASON.vls"),
         QStringLiteral("read a lap record file into the season's lap records"), recImport });
 }
+
+} // namespace velmora::tool

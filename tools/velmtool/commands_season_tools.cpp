@@ -1,13 +1,14 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 
+#include "harnix/program_dir.h"
+#include "harnix/runtime_error.h"
 #include "season/adjective_list.h"
+#include "season/profile.h"
+#include "season/season_file.h"
 #include "track/file_listing.h"
 #include "track/foreign_season.h"
-#include "season/profile.h"
-#include "harnix/program_dir.h"
 #include "workflow/random_season.h"
-#include "harnix/runtime_error.h"
-#include "season/season_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QTemporaryFile>
 
 #include <filesystem>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -138,3 +141,5 @@ void addSeasonToolCommands(std::vector<Command>& commands)
         { { QStringLiteral("season"), QStringLiteral("random") }, QStringLiteral("DIR OUT.vls [--seed N]"),
             QStringLiteral("a season of 16 tracks drawn at random from the tracks of DIR"), seasonRandom });
 }
+
+} // namespace velmora::tool

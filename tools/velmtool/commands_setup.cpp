@@ -1,15 +1,18 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
+#include "game/write_checksum.h"
 #include "setup/car_setup.h"
 #include "setup/setup_fields.h"
 #include "setup/setup_file.h"
 #include "setup/track_setup_area.h"
-#include "game/write_checksum.h"
 
 #include <QList>
 
 #include <optional>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -148,3 +151,5 @@ void addSetupCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("setup"), QStringLiteral("remove") }, QStringLiteral("TRACK"),
         QStringLiteral("remove a track file's player car setups and renew its checksum"), setupRemove });
 }
+
+} // namespace velmora::tool

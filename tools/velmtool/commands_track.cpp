@@ -1,13 +1,16 @@
+#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
+#include "game/write_checksum.h"
 #include "harnix/program_dir.h"
 #include "track/track_info.h"
 #include "track/track_info_fields.h"
-#include "game/write_checksum.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+namespace velmora::tool {
 
 namespace {
 
@@ -90,3 +93,5 @@ void addTrackCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("track"), QStringLiteral("set-info") }, QStringLiteral("FILE KEY=VALUE..."),
         QStringLiteral("replace #GP2INFO fields of a track file and renew its checksum"), trackSetInfo });
 }
+
+} // namespace velmora::tool

@@ -1,4 +1,7 @@
 #include "velmtool/terminal_messages.h"
+#include "namespaces.h"
+
+namespace velmora::tool {
 
 Messages::Answer TerminalMessages::show(const QString& text, const QString& /*title*/, Icon icon, Buttons buttons)
 {
@@ -20,9 +23,11 @@ Messages::Answer TerminalMessages::show(const QString& text, const QString& /*ti
     return Answer::Cancel;
 }
 
-std::optional<QString> TerminalMessages::input(const QString& prompt, const QString& /*title*/,
-                                               const QString& defaultText)
+std::optional<QString> TerminalMessages::input(
+    const QString& prompt, const QString& /*title*/, const QString& defaultText)
 {
     m_err << prompt << " [" << defaultText << "]\n";
     return defaultText;
 }
+
+} // namespace velmora::tool

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "harnix/messages.h"
+#include "namespaces.h"
 
 #include <QTextStream>
+
+namespace velmora::tool {
 
 // Messages on the terminal: texts go to stderr; questions take "--yes" as their answer, else No.
 class TerminalMessages final : public Messages {
 public:
-    explicit TerminalMessages(QTextStream& err) : m_err(err) {}
+    explicit TerminalMessages(QTextStream& err)
+        : m_err(err)
+    {
+    }
 
     void setAssumeYes(bool yes) { m_assumeYes = yes; }
     // True once an error or a critical message was shown; commands exit 1 then.
@@ -21,3 +27,5 @@ private:
     bool m_assumeYes = false;
     bool m_sawFailure = false;
 };
+
+} // namespace velmora::tool

@@ -1,10 +1,13 @@
 #include "game/ui/add_exe.h"
+#include "namespaces.h"
 
-#include "harnix/cls_file.h"
-#include "game/ui/gp2edit_dialog.h"
 #include "game/gp2edit_patch.h"
+#include "game/ui/gp2edit_dialog.h"
+#include "harnix/cls_file.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
+
+namespace velmora::game::ui {
 
 namespace {
 
@@ -49,3 +52,5 @@ void AddExe(const AddExeHost& host, const ShowGp2EditDialog& show)
     else
         dialog.exec();
 }
+
+} // namespace velmora::game::ui

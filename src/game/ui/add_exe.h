@@ -1,13 +1,25 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 
 #include <functional>
 
-class Messages;
 class QWidget;
+
+namespace velmora::harnix {
+class Messages;
+}
+namespace velmora::harnix {
 class clsFile;
+}
+namespace velmora::harnix {
 class clsReg;
+}
+
+namespace velmora::game::ui {
+
 class frmGP2Edit;
 
 // What "A&dd/Edit Gp2Edit File..." works with.
@@ -26,3 +38,5 @@ using ShowGp2EditDialog = std::function<void(frmGP2Edit&)>;
 // then shows frmGP2Edit. Errors end in the standard error box (source "AddExe()"). An attached
 // file that can no longer be read is reported and the dialog still shown, so it can be removed.
 void AddExe(const AddExeHost& host, const ShowGp2EditDialog& show = {});
+
+} // namespace velmora::game::ui

@@ -1,8 +1,11 @@
 #include "game/ui/aid_pictures.h"
+#include "namespaces.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+
+namespace velmora::game::ui {
 
 namespace {
 
@@ -62,3 +65,5 @@ QPixmap aidPicture(int aid, bool on)
     painter.end();
     return QPixmap::fromImage(image);
 }
+
+} // namespace velmora::game::ui

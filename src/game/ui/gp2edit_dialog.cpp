@@ -1,4 +1,5 @@
 #include "game/ui/gp2edit_dialog.h"
+#include "namespaces.h"
 
 #include "game/gp2edit_patch.h"
 #include "harnix/messages.h"
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <utility>
+
+namespace velmora::game::ui {
 
 namespace {
 
@@ -123,3 +126,5 @@ void frmGP2Edit::cmdRemove_Click()
     if (removed)
         accept();
 }
+
+} // namespace velmora::game::ui

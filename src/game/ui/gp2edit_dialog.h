@@ -1,12 +1,19 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QDialog>
 #include <QString>
 
-class Messages;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::game::ui {
 
 // frmGP2Edit: the sections of the season's GP2Edit patch file, a ticked one applied by the export.
 // It works on [Misc] ExePath and Exe of the working copy.
@@ -38,3 +45,5 @@ private:
     QLabel* m_warning;
     QPushButton* m_save;
 };
+
+} // namespace velmora::game::ui

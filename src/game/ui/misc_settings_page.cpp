@@ -1,4 +1,5 @@
 #include "game/ui/misc_settings_page.h"
+#include "namespaces.h"
 
 #include "game/ui/aid_pictures.h"
 #include "harnix/messages.h"
@@ -16,6 +17,8 @@
 
 #include <initializer_list>
 #include <iterator>
+
+namespace velmora::game::ui {
 
 namespace {
 
@@ -165,7 +168,7 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     global->setObjectName(QStringLiteral("fraGlobal"));
     auto* playerGrid = new QGridLayout(player);
     auto* globalGrid = new QGridLayout(global);
-    for (QGridLayout* grid : {playerGrid, globalGrid}) {
+    for (QGridLayout* grid : { playerGrid, globalGrid }) {
         grid->setContentsMargins(6, 4, 6, 4);
         grid->setHorizontalSpacing(4);
         grid->setVerticalSpacing(2);
@@ -361,3 +364,5 @@ void MiscSettingsPage::setAid(QLabel* image, bool on)
     image->setProperty(stateProperty, on ? QStringLiteral("On") : QStringLiteral("Off"));
     image->setPixmap(aidPicture(aid, on));
 }
+
+} // namespace velmora::game::ui

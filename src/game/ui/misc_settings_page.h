@@ -1,15 +1,21 @@
 #pragma once
 
+#include "namespaces.h"
 #include "season/misc_settings.h"
 
 #include <QList>
 #include <QWidget>
 
-class Messages;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
+
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::game::ui {
 
 // The "Misc Settings" page (frame fraMisc): player car, global settings and the driving-aid grid.
 class MiscSettingsPage : public QWidget {
@@ -57,3 +63,5 @@ private:
     QPushButton* m_import = nullptr;
     QPushButton* m_default = nullptr;
 };
+
+} // namespace velmora::game::ui

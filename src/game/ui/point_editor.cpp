@@ -1,9 +1,10 @@
 #include "game/ui/point_editor.h"
+#include "namespaces.h"
 
 #include "controls/digits_only.h"
+#include "controls/select_all_text.h"
 #include "harnix/messages.h"
 #include "season/season_file.h"
-#include "controls/select_all_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace velmora::game::ui {
 
 namespace {
 
@@ -111,7 +114,7 @@ QStringList frmPoint::boxTexts() const
 void frmPoint::LoadPoints()
 {
     runGuarded(m_messages, QStringLiteral("LoadPoints()"), [this] {
-        const QStringList texts = ::LoadPoints(m_workingCopy);
+        const QStringList texts = season::LoadPoints(m_workingCopy);
         for (int i = 0; i < kPlaces; ++i)
             m_boxes.at(i)->setText(i < texts.size() ? texts.at(i) : QString());
     });
@@ -147,3 +150,5 @@ void frmPoint::showEvent(QShowEvent* event)
         LoadPoints();
     QDialog::showEvent(event);
 }
+
+} // namespace velmora::game::ui

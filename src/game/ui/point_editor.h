@@ -1,13 +1,20 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class Messages;
 class QLineEdit;
 class QPushButton;
+
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::game::ui {
 
 // frmPoint, "Point Editor": the points for places 1 to 26 of [Misc] Point, edited in 26 boxes.
 // The boxes are a copy; the season changes only on "&Close".
@@ -39,3 +46,5 @@ private:
     QString m_workingCopy;
     QList<QLineEdit*> m_boxes;
 };
+
+} // namespace velmora::game::ui

@@ -1,9 +1,10 @@
 #include "game/ui/reset_records_dialog.h"
+#include "namespaces.h"
 
 #include "controls/entry_masks.h"
+#include "controls/select_all_text.h"
 #include "harnix/messages.h"
 #include "season/season_file.h"
-#include "controls/select_all_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace velmora::game::ui {
 
 namespace {
 
@@ -90,3 +93,5 @@ void frmReset::cmdOK_Click()
         }))
         accept();
 }
+
+} // namespace velmora::game::ui

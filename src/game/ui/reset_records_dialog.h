@@ -1,12 +1,19 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
 
-class Messages;
 class QLineEdit;
 class QPushButton;
+
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::game::ui {
 
 // frmReset, "Reset Records": one driver, team, time and date for both lap records of every slot.
 class frmReset : public QDialog {
@@ -27,3 +34,5 @@ private:
     QLineEdit* m_time;
     QLineEdit* m_date;
 };
+
+} // namespace velmora::game::ui

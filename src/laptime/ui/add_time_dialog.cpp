@@ -1,10 +1,11 @@
 #include "laptime/ui/add_time_dialog.h"
+#include "namespaces.h"
 
-#include "harnix/cls_lap_time.h"
 #include "controls/entry_masks.h"
-#include "laptime/lap_record_line.h"
-#include "harnix/messages.h"
 #include "controls/select_all_text.h"
+#include "harnix/cls_lap_time.h"
+#include "harnix/messages.h"
+#include "laptime/lap_record_line.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace velmora::laptime::ui {
 
 namespace {
 
@@ -113,3 +116,5 @@ void frmAddTime::cmdSave_Click()
             m_messages, QStringLiteral("cmdSave_Click()"), [this] { m_laps.SaveNew(m_storeFile, recordLine()); }))
         accept();
 }
+
+} // namespace velmora::laptime::ui

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QDialog>
 
-class clsLapTime;
-class Messages;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+namespace velmora::harnix {
+class clsLapTime;
+}
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::laptime::ui {
 
 // frmAddTime, "Add New Time": one lap time typed in and appended to the lap time store.
 class frmAddTime : public QDialog {
@@ -34,3 +43,5 @@ private:
     QPushButton* m_save;
     QPushButton* m_close;
 };
+
+} // namespace velmora::laptime::ui

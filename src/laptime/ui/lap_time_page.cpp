@@ -1,10 +1,11 @@
 #include "laptime/ui/lap_time_page.h"
+#include "namespaces.h"
 
-#include "laptime/ui/add_time_dialog.h"
 #include "harnix/cls_lap_time.h"
+#include "harnix/messages.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/lap_time_list_model.h"
-#include "harnix/messages.h"
+#include "laptime/ui/add_time_dialog.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace velmora::laptime::ui {
 
 namespace {
 
@@ -148,3 +151,5 @@ void LapTimePage::selectPosition(int position)
     m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_list->scrollTo(index);
 }
+
+} // namespace velmora::laptime::ui

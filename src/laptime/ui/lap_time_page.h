@@ -1,14 +1,27 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QString>
 #include <QWidget>
 
-class clsLapTime;
-class LapTimeListModel;
-class Messages;
 class QPushButton;
 class QTreeView;
+
+namespace velmora::harnix {
+class clsLapTime;
+}
+namespace velmora::laptime {
+class LapTimeListModel;
+}
+namespace velmora::harnix {
+class Messages;
+}
+namespace velmora::laptime {
 struct LapRecordFields;
+}
+
+namespace velmora::laptime::ui {
 
 // The content of the "Lap Time Database" page (fraLapTime): the list of stored lap times lstTime,
 // whose rows can be dragged onto the season tree, and the buttons to add and delete times.
@@ -54,3 +67,5 @@ private:
 
 // The text the user is shown when the store holds more times than the list can show.
 QString lapTimeListCutText(qsizetype stored);
+
+} // namespace velmora::laptime::ui

@@ -1,7 +1,8 @@
 #include "season/ui/season_tree.h"
+#include "namespaces.h"
 
-#include "track/file_item_mime.h"
 #include "laptime/lap_time_mime.h"
+#include "track/file_item_mime.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -14,6 +15,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
+
+namespace velmora::season::ui {
 
 namespace {
 
@@ -283,3 +286,5 @@ QIcon SeasonTree::pictureIcon()
 {
     return QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
 }
+
+} // namespace velmora::season::ui

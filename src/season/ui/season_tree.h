@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 class QMimeData;
+
+namespace velmora::season::ui {
 
 // TreeView1: the open season as a root with the 16 track slots below it, and below an occupied
 // slot its track file and menu pictures. Each node carries its key ("r" for the root, "t11".."t26"
@@ -84,3 +88,5 @@ private:
 
     QPersistentModelIndex m_highlight;
 };
+
+} // namespace velmora::season::ui

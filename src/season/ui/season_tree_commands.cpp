@@ -1,16 +1,17 @@
 #include "season/ui/season_tree_commands.h"
+#include "namespaces.h"
 
-#include "track/file_item_mime.h"
-#include "laptime/lap_record_line.h"
-#include "laptime/lap_time_mime.h"
+#include "controls/select_all_text.h"
 #include "harnix/messages.h"
 #include "harnix/number_text.h"
+#include "laptime/lap_record_line.h"
+#include "laptime/lap_time_mime.h"
 #include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
 #include "season/ui/season_tree.h"
-#include "controls/select_all_text.h"
 #include "season/ui/track_data_page.h"
+#include "track/file_item_mime.h"
 #include "track/track_info.h"
 
 #include <QFocusEvent>
@@ -22,6 +23,8 @@
 
 #include <cmath>
 #include <optional>
+
+namespace velmora::season::ui {
 
 namespace {
 
@@ -99,7 +102,7 @@ void SeasonTreeCommands::selectPage(const QString& caption)
 
 void SeasonTreeCommands::LoadTrackData(int slot)
 {
-    const SlotData data = ::LoadTrackData(slot, workingCopy());
+    const SlotData data = season::LoadTrackData(slot, workingCopy());
     m_host.trackData.setSlotData(data);
     // The large picture is loaded first and the small one after it in the same box, so the box
     // ends up with the small picture, or empty when the slot has none.
@@ -110,7 +113,7 @@ void SeasonTreeCommands::LoadTrackData(int slot)
 void SeasonTreeCommands::SaveTrackData(int slot)
 {
     if (slot >= 1 && slot <= 16)
-        ::SaveTrackData(slot, m_host.trackData.slotData(), workingCopy());
+        season::SaveTrackData(slot, m_host.trackData.slotData(), workingCopy());
 }
 
 void SeasonTreeCommands::LoadSeason()
@@ -573,3 +576,5 @@ bool SeasonTreeCommands::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace velmora::season::ui

@@ -1,18 +1,30 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class Messages;
 class QMimeData;
 class QTabWidget;
 class QTreeWidgetItem;
+
+namespace velmora::harnix {
+class Messages;
+}
+namespace velmora::season {
 class SeasonDocument;
+}
+namespace velmora::track {
+struct TrackInfo;
+}
+
+namespace velmora::season::ui {
+
 class SeasonTree;
 class TrackDataPage;
-struct TrackInfo;
 
 // What the tree's commands work on besides the tree; the main window fills it in.
 struct SeasonTreeHost {
@@ -88,3 +100,5 @@ private:
     SeasonTreeHost m_host;
     std::function<QString(qint32 recNr)> m_lapTimeRecord;
 };
+
+} // namespace velmora::season::ui

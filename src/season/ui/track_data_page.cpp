@@ -1,9 +1,10 @@
 #include "season/ui/track_data_page.h"
+#include "namespaces.h"
 
-#include "season/adjective_list.h"
 #include "controls/digits_only.h"
 #include "controls/select_all_text.h"
 #include "controls/up_down.h"
+#include "season/adjective_list.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +16,8 @@
 #include <QStyle>
 
 #include <cmath>
+
+namespace velmora::season::ui {
 
 namespace {
 
@@ -224,3 +227,5 @@ UpDown* TrackDataPage::laps() const
 {
     return m_laps;
 }
+
+} // namespace velmora::season::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "namespaces.h"
 #include "season/slot_data.h"
 
 #include <QWidget>
@@ -7,7 +8,11 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+namespace velmora::controls {
 class UpDown;
+}
+
+namespace velmora::season::ui {
 
 // The "Track Data" page (frame fraData): the fields of the slot shown, no pictures.
 class TrackDataPage : public QWidget {
@@ -66,3 +71,5 @@ private:
     QPushButton* m_saveRace;
     QString m_adjectivIni;
 };
+
+} // namespace velmora::season::ui

@@ -1,13 +1,14 @@
 #include "setup/ui/setup_editor.h"
+#include "namespaces.h"
 
-#include "harnix/cls_file.h"
 #include "controls/digits_only.h"
-#include "harnix/messages.h"
 #include "controls/select_all_text.h"
+#include "game/write_checksum.h"
+#include "harnix/cls_file.h"
+#include "harnix/messages.h"
 #include "setup/setup_fields.h"
 #include "setup/setup_file.h"
 #include "setup/track_setup_area.h"
-#include "game/write_checksum.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace velmora::setup::ui {
 
 namespace {
 
@@ -580,3 +583,5 @@ void frmSetup::done(int result)
     deleteWorkFiles();
     QDialog::done(result);
 }
+
+} // namespace velmora::setup::ui

@@ -1,21 +1,29 @@
 #pragma once
 
-#include "setup/car_setup.h"
 #include "game/game_state_file.h"
+#include "namespaces.h"
+#include "setup/car_setup.h"
 
 #include <QDialog>
 #include <QHash>
 
 #include <functional>
 
-class clsFile;
-class Messages;
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
 class QTabWidget;
+
+namespace velmora::harnix {
+class clsFile;
+}
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::setup::ui {
 
 // frmSetup, the "Gp2 Setup File Editor": one player car setup field by field, saved as the
 // qualifying setup, the race setup or both into one track file.
@@ -120,3 +128,5 @@ private:
     QAction* m_symmetricalEntry = nullptr;
     QHash<QLineEdit*, BoxRule> m_rules;
 };
+
+} // namespace velmora::setup::ui

@@ -1,9 +1,10 @@
 #include "track/ui/cc_settings_dialog.h"
+#include "namespaces.h"
 
-#include "harnix/messages.h"
-#include "track/track_record_file.h"
 #include "controls/up_down.h"
 #include "game/write_checksum.h"
+#include "harnix/messages.h"
+#include "track/track_record_file.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace velmora::track::ui {
 
 namespace {
 
@@ -394,3 +397,5 @@ void frmCCSettings::done(int result)
     }
     QDialog::done(result);
 }
+
+} // namespace velmora::track::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/cc_setup.h"
 #include "track/pit_stop.h"
 
@@ -9,12 +10,19 @@
 #include <array>
 #include <optional>
 
-class Messages;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
+
+namespace velmora::harnix {
+class Messages;
+}
+namespace velmora::controls {
 class UpDown;
+}
+
+namespace velmora::track::ui {
 
 // "CC Car Settings": the computer cars' setup and pit-stop strategy of one track file, on two tabs.
 // Each record is copied into a work file in ProgramDir/File, edited there and copied back on
@@ -92,3 +100,5 @@ private:
     bool m_loading = false;
     bool m_closed = false;
 };
+
+} // namespace velmora::track::ui

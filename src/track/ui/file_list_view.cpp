@@ -1,4 +1,5 @@
 #include "track/ui/file_list_view.h"
+#include "namespaces.h"
 
 #include "track/file_item_mime.h"
 #include "track/file_panel_kind.h"
@@ -18,6 +19,8 @@
 #include <QUrl>
 
 #include <array>
+
+namespace velmora::track::ui {
 
 namespace {
 
@@ -508,3 +511,5 @@ QIcon FileListView::icon(int number)
     }
     return icon;
 }
+
+} // namespace velmora::track::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/file_listing.h"
 
 #include <QListView>
@@ -8,6 +9,8 @@
 
 class QHeaderView;
 class QStandardItemModel;
+
+namespace velmora::track::ui {
 
 // lstFile: the file manager's list of folders, tracks, pictures or drives, in list, details or
 // large-icon view. Each row carries its key in Qt::UserRole of its first column; the columns are
@@ -97,3 +100,5 @@ private:
     bool m_dragAllowed = false;
     Qt::MouseButton m_lastButton = Qt::NoButton;
 };
+
+} // namespace velmora::track::ui

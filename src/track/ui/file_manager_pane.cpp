@@ -1,13 +1,14 @@
 #include "track/ui/file_manager_pane.h"
+#include "namespaces.h"
 
 #include "harnix/cls_file.h"
+#include "harnix/messages.h"
+#include "setup/track_setup_area.h"
 #include "track/drive_list.h"
-#include "track/ui/file_list_view.h"
 #include "track/file_rename.h"
 #include "track/menu_picture.h"
-#include "harnix/messages.h"
+#include "track/ui/file_list_view.h"
 #include "track/ui/track_info_panel.h"
-#include "setup/track_setup_area.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,6 +31,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+
+namespace velmora::track::ui {
 
 namespace {
 
@@ -251,7 +254,7 @@ void FileManagerPane::ListFiles(int mode)
         m_shared.currentDir = withSlash(m_shared.currentDir);
         m_list->clearItems();
         m_trackCount = 0;
-        const FileListing listing = ::ListFiles(m_shared.currentDir, mode);
+        const FileListing listing = track::ListFiles(m_shared.currentDir, mode);
         m_shared.currentDir = listing.dir;
         // Folders come first, in the list's sort order; then the files by name.
         m_list->addEntries(listing.directories);
@@ -634,3 +637,5 @@ void FileManagerPane::editTrack(const QString& editor)
         QProcess::startDetached(editor, { m_shared.file.GetShortName(key) }, workingDir);
     });
 }
+
+} // namespace velmora::track::ui

@@ -1,20 +1,29 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/file_listing.h"
 #include "track/file_panel_kind.h"
 #include "track/track_info.h"
 
 #include <QWidget>
 
-class clsFile;
-class FileListView;
-class Messages;
 class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QToolBar;
+
+namespace velmora::harnix {
+class clsFile;
+}
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::track::ui {
+
+class FileListView;
 class TrackInfoPanel;
 
 // What the file manager shares with the main window: the seams and the window's CurrentDir and
@@ -143,3 +152,5 @@ private:
     int m_trackCount = 0;
     bool m_restoringDrive = false;
 };
+
+} // namespace velmora::track::ui

@@ -1,4 +1,5 @@
 #include "track/ui/jam_check_dialog.h"
+#include "namespaces.h"
 
 #include "track/jam_check.h"
 
@@ -6,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace velmora::track::ui {
 
 namespace {
 
@@ -49,5 +52,7 @@ void frmJamCheck::setTrackName(const QString& name)
 void frmJamCheck::CheckJam(const QString& track, const QString& gp2Dir)
 {
     m_list->clear();
-    m_list->addItems(::CheckJam(track, gp2Dir).lines);
+    m_list->addItems(track::CheckJam(track, gp2Dir).lines);
 }
+
+} // namespace velmora::track::ui

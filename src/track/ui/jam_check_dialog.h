@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QDialog>
 
 class QListWidget;
 class QPushButton;
+
+namespace velmora::track::ui {
 
 // frmJamCheck: the jam files a track needs, found or missing in the game directory. A list
 // filling the dialog and "OK", which closes it.
@@ -25,3 +29,5 @@ private:
     QListWidget* m_list;
     QPushButton* m_ok;
 };
+
+} // namespace velmora::track::ui

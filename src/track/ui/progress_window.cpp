@@ -1,4 +1,5 @@
 #include "track/ui/progress_window.h"
+#include "namespaces.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace velmora::track::ui {
 
 namespace {
 
@@ -95,3 +98,5 @@ void frmProgress::centreOnOwner()
     if (area.isValid())
         move(area.center() - QPoint(width() / 2, height() / 2));
 }
+
+} // namespace velmora::track::ui

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QDialog>
 
 class QLabel;
 class QProgressBar;
+
+namespace velmora::track::ui {
 
 // frmProgress: the small window a long track command (backup, uninstall) shows while it works. Two
 // one-line labels, lblText above lblFileName, and the bar prbBackup from 0 to 100, which starts at
@@ -39,3 +43,5 @@ private:
     QLabel* m_fileName;
     QProgressBar* m_bar;
 };
+
+} // namespace velmora::track::ui

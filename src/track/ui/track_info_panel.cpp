@@ -1,9 +1,10 @@
 #include "track/ui/track_info_panel.h"
+#include "namespaces.h"
 
 #include "controls/digits_only.h"
-#include "harnix/messages.h"
 #include "controls/select_all_text.h"
 #include "game/write_checksum.h"
+#include "harnix/messages.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+
+namespace velmora::track::ui {
 
 namespace {
 
@@ -276,3 +279,5 @@ void TrackInfoPanel::cmdSaveGP2Info_Click()
         }))
         Q_EMIT infoSaved(m_path);
 }
+
+} // namespace velmora::track::ui

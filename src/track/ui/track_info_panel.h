@@ -1,14 +1,20 @@
 #pragma once
 
+#include "namespaces.h"
 #include "track/track_info.h"
 
 #include <QGroupBox>
 
-class Messages;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace velmora::harnix {
+class Messages;
+}
+
+namespace velmora::track::ui {
 
 // The "Track File Info" frame (fraFileInfo) of the file manager: the #GP2INFO fields of the selected
 // track in borderless boxes that look like labels until they get the focus, and the Save button.
@@ -57,3 +63,5 @@ private:
     QLabel* m_setup;
     QPushButton* m_save;
 };
+
+} // namespace velmora::track::ui

@@ -1,8 +1,9 @@
 #include "workflow/ui/export_dialog.h"
+#include "namespaces.h"
 
-#include "harnix/cls_file.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
+#include "harnix/cls_file.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
 #include "season/season_document.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace velmora::workflow::ui {
 
 namespace {
 
@@ -214,3 +217,5 @@ void frmExport::cmdExport_Click()
         m_openBatch(QUrl::fromLocalFile(result.batchFile));
     hide();
 }
+
+} // namespace velmora::workflow::ui

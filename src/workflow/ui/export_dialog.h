@@ -1,5 +1,6 @@
 #pragma once
 
+#include "namespaces.h"
 #include "workflow/season_export.h"
 
 #include <QDialog>
@@ -7,15 +8,27 @@
 
 #include <functional>
 
-class Messages;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QUrl;
+
+namespace velmora::harnix {
+class Messages;
+}
+namespace velmora::season {
 class SeasonDocument;
-class SelectAllBoxes;
+}
+namespace velmora::harnix {
 class clsFile;
+}
+namespace velmora::game {
 struct GameInstall;
+}
+
+namespace velmora::workflow::ui {
+
+class SelectAllBoxes;
 
 // frmExport: which slots and kinds of data the export takes. Shown without blocking the main
 // window and hidden, not destroyed, when closed, so the boxes keep their state for the run.
@@ -57,3 +70,5 @@ private:
     QLabel* m_note = nullptr;
     bool m_running = false;
 };
+
+} // namespace velmora::workflow::ui

@@ -1,4 +1,5 @@
 #include "workflow/ui/import_dialog.h"
+#include "namespaces.h"
 
 #include "game/game_install.h"
 #include "game/game_paths.h"
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <utility>
+
+namespace velmora::workflow::ui {
 
 namespace {
 
@@ -142,3 +145,5 @@ void frmImport::cmdImport_Click()
         accept();
     });
 }
+
+} // namespace velmora::workflow::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "namespaces.h"
 #include "workflow/season_import.h"
 
 #include <QDialog>
@@ -7,12 +8,22 @@
 
 #include <functional>
 
-class Messages;
 class QCheckBox;
 class QPushButton;
+
+namespace velmora::harnix {
+class Messages;
+}
+namespace velmora::season {
 class SeasonDocument;
-class SelectAllBoxes;
+}
+namespace velmora::game {
 struct GameInstall;
+}
+
+namespace velmora::workflow::ui {
+
+class SelectAllBoxes;
 
 // What the import dialog works on; the main window fills it in.
 struct ImportDialogHost {
@@ -53,3 +64,5 @@ private:
     QCheckBox* m_all = nullptr;
     SelectAllBoxes* m_selectAll = nullptr;
 };
+
+} // namespace velmora::workflow::ui

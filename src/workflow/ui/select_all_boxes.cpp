@@ -1,8 +1,11 @@
 #include "workflow/ui/select_all_boxes.h"
+#include "namespaces.h"
 
 #include <QCheckBox>
 
 #include <utility>
+
+namespace velmora::workflow::ui {
 
 SelectAllBoxes::SelectAllBoxes(QCheckBox* all, QList<QCheckBox*> boxes, QObject* parent)
     : QObject(parent)
@@ -48,3 +51,5 @@ void SelectAllBoxes::allClicked()
     m_state = select ? Selected : Deselected;
     m_busy = false;
 }
+
+} // namespace velmora::workflow::ui

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "namespaces.h"
+
 #include <QList>
 #include <QObject>
 
 class QCheckBox;
+
+namespace velmora::workflow::ui {
 
 // The "Select/Deselect All" box of the export and import dialogs. The first click after a showing
 // checks every enabled box, the next unchecks every box, enabled or not, and so on in turn; a click
@@ -32,3 +36,5 @@ private:
     State m_state = Deselected;
     bool m_busy = false;
 };
+
+} // namespace velmora::workflow::ui

@@ -1,8 +1,11 @@
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
+#include "namespaces.h"
 
 #include <QLineEdit>
 #include <QTest>
+
+namespace velmora::test {
 
 namespace {
 
@@ -110,5 +113,7 @@ void EntryMasksTest::textSetByTheProgramIsLeftAlone()
     QCOMPARE(box.text(), QStringLiteral("1999"));
 }
 
-QTEST_MAIN(EntryMasksTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::EntryMasksTest)
 #include "entry_masks_test.moc"

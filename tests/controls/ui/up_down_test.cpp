@@ -1,5 +1,6 @@
-#include "harnix/runtime_error.h"
 #include "controls/up_down.h"
+#include "harnix/runtime_error.h"
+#include "namespaces.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -7,6 +8,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace velmora::test {
 
 namespace {
 
@@ -130,7 +133,9 @@ void UpDownTest::arrowsStepWithinRange()
 }
 
 enum class Action { ArrowUp, Type07, TypeBelowMin, SetValue, Drag };
-Q_DECLARE_METATYPE(Action)
+} // namespace velmora::test
+Q_DECLARE_METATYPE(velmora::test::Action)
+namespace velmora::test {
 
 // clang-format off
 void UpDownTest::changeCount_data()
@@ -245,5 +250,7 @@ void UpDownTest::width()
     QCOMPARE(control.arrows()->geometry(), QRect(width - 10, 0, 10, 19));
 }
 
-QTEST_MAIN(UpDownTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::UpDownTest)
 #include "up_down_test.moc"

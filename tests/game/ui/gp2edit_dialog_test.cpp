@@ -1,13 +1,14 @@
 // The GP2Edit dialog and AddExe, on generated patch files and a working copy of their own.
+#include "game/game_install.h"
+#include "game/gp2edit_patch.h"
 #include "game/ui/add_exe.h"
+#include "game/ui/gp2edit_dialog.h"
 #include "harnix/cls_file.h"
 #include "harnix/cls_reg.h"
-#include "support/file_fixtures.h"
-#include "game/game_install.h"
-#include "game/ui/gp2edit_dialog.h"
-#include "game/gp2edit_patch.h"
-#include "support/gp2edit_patch_fixture.h"
+#include "namespaces.h"
 #include "season/profile.h"
+#include "support/file_fixtures.h"
+#include "support/gp2edit_patch_fixture.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
 
@@ -17,7 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Gp2EditSectionBytes)
+namespace velmora::test {
+
+} // namespace velmora::test
+Q_DECLARE_METATYPE(velmora::test::Gp2EditSectionBytes)
+namespace velmora::test {
 
 namespace {
 
@@ -356,5 +361,7 @@ void Gp2EditDialogTest::unreadableAttachmentCanStillBeRemoved()
     QCOMPARE(misc(QStringLiteral("Exe"), season.workingCopy), QString());
 }
 
-QTEST_MAIN(Gp2EditDialogTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::Gp2EditDialogTest)
 #include "gp2edit_dialog_test.moc"

@@ -1,5 +1,6 @@
 #include "game/ui/aid_pictures.h"
 #include "game/ui/misc_settings_page.h"
+#include "namespaces.h"
 #include "support/recording_messages.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+namespace velmora::test {
 
 namespace {
 
@@ -359,5 +362,7 @@ void MiscSettingsPageTest::transferButtons()
     }
 }
 
-QTEST_MAIN(MiscSettingsPageTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::MiscSettingsPageTest)
 #include "misc_settings_page_test.moc"

@@ -1,8 +1,9 @@
 #include "game/ui/point_editor.h"
+#include "namespaces.h"
 
 #include "controls/digits_only.h"
-#include "support/file_fixtures.h"
 #include "season/profile.h"
+#include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
 #include <QGroupBox>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace velmora::test {
 
 class PointEditorTest : public QObject {
     Q_OBJECT
@@ -216,5 +219,7 @@ void PointEditorTest::aBoxSelectsItsTextOnFocus()
     QTRY_COMPARE(box->selectedText(), QStringLiteral("25"));
 }
 
-QTEST_MAIN(PointEditorTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::PointEditorTest)
 #include "point_editor_test.moc"

@@ -1,9 +1,10 @@
 #include "game/ui/reset_records_dialog.h"
+#include "namespaces.h"
 
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
-#include "support/file_fixtures.h"
 #include "season/profile.h"
+#include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace velmora::test {
 
 class ResetRecordsDialogTest : public QObject {
     Q_OBJECT
@@ -157,5 +160,7 @@ void ResetRecordsDialogTest::closeChangesNothing()
     QCOMPARE(readFileBytes(season()), before);
 }
 
-QTEST_MAIN(ResetRecordsDialogTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::ResetRecordsDialogTest)
 #include "reset_records_dialog_test.moc"

@@ -1,8 +1,9 @@
 #include "laptime/ui/add_time_dialog.h"
+#include "namespaces.h"
 
-#include "harnix/cls_lap_time.h"
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
+#include "harnix/cls_lap_time.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace velmora::test {
 
 class AddTimeDialogTest : public QObject {
     Q_OBJECT
@@ -125,5 +128,7 @@ void AddTimeDialogTest::aFailedSaveKeepsTheDialogOpen()
     QVERIFY(m_messages.shown.first().text.endsWith(QLatin1String("Error Source: cmdSave_Click()")));
 }
 
-QTEST_MAIN(AddTimeDialogTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::AddTimeDialogTest)
 #include "add_time_dialog_test.moc"

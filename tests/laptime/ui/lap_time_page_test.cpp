@@ -1,10 +1,11 @@
 #include "laptime/ui/lap_time_page.h"
+#include "namespaces.h"
 
-#include "laptime/ui/add_time_dialog.h"
 #include "harnix/cls_lap_time.h"
-#include "support/file_fixtures.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/lap_time_list_model.h"
+#include "laptime/ui/add_time_dialog.h"
+#include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTreeView>
 
 #include <memory>
+
+namespace velmora::test {
 
 class LapTimePageTest : public QObject {
     Q_OBJECT
@@ -192,5 +195,7 @@ void LapTimePageTest::addTimeListsTheNewTime()
     QCOMPARE(shownTracks(), QStringList({ "Old", "New" }));
 }
 
-QTEST_MAIN(LapTimePageTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::LapTimePageTest)
 #include "lap_time_page_test.moc"

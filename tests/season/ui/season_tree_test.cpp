@@ -1,6 +1,7 @@
 // The tree on its own: keys and the drop highlight that follows a drag.
-#include "track/file_item_mime.h"
+#include "namespaces.h"
 #include "season/ui/season_tree.h"
+#include "track/file_item_mime.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -8,6 +9,8 @@
 #include <QUrl>
 
 #include <memory>
+
+namespace velmora::test {
 
 class SeasonTreeTest : public QObject {
     Q_OBJECT
@@ -132,5 +135,7 @@ void SeasonTreeTest::dropsTakenAsCopies()
     QCOMPARE(tree.dropHighlight(), tree.slotNode(7));
 }
 
-QTEST_MAIN(SeasonTreeTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::SeasonTreeTest)
 #include "season_tree_test.moc"

@@ -1,7 +1,8 @@
-#include "support/file_fixtures.h"
+#include "controls/up_down.h"
+#include "namespaces.h"
 #include "season/slot_data.h"
 #include "season/ui/track_data_page.h"
-#include "controls/up_down.h"
+#include "support/file_fixtures.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+namespace velmora::test {
 
 class TrackDataPageTest : public QObject {
     Q_OBJECT
@@ -288,5 +291,7 @@ void TrackDataPageTest::shippedAdjectivesCoverGrandPrixCountries()
     QCOMPARE(shipped.count("\r\n"), shipped.count('\n'));
 }
 
-QTEST_MAIN(TrackDataPageTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::TrackDataPageTest)
 #include "track_data_page_test.moc"

@@ -1,16 +1,17 @@
 // The setup editor on a generated track file in a program directory of its own.
+#include "namespaces.h"
 #include "setup/ui/setup_editor.h"
 
-#include "harnix/cls_file.h"
 #include "controls/digits_only.h"
+#include "game/write_checksum.h"
+#include "harnix/cls_file.h"
+#include "setup/setup_fields.h"
+#include "setup/setup_file.h"
+#include "setup/track_setup_area.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
-#include "setup/setup_fields.h"
-#include "setup/setup_file.h"
 #include "support/track_file_fixture.h"
-#include "setup/track_setup_area.h"
-#include "game/write_checksum.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,7 +27,11 @@
 #include <memory>
 #include <optional>
 
-Q_DECLARE_METATYPE(RecordKind)
+namespace velmora::test {
+
+} // namespace velmora::test
+Q_DECLARE_METATYPE(velmora::test::RecordKind)
+namespace velmora::test {
 
 namespace {
 
@@ -606,17 +611,17 @@ void SetupEditorTest::outOfRangeValues()
     QFETCH(QString, shown);
     Bench b;
     CarSetup setup = EditorNewSetup();
-    setSetupFieldValue(setup, ::field(field), stored);
+    setSetupFieldValue(setup, test::field(field), stored);
     b.editor->setRecord(setup);
     QCOMPARE(b.text(control), shown);
 
     QCOMPARE(b.messages.shown.size(), 1);
     const RecordingMessages::Shown& message = b.messages.shown.first();
     QCOMPARE(message.icon, Messages::Icon::Information);
-    QVERIFY2(message.text.contains(QLatin1String(::field(field).label)), qPrintable(message.text));
+    QVERIFY2(message.text.contains(QLatin1String(test::field(field).label)), qPrintable(message.text));
     // The pair keeps its own value, and the record saved is what the controls show.
     CarSetup expected = setup;
-    setSetupFieldValue(expected, ::field(field), nearestEditorValue(::field(field), stored));
+    setSetupFieldValue(expected, test::field(field), nearestEditorValue(test::field(field), stored));
     QCOMPARE(b.editor->record(), expected);
 }
 
@@ -853,5 +858,7 @@ void SetupEditorTest::menuKeysWinInTextBoxes()
     QVERIFY(!b.editor->symmetricalEditing());
 }
 
-QTEST_MAIN(SetupEditorTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::SetupEditorTest)
 #include "setup_editor_test.moc"

@@ -1,10 +1,11 @@
 // The CC Car Settings dialog on generated track files.
+#include "namespaces.h"
 #include "track/ui/cc_settings_dialog.h"
 
+#include "controls/up_down.h"
 #include "support/cc_track_fixture.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
-#include "controls/up_down.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+
+namespace velmora::test {
 
 namespace {
 
@@ -373,5 +376,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CCSettingsDialogTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::CCSettingsDialogTest)
 #include "cc_settings_dialog_test.moc"

@@ -1,15 +1,16 @@
 // The file manager pane built on its own: listing, selection and its command states, opening,
 // keys, the pop-up menu, sorting, rename, delete, the drive box and the drag data.
+#include "namespaces.h"
 #include "track/ui/file_manager_pane.h"
 
 #include "harnix/cls_file.h"
 #include "support/file_fixtures.h"
-#include "track/file_item_mime.h"
-#include "track/ui/file_list_view.h"
 #include "support/menu_picture_fixture.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
 #include "support/track_file_fixture.h"
+#include "track/file_item_mime.h"
+#include "track/ui/file_list_view.h"
 #include "track/ui/track_info_panel.h"
 
 #include <QAction>
@@ -29,6 +30,8 @@
 #include <QToolBar>
 
 #include <memory>
+
+namespace velmora::test {
 
 namespace {
 
@@ -357,7 +360,7 @@ void FileManagerPaneTest::damagedTrack()
 {
     Pane p;
     p.write(QStringLiteral("a.dat"), infoTrack("A"));
-    p.write(QStringLiteral("b.dat"), ::damagedTrack());
+    p.write(QStringLiteral("b.dat"), test::damagedTrack());
     p.pane->ListFiles(3);
     p.click(QStringLiteral("a.dat"));
     p.click(QStringLiteral("b.dat"));
@@ -702,5 +705,7 @@ void FileManagerPaneTest::editTrack()
     QVERIFY(p.messages.shown.isEmpty());
 }
 
-QTEST_MAIN(FileManagerPaneTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::FileManagerPaneTest)
 #include "file_manager_pane_test.moc"

@@ -1,15 +1,18 @@
+#include "namespaces.h"
 #include "track/ui/jam_check_dialog.h"
 
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
-#include "track/jam_check.h"
 #include "support/jam_list_fixture.h"
+#include "track/jam_check.h"
 
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace velmora::test {
 
 namespace {
 
@@ -90,5 +93,7 @@ void JamCheckDialogTest::unreadableListLeavesTheListEmpty()
     QCOMPARE(dialog.lstJams()->count(), 0);
 }
 
-QTEST_MAIN(JamCheckDialogTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::JamCheckDialogTest)
 #include "jam_check_dialog_test.moc"

@@ -1,4 +1,5 @@
 // The progress window of the backup and the uninstall.
+#include "namespaces.h"
 #include "track/ui/progress_window.h"
 
 #include <QLabel>
@@ -7,6 +8,8 @@
 #include <QTimer>
 
 #include <limits>
+
+namespace velmora::test {
 
 class ProgressWindowTest : public QObject {
     Q_OBJECT
@@ -94,5 +97,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ProgressWindowTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::ProgressWindowTest)
 #include "progress_window_test.moc"

@@ -1,3 +1,4 @@
+#include "namespaces.h"
 #include "track/ui/track_info_panel.h"
 
 #include "controls/digits_only.h"
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace velmora::test {
 
 namespace {
 
@@ -120,7 +123,7 @@ void TrackInfoPanelTest::fields()
     QCOMPARE(box->toolTip(), QStringLiteral("Click to edit"));
     QCOMPARE(base(box), QApplication::palette().color(QPalette::Button));
     QCOMPARE(isDigitsOnly(box), digitsOnly);
-    QLabel* label = ::caption(panel, caption);
+    QLabel* label = test::caption(panel, caption);
     QVERIFY(label);
     QCOMPARE(label->buddy(), box);
 
@@ -239,7 +242,7 @@ void TrackInfoPanelTest::captionClicks()
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.other->setFocus();
-    QLabel* label = ::caption(*w.panel, caption);
+    QLabel* label = test::caption(*w.panel, caption);
     QVERIFY(label);
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
     if (field.isEmpty()) {
@@ -345,5 +348,7 @@ void TrackInfoPanelTest::failedSavesShowTheErrorBox()
     QCOMPARE(readFileBytes(path) == original, !written);
 }
 
-QTEST_MAIN(TrackInfoPanelTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::TrackInfoPanelTest)
 #include "track_info_panel_test.moc"

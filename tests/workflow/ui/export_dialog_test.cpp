@@ -1,10 +1,11 @@
+#include "namespaces.h"
 #include "workflow/ui/export_dialog.h"
 
-#include "harnix/cls_file.h"
 #include "game/game_install.h"
+#include "harnix/cls_file.h"
 #include "harnix/messages.h"
-#include "season/profile.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
 
@@ -23,6 +24,8 @@
 #include <QUrl>
 
 #include <memory>
+
+namespace velmora::test {
 
 namespace {
 
@@ -293,5 +296,7 @@ void ExportDialogTest::cancelOnlyHides()
     QVERIFY(!s.dialog->isVisible());
 }
 
-QTEST_MAIN(ExportDialogTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::ExportDialogTest)
 #include "export_dialog_test.moc"

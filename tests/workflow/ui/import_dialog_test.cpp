@@ -1,11 +1,12 @@
+#include "namespaces.h"
 #include "workflow/ui/import_dialog.h"
 
 #include "game/game_install.h"
-#include "season/profile.h"
-#include "support/recording_messages.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
+#include "support/recording_messages.h"
 
 #include "support/file_fixtures.h"
 
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <memory>
+
+namespace velmora::test {
 
 class ImportDialogTest : public QObject {
     Q_OBJECT
@@ -262,5 +265,7 @@ void ImportDialogTest::failedImportStaysOpen()
     QVERIFY(f.dialog->cursor().shape() != Qt::WaitCursor);
 }
 
-QTEST_MAIN(ImportDialogTest)
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::ImportDialogTest)
 #include "import_dialog_test.moc"
