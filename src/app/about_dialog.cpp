@@ -29,7 +29,7 @@ int usageCount(const clsReg& registry)
 
 } // namespace
 
-frmAbout::frmAbout(const clsReg& registry, QWidget* parent)
+AboutDialog::AboutDialog(const clsReg& registry, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -78,11 +78,11 @@ frmAbout::frmAbout(const clsReg& registry, QWidget* parent)
 
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &frmAbout::tick);
+    connect(m_timer, &QTimer::timeout, this, &AboutDialog::tick);
     m_timer->start();
 }
 
-const QStringList& frmAbout::credits()
+const QStringList& AboutDialog::credits()
 {
     static const QStringList list {
         QStringLiteral("Qt 6"),
@@ -113,19 +113,19 @@ const QStringList& frmAbout::credits()
     return list;
 }
 
-void frmAbout::tick()
+void AboutDialog::tick()
 {
     m_position = (m_position + 1) % static_cast<int>(credits().size());
     m_credit->setText(credits().at(m_position));
 }
 
-void frmAbout::mousePressEvent(QMouseEvent* event)
+void AboutDialog::mousePressEvent(QMouseEvent* event)
 {
     QDialog::mousePressEvent(event);
     close();
 }
 
-bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && qobject_cast<QLabel*>(watched)) {
         close();

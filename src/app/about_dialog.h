@@ -13,11 +13,11 @@ class clsReg;
 
 namespace velmora::app {
 
-// frmAbout: version, disclaimer, usage count and a rotating list of credits. Any click closes it.
-class frmAbout : public QDialog {
+// AboutDialog: version, disclaimer, usage count and a rotating list of credits. Any click closes it.
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    frmAbout(const clsReg& registry, QWidget* parent = nullptr);
+    AboutDialog(const clsReg& registry, QWidget* parent = nullptr);
 
     static const QStringList& credits(); // 24 entries, the last the project's name
     int creditPosition() const { return m_position; }

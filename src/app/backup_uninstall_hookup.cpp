@@ -57,11 +57,11 @@ public:
     }
 
 private:
-    frmProgress m_window;
+    ProgressWindow m_window;
 };
 
 // The track file selected in the file manager, "" when the selection is no track.
-QString selectedTrack(const frmMain& window)
+QString selectedTrack(const MainWindow& window)
 {
     const FileManagerPane* pane = window.fileManagerPane();
     if (pane->FilePanelKind() != static_cast<int>(FilePanel::Track))
@@ -75,16 +75,16 @@ struct BackupChoice {
 };
 
 // The File Manager page backs up the selected track, the Track Data page its slot's track.
-std::optional<BackupChoice> trackToBackUp(const frmMain& window)
+std::optional<BackupChoice> trackToBackUp(const MainWindow& window)
 {
     switch (window.tabMain()->currentIndex()) {
-    case frmMain::FileManagerPage: {
+    case MainWindow::FileManagerPage: {
         const QString track = selectedTrack(window);
         if (track.isEmpty())
             return std::nullopt;
         return BackupChoice { track, proposedZipName(window.fileManagerPane()->selectedText()) };
     }
-    case frmMain::TrackDataPageIndex: {
+    case MainWindow::TrackDataPageIndex: {
         const QString track = window.fraData()->slotData().path;
         if (track.isEmpty())
             return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<BackupChoice> trackToBackUp(const frmMain& window)
     }
 }
 
-void connectEntry(frmMain& window, QAction* entry, void (*command)(frmMain&))
+void connectEntry(MainWindow& window, QAction* entry, void (*command)(MainWindow&))
 {
     window.gate().set(entry, CommandGate::Connected, true);
     QObject::connect(entry, &QAction::triggered, &window, [&window, command] { command(window); });
@@ -103,7 +103,7 @@ void connectEntry(frmMain& window, QAction* entry, void (*command)(frmMain&))
 
 } // namespace
 
-void BackupCommand(frmMain& window)
+void BackupCommand(MainWindow& window)
 {
     const std::optional<BackupChoice> choice = trackToBackUp(window);
     if (!choice)
@@ -138,7 +138,7 @@ void BackupCommand(frmMain& window)
         state.messages.warning(notice);
 }
 
-void WriteChecksumCommand(frmMain& window)
+void WriteChecksumCommand(MainWindow& window)
 {
     const QString track = selectedTrack(window);
     if (track.isEmpty())
@@ -150,7 +150,7 @@ void WriteChecksumCommand(frmMain& window)
     });
 }
 
-void ViewChecksumCommand(frmMain& window)
+void ViewChecksumCommand(MainWindow& window)
 {
     const QString track = selectedTrack(window);
     if (track.isEmpty())
@@ -162,7 +162,7 @@ void ViewChecksumCommand(frmMain& window)
     });
 }
 
-void UninstallCommand(frmMain& window)
+void UninstallCommand(MainWindow& window)
 {
     const QString track = selectedTrack(window);
     if (track.isEmpty())
@@ -187,7 +187,7 @@ void UninstallCommand(frmMain& window)
         state.messages.information(notice);
 }
 
-void hookUpBackupAndUninstall(frmMain& window)
+void hookUpBackupAndUninstall(MainWindow& window)
 {
     for (QAction* entry : { window.menuEntry(QStringLiteral("mnuBackup")),
              window.menuEntry(QStringLiteral("mnuPopBackup")), window.toolbarButton(QStringLiteral("Backup")) })

@@ -4,17 +4,17 @@
 
 namespace velmora::app {
 
-class frmMain;
+class MainWindow;
 
 // The track file commands that pack, check and remove a track, wired into the main window:
 // "&Backup Track..." (Tools, the file list's pop-up menu and the toolbar's "Backup"), "&Write
 // Checksum" and "&View Checksum..." (pop-up menu) and "&Uninstall Track" (pop-up and Tools).
-void hookUpBackupAndUninstall(frmMain& window);
+void hookUpBackupAndUninstall(MainWindow& window);
 
 // The commands themselves, for the entries above.
-void BackupCommand(frmMain& window);
-void WriteChecksumCommand(frmMain& window);
-void ViewChecksumCommand(frmMain& window);
-void UninstallCommand(frmMain& window);
+void BackupCommand(MainWindow& window);
+void WriteChecksumCommand(MainWindow& window);
+void ViewChecksumCommand(MainWindow& window);
+void UninstallCommand(MainWindow& window);
 
 } // namespace velmora::app

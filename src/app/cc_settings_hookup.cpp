@@ -14,31 +14,31 @@ namespace velmora::app {
 namespace {
 
 // The pop-up entry and the toolbar button check the page and the file before opening.
-bool mayOpenFromSelection(const frmMain& window)
+bool mayOpenFromSelection(const MainWindow& window)
 {
-    if (window.tabMain()->currentIndex() == frmMain::FileManagerPage)
+    if (window.tabMain()->currentIndex() == MainWindow::FileManagerPage)
         return window.fileManagerPane()->selectedKey().right(4).toLower() == QLatin1String(".dat");
     return !window.fraData()->slotData().path.isEmpty();
 }
 
 } // namespace
 
-QString ccSettingsTrack(const frmMain& window)
+QString ccSettingsTrack(const MainWindow& window)
 {
     switch (window.tabMain()->currentIndex()) {
-    case frmMain::FileManagerPage:
+    case MainWindow::FileManagerPage:
         return window.fileManagerPane()->selectedKey();
-    case frmMain::TrackDataPageIndex:
+    case MainWindow::TrackDataPageIndex:
         return window.fraData()->slotData().path;
     default:
         return {};
     }
 }
 
-frmCCSettings* showCCSettings(frmMain& window, const QString& track)
+CCSettingsDialog* showCCSettings(MainWindow& window, const QString& track)
 {
     AppState& state = window.state();
-    auto* dialog = new frmCCSettings(state.messages, state.ProgramDir, track, &window);
+    auto* dialog = new CCSettingsDialog(state.messages, state.ProgramDir, track, &window);
     if (!dialog->load()) {
         delete dialog;
         return nullptr;
@@ -48,7 +48,7 @@ frmCCSettings* showCCSettings(frmMain& window, const QString& track)
     return dialog;
 }
 
-void hookUpCCSettings(frmMain& window)
+void hookUpCCSettings(MainWindow& window)
 {
     CommandGate& gate = window.gate();
     for (QAction* entry :

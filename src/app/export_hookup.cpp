@@ -12,21 +12,21 @@ namespace velmora::app {
 
 namespace {
 
-frmExport* exportDialog(frmMain& window)
+ExportDialog* exportDialog(MainWindow& window)
 {
-    return window.findChild<frmExport*>(QString(), Qt::FindDirectChildrenOnly);
+    return window.findChild<ExportDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // The hand-over: what is on screen goes into the working copy first; the dialog does not block
 // the main window.
-void showExportDialog(frmMain& window)
+void showExportDialog(MainWindow& window)
 {
     window.WriteBack();
-    frmExport* dialog = exportDialog(window);
+    ExportDialog* dialog = exportDialog(window);
     if (dialog == nullptr) {
         AppState& state = window.state();
-        dialog = new frmExport(state.document, state.game, state.ProgramDir, state.messages, state.file, &window);
-        QObject::connect(dialog, &frmExport::editionDetected, &window, [&window](int exeVersion) {
+        dialog = new ExportDialog(state.document, state.game, state.ProgramDir, state.messages, state.file, &window);
+        QObject::connect(dialog, &ExportDialog::editionDetected, &window, [&window](int exeVersion) {
             // An unknown gp2.exe leaves the panel as it was; the user has been told.
             if (exeVersion != 0)
                 window.statusPanel(2)->setText(editionStatusText(exeVersion));
@@ -37,7 +37,7 @@ void showExportDialog(frmMain& window)
 
 } // namespace
 
-void hookUpExport(frmMain& window)
+void hookUpExport(MainWindow& window)
 {
     for (QAction* entry :
         { window.menuEntry(QStringLiteral("mnuExport")), window.toolbarButton(QStringLiteral("Export")) }) {
@@ -46,7 +46,7 @@ void hookUpExport(frmMain& window)
     }
 }
 
-void unloadExportDialog(frmMain& window)
+void unloadExportDialog(MainWindow& window)
 {
     delete exportDialog(window);
 }

@@ -4,13 +4,13 @@
 
 namespace velmora::app {
 
-class frmMain;
+class MainWindow;
 
 // The export to the game (File > Export > "&Data to Gp2...", the toolbar's "Export"), wired into
 // the main window.
-void hookUpExport(frmMain& window);
+void hookUpExport(MainWindow& window);
 
 // New unloads the export dialog, so the next one starts with its initial boxes.
-void unloadExportDialog(frmMain& window);
+void unloadExportDialog(MainWindow& window);
 
 } // namespace velmora::app

@@ -15,7 +15,7 @@
 
 namespace velmora::app {
 
-void frmMain::buildFileManager()
+void MainWindow::buildFileManager()
 {
     m_filePane = new FileManagerPane(FileManagerShared { m_state.messages, m_state.file, m_state.CurrentDir,
                                          m_state.SuppressDriveListing, m_state.ProgramDir },
@@ -55,7 +55,7 @@ void frmMain::buildFileManager()
     applyFileCommands();
 }
 
-void frmMain::applyFileCommands()
+void MainWindow::applyFileCommands()
 {
     const bool track = m_filePane->commandState() == FileManagerPane::TrackCommands;
     // The Track Data page works on its slot's track, so there the file list's selection has no say.

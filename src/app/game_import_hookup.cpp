@@ -17,12 +17,12 @@ namespace velmora::app {
 
 namespace {
 
-frmImport* importDialog(frmMain& window)
+ImportDialog* importDialog(MainWindow& window)
 {
-    return window.findChild<frmImport*>(QString(), Qt::FindDirectChildrenOnly);
+    return window.findChild<ImportDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void afterImport(frmMain& window, const ImportResult& result)
+void afterImport(MainWindow& window, const ImportResult& result)
 {
     AppState& state = window.state();
     if (result.exeVersion != 0)
@@ -36,14 +36,14 @@ void afterImport(frmMain& window, const ImportResult& result)
 }
 
 // The hand-over: what is on screen goes into the working copy first.
-void showImportDialog(frmMain& window)
+void showImportDialog(MainWindow& window)
 {
     window.WriteBack();
-    frmImport* dialog = importDialog(window);
+    ImportDialog* dialog = importDialog(window);
     if (dialog == nullptr) {
         AppState& state = window.state();
-        dialog = new frmImport(ImportDialogHost { state.messages, state.game, state.document,
-                                   [&window](const ImportResult& result) { afterImport(window, result); } },
+        dialog = new ImportDialog(ImportDialogHost { state.messages, state.game, state.document,
+                                      [&window](const ImportResult& result) { afterImport(window, result); } },
             &window);
     }
     dialog->open();
@@ -58,7 +58,7 @@ void tellWhatWasLeft(Messages& messages, const SettingsTransfer& done)
         QStringLiteral("The settings in gp2.exe were not transferred.") + QLatin1Char('\n') + unknownEditionText());
 }
 
-void cmdExportSettings_Click(frmMain& window)
+void cmdExportSettings_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdExportSettings_Click()"), [&window, &state] {
@@ -69,7 +69,7 @@ void cmdExportSettings_Click(frmMain& window)
     });
 }
 
-void cmdImportSettings_Click(frmMain& window)
+void cmdImportSettings_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdImportSettings_Click()"), [&window, &state] {
@@ -81,7 +81,7 @@ void cmdImportSettings_Click(frmMain& window)
 
 } // namespace
 
-void hookUpGameImport(frmMain& window)
+void hookUpGameImport(MainWindow& window)
 {
     CommandGate& gate = window.gate();
     for (QAction* entry :
@@ -98,7 +98,7 @@ void hookUpGameImport(frmMain& window)
     gate.set(misc->importButton(), CommandGate::Connected, true);
 }
 
-void unloadImportDialog(frmMain& window)
+void unloadImportDialog(MainWindow& window)
 {
     // Never shown at this point: the dialog is modal, so New cannot run while it is up.
     delete importDialog(window);

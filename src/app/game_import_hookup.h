@@ -4,13 +4,13 @@
 
 namespace velmora::app {
 
-class frmMain;
+class MainWindow;
 
 // The import from the game (File > Import > "Data &from Gp2...", the toolbar's "Import") and the
 // Misc page's game transfers ("&Export", "&Import"), wired into the main window.
-void hookUpGameImport(frmMain& window);
+void hookUpGameImport(MainWindow& window);
 
 // New unloads the import dialog, so the next one starts with its initial boxes.
-void unloadImportDialog(frmMain& window);
+void unloadImportDialog(MainWindow& window);
 
 } // namespace velmora::app

@@ -23,16 +23,16 @@ struct JamCheckTrack {
     QString caption; // what the dialog's caption names
 };
 
-std::optional<JamCheckTrack> trackToCheck(frmMain& window)
+std::optional<JamCheckTrack> trackToCheck(MainWindow& window)
 {
     const int page = window.tabMain()->currentIndex();
-    if (page == frmMain::TrackDataPageIndex) {
+    if (page == MainWindow::TrackDataPageIndex) {
         const QString path = window.fraData()->slotData().path;
         if (path.isEmpty())
             return std::nullopt;
         return JamCheckTrack { path, path };
     }
-    if (page == frmMain::FileManagerPage) {
+    if (page == MainWindow::FileManagerPage) {
         const FileManagerPane* pane = window.fileManagerPane();
         const QString key = pane->selectedKey();
         // A folder called "x.dat" is no track.
@@ -48,13 +48,13 @@ std::optional<JamCheckTrack> trackToCheck(frmMain& window)
 
 } // namespace
 
-frmJamCheck* OpenJamCheck(frmMain& window)
+JamCheckDialog* OpenJamCheck(MainWindow& window)
 {
     const std::optional<JamCheckTrack> track = trackToCheck(window);
     if (!track)
         return nullptr;
     AppState& state = window.state();
-    auto* dialog = new frmJamCheck(&window);
+    auto* dialog = new JamCheckDialog(&window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTrackName(track->caption);
     // A track whose jam list cannot be read is reported rather than passed over in silence.
@@ -67,7 +67,7 @@ frmJamCheck* OpenJamCheck(frmMain& window)
     return dialog;
 }
 
-void hookUpJamCheck(frmMain& window)
+void hookUpJamCheck(MainWindow& window)
 {
     CommandGate& gate = window.gate();
     for (QAction* entry : { window.menuEntry(QStringLiteral("mnuJamCheck")),

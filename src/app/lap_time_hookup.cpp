@@ -21,12 +21,12 @@ namespace {
 
 const QString kRecFilter = QStringLiteral("Lap Time Data File (*.rec)|*.rec|All files (*.*)|*.*|");
 
-LapTimePage* pageOf(frmMain& window)
+LapTimePage* pageOf(MainWindow& window)
 {
     return window.fraLapTime()->findChild<LapTimePage*>();
 }
 
-void saveSlotRecord(frmMain& window, bool qual)
+void saveSlotRecord(MainWindow& window, bool qual)
 {
     const SlotData slot = window.fraData()->slotData();
     LapRecordFields record;
@@ -40,7 +40,7 @@ void saveSlotRecord(frmMain& window, bool qual)
         record, qual ? QStringLiteral("cmdSaveQual_Click()") : QStringLiteral("cmdSaveRace_Click()"));
 }
 
-void mnuExpRec_Click(frmMain& window)
+void mnuExpRec_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuExpRec_Click()"), [&window, &state] {
@@ -55,7 +55,7 @@ void mnuExpRec_Click(frmMain& window)
     });
 }
 
-void mnuImpRec_Click(frmMain& window)
+void mnuImpRec_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuImpRec_Click()"), [&window, &state] {
@@ -76,7 +76,7 @@ void mnuImpRec_Click(frmMain& window)
 
 } // namespace
 
-void hookUpLapTimes(frmMain& window)
+void hookUpLapTimes(MainWindow& window)
 {
     AppState& state = window.state();
     auto* page = new LapTimePage(state.messages, state.lapTime, state.ProgramDir, window.fraLapTime());
@@ -109,7 +109,7 @@ void hookUpLapTimes(frmMain& window)
     window.gate().set(importEntry, CommandGate::Connected, true);
 }
 
-void loadLapTimeList(frmMain& window)
+void loadLapTimeList(MainWindow& window)
 {
     if (LapTimePage* page = pageOf(window))
         page->LoadTimeData();

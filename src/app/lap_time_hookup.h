@@ -4,14 +4,14 @@
 
 namespace velmora::app {
 
-class frmMain;
+class MainWindow;
 
 // The lap time database in the main window: its page in fraLapTime, the masks and save buttons
 // of the Track Data page's lap record boxes, stored times dropped on the season tree, and
 // File > Export/Import of lap record files.
-void hookUpLapTimes(frmMain& window);
+void hookUpLapTimes(MainWindow& window);
 
 // Lists the lap time store on its page (a step of the load sequence).
-void loadLapTimeList(frmMain& window);
+void loadLapTimeList(MainWindow& window);
 
 } // namespace velmora::app

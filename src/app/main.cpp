@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
 
     velmora::controls::QtMessages messages;
     velmora::controls::QtDialogs dialogs;
-    velmora::app::frmMain window(messages, dialogs);
+    velmora::app::MainWindow window(messages, dialogs);
     messages.setOwner(&window);
     velmora::app::RunLoadSequence(window, velmora::app::commandLineText(arguments));
     return QApplication::exec();

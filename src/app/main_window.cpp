@@ -99,7 +99,7 @@ QString menuCaption(const QString& text)
 
 } // namespace
 
-frmMain::frmMain(Messages& messages, Dialogs& dialogs, QWidget* parent)
+MainWindow::MainWindow(Messages& messages, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent)
     , m_state(messages, dialogs, programDirectory())
     , m_gate(this)
@@ -125,7 +125,7 @@ frmMain::frmMain(Messages& messages, Dialogs& dialogs, QWidget* parent)
     hookUpSeasonTools(*this);
 }
 
-frmMain::~frmMain()
+MainWindow::~MainWindow()
 {
     cleanUp();
 }
@@ -133,7 +133,7 @@ frmMain::~frmMain()
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-void frmMain::buildToolbar()
+void MainWindow::buildToolbar()
 {
     m_toolbar = addToolBar(QStringLiteral("Toolbar1"));
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
@@ -167,7 +167,7 @@ void frmMain::buildToolbar()
         awaitCommand(toolbarButton(QString::fromLatin1(key)));
 }
 
-QAction* frmMain::addEntry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut)
+QAction* MainWindow::addEntry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -176,12 +176,12 @@ QAction* frmMain::addEntry(QMenu* menu, const QString& name, const QString& capt
     return action;
 }
 
-void frmMain::awaitCommand(QObject* entry)
+void MainWindow::awaitCommand(QObject* entry)
 {
     m_gate.set(entry, CommandGate::Connected, false);
 }
 
-void frmMain::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
 
@@ -294,7 +294,7 @@ void frmMain::buildMenus()
         [this] { ShowAbout(); });
 }
 
-void frmMain::buildPopupMenu()
+void MainWindow::buildPopupMenu()
 {
     // The file list's pop-up menu; its commands come with the file manager.
     m_popup = new QMenu(this);
@@ -326,7 +326,7 @@ void frmMain::buildPopupMenu()
     awaitCommand(addEntry(m_popup, QStringLiteral("mnuDeleteFile"), QStringLiteral("&Delete File")));
 }
 
-void frmMain::buildPages()
+void MainWindow::buildPages()
 {
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -386,7 +386,7 @@ void frmMain::buildPages()
     setCentralWidget(central);
 }
 
-void frmMain::fitPageCaptions()
+void MainWindow::fitPageCaptions()
 {
     // All five captions stand in one row beside the tree, as the window was laid out; a wide
     // system font gets a smaller one on the tab strip.
@@ -399,7 +399,7 @@ void frmMain::fitPageCaptions()
     }
 }
 
-void frmMain::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -414,7 +414,7 @@ void frmMain::buildStatusBar()
     }
 }
 
-QAction* frmMain::toolbarButton(const QString& key) const
+QAction* MainWindow::toolbarButton(const QString& key) const
 {
     for (QAction* action : m_toolbar->actions()) {
         if (!action->isSeparator() && action->data().toString() == key)
@@ -423,18 +423,18 @@ QAction* frmMain::toolbarButton(const QString& key) const
     return nullptr;
 }
 
-QAction* frmMain::toolbarPosition(int position) const
+QAction* MainWindow::toolbarPosition(int position) const
 {
     const QList<QAction*> actions = m_toolbar->actions();
     return position >= 1 && position <= actions.size() ? actions.at(position - 1) : nullptr;
 }
 
-QLabel* frmMain::statusPanel(int index) const
+QLabel* MainWindow::statusPanel(int index) const
 {
     return index >= 1 && index <= 3 ? m_panels[index - 1] : nullptr;
 }
 
-QAction* frmMain::menuEntry(const QString& name) const
+QAction* MainWindow::menuEntry(const QString& name) const
 {
     return findChild<QAction*>(name);
 }
@@ -442,7 +442,7 @@ QAction* frmMain::menuEntry(const QString& name) const
 // ---------------------------------------------------------------------------------------------
 // Page switch
 
-void frmMain::tabMain_Click()
+void MainWindow::tabMain_Click()
 {
     const int page = m_tabs->currentIndex();
     applyPageCommands(page);
@@ -455,7 +455,7 @@ void frmMain::tabMain_Click()
         refreshMiscPage();
 }
 
-void frmMain::applyPageCommands(int page)
+void MainWindow::applyPageCommands(int page)
 {
     const bool fileManager = page == FileManagerPage;
     const bool trackTools = page == FileManagerPage || page == TrackDataPageIndex;
@@ -471,7 +471,7 @@ void frmMain::applyPageCommands(int page)
     }
 }
 
-void frmMain::leaveSlot()
+void MainWindow::leaveSlot()
 {
     // Before InitTree the tree has no slots to leave.
     if (m_tree->nodeCount() > 10) {
@@ -483,7 +483,7 @@ void frmMain::leaveSlot()
     m_trackData->ClearText();
 }
 
-void frmMain::refreshMiscPage()
+void MainWindow::refreshMiscPage()
 {
     SaveMiscData();
     LoadMiscData();
@@ -492,42 +492,42 @@ void frmMain::refreshMiscPage()
 // ---------------------------------------------------------------------------------------------
 // Season data
 
-void frmMain::SaveTrackData(int slot)
+void MainWindow::SaveTrackData(int slot)
 {
     if (slot >= 1 && slot <= 16)
         season::SaveTrackData(slot, m_trackData->slotData(), m_state.document.workingCopy());
 }
 
-void frmMain::SaveMiscData()
+void MainWindow::SaveMiscData()
 {
     season::SaveMiscData(m_misc->settings(), m_state.document.workingCopy());
 }
 
-void frmMain::LoadMiscData()
+void MainWindow::LoadMiscData()
 {
     MiscSettings settings = m_misc->settings();
     season::LoadMiscData(m_state.document.workingCopy(), settings);
     m_misc->setSettings(settings);
 }
 
-void frmMain::WriteBack()
+void MainWindow::WriteBack()
 {
     if (m_state.document.currentSlot != 0)
         SaveTrackData(m_state.document.currentSlot);
     SaveMiscData();
 }
 
-void frmMain::LoadSeason()
+void MainWindow::LoadSeason()
 {
     m_treeCommands->LoadSeason();
 }
 
-void frmMain::SelectRoot()
+void MainWindow::SelectRoot()
 {
     m_treeCommands->SelectRoot();
 }
 
-void frmMain::hookUpSeasonTree()
+void MainWindow::hookUpSeasonTree()
 {
     SeasonTreeHost host {
         m_state.messages,
@@ -561,7 +561,7 @@ void frmMain::hookUpSeasonTree()
 // ---------------------------------------------------------------------------------------------
 // Season documents
 
-void frmMain::mnuNew_Click()
+void MainWindow::mnuNew_Click()
 {
     runGuarded(m_state.messages, QStringLiteral("mnuNew_Click()"), [this] {
         unloadImportDialog(*this);
@@ -573,7 +573,7 @@ void frmMain::mnuNew_Click()
     });
 }
 
-void frmMain::mnuOpen_Click()
+void MainWindow::mnuOpen_Click()
 {
     const QString path = m_state.file.ShowOpen(
         QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files (*.vls)|*.vls|"
@@ -583,7 +583,7 @@ void frmMain::mnuOpen_Click()
         ShowFiles(path);
 }
 
-void frmMain::ShowFiles(const QString& file)
+void MainWindow::ShowFiles(const QString& file)
 {
     runGuarded(m_state.messages, QStringLiteral("ShowFiles()"), [this, &file] {
         if (m_state.document.ShowFiles(file) == SeasonDocument::OpenResult::NotSupported) {
@@ -598,7 +598,7 @@ void frmMain::ShowFiles(const QString& file)
     });
 }
 
-void frmMain::mnuSave_Click()
+void MainWindow::mnuSave_Click()
 {
     runGuarded(m_state.messages, QStringLiteral("mnuSave_Click()"), [this] {
         WriteBack();
@@ -611,13 +611,13 @@ void frmMain::mnuSave_Click()
     });
 }
 
-void frmMain::mnuSaveas_Click()
+void MainWindow::mnuSaveas_Click()
 {
     runGuarded(m_state.messages, QStringLiteral("SaveFileAs()"), [this] { WriteBack(); });
     SaveFileAs();
 }
 
-void frmMain::SaveFileAs()
+void MainWindow::SaveFileAs()
 {
     runGuarded(m_state.messages, QStringLiteral("SaveFileAs()"), [this] {
         const QString path = m_state.file.ShowSave(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|"),
@@ -631,7 +631,7 @@ void frmMain::SaveFileAs()
     });
 }
 
-void frmMain::mnuShortOpen_Click(int index)
+void MainWindow::mnuShortOpen_Click(int index)
 {
     QAction* entry = menuEntry(QStringLiteral("mnuShortOpen_") + QString::number(index));
     if (entry == nullptr)
@@ -643,7 +643,7 @@ void frmMain::mnuShortOpen_Click(int index)
         m_state.messages.critical(QStringLiteral("The file \"") + path + QStringLiteral("\" was not found."));
 }
 
-bool frmMain::OpenCommandFile(const QString& path)
+bool MainWindow::OpenCommandFile(const QString& path)
 {
     return runGuarded(m_state.messages, QStringLiteral("OpenCommandFile()"), [this, &path] {
         m_state.document.OpenCommandFile(path);
@@ -654,7 +654,7 @@ bool frmMain::OpenCommandFile(const QString& path)
     });
 }
 
-void frmMain::setRecentEntry(int index, const QString& path)
+void MainWindow::setRecentEntry(int index, const QString& path)
 {
     QAction* entry = menuEntry(QStringLiteral("mnuShortOpen_") + QString::number(index));
     entry->setText(menuCaption(clsFile::GetFilePart(path, GetFileName)));
@@ -662,7 +662,7 @@ void frmMain::setRecentEntry(int index, const QString& path)
     entry->setVisible(!path.isEmpty());
 }
 
-void frmMain::LoadRecent()
+void MainWindow::LoadRecent()
 {
     const std::optional<QStringList> recent = season::LoadRecent(m_state.registry);
     if (!recent)
@@ -672,12 +672,12 @@ void frmMain::LoadRecent()
         setRecentEntry(i, i <= recent->size() ? recent->at(i - 1) : QString());
 }
 
-void frmMain::mnuExit_Click()
+void MainWindow::mnuExit_Click()
 {
     close();
 }
 
-void frmMain::cleanUp()
+void MainWindow::cleanUp()
 {
     if (m_cleanedUp)
         return;
@@ -685,7 +685,7 @@ void frmMain::cleanUp()
     m_state.document.CleanUp();
 }
 
-void frmMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     cleanUp();
     // Every other window of the program ends with this one.
@@ -699,7 +699,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------------------------
 // Settings and shell commands
 
-void frmMain::mnuEdit_Click(int index)
+void MainWindow::mnuEdit_Click(int index)
 {
     runGuarded(m_state.messages, QStringLiteral("mnuEdit_Click()"), [this, index] {
         switch (index) {
@@ -749,7 +749,7 @@ void frmMain::mnuEdit_Click(int index)
     });
 }
 
-void frmMain::mnuView_Click(int index)
+void MainWindow::mnuView_Click(int index)
 {
     if (index >= 3 && index <= 5) {
         for (int i = 3; i <= 5; ++i)
@@ -768,7 +768,7 @@ void frmMain::mnuView_Click(int index)
     }
 }
 
-void frmMain::Home()
+void MainWindow::Home()
 {
     runGuarded(m_state.messages, QStringLiteral("Home()"), [this] {
         const QString trackPath = readSettingText(m_state.registry, Setting::TrackPath);
@@ -781,12 +781,12 @@ void frmMain::Home()
     });
 }
 
-void frmMain::RunGp2Command()
+void MainWindow::RunGp2Command()
 {
     RunGp2(m_state.RunGp2Path);
 }
 
-void frmMain::ShowHelp()
+void MainWindow::ShowHelp()
 {
     if (m_help == nullptr)
         m_help = new HelpWindow(
@@ -794,16 +794,16 @@ void frmMain::ShowHelp()
     m_help->showContents();
 }
 
-void frmMain::OpenWebSite()
+void MainWindow::OpenWebSite()
 {
     if (!m_webSite.isEmpty())
         QDesktopServices::openUrl(QUrl::fromUserInput(m_webSite));
 }
 
-void frmMain::ShowAbout()
+void MainWindow::ShowAbout()
 {
     runGuarded(m_state.messages, QStringLiteral("mnuHelp_Click()"), [this] {
-        frmAbout about(m_state.registry, this);
+        AboutDialog about(m_state.registry, this);
         about.exec();
     });
 }
@@ -811,7 +811,7 @@ void frmMain::ShowAbout()
 // ---------------------------------------------------------------------------------------------
 // What the start-up sets
 
-void frmMain::setGp2Directory(const QString& dir)
+void MainWindow::setGp2Directory(const QString& dir)
 {
     m_state.Gp2Dir = dir;
     const bool known = !dir.isEmpty();
@@ -826,7 +826,7 @@ void frmMain::setGp2Directory(const QString& dir)
     m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, known);
 }
 
-QString frmMain::SelectGameLocation()
+QString MainWindow::SelectGameLocation()
 {
     const QString dir = game::SelectGameLocation(m_state.file, m_state.messages, this, m_state.registry);
     if (!dir.isEmpty())
@@ -834,7 +834,7 @@ QString frmMain::SelectGameLocation()
     return dir;
 }
 
-void frmMain::DetectEdition()
+void MainWindow::DetectEdition()
 {
     // An unknown gp2.exe leaves the panel as it was; the user has been told.
     const int version = game::DetectEdition(m_state.game, m_state.messages);
@@ -842,20 +842,20 @@ void frmMain::DetectEdition()
         m_panels[1]->setText(editionStatusText(version));
 }
 
-void frmMain::setRunGp2Path(const QString& path)
+void MainWindow::setRunGp2Path(const QString& path)
 {
     m_state.RunGp2Path = path;
     toolbarPosition(18)->setToolTip(path);
 }
 
-void frmMain::setTrackEditor(const QString& tag)
+void MainWindow::setTrackEditor(const QString& tag)
 {
     QAction* editTrack = menuEntry(QStringLiteral("mnuOpenFile"));
     editTrack->setData(tag);
     m_gate.set(editTrack, CommandGate::Setting, true);
 }
 
-void frmMain::setWebSite(const QString& address)
+void MainWindow::setWebSite(const QString& address)
 {
     m_webSite = address.trimmed();
     m_gate.set(menuEntry(QStringLiteral("mnuHelp_2")), CommandGate::Setting, !m_webSite.isEmpty());

@@ -34,14 +34,14 @@ namespace velmora::app {
 class HelpWindow;
 class MenuPicsPage;
 
-// frmMain: the program's one top-level window. It owns the shared state of the run, lays out the
+// MainWindow: the program's one top-level window. It owns the shared state of the run, lays out the
 // toolbar, the season tree, the five pages and the status bar, and routes every menu and toolbar
 // command. The load sequence that fills it lives in startup.h.
-class frmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain(Messages& messages, Dialogs& dialogs, QWidget* parent = nullptr);
-    ~frmMain() override;
+    MainWindow(Messages& messages, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     AppState& state() { return m_state; }
     const AppState& state() const { return m_state; }

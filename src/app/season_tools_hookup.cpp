@@ -30,7 +30,7 @@ public:
 
 } // namespace
 
-SeasonTools::SeasonTools(frmMain& window)
+SeasonTools::SeasonTools(MainWindow& window)
     : QObject(&window)
     , m_window(window)
     , m_pick(clockSeededPick())
@@ -76,7 +76,7 @@ void SeasonTools::mnuPoint_Click()
 {
     AppState& state = m_window.state();
     runGuarded(state.messages, QStringLiteral("mnuPoint_Click()"), [this, &state] {
-        frmPoint dialog(state.messages, state.document.workingCopy(), &m_window);
+        PointEditor dialog(state.messages, state.document.workingCopy(), &m_window);
         show(dialog);
     });
 }
@@ -86,7 +86,7 @@ void SeasonTools::mnuReset_Click()
     AppState& state = m_window.state();
     runGuarded(state.messages, QStringLiteral("mnuReset_Click()"), [this, &state] {
         m_window.WriteBack();
-        frmReset dialog(state.messages, state.document.workingCopy(), QDate::currentDate(), &m_window);
+        ResetRecordsDialog dialog(state.messages, state.document.workingCopy(), QDate::currentDate(), &m_window);
         show(dialog);
         // The boxes on screen would otherwise write the old records back when the slot is left.
         const int slot = state.document.currentSlot;
@@ -97,7 +97,7 @@ void SeasonTools::mnuReset_Click()
     });
 }
 
-void hookUpSeasonTools(frmMain& window)
+void hookUpSeasonTools(MainWindow& window)
 {
     auto* tools = new SeasonTools(window);
     const std::pair<const char*, void (SeasonTools::*)()> entries[] = {

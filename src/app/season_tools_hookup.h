@@ -11,7 +11,7 @@ class QDialog;
 
 namespace velmora::app {
 
-class frmMain;
+class MainWindow;
 
 // Shows one of the modal dialogs of the Tools menu; the program runs it with exec().
 using ShowToolDialog = std::function<void(QDialog&)>;
@@ -22,7 +22,7 @@ using ShowToolDialog = std::function<void(QDialog&)>;
 class SeasonTools : public QObject {
     Q_OBJECT
 public:
-    explicit SeasonTools(frmMain& window);
+    explicit SeasonTools(MainWindow& window);
 
     // Tests draw from their own generator and drive the dialogs themselves.
     void setRandomPick(RandomPick pick) { m_pick = std::move(pick); }
@@ -37,12 +37,12 @@ public:
 private:
     void show(QDialog& dialog);
 
-    frmMain& m_window;
+    MainWindow& m_window;
     RandomPick m_pick;
     ShowToolDialog m_showDialog;
 };
 
 // Connects the three entries, and opening a foreign season file through the converters.
-void hookUpSeasonTools(frmMain& window);
+void hookUpSeasonTools(MainWindow& window);
 
 } // namespace velmora::app

@@ -30,7 +30,7 @@ QString fileDir(const AppState& state)
 }
 
 // The track selected in the file manager; the commands are reachable only while there is one.
-QString selectedTrack(frmMain& window)
+QString selectedTrack(MainWindow& window)
 {
     const FileManagerPane* pane = window.fileManagerPane();
     QString key = pane->selectedKey();
@@ -40,7 +40,7 @@ QString selectedTrack(frmMain& window)
 }
 
 // The "Car Setup" row and the commands that need a setup, after a command may have changed it.
-void refreshSetupState(frmMain& window, const QString& track)
+void refreshSetupState(MainWindow& window, const QString& track)
 {
     FileManagerPane* pane = window.fileManagerPane();
     if (pane->selectedKey() != track)
@@ -68,18 +68,18 @@ private:
 };
 
 // Shows the editor modally for `track`; `load` fills it before it is shown.
-void runEditor(
-    frmMain& window, const QString& track, const QString& captionSuffix, const std::function<void(frmSetup&)>& load)
+void runEditor(MainWindow& window, const QString& track, const QString& captionSuffix,
+    const std::function<void(SetupEditor&)>& load)
 {
     AppState& state = window.state();
-    frmSetup editor(state.messages, state.file, state.ProgramDir, track, captionSuffix, &window);
+    SetupEditor editor(state.messages, state.file, state.ProgramDir, track, captionSuffix, &window);
     if (load)
         load(editor);
     editor.exec();
     refreshSetupState(window, track);
 }
 
-void mnuSetupFile_Click(frmMain& window)
+void mnuSetupFile_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuSetupFile_Click()"), [&window, &state] {
@@ -88,17 +88,17 @@ void mnuSetupFile_Click(frmMain& window)
             = state.file.ShowOpen(kSetupFilter, &window, QString(), QStringLiteral("Open CarSetup"), QString());
         if (path.isEmpty())
             return;
-        runEditor(window, track, QString(), [&path](frmSetup& editor) { editor.LoadSetupFile(path); });
+        runEditor(window, track, QString(), [&path](SetupEditor& editor) { editor.LoadSetupFile(path); });
     });
 }
 
-void mnuNewSetup_Click(frmMain& window)
+void mnuNewSetup_Click(MainWindow& window)
 {
     runGuarded(window.state().messages, QStringLiteral("mnuNewSetup_Click()"),
         [&window] { runEditor(window, selectedTrack(window), QString(), nullptr); });
 }
 
-void editSetup(frmMain& window, RecordKind kind)
+void editSetup(MainWindow& window, RecordKind kind)
 {
     AppState& state = window.state();
     const bool qual = kind == RecordKind::Qual;
@@ -110,11 +110,11 @@ void editSetup(frmMain& window, RecordKind kind)
                 fileDir(state) + (qual ? QStringLiteral("/impQSet.tmp") : QStringLiteral("/impRSet.tmp")));
             CopyTrackRecordToWorkFile(track, kind, work.path());
             runEditor(window, track, qual ? QStringLiteral(" - Qual Setup") : QStringLiteral(" - Race Setup"),
-                [&work](frmSetup& editor) { editor.LoadSetupFile(work.path()); });
+                [&work](SetupEditor& editor) { editor.LoadSetupFile(work.path()); });
         });
 }
 
-void mnuRemove_Click(frmMain& window)
+void mnuRemove_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuRemove_Click()"), [&window, &state] {
@@ -127,7 +127,7 @@ void mnuRemove_Click(frmMain& window)
 
 } // namespace
 
-void hookUpSetupCommands(frmMain& window)
+void hookUpSetupCommands(MainWindow& window)
 {
     const std::pair<const char*, std::function<void()>> commands[] = {
         { "mnuSetupFile", [&window] { mnuSetupFile_Click(window); } },

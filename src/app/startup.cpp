@@ -101,7 +101,7 @@ bool settingIsTrue(const TaggedValue& value)
     return settingNumber(value) != 0;
 }
 
-void GetRegValue(frmMain& window)
+void GetRegValue(MainWindow& window)
 {
     AppState& state = window.state();
     const clsReg& registry = state.registry;
@@ -167,15 +167,15 @@ void GetRegValue(frmMain& window)
     });
 }
 
-void RunLoadSequence(frmMain& window, const QString& commandLine)
+void RunLoadSequence(MainWindow& window, const QString& commandLine)
 {
     AppState& state = window.state();
     state.StartingUp = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     loadStep([&] {
-        if (window.tabMain()->currentIndex() != frmMain::FileManagerPage)
-            window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+        if (window.tabMain()->currentIndex() != MainWindow::FileManagerPage)
+            window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
         else
             window.tabMain_Click();
     });

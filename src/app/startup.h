@@ -8,16 +8,16 @@
 
 namespace velmora::app {
 
-class frmMain;
+class MainWindow;
 
 // The load sequence of the main window, run once after the window is built: shows it, reads the
 // settings, and opens the season named on the command line or starts a new one. Every step runs
 // even when an earlier one failed; only GetRegValue reports its own errors.
-void RunLoadSequence(frmMain& window, const QString& commandLine);
+void RunLoadSequence(MainWindow& window, const QString& commandLine);
 
 // Reads the settings from the registry store and applies them, in their fixed order. The first
 // error ends it with the standard error box, source "GetRegValue()".
-void GetRegValue(frmMain& window);
+void GetRegValue(MainWindow& window);
 
 // The command line as one path: every argument after the program's name, joined by blanks, with
 // no quote handling.

@@ -17,7 +17,7 @@ namespace {
 
 const QString settingsKey = QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Settings");
 
-QLabel* label(const frmAbout& about, int index)
+QLabel* label(const AboutDialog& about, int index)
 {
     return about.findChild<QLabel*>(QStringLiteral("lblAbout_%1").arg(index));
 }
@@ -45,7 +45,7 @@ void AboutDialogTest::layout()
 {
     QTemporaryDir dir;
     const clsReg registry(dir.filePath(QStringLiteral("store.reg")));
-    frmAbout about(registry);
+    AboutDialog about(registry);
     QCOMPARE(about.windowTitle(), QStringLiteral("About Gp2 Velmora"));
     QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     const struct {
@@ -65,7 +65,7 @@ void AboutDialogTest::layout()
         { 5, QStringLiteral("Written by"), true, true },
         { 6, QStringLiteral("The Gp2 Velmora developers"), true, true },
         { 7, QStringLiteral("With help from"), false, true },
-        { 4, frmAbout::credits().at(0), false, true },
+        { 4, AboutDialog::credits().at(0), false, true },
     };
     for (const auto& row : rows) {
         QLabel* l = label(about, row.index);
@@ -109,13 +109,13 @@ void AboutDialogTest::usageLine()
     const QString path = dir.filePath(QStringLiteral("store.reg"));
     const clsReg registry(path);
     setup(registry, path);
-    frmAbout about(registry);
+    AboutDialog about(registry);
     QTEST(label(about, 3)->text(), "line");
 }
 
 void AboutDialogTest::credits()
 {
-    const QStringList& credits = frmAbout::credits();
+    const QStringList& credits = AboutDialog::credits();
     QCOMPARE(credits.size(), 24);
     QCOMPARE(credits.last(), QStringLiteral("Gp2 Velmora"));
     QCOMPARE(QSet<QString>(credits.begin(), credits.end()).size(), 24);
@@ -125,7 +125,7 @@ void AboutDialogTest::ticksRotateTheCredits()
 {
     QTemporaryDir dir;
     const clsReg registry(dir.filePath(QStringLiteral("store.reg")));
-    frmAbout about(registry);
+    AboutDialog about(registry);
     QLabel* credit = label(about, 4);
     QCOMPARE(about.creditPosition(), 2);
     QStringList shown;
@@ -133,10 +133,10 @@ void AboutDialogTest::ticksRotateTheCredits()
         about.tick();
         shown << credit->text();
     }
-    QCOMPARE(shown.first(), frmAbout::credits().at(3));
-    QCOMPARE(shown.at(20), frmAbout::credits().at(23)); // the last entry is reached ...
-    QCOMPARE(shown.at(21), frmAbout::credits().at(0)); // ... and the list starts again
-    QCOMPARE(shown.at(23), frmAbout::credits().at(2)); // 24 ticks: back at the opening position
+    QCOMPARE(shown.first(), AboutDialog::credits().at(3));
+    QCOMPARE(shown.at(20), AboutDialog::credits().at(23)); // the last entry is reached ...
+    QCOMPARE(shown.at(21), AboutDialog::credits().at(0)); // ... and the list starts again
+    QCOMPARE(shown.at(23), AboutDialog::credits().at(2)); // 24 ticks: back at the opening position
     QCOMPARE(about.creditPosition(), 3);
     QCOMPARE(shown.at(24), shown.first());
     QCOMPARE(QSet<QString>(shown.begin(), shown.begin() + 24).size(), 24);
@@ -158,7 +158,7 @@ void AboutDialogTest::clickCloses()
     QFETCH(int, target);
     QTemporaryDir dir;
     const clsReg registry(dir.filePath(QStringLiteral("store.reg")));
-    frmAbout about(registry);
+    AboutDialog about(registry);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QWidget* widget = target < 0 ? static_cast<QWidget*>(&about) : label(about, target);

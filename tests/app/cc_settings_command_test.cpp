@@ -27,16 +27,16 @@ QByteArray ccTrack()
     return withGp2Checksum(bytes);
 }
 
-frmCCSettings* openDialog(const frmMain& window)
+CCSettingsDialog* openDialog(const MainWindow& window)
 {
-    return window.findChild<frmCCSettings*>(QString(), Qt::FindDirectChildrenOnly);
+    return window.findChild<CCSettingsDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // The window after start-up, listing a folder with one track and a subfolder.
 struct Started {
     AppFixture app;
     QString folder = app.scratch(QStringLiteral("tracks/x")).chopped(1);
-    frmMain* window = nullptr;
+    MainWindow* window = nullptr;
 
     Started()
     {
@@ -52,7 +52,7 @@ struct Started {
         SlotData slot;
         slot.path = path;
         window->fraData()->setSlotData(slot);
-        window->tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+        window->tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
     }
 };
 
@@ -90,7 +90,7 @@ private Q_SLOTS:
         select(s.window->fileManagerPane(), QStringLiteral("ring.dat"));
         QAction* action = entry == QLatin1String("Setup") ? s.setupButton() : s.window->menuEntry(entry);
         action->trigger();
-        frmCCSettings* dialog = openDialog(*s.window);
+        CCSettingsDialog* dialog = openDialog(*s.window);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->trackPath(), s.folder + QStringLiteral("ring.dat"));
         QVERIFY(dialog->isVisible());
@@ -112,7 +112,7 @@ private Q_SLOTS:
         const QString path = s.folder + QStringLiteral("ring.dat");
         s.showSlot(path);
         s.setupButton()->trigger();
-        frmCCSettings* dialog = openDialog(*s.window);
+        CCSettingsDialog* dialog = openDialog(*s.window);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->trackPath(), path);
     }
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
         // On the File Manager page the pop-up entry opens only a selected .dat file, even where the
         // selection rule would let a folder through.
-        s.window->tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+        s.window->tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
         select(s.window->fileManagerPane(), QStringLiteral("sub"));
         QAction* popup = s.entry("mnuCCCarSetup");
         s.window->gate().set(popup, CommandGate::Selection, true);

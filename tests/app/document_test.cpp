@@ -27,7 +27,7 @@ namespace {
 
 const QByteArray kSeason = "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n";
 
-void setYear(frmMain& window, int year)
+void setYear(MainWindow& window, int year)
 {
     MiscSettings settings = window.fraMisc()->settings();
     settings.year = year;
@@ -39,7 +39,7 @@ void setYear(frmMain& window, int year)
 void DocumentTest::saveUntitledAsksThenWrites()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString target = app.scratch(QStringLiteral("season.vls"));
     app.dialogs.saveAnswers << target;
     setYear(window, 2002);
@@ -67,7 +67,7 @@ void DocumentTest::failedSaveReported()
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("locked.vls"));
     writeFileBytes(season, kSeason);
-    frmMain& window = app.start(season);
+    MainWindow& window = app.start(season);
     QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     setYear(window, 2010);
 
@@ -96,7 +96,7 @@ void DocumentTest::openedFile()
     QFETCH(QByteArray, content);
     QFETCH(bool, season);
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString previousCopy = window.state().document.workingCopy();
     const QString file = app.scratch(QStringLiteral("chosen.vls"));
     writeFileBytes(file, content);
@@ -124,7 +124,7 @@ void DocumentTest::openedFile()
 void DocumentTest::openDialogFilters()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     window.menuEntry(QStringLiteral("mnuOpen"))->trigger(); // cancelled
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().filters,
@@ -139,7 +139,7 @@ void DocumentTest::recentFileMissing()
     AppFixture app;
     const QString gone = app.scratch(QStringLiteral("gone.vls"));
     app.registry().SaveValue(HKEY_CURRENT_USER, REG_SZ, recentFilesKey(), QStringLiteral("0"), gone, 0);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QAction* entry = window.menuEntry(QStringLiteral("mnuShortOpen_1"));
     QVERIFY(entry->isVisible());
     QCOMPARE(entry->text(), QStringLiteral("gone.vls"));
@@ -158,7 +158,7 @@ void DocumentTest::recentFileMissing()
 void DocumentTest::recentEntriesFollowOpens()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QStringList files;
     for (const char* name : { "a.vls", "b.vls", "c.vls" }) {
         files << app.scratch(QString::fromLatin1(name));
@@ -182,7 +182,7 @@ void DocumentTest::newIsUntitled()
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("named.vls"));
     writeFileBytes(season, kSeason);
-    frmMain& window = app.start(season);
+    MainWindow& window = app.start(season);
     QCOMPARE(window.fraMisc()->settings().year, 2001);
     const QString oldCopy = window.state().document.workingCopy();
 
@@ -197,7 +197,7 @@ void DocumentTest::newIsUntitled()
 void DocumentTest::exitEmptiesFileDirectory()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString fileDir = app.programDir().file(QStringLiteral("File"));
     writeFileBytes(fileDir + QStringLiteral("/3407tmp.vls"), "converted");
     setYear(window, 2020); // unsaved: lost without a question

@@ -37,12 +37,12 @@ QString writeGame(const AppFixture& app)
     return dir;
 }
 
-frmExport* exportDialog(frmMain& window)
+ExportDialog* exportDialog(MainWindow& window)
 {
-    return window.findChild<frmExport*>();
+    return window.findChild<ExportDialog*>();
 }
 
-QString workingValue(frmMain& window, const char* section, const char* key)
+QString workingValue(MainWindow& window, const char* section, const char* key)
 {
     return GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
 }
@@ -62,7 +62,7 @@ void ExportHandoverTest::commandsNeedTheGame()
     AppFixture app;
     if (withGame)
         app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     for (QObject* entry : { static_cast<QObject*>(window.menuEntry(QStringLiteral("mnuExport"))),
              static_cast<QObject*>(window.toolbarButton(QStringLiteral("Export"))) }) {
         QVERIFY(window.gate().allows(entry, CommandGate::Connected));
@@ -83,7 +83,7 @@ void ExportHandoverTest::handOverThenExport()
     AppFixture app;
     const QString gp2 = writeGame(app);
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     window.statusPanel(2)->setText(QStringLiteral("Gp2 Version:"));
 
     // What is on screen but not yet in the working copy: slot 2 on the Track Data page, the Misc page.
@@ -106,7 +106,7 @@ void ExportHandoverTest::handOverThenExport()
 
     QCOMPARE(workingValue(window, "Track 2", "Name"), QStringLiteral("Edited"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2005"));
-    frmExport* dialog = exportDialog(window);
+    ExportDialog* dialog = exportDialog(window);
     QVERIFY(dialog != nullptr);
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
@@ -125,9 +125,9 @@ void ExportHandoverTest::newUnloadsTheDialog()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     window.menuEntry(QStringLiteral("mnuExport"))->trigger();
-    frmExport* first = exportDialog(window);
+    ExportDialog* first = exportDialog(window);
     QVERIFY(first != nullptr);
     first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->setChecked(true);
     first->hide();

@@ -57,7 +57,7 @@ void FileManagerWindowTest::startListsTheTrackPath()
     AppFixture app;
     const QString tracks = trackFolder(app, QStringLiteral("tracks"), 2);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     FileManagerPane* pane = window.fileManagerPane();
     QCOMPARE(pane->parentWidget(), window.fraFileManager());
     QCOMPARE(window.state().CurrentDir, tracks);
@@ -72,7 +72,7 @@ void FileManagerWindowTest::storedViewAndViewButtons()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("ToolBar"), 4);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     FileManagerPane* pane = window.fileManagerPane();
     QCOMPARE(pane->lstFile()->view(), 4);
     QVERIFY(pane->toolbarButton(QStringLiteral("Details"))->isChecked());
@@ -92,7 +92,7 @@ void FileManagerWindowTest::storedViewAndViewButtons()
 void FileManagerWindowTest::home()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     FileManagerPane* pane = window.fileManagerPane();
     const QString tracks = trackFolder(app, QStringLiteral("home"), 1);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
@@ -109,7 +109,7 @@ void FileManagerWindowTest::home()
 void FileManagerWindowTest::defaultTrackPath()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString tracks = trackFolder(app, QStringLiteral("chosen"), 1);
     app.dialogs.folderAnswers << tracks.chopped(1);
     window.menuEntry(QStringLiteral("mnuEdit_1"))->trigger();
@@ -125,7 +125,7 @@ void FileManagerWindowTest::trackCommandsFollowTheSelection()
     const QString tracks = trackFolder(app, QStringLiteral("tracks"), 1);
     writeFileBytes(tracks + QStringLiteral("broken.dat"), "no track");
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     FileManagerPane* pane = window.fileManagerPane();
     const CommandGate& gate = window.gate();
     const QList<QObject*> entries { window.menuEntry(QStringLiteral("mnuJamCheck2")),
@@ -153,11 +153,11 @@ void FileManagerWindowTest::trackCommandsFollowTheSelection()
     QVERIFY(allowed(false));
 
     // The Track Data page works on its slot; the file list's selection does not close its tools there.
-    window.tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    window.tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
     for (int i = 0; i < 3; ++i)
         QVERIFY(gate.allows(entries.at(i), CommandGate::Selection));
     QVERIFY(!gate.allows(entries.at(3), CommandGate::Selection));
-    window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+    window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
     QVERIFY(allowed(false));
 }
 
@@ -175,7 +175,7 @@ void FileManagerWindowTest::randomSeasonNeedsSixteenTracks()
     QFETCH(bool, allowed);
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QAction* random = window.menuEntry(QStringLiteral("mnuRand"));
     QCOMPARE(window.gate().allows(random, CommandGate::Selection), allowed);
     QCOMPARE(random->isEnabled(), allowed);
@@ -186,7 +186,7 @@ void FileManagerWindowTest::popupCommands()
     AppFixture app;
     const QString tracks = trackFolder(app, QStringLiteral("tracks"), 2);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     FileManagerPane* pane = window.fileManagerPane();
     for (const char* name : { "mnuOpenFile", "mnuRename", "mnuDeleteFile" })
         QVERIFY(window.gate().allows(window.menuEntry(QString::fromLatin1(name)), CommandGate::Connected));

@@ -55,23 +55,23 @@ Game writeGame(const AppFixture& app)
     return game;
 }
 
-frmMain& startWithGame(AppFixture& app, const Game& game)
+MainWindow& startWithGame(AppFixture& app, const Game& game)
 {
     app.storeSetting(QStringLiteral("Gp2Path"), game.dir);
     return app.start();
 }
 
-frmImport* importDialog(frmMain& window)
+ImportDialog* importDialog(MainWindow& window)
 {
-    return window.findChild<frmImport*>();
+    return window.findChild<ImportDialog*>();
 }
 
-QPushButton* button(frmMain& window, const char* name)
+QPushButton* button(MainWindow& window, const char* name)
 {
     return window.findChild<QPushButton*>(QLatin1String(name));
 }
 
-QString workingValue(frmMain& window, const char* section, const char* key)
+QString workingValue(MainWindow& window, const char* section, const char* key)
 {
     return GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
 }
@@ -94,7 +94,7 @@ void GameImportTest::commandsNeedTheGame()
 {
     QFETCH(bool, withGame);
     AppFixture app;
-    frmMain& window = withGame ? startWithGame(app, writeGame(app)) : app.start();
+    MainWindow& window = withGame ? startWithGame(app, writeGame(app)) : app.start();
     const QList<QObject*> entries { window.menuEntry(QStringLiteral("mnuImport")),
         window.toolbarButton(QStringLiteral("Import")), window.fraMisc()->exportButton(),
         window.fraMisc()->importButton() };
@@ -120,7 +120,7 @@ void GameImportTest::handOverThenImport()
     const QString named = app.scratch(QStringLiteral("named.vls"));
     writeFileBytes(named, readFileBytes(app.programDir().file(QStringLiteral("Mall.lda"))));
     app.storeSetting(QStringLiteral("Gp2Path"), game.dir);
-    frmMain& window = app.start(named);
+    MainWindow& window = app.start(named);
     const QString title = window.windowTitle();
 
     // What is on screen but not yet in the working copy: slot 2 on the Track Data page, the Misc page.
@@ -140,7 +140,7 @@ void GameImportTest::handOverThenImport()
 
     QCOMPARE(workingValue(window, "Track 2", "Name"), QStringLiteral("Edited"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2005"));
-    frmImport* dialog = importDialog(window);
+    ImportDialog* dialog = importDialog(window);
     QVERIFY(dialog != nullptr);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->isModal());
@@ -172,9 +172,9 @@ void GameImportTest::handOverThenImport()
 void GameImportTest::newUnloadsTheDialog()
 {
     AppFixture app;
-    frmMain& window = startWithGame(app, writeGame(app));
+    MainWindow& window = startWithGame(app, writeGame(app));
     window.menuEntry(QStringLiteral("mnuImport"))->trigger();
-    frmImport* first = importDialog(window);
+    ImportDialog* first = importDialog(window);
     QVERIFY(first != nullptr);
     QTest::mouseClick(first->findChild<QCheckBox*>(QStringLiteral("chkWare")), Qt::LeftButton);
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
@@ -204,7 +204,7 @@ void GameImportTest::defaultThenExportWritesTheGameDefaults()
     QFETCH(bool, ccFuel);
     AppFixture app;
     const Game game = writeGame(app);
-    frmMain& window = startWithGame(app, game);
+    MainWindow& window = startWithGame(app, game);
     MiscSettings odd;
     odd.year = 2050;
     odd.grip = 500;
@@ -260,7 +260,7 @@ void GameImportTest::importStoresWhatTheControlsCannotShow()
     writeBytesAt(game.sample.gp2Exe, GP2Info::SaveLapTime(), QByteArray("\x64\x90"));
     writeBytesAt(game.sample.gp2Exe, GP2Info::SaveLapTime2(), QByteArray("\x90\x90"));
     writeBytesAt(game.sample.stateFile, kQuickRaceOffset, QByteArray(1, '\x21'));
-    frmMain& window = startWithGame(app, game);
+    MainWindow& window = startWithGame(app, game);
     MiscSettings misc = window.fraMisc()->settings();
     misc.weight = 2000;
     window.fraMisc()->setSettings(misc);
@@ -279,7 +279,7 @@ void GameImportTest::unknownEditionTransferSaysSo()
 {
     AppFixture app;
     const Game game = writeGame(app);
-    frmMain& window = startWithGame(app, game);
+    MainWindow& window = startWithGame(app, game);
     writeBytesAt(game.sample.gp2Exe, QFileInfo(game.sample.gp2Exe).size(), QByteArray(1, '\0'));
     window.state().game.exeVersion = 0; // as a detection of the changed file left it
     const QByteArray exe = readFileBytes(game.sample.gp2Exe);
@@ -311,7 +311,7 @@ void GameImportTest::transferErrors()
     QFETCH(QString, source);
     AppFixture app;
     const Game game = writeGame(app);
-    frmMain& window = startWithGame(app, game);
+    MainWindow& window = startWithGame(app, game);
     QVERIFY(QFile::remove(game.sample.gp2Exe));
 
     QTest::mouseClick(window.findChild<QPushButton*>(buttonName), Qt::LeftButton);

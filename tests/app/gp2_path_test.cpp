@@ -37,7 +37,7 @@ QString writeGame(const AppFixture& app, const QString& name, int edition = 2)
 }
 
 // Whether the game-directory rule lets each of the game commands through.
-QList<bool> gameCommandsAllowed(frmMain& window)
+QList<bool> gameCommandsAllowed(MainWindow& window)
 {
     QList<QObject*> entries;
     for (const char* key : { "Import", "Export", "JamCheck" })
@@ -56,7 +56,7 @@ QList<bool> all(bool value)
     return QList<bool>(9, value);
 }
 
-void chooseGp2Path(frmMain& window)
+void chooseGp2Path(MainWindow& window)
 {
     QAction* entry = window.menuEntry(QStringLiteral("mnuEdit_0"));
     QVERIFY(entry->isEnabled());
@@ -70,7 +70,7 @@ void Gp2PathTest::cancelKeepsTheDirectory()
     AppFixture app;
     const QString game = writeGame(app, QStringLiteral("game"));
     app.storeSetting(QStringLiteral("Gp2Path"), game);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QCOMPARE(window.state().Gp2Dir, game);
 
     chooseGp2Path(window);
@@ -86,7 +86,7 @@ void Gp2PathTest::cancelKeepsTheDirectory()
 void Gp2PathTest::folderWithoutGp2ExeAsksAgain()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     app.dialogs.folderTitles.clear();
     const QString empty = app.scratch(QStringLiteral("empty"));
     QDir().mkpath(empty);
@@ -119,7 +119,7 @@ void Gp2PathTest::goodFolderOpensTheGameCommands()
     QFETCH(int, edition);
     QFETCH(QString, panel);
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QCOMPARE(gameCommandsAllowed(window), all(false));
     const QString empty = app.scratch(QStringLiteral("empty"));
     QDir().mkpath(empty);
@@ -143,7 +143,7 @@ void Gp2PathTest::unknownSizeIsReported()
     AppFixture app;
     const QString known = writeGame(app, QStringLiteral("known"));
     app.storeSetting(QStringLiteral("Gp2Path"), known);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
 
     const QString odd = app.scratch(QStringLiteral("odd"));
@@ -168,7 +168,7 @@ void Gp2PathTest::startUpAsksWhenNoneIsStored()
     AppFixture app;
     const QString game = writeGame(app, QStringLiteral("game"));
     app.dialogs.folderAnswers << game;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
 
     QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Gp2 Location") });
     QCOMPARE(window.state().Gp2Dir, game);

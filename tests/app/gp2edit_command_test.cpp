@@ -27,7 +27,7 @@ void Gp2EditCommandTest::entries()
 {
     QFETCH(bool, toolbar);
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QAction* entry
         = toolbar ? window.toolbarButton(QStringLiteral("Gp2Edit")) : window.menuEntry(QStringLiteral("mnuGp2Edit"));
     QVERIFY(entry->isEnabled()); // no game directory is needed

@@ -53,12 +53,12 @@ Setup prepare(AppFixture& app, bool withGame = true)
     return setup;
 }
 
-frmJamCheck* shownDialog(frmMain& window)
+JamCheckDialog* shownDialog(MainWindow& window)
 {
-    return window.findChild<frmJamCheck*>(QString(), Qt::FindDirectChildrenOnly);
+    return window.findChild<JamCheckDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QStringList rows(const frmJamCheck* dialog)
+QStringList rows(const JamCheckDialog* dialog)
 {
     QStringList out;
     for (int row = 0; row < dialog->lstJams()->count(); ++row)
@@ -66,14 +66,14 @@ QStringList rows(const frmJamCheck* dialog)
     return out;
 }
 
-QList<QObject*> jamCheckEntries(frmMain& window)
+QList<QObject*> jamCheckEntries(MainWindow& window)
 {
     return { window.menuEntry(QStringLiteral("mnuJamCheck")), window.menuEntry(QStringLiteral("mnuJamCheck2")),
         window.toolbarButton(QStringLiteral("JamCheck")), window.fraData()->jamCheckButton() };
 }
 
 // Shows slot 1 on the Track Data page, as a click on its node does.
-void showSlot(frmMain& window, int slot)
+void showSlot(MainWindow& window, int slot)
 {
     SeasonTree* tree = window.TreeView1();
     tree->expandAll();
@@ -83,7 +83,7 @@ void showSlot(frmMain& window, int slot)
     const QRect rect = tree->visualItemRect(item);
     QTest::mouseClick(
         tree->viewport(), Qt::LeftButton, Qt::NoModifier, { qMax(rect.left(), 0) + 8, rect.center().y() });
-    QCOMPARE(window.tabMain()->currentIndex(), int(frmMain::TrackDataPageIndex));
+    QCOMPARE(window.tabMain()->currentIndex(), int(MainWindow::TrackDataPageIndex));
 }
 
 } // namespace
@@ -112,7 +112,7 @@ void JamCheckWindowTest::entriesNeedTheGameDirectory()
     QFETCH(bool, withGame);
     AppFixture app;
     prepare(app, withGame);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     for (QObject* entry : jamCheckEntries(window)) {
         QVERIFY(entry != nullptr);
         QVERIFY2(window.gate().allows(entry, CommandGate::Connected), qPrintable(entry->objectName()));
@@ -137,13 +137,13 @@ void JamCheckWindowTest::fileManagerEntriesCheckTheSelectedTrack()
     QFETCH(bool, toolbar);
     AppFixture app;
     const Setup setup = prepare(app);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     select(window.fileManagerPane(), QStringLiteral("t.dat"));
     QAction* action = toolbar ? window.toolbarButton(entry) : window.menuEntry(entry);
     QVERIFY(action->isEnabled());
     action->trigger();
 
-    frmJamCheck* dialog = shownDialog(window);
+    JamCheckDialog* dialog = shownDialog(window);
     QVERIFY(dialog != nullptr);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);
@@ -161,7 +161,7 @@ void JamCheckWindowTest::trackDataButtonChecksTheSlotsTrack()
 {
     AppFixture app;
     const Setup setup = prepare(app);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     // The double click puts the track into the first free slot.
     select(window.fileManagerPane(), QStringLiteral("t.dat"));
     window.fileManagerPane()->Open();
@@ -170,7 +170,7 @@ void JamCheckWindowTest::trackDataButtonChecksTheSlotsTrack()
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
 
-    frmJamCheck* dialog = shownDialog(window);
+    JamCheckDialog* dialog = shownDialog(window);
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Jam Check - ") + setup.tracks + QStringLiteral("t.dat"));
     QCOMPARE(dialog->lstJams()->item(0)->text(), QStringLiteral("1 of 2 JamFiles was not found in ") + setup.game);
@@ -181,7 +181,7 @@ void JamCheckWindowTest::noTrackNoDialog()
 {
     AppFixture app;
     prepare(app);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     // A folder on the File Manager page.
     select(window.fileManagerPane(), QStringLiteral("x"));
     QCOMPARE(OpenJamCheck(window), nullptr);
@@ -189,7 +189,7 @@ void JamCheckWindowTest::noTrackNoDialog()
     showSlot(window, 2);
     QCOMPARE(OpenJamCheck(window), nullptr);
     // A page that is about no track.
-    window.tabMain()->setCurrentIndex(frmMain::MiscPage);
+    window.tabMain()->setCurrentIndex(MainWindow::MiscPage);
     QCOMPARE(OpenJamCheck(window), nullptr);
     QVERIFY(!window.menuEntry(QStringLiteral("mnuJamCheck2"))->isEnabled());
     QCOMPARE(shownDialog(window), nullptr);
@@ -200,7 +200,7 @@ void JamCheckWindowTest::unreadableJamListIsReported()
 {
     AppFixture app;
     prepare(app);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     select(window.fileManagerPane(), QStringLiteral("nolist.dat"));
     window.menuEntry(QStringLiteral("mnuJamCheck"))->trigger();
     QCOMPARE(shownDialog(window), nullptr);

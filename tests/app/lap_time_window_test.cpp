@@ -30,12 +30,12 @@ namespace {
 const QString kNoTrack = QStringLiteral("You have to add a track to this node before you can add a time.");
 const QString kNotHere = QStringLiteral("You can't drop this here");
 
-QString slotValue(frmMain& window, int slot, const char* name)
+QString slotValue(MainWindow& window, int slot, const char* name)
 {
     return GetIniValue(slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
 }
 
-QLineEdit* box(frmMain& window, const char* name)
+QLineEdit* box(MainWindow& window, const char* name)
 {
     return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
 }
@@ -58,7 +58,7 @@ SlotData slotWith(const QString& tag)
 }
 
 // A started window with a game directory, slots 1 and 3 occupied, slot 5 empty, and a store.
-frmMain& startWithSeason(AppFixture& app, const QStringList& store = {})
+MainWindow& startWithSeason(AppFixture& app, const QStringList& store = {})
 {
     const QString gp2 = app.scratch(QStringLiteral("gp2"));
     writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
@@ -66,7 +66,7 @@ frmMain& startWithSeason(AppFixture& app, const QStringList& store = {})
     const clsLapTime laps;
     for (const QString& line : store)
         laps.SaveNew(app.programDir().file(QStringLiteral("Time.lda")), line);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     SaveTrackData(1, slotWith(QStringLiteral("A")), window.state().document.workingCopy());
     SaveTrackData(3, slotWith(QStringLiteral("C")), window.state().document.workingCopy());
     window.LoadSeason();
@@ -74,12 +74,12 @@ frmMain& startWithSeason(AppFixture& app, const QStringList& store = {})
     return window;
 }
 
-LapTimePage* page(frmMain& window)
+LapTimePage* page(MainWindow& window)
 {
     return window.fraLapTime()->findChild<LapTimePage*>();
 }
 
-void selectNode(frmMain& window, const QString& nodeKey)
+void selectNode(MainWindow& window, const QString& nodeKey)
 {
     SeasonTree* tree = window.TreeView1();
     QTreeWidgetItem* item = nodeKey.isEmpty() ? tree->root() : tree->node(nodeKey);
@@ -88,7 +88,7 @@ void selectNode(frmMain& window, const QString& nodeKey)
 }
 
 // Drag enter, move and drop of row `position` of the lap time list on a node ("" below the nodes).
-void dropRow(frmMain& window, int position, const QString& nodeKey)
+void dropRow(MainWindow& window, int position, const QString& nodeKey)
 {
     SeasonTree* tree = window.TreeView1();
     tree->expandAll();
@@ -110,12 +110,12 @@ void dropRow(frmMain& window, int position, const QString& nodeKey)
     QCoreApplication::sendEvent(tree->viewport(), &drop);
 }
 
-void showLapTimes(frmMain& window)
+void showLapTimes(MainWindow& window)
 {
-    window.tabMain()->setCurrentIndex(frmMain::LapTimePage);
+    window.tabMain()->setCurrentIndex(MainWindow::LapTimePage);
 }
 
-QStringList recordKeys(frmMain& window, int slot)
+QStringList recordKeys(MainWindow& window, int slot)
 {
     QStringList values;
     for (const char* key : { "QTime", "QDate", "QDriver", "QTeam", "RTime", "RDate", "RDriver", "RTeam" })
@@ -151,7 +151,7 @@ private Q_SLOTS:
 void LapTimeWindowTest::pageListedAtStartUp()
 {
     AppFixture app;
-    frmMain& window = startWithSeason(app, kStore);
+    MainWindow& window = startWithSeason(app, kStore);
     LapTimePage* p = page(window);
     QVERIFY(p);
     QCOMPARE(p->lstTime()->model()->rowCount(), 3);
@@ -208,7 +208,7 @@ void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot()
     QFETCH(int, row);
     QFETCH(QStringList, slot3);
     AppFixture app;
-    frmMain& window = startWithSeason(app, kStore);
+    MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, shown);
     const int before = SeasonTree::slotOfKey(shown);
     if (before == 1)
@@ -236,7 +236,7 @@ void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot()
 void LapTimeWindowTest::dropOnASlotWithoutTrack()
 {
     AppFixture app;
-    frmMain& window = startWithSeason(app, kStore);
+    MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
     showLapTimes(window);
     dropRow(window, 1, QStringLiteral("t15"));
@@ -261,7 +261,7 @@ void LapTimeWindowTest::dropOutsideAnyNode()
 {
     QFETCH(QString, target);
     AppFixture app;
-    frmMain& window = startWithSeason(app, kStore);
+    MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
     showLapTimes(window);
     if (target.isEmpty())
@@ -278,9 +278,9 @@ void LapTimeWindowTest::dropOutsideAnyNode()
 void LapTimeWindowTest::dropOnAnotherPageDoesNothing()
 {
     AppFixture app;
-    frmMain& window = startWithSeason(app, kStore);
+    MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
-    QCOMPARE(window.tabMain()->currentIndex(), int(frmMain::TrackDataPageIndex));
+    QCOMPARE(window.tabMain()->currentIndex(), int(MainWindow::TrackDataPageIndex));
     dropRow(window, 1, QStringLiteral("t13"));
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(recordKeys(window, 3), kSlotC);
@@ -290,7 +290,7 @@ void LapTimeWindowTest::dropOnAnotherPageDoesNothing()
 void LapTimeWindowTest::dropOfAVanishedRecordShowsTheErrorBox()
 {
     AppFixture app;
-    frmMain& window = startWithSeason(app, kStore);
+    MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
     showLapTimes(window);
     // The store lost lines since it was listed.
@@ -319,7 +319,7 @@ void LapTimeWindowTest::saveButtons()
     QFETCH(bool, qual);
     QFETCH(QString, line);
     AppFixture app;
-    frmMain& window = startWithSeason(app);
+    MainWindow& window = startWithSeason(app);
     selectNode(window, QStringLiteral("t13"));
     QPushButton* button = qual ? window.fraData()->saveQualButton() : window.fraData()->saveRaceButton();
     QTest::mouseClick(button, Qt::LeftButton);
@@ -337,7 +337,7 @@ void LapTimeWindowTest::saveButtons()
 void LapTimeWindowTest::recExportThenImport()
 {
     AppFixture app;
-    frmMain& window = startWithSeason(app);
+    MainWindow& window = startWithSeason(app);
     const QString filter = QStringLiteral("Lap Time Data File (*.rec)|*.rec|All files (*.*)|*.*|");
     const QString rec = app.scratch(QStringLiteral("laps.rec"));
     selectNode(window, QStringLiteral("t13"));
@@ -374,7 +374,7 @@ void LapTimeWindowTest::recExportThenImport()
 void LapTimeWindowTest::recCommandsCancelled()
 {
     AppFixture app;
-    frmMain& window = startWithSeason(app);
+    MainWindow& window = startWithSeason(app);
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
     window.menuEntry(QStringLiteral("mnuExpRec"))->trigger();
     window.menuEntry(QStringLiteral("mnuImpRec"))->trigger();

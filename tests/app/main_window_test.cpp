@@ -1,4 +1,4 @@
-// The layout of frmMain: toolbar, menus, pages, status bar; the help window and the web entry.
+// The layout of MainWindow: toolbar, menus, pages, status bar; the help window and the web entry.
 #include "namespaces.h"
 #include "support/app_fixture.h"
 
@@ -36,7 +36,7 @@ private Q_SLOTS:
 void MainWindowTest::layout()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
     QCOMPARE(window.size(), QSize(605, 452));
     QCOMPARE(window.minimumSize(), window.maximumSize());
@@ -59,7 +59,7 @@ void MainWindowTest::layout()
 void MainWindowTest::toolbar()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     struct Position {
         int position;
         const char* key;
@@ -134,7 +134,7 @@ void MainWindowTest::menuEntries()
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
     AppFixture app;
-    frmMain& window = app.build();
+    MainWindow& window = app.build();
     QAction* entry = window.menuEntry(name);
     QVERIFY(entry != nullptr);
     QCOMPARE(entry->text(), caption);
@@ -148,7 +148,7 @@ void MainWindowTest::laterCommandsDisabled()
     const QString gp2 = app.scratch(QStringLiteral("gp2"));
     writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     // Nothing is selected in the file list yet and no track editor is configured.
     for (const char* name : { "mnuTrackSettings", "mnuBackup", "mnuToolUninstall", "mnuCCCarSetup", "mnuOpenFile" })
         QVERIFY2(!window.menuEntry(QString::fromLatin1(name))->isEnabled(), name);
@@ -168,7 +168,7 @@ void MainWindowTest::helpShowsContents()
     AppFixture app;
     const QString help = app.programDir().file(QStringLiteral("help"));
     writeFileBytes(help + QStringLiteral("/index.html"), "<html><body><h1>Contents</h1></body></html>");
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     window.toolbarButton(QStringLiteral("Help"))->trigger();
     HelpWindow* viewer = window.helpWindow();
     QVERIFY(viewer != nullptr);
@@ -196,7 +196,7 @@ void MainWindowTest::webEntryFollowsSetting()
     AppFixture app;
     if (!address.isEmpty())
         app.storeSetting(QStringLiteral("WebSite"), address);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QCOMPARE(window.menuEntry(QStringLiteral("mnuHelp_2"))->isEnabled(), enabled);
 }
 
@@ -215,7 +215,7 @@ void MainWindowTest::menuPictures()
     QFETCH(QSize, box);
     QFETCH(QString, shown);
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString big = app.scratch(QStringLiteral("big.bmp"));
     const QString small = app.scratch(QStringLiteral("small.bmp"));
     QVERIFY(QImage(640, 480, QImage::Format_RGB32).save(big, "BMP"));

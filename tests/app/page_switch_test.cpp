@@ -42,7 +42,7 @@ void PageSwitchTest::commandsPerPage()
     QFETCH(bool, fileManagerOnly);
     QFETCH(bool, trackTools);
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     // Arrive from another page, so that every row is a real change of page.
     window.tabMain()->setCurrentIndex(page == 2 ? 3 : 2);
     window.tabMain()->setCurrentIndex(page);
@@ -57,37 +57,37 @@ void PageSwitchTest::commandsPerPage()
     // Home is connected: the page alone decides it.
     QCOMPARE(window.toolbarButton(QStringLiteral("Home"))->isEnabled(), fileManagerOnly);
     // Backup is connected: with no file selected, only the Track Data page lets it run.
-    QCOMPARE(window.menuEntry(QStringLiteral("mnuBackup"))->isEnabled(), page == frmMain::TrackDataPageIndex);
+    QCOMPARE(window.menuEntry(QStringLiteral("mnuBackup"))->isEnabled(), page == MainWindow::TrackDataPageIndex);
 }
 
 void PageSwitchTest::upDownChangeOnlyOnFileManager()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QAction* up = window.toolbarButton(QStringLiteral("Up"));
     window.gate().set(up, CommandGate::Selection, true); // as a slot in the middle leaves it
-    window.tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
-    window.tabMain()->setCurrentIndex(frmMain::MiscPage);
+    window.tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
+    window.tabMain()->setCurrentIndex(MainWindow::MiscPage);
     QVERIFY(window.gate().allows(up, CommandGate::Selection));
-    window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+    window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
     QVERIFY(!window.gate().allows(up, CommandGate::Selection));
 }
 
 void PageSwitchTest::editedNameSurvivesFileManager()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString workingCopy = window.state().document.workingCopy();
     // Slot 3 shown on Track Data, as a click on its node leaves it.
     window.state().document.currentSlot = 3;
     window.fraData()->setEnabled(true);
-    window.tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    window.tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
     auto* name = window.fraData()->findChild<QLineEdit*>(QStringLiteral("txtName"));
     QVERIFY(name != nullptr);
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Hockenheim"));
 
-    window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+    window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
     QCOMPARE(GetIniValue(QStringLiteral("Track 3"), QStringLiteral("Name"), workingCopy), QStringLiteral("Hockenheim"));
     QCOMPARE(window.state().document.currentSlot, 0);
     QCOMPARE(window.TreeView1()->currentItem(), window.TreeView1()->root());
@@ -99,12 +99,12 @@ void PageSwitchTest::editedNameSurvivesFileManager()
 void PageSwitchTest::miscPageWrittenAndReloaded()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString workingCopy = window.state().document.workingCopy();
     MiscSettings settings = window.fraMisc()->settings();
     settings.year = 2003;
     window.fraMisc()->setSettings(settings);
-    window.tabMain()->setCurrentIndex(frmMain::LapTimePage);
+    window.tabMain()->setCurrentIndex(MainWindow::LapTimePage);
     QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), workingCopy), QStringLiteral("2003"));
     QCOMPARE(window.fraMisc()->settings().year, 2003);
 }

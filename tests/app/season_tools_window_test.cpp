@@ -40,24 +40,24 @@ QString trackFolder(AppFixture& app, const QString& name, int count)
     return dir + QLatin1Char('/');
 }
 
-SeasonTools* toolsOf(frmMain& window)
+SeasonTools* toolsOf(MainWindow& window)
 {
     return window.findChild<SeasonTools*>();
 }
 
-QString slotValue(frmMain& window, int slot, const char* key)
+QString slotValue(MainWindow& window, int slot, const char* key)
 {
     return GetIniValue(slotSection(slot), QLatin1String(key), window.state().document.workingCopy());
 }
 
-QLineEdit* box(frmMain& window, const char* name)
+QLineEdit* box(MainWindow& window, const char* name)
 {
     return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
 }
 
-void showSlot(frmMain& window, int slot)
+void showSlot(MainWindow& window, int slot)
 {
-    window.tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    window.tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
     QTreeWidgetItem* item = window.TreeView1()->slotNode(slot);
     window.TreeView1()->selectNode(item);
     window.findChild<SeasonTreeCommands*>()->NodeClick(item);
@@ -80,7 +80,7 @@ private Q_SLOTS:
 void SeasonToolsWindowTest::entriesAreConnected()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const std::pair<const char*, QKeySequence> entries[] = {
         { "mnuRand", QKeySequence(Qt::CTRL | Qt::Key_R) },
         { "mnuPoint", QKeySequence(Qt::CTRL | Qt::Key_P) },
@@ -102,10 +102,10 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     QTest::addColumn<int>("tracks");
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("16 on File Manager") << 16 << int(frmMain::FileManagerPage) << true;
-    QTest::newRow("15 on File Manager") << 15 << int(frmMain::FileManagerPage) << false;
-    QTest::newRow("16 on Track Data") << 16 << int(frmMain::TrackDataPageIndex) << false;
-    QTest::newRow("16 on Misc") << 16 << int(frmMain::MiscPage) << false;
+    QTest::newRow("16 on File Manager") << 16 << int(MainWindow::FileManagerPage) << true;
+    QTest::newRow("15 on File Manager") << 15 << int(MainWindow::FileManagerPage) << false;
+    QTest::newRow("16 on Track Data") << 16 << int(MainWindow::TrackDataPageIndex) << false;
+    QTest::newRow("16 on Misc") << 16 << int(MainWindow::MiscPage) << false;
 }
 
 void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks()
@@ -115,8 +115,8 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     QFETCH(bool, enabled);
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
-    frmMain& window = app.start();
-    window.tabMain()->setCurrentIndex(frmMain::LapTimePage);
+    MainWindow& window = app.start();
+    window.tabMain()->setCurrentIndex(MainWindow::LapTimePage);
     window.tabMain()->setCurrentIndex(page);
     QAction* random = window.menuEntry(QStringLiteral("mnuRand"));
     QCOMPARE(random->isEnabled(), enabled);
@@ -132,7 +132,7 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
     AppFixture app;
     const QString tracks = trackFolder(app, QStringLiteral("many"), 17);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString named = app.scratch(QStringLiteral("named.vls"));
     app.dialogs.saveAnswers << named;
     window.mnuSaveas_Click();
@@ -176,13 +176,13 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
 void SeasonToolsWindowTest::pointEditorWorksOnTheWorkingCopy()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString season = window.state().document.workingCopy();
     SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"),
         QStringLiteral("0910") + QString(48, QLatin1Char('0')), season);
     QStringList shown;
     toolsOf(window)->setShowDialog([&shown](QDialog& dialog) {
-        auto* points = qobject_cast<frmPoint*>(&dialog);
+        auto* points = qobject_cast<PointEditor*>(&dialog);
         QVERIFY(points);
         dialog.show();
         shown = points->boxTexts();
@@ -198,7 +198,7 @@ void SeasonToolsWindowTest::pointEditorWorksOnTheWorkingCopy()
 void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString season = window.state().document.workingCopy();
     SaveIniValue(slotSection(2), QStringLiteral("TPath"), QStringLiteral("/t/b.dat"), season);
     SaveIniValue(slotSection(2), QStringLiteral("QDriver"), QStringLiteral("Old"), season);
@@ -209,10 +209,10 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
 
     QString nameWhenShown;
     toolsOf(window)->setShowDialog([&](QDialog& dialog) {
-        QVERIFY(qobject_cast<frmReset*>(&dialog));
+        QVERIFY(qobject_cast<ResetRecordsDialog*>(&dialog));
         nameWhenShown = slotValue(window, 2, "Name");
         dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver"))->setText(QStringLiteral("Ann"));
-        static_cast<frmReset&>(dialog).cmdOK_Click();
+        static_cast<ResetRecordsDialog&>(dialog).cmdOK_Click();
     });
     window.menuEntry(QStringLiteral("mnuReset"))->trigger();
 
@@ -223,7 +223,7 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
     for (int slot : { 1, 2, 16 })
         QCOMPARE(slotValue(window, slot, "RDriver"), QStringLiteral("Ann"));
     // Leaving the slot keeps the new records.
-    window.tabMain()->setCurrentIndex(frmMain::FileManagerPage);
+    window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
     QCOMPARE(slotValue(window, 2, "QDriver"), QStringLiteral("Ann"));
     QVERIFY(app.messages.shown.isEmpty());
 }
@@ -231,7 +231,7 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
 void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     ForeignSeasonImage image = season9826Image();
     image.putPadded(1, 0, 22, "Monza");
     image.putPadded(1, 274, 100, "/t/monza.dat");

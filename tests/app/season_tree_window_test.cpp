@@ -37,7 +37,7 @@ QString key(const char* text)
     return QString::fromLatin1(text);
 }
 
-QString slotValue(frmMain& window, int slot, const char* name)
+QString slotValue(MainWindow& window, int slot, const char* name)
 {
     return GetIniValue(slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
 }
@@ -130,7 +130,7 @@ QStringList childKeys(QTreeWidgetItem* item)
     return keys;
 }
 
-QLineEdit* box(frmMain& window, const char* name)
+QLineEdit* box(MainWindow& window, const char* name)
 {
     return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
 }
@@ -165,14 +165,14 @@ private Q_SLOTS:
 
 private:
     // A started window whose working copy holds these slots, loaded into the tree.
-    frmMain& startWith(AppFixture& app, const QList<std::pair<int, SlotData>>& slots);
+    MainWindow& startWith(AppFixture& app, const QList<std::pair<int, SlotData>>& slots);
     QString trackFile(AppFixture& app, const QString& name, const QByteArray& block);
     QString picture(AppFixture& app, const QString& name, QSize size);
 };
 
-frmMain& SeasonTreeWindowTest::startWith(AppFixture& app, const QList<std::pair<int, SlotData>>& slots)
+MainWindow& SeasonTreeWindowTest::startWith(AppFixture& app, const QList<std::pair<int, SlotData>>& slots)
 {
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     for (const auto& [slot, data] : slots)
         SaveTrackData(slot, data, window.state().document.workingCopy());
     window.LoadSeason();
@@ -200,7 +200,7 @@ void SeasonTreeWindowTest::nodeTexts()
     AppFixture app;
     SlotData noName = filledSlot(QStringLiteral("C"), QStringLiteral("/pics/big.bmp"));
     noName.name.clear();
-    frmMain& window
+    MainWindow& window
         = startWith(app, { { 3, noName }, { 12, filledSlot(QStringLiteral("L"), {}, QStringLiteral("/pics/s.bmp")) } });
     SeasonTree* tree = window.TreeView1();
 
@@ -232,8 +232,8 @@ void SeasonTreeWindowTest::nodeClickSelectsPage_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("pictureTab");
     QTest::addColumn<QString>("shown"); // the picture in the box
-    const int pics = frmMain::MenuPicsPageIndex;
-    const int data = frmMain::TrackDataPageIndex;
+    const int pics = MainWindow::MenuPicsPageIndex;
+    const int data = MainWindow::TrackDataPageIndex;
     QTest::newRow("big picture") << key("t11") << key("t13-BPic") << pics << 0 << key("big.bmp");
     QTest::newRow("small picture") << key("t11") << key("t13-SPic") << pics << 1 << key("small.bmp");
     // Neither the page nor the picture tab changes: the picture is loaded all the same.
@@ -255,7 +255,7 @@ void SeasonTreeWindowTest::nodeClickSelectsPage()
     const QString small = picture(app, QStringLiteral("small.bmp"), { 440, 330 });
     const QString otherBig = picture(app, QStringLiteral("other-big.bmp"), { 640, 480 });
     const QString otherSmall = picture(app, QStringLiteral("other-small.bmp"), { 440, 330 });
-    frmMain& window = startWith(app,
+    MainWindow& window = startWith(app,
         { { 1, filledSlot(QStringLiteral("A")) }, { 3, filledSlot(QStringLiteral("C"), big, small) },
             { 4, filledSlot(QStringLiteral("D"), otherBig, otherSmall) } });
     // The picture tab that was selected before must not decide the picture shown.
@@ -279,7 +279,7 @@ void SeasonTreeWindowTest::nodeClickSelectsPage()
 void SeasonTreeWindowTest::rootAndEmptySlotClick()
 {
     AppFixture app;
-    frmMain& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
     SeasonTree* tree = window.TreeView1();
     QVERIFY(clickNode(tree, key("t12")));
     box(window, "txtName")->setText(QStringLiteral("Edited"));
@@ -288,7 +288,7 @@ void SeasonTreeWindowTest::rootAndEmptySlotClick()
     QVERIFY(clickNode(tree, key("t14")));
     QCOMPARE(slotValue(window, 2, "Name"), QStringLiteral("Edited"));
     QCOMPARE(window.state().document.currentSlot, 4);
-    QCOMPARE(window.tabMain()->currentIndex(), int(frmMain::TrackDataPageIndex));
+    QCOMPARE(window.tabMain()->currentIndex(), int(MainWindow::TrackDataPageIndex));
     QVERIFY(!window.fraData()->isEnabled());
     QVERIFY(window.fraTrackPic()->isEnabled());
 
@@ -297,7 +297,7 @@ void SeasonTreeWindowTest::rootAndEmptySlotClick()
     QVERIFY(clickNode(tree, key("r")));
     QCOMPARE(slotValue(window, 2, "Country"), QStringLiteral("Elsewhere"));
     QCOMPARE(window.state().document.currentSlot, 0);
-    QCOMPARE(window.tabMain()->currentIndex(), int(frmMain::FileManagerPage));
+    QCOMPARE(window.tabMain()->currentIndex(), int(MainWindow::FileManagerPage));
     QVERIFY(!window.fraData()->isEnabled());
     QVERIFY(!window.fraTrackPic()->isEnabled());
     QCOMPARE(box(window, "txtName")->text(), QString());
@@ -316,7 +316,7 @@ void SeasonTreeWindowTest::deleteTrackEmptiesSlot()
 {
     QFETCH(QString, node);
     AppFixture app;
-    frmMain& window = startWith(app,
+    MainWindow& window = startWith(app,
         { { 3, filledSlot(QStringLiteral("C"), QStringLiteral("/p/b.bmp"), QStringLiteral("/p/s.bmp")) },
             { 4, filledSlot(QStringLiteral("D")) } });
     SeasonTree* tree = window.TreeView1();
@@ -354,7 +354,7 @@ void SeasonTreeWindowTest::deletePicture()
     AppFixture app;
     const QString big = picture(app, QStringLiteral("big.bmp"), { 640, 480 });
     const QString small = picture(app, QStringLiteral("small.bmp"), { 440, 330 });
-    frmMain& window = startWith(app, { { 7, filledSlot(QStringLiteral("G"), big, small) } });
+    MainWindow& window = startWith(app, { { 7, filledSlot(QStringLiteral("G"), big, small) } });
     SeasonTree* tree = window.TreeView1();
     QVERIFY(clickNode(tree, node));
     QVERIFY(!window.fraTrackPic()->shownPicture().isEmpty());
@@ -389,7 +389,7 @@ void SeasonTreeWindowTest::upDownEnabling()
     QFETCH(bool, up);
     QFETCH(bool, down);
     AppFixture app;
-    frmMain& window = startWith(app, { { 1, filledSlot(QStringLiteral("A"), QStringLiteral("/p/b.bmp")) } });
+    MainWindow& window = startWith(app, { { 1, filledSlot(QStringLiteral("A"), QStringLiteral("/p/b.bmp")) } });
     QVERIFY(clickNode(window.TreeView1(), key("t18")));
     QVERIFY(clickNode(window.TreeView1(), node));
     QCOMPARE(window.toolbarButton(QStringLiteral("Up"))->isEnabled(), up);
@@ -413,7 +413,7 @@ void SeasonTreeWindowTest::moveSwapsSlots()
     AppFixture app;
     const SlotData moved = filledSlot(QStringLiteral("M"), QStringLiteral("/p/mb.bmp"), QStringLiteral("/p/ms.bmp"));
     const SlotData other = filledSlot(QStringLiteral("O"), QStringLiteral("/p/ob.bmp"));
-    frmMain& window = startWith(app, { { from, moved }, { to, other } });
+    MainWindow& window = startWith(app, { { from, moved }, { to, other } });
     SeasonTree* tree = window.TreeView1();
     QVERIFY(clickNode(tree, SeasonTree::slotKey(from)));
     // An edit not yet written goes with the track.
@@ -440,7 +440,7 @@ void SeasonTreeWindowTest::moveSwapsSlots()
 void SeasonTreeWindowTest::dropTrackFromDesktop()
 {
     AppFixture app;
-    frmMain& window = startWith(
+    MainWindow& window = startWith(
         app, { { 5, filledSlot(QStringLiteral("E"), QStringLiteral("/p/b.bmp"), QStringLiteral("/p/s.bmp")) } });
     const QString track = trackFile(app, QStringLiteral("monza.dat"),
         "#GP2INFO|Name|Monza|Country|Italy|Laps|53|Tyre|23000|LengthMeters|5800|LapRecord|1:25.100|"
@@ -496,7 +496,7 @@ void SeasonTreeWindowTest::dropOnlyTracksFromDesktop()
     QFETCH(QString, target);
     QFETCH(bool, warned);
     AppFixture app;
-    frmMain& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
     const QString path = app.scratch(fileName);
     writeFileBytes(path, content);
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
@@ -534,7 +534,7 @@ void SeasonTreeWindowTest::dropLapsClamped()
     QFETCH(QByteArray, block);
     QFETCH(QString, laps);
     AppFixture app;
-    frmMain& window = startWith(app, {});
+    MainWindow& window = startWith(app, {});
     const QString track = trackFile(app, QStringLiteral("t.dat"), block);
     dropOn(window.TreeView1(), key("t19"), desktopFiles({ track }).get());
     QCOMPARE(slotValue(window, 9, "TPath"), track);
@@ -559,7 +559,7 @@ void SeasonTreeWindowTest::dropPictureFromFileList()
     QFETCH(QString, node);
     AppFixture app;
     const SlotData six = filledSlot(QStringLiteral("F"), QString(), QStringLiteral("/p/old-small.bmp"));
-    frmMain& window = startWith(app, { { 6, six } });
+    MainWindow& window = startWith(app, { { 6, six } });
     const QString pic = picture(app, QStringLiteral("new.bmp"), kind == 2 ? QSize(640, 480) : QSize(440, 330));
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
     dropOn(window.TreeView1(), target, fileListItem(pic, kind).get());
@@ -587,8 +587,8 @@ void SeasonTreeWindowTest::dropPictureFromFileList()
 void SeasonTreeWindowTest::dropOnlyOnFileManagerPage()
 {
     AppFixture app;
-    frmMain& window = startWith(app, {});
-    window.tabMain()->setCurrentIndex(frmMain::MiscPage);
+    MainWindow& window = startWith(app, {});
+    window.tabMain()->setCurrentIndex(MainWindow::MiscPage);
     const QString track = trackFile(app, QStringLiteral("t.dat"), "#GP2INFO|Name|N|");
     dropOn(window.TreeView1(), key("t11"), desktopFiles({ track }).get());
     QCOMPARE(slotValue(window, 1, "TPath"), QString());
@@ -598,7 +598,7 @@ void SeasonTreeWindowTest::dropOnlyOnFileManagerPage()
 void SeasonTreeWindowTest::nameShownOnLeavingNameBox()
 {
     AppFixture app;
-    frmMain& window = startWith(app, { { 4, filledSlot(QStringLiteral("D")) } });
+    MainWindow& window = startWith(app, { { 4, filledSlot(QStringLiteral("D")) } });
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     SeasonTree* tree = window.TreeView1();
@@ -622,7 +622,7 @@ void SeasonTreeWindowTest::openedTrackTakesFirstFreeSlot()
     QList<std::pair<int, SlotData>> full;
     for (int slot = 1; slot <= 16; ++slot)
         full << std::pair { slot, filledSlot(QStringLiteral("S") + QString::number(slot)) };
-    frmMain& window = startWith(app, full);
+    MainWindow& window = startWith(app, full);
     const QString track = trackFile(app, QStringLiteral("new.dat"), "#GP2INFO|Name|Newcomer|Laps|200|");
 
     // What the file list's double click on a track reports.

@@ -45,7 +45,7 @@ bool allFlat(QToolBar* toolbar, bool flat)
         && std::all_of(buttons.begin(), buttons.end(), [flat](QToolButton* b) { return b->autoRaise() == flat; });
 }
 
-bool checked(frmMain& window, int index)
+bool checked(MainWindow& window, int index)
 {
     return window.menuEntry(QStringLiteral("mnuView_") + QString::number(index))->isChecked();
 }
@@ -84,7 +84,7 @@ void SettingsTest::trackPath()
     const QString stored = kind.isEmpty() ? QString() : trackDirectory(app, kind);
     if (!stored.isEmpty())
         app.storeSetting(QStringLiteral("TrackPath"), stored);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     // Every listing leaves CurrentDir ending in "/".
     QCOMPARE(window.state().CurrentDir, used ? stored : app.programDir().path() + QLatin1Char('/'));
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored); // an unusable value stays as it was
@@ -110,7 +110,7 @@ void SettingsTest::listView()
     AppFixture app;
     if (stored != 0)
         app.storeSetting(QStringLiteral("ToolBar"), stored);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     for (int i = 3; i <= 5; ++i)
         QCOMPARE(checked(window, i), i == checkedEntry);
     QCOMPARE(window.state().FileListView, checkedEntry);
@@ -124,7 +124,7 @@ void SettingsTest::listView()
 void SettingsTest::flatToolbar()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QAction* entry = window.menuEntry(QStringLiteral("mnuView_7"));
     QVERIFY(allFlat(window.Toolbar1(), false));
 
@@ -143,7 +143,7 @@ void SettingsTest::flatToolbarStored()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("FlatToolbar"), QStringLiteral("True"));
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QVERIFY(window.menuEntry(QStringLiteral("mnuView_7"))->isChecked());
     QVERIFY(allFlat(window.Toolbar1(), true));
     QCOMPARE(app.setting(QStringLiteral("FlatToolbar")), QStringLiteral("True"));
@@ -164,7 +164,7 @@ void SettingsTest::defaultTrackPath()
     QFETCH(QString, chosen);
     QFETCH(QString, stored);
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     app.dialogs.folderTitles.clear(); // the start-up asked for the game directory
     app.dialogs.folderAnswers << chosen;
     window.menuEntry(QStringLiteral("mnuEdit_1"))->trigger();
@@ -176,7 +176,7 @@ void SettingsTest::defaultTrackPath()
 void SettingsTest::trackEditorPath()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     app.dialogs.openAnswers << QStringLiteral("/opt/te/TrackEdit.exe");
     window.menuEntry(QStringLiteral("mnuEdit_2"))->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
@@ -195,7 +195,7 @@ void SettingsTest::runGp2Button()
     const QString gp2 = app.scratch(QStringLiteral("gp2"));
     writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     app.dialogs.openAnswers << gp2 + QStringLiteral("/gp2lap.exe");
     window.menuEntry(QStringLiteral("mnuEdit_4"))->trigger();
     const FileDialogRequest& request = app.dialogs.requests.first();
@@ -212,7 +212,7 @@ void SettingsTest::runGp2Button()
 void SettingsTest::cancelledDialogsChangeNothing()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString runGp2 = app.setting(QStringLiteral("RunGp2"));
     for (const char* name : { "mnuEdit_1", "mnuEdit_2", "mnuEdit_4" })
         window.menuEntry(QString::fromLatin1(name))->trigger();
@@ -237,7 +237,7 @@ void SettingsTest::home()
     QFETCH(QString, kind);
     QFETCH(bool, goes);
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString stored = kind.isEmpty() ? QString() : trackDirectory(app, kind);
     // Stored after the start, so only Home can have taken it.
     if (!stored.isEmpty())

@@ -64,7 +64,7 @@ struct Window {
         app.storeSetting(QStringLiteral("TrackPath"), folder);
         app.start();
     }
-    frmMain& window() { return *app.window; }
+    MainWindow& window() { return *app.window; }
     FileManagerPane* pane() { return window().fileManagerPane(); }
     QString path(const QString& name) const { return folder + name; }
 
@@ -89,16 +89,16 @@ struct Window {
 
     // Triggers the entry and hands the editor it shows modally to `drive`; the editor is closed
     // with E&xit afterwards, whatever `drive` found. False when no editor was shown.
-    bool withEditor(const QString& name, const std::function<void(frmSetup&)>& drive)
+    bool withEditor(const QString& name, const std::function<void(SetupEditor&)>& drive)
     {
         bool shown = false;
         QTimer::singleShot(0, &window(), [&] {
-            auto* editor = window().findChild<frmSetup*>();
+            auto* editor = window().findChild<SetupEditor*>();
             if (editor == nullptr || !editor->isVisible())
                 return;
             shown = true;
             struct Exit {
-                frmSetup* editor;
+                SetupEditor* editor;
                 ~Exit() { editor->mnuExit_Click(); }
             } exit { editor };
             drive(*editor);
@@ -184,7 +184,7 @@ void SetupCommandsTest::editOpensTheStoredRecord()
     const QByteArray trackBytes = readFileBytes(w.path(QStringLiteral("set.dat")));
 
     bool workFileCopied = false;
-    const bool shown = w.withEditor(entry, [&](frmSetup& editor) {
+    const bool shown = w.withEditor(entry, [&](SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), caption);
         QCOMPARE(editor.record(), setupWithWing(wing));
         workFileCopied = readFileBytes(work) == trackBytes.mid(trackSetupOffset(kind) - 32, 80);
@@ -203,7 +203,7 @@ void SetupCommandsTest::newSetupSavedTurnsTheRowToYes()
     QCOMPARE(w.setupLabel(), QStringLiteral("No"));
     QVERIFY(!w.allowed("mnuRemove"));
 
-    const bool shown = w.withEditor(QStringLiteral("mnuNewSetup2"), [](frmSetup& editor) {
+    const bool shown = w.withEditor(QStringLiteral("mnuNewSetup2"), [](SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
         QCOMPARE(editor.record(), EditorNewSetup());
         editor.mnuSaveQR_Click();
@@ -227,7 +227,7 @@ void SetupCommandsTest::addSetupFromFile()
     const QByteArray before = readFileBytes(w.path(QStringLiteral("set.dat")));
 
     w.app.dialogs.openAnswers << QString();
-    QVERIFY(!w.withEditor(QStringLiteral("mnuSetupFile"), [](frmSetup&) {}));
+    QVERIFY(!w.withEditor(QStringLiteral("mnuSetupFile"), [](SetupEditor&) {}));
     QCOMPARE(w.app.dialogs.requests.size(), 1);
     QCOMPARE(w.app.dialogs.requests.first().title, QStringLiteral("Open CarSetup"));
     QCOMPARE(w.app.dialogs.requests.first().filters,
@@ -236,7 +236,7 @@ void SetupCommandsTest::addSetupFromFile()
     const QString setupFile = w.app.scratch(QStringLiteral("mine.cs1"));
     WriteSetupWorkFile(setupFile, setupWithWing(11));
     w.app.dialogs.openAnswers << setupFile;
-    const bool shown = w.withEditor(QStringLiteral("mnuSetupFile2"), [](frmSetup& editor) {
+    const bool shown = w.withEditor(QStringLiteral("mnuSetupFile2"), [](SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
         QCOMPARE(editor.record(), setupWithWing(11));
     });

@@ -52,7 +52,7 @@ QString readText(const QString& path)
 void StartupTest::cleanStart()
 {
     AppFixture app;
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     const QString dir = app.programDir().path();
 
     QCOMPARE(app.setting(QStringLiteral("Nr")), QStringLiteral("1"));
@@ -173,7 +173,7 @@ void StartupTest::gameDirectory()
     if (!exeName.isEmpty())
         writeFileBytes(gp2 + QLatin1Char('/') + exeName, QByteArray(16, 'x'));
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
 
     QCOMPARE(window.state().Gp2Dir, known ? gp2 : QString());
     QCOMPARE(window.statusPanel(3)->text(),
@@ -191,7 +191,7 @@ void StartupTest::storedRunGp2IsKept()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("RunGp2"), QStringLiteral("/games/gp2/gp2lap.exe"));
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QCOMPARE(window.state().RunGp2Path, QStringLiteral("/games/gp2/gp2lap.exe"));
     QCOMPARE(window.toolbarButton(QStringLiteral("Gp2"))->toolTip(), QStringLiteral("/games/gp2/gp2lap.exe"));
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/games/gp2/gp2lap.exe"));
@@ -224,7 +224,7 @@ void StartupTest::trackEditor()
         app.storeSetting(QStringLiteral("TrackEdit"), trackEdit);
     if (!datType.isEmpty())
         app.registry().SaveValue(HKEY_CLASSES_ROOT, REG_SZ, QStringLiteral(".dat"), QString(), datType, 0);
-    frmMain& window = app.start();
+    MainWindow& window = app.start();
     QAction* editTrack = window.menuEntry(QStringLiteral("mnuOpenFile"));
     QVERIFY(window.mnuPopup()->actions().contains(editTrack));
     QCOMPARE(window.gate().allows(editTrack, CommandGate::Setting), allowed);
@@ -251,7 +251,7 @@ void StartupTest::commandLine()
     const QString season = app.scratch(fileName);
     writeFileBytes(season, "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n");
     const QString commandLine = quoted ? QLatin1Char('"') + season + QLatin1Char('"') : season;
-    frmMain& window = app.start(commandLine);
+    MainWindow& window = app.start(commandLine);
     const SeasonDocument& document = window.state().document;
 
     QVERIFY(app.messages.shown.isEmpty());
@@ -269,7 +269,7 @@ void StartupTest::missingCommandFileReported()
 {
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("gone.vls"));
-    frmMain& window = app.start(season);
+    MainWindow& window = app.start(season);
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: OpenCommandFile()")));

@@ -46,7 +46,7 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (auto* window = qobject_cast<frmProgress*>(object)) {
+        if (auto* window = qobject_cast<ProgressWindow*>(object)) {
             if (event->type() == QEvent::Show)
                 captions << window->windowTitle();
             if (event->type() == QEvent::Hide) {
@@ -82,7 +82,7 @@ struct Scene {
     }
 
     AppFixture app;
-    frmMain* window = nullptr;
+    MainWindow* window = nullptr;
     QString gp2;
     QString tracks; // ends with "/"
     QString track;
@@ -157,7 +157,7 @@ void TrackFileCommandsTest::backupFromTheFileManager()
     QCOMPARE(watcher.lastPercent, 100);
     QCOMPARE(watcher.lastText, QStringLiteral("Copying jam files from ") + scene.gp2);
     QCOMPARE(watcher.lastFileName, QStringLiteral("own\\wall.jam"));
-    QVERIFY(scene.window->findChildren<frmProgress*>().isEmpty());
+    QVERIFY(scene.window->findChildren<ProgressWindow*>().isEmpty());
 }
 
 void TrackFileCommandsTest::backupFromTheTrackDataPage()
@@ -165,7 +165,7 @@ void TrackFileCommandsTest::backupFromTheTrackDataPage()
     Scene scene;
     SlotData slot;
     slot.path = scene.tracks + QStringLiteral("other.dat");
-    scene.window->tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    scene.window->tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
     scene.window->fraData()->setSlotData(slot);
     const QString zip = scene.app.scratch(QStringLiteral("out/other.zip"));
     scene.app.dialogs.saveAnswers << zip;
@@ -187,10 +187,10 @@ void TrackFileCommandsTest::backupCancelledOrElsewhereDoesNothing()
     QVERIFY(scene.app.messages.shown.isEmpty());
 
     // A page other than the two track pages: not even the dialog.
-    scene.window->tabMain()->setCurrentIndex(frmMain::MiscPage);
+    scene.window->tabMain()->setCurrentIndex(MainWindow::MiscPage);
     BackupCommand(*scene.window);
     // The Track Data page without a track: likewise.
-    scene.window->tabMain()->setCurrentIndex(frmMain::TrackDataPageIndex);
+    scene.window->tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
     BackupCommand(*scene.window);
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     QVERIFY(scene.app.messages.shown.isEmpty());
@@ -217,7 +217,7 @@ void TrackFileCommandsTest::failedBackupKeepsTheOldZipAndSaysSo()
     QCOMPARE(scene.app.messages.shown.last().icon, Messages::Icon::None);
     QCOMPARE(scene.app.messages.shown.last().buttons, Messages::Buttons::Ok);
     QCOMPARE(readFileBytes(zip), QByteArray("an older backup"));
-    QVERIFY(scene.window->findChildren<frmProgress*>().isEmpty());
+    QVERIFY(scene.window->findChildren<ProgressWindow*>().isEmpty());
 }
 
 void TrackFileCommandsTest::checksumCommands()

@@ -57,13 +57,13 @@ public:
     }
 
     // The window as built, before the load sequence.
-    frmMain& build()
+    MainWindow& build()
     {
-        window = std::make_unique<frmMain>(messages, dialogs);
+        window = std::make_unique<MainWindow>(messages, dialogs);
         return *window;
     }
     // The window after the load sequence, as the program starts it.
-    frmMain& start(const QString& commandLine = QString())
+    MainWindow& start(const QString& commandLine = QString())
     {
         build();
         RunLoadSequence(*window, commandLine);
@@ -104,7 +104,7 @@ public:
 
     RecordingMessages messages;
     ScriptedDialogs dialogs;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 
     ~AppFixture() { window.reset(); }
 

@@ -41,7 +41,7 @@ void AddExe(const AddExeHost& host, const ShowGp2EditDialog& show)
     if (!attached)
         return;
 
-    frmGP2Edit dialog(host.messages, host.workingCopy, host.owner);
+    Gp2EditDialog dialog(host.messages, host.workingCopy, host.owner);
     try {
         dialog.load();
     } catch (const RuntimeError& error) {

@@ -20,7 +20,7 @@ class clsReg;
 
 namespace velmora::game::ui {
 
-class frmGP2Edit;
+class Gp2EditDialog;
 
 // What "A&dd/Edit Gp2Edit File..." works with.
 struct AddExeHost {
@@ -32,10 +32,10 @@ struct AddExeHost {
 };
 
 // Shows the filled dialog; the program runs it modally, a test drives it directly.
-using ShowGp2EditDialog = std::function<void(frmGP2Edit&)>;
+using ShowGp2EditDialog = std::function<void(Gp2EditDialog&)>;
 
 // Without an attached patch file, asks for one and attaches it when it carries the author mark;
-// then shows frmGP2Edit. Errors end in the standard error box (source "AddExe()"). An attached
+// then shows Gp2EditDialog. Errors end in the standard error box (source "AddExe()"). An attached
 // file that can no longer be read is reported and the dialog still shown, so it can be removed.
 void AddExe(const AddExeHost& host, const ShowGp2EditDialog& show = {});
 

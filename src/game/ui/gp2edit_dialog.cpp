@@ -26,7 +26,7 @@ constexpr int kCodeRole = Qt::UserRole;
 
 } // namespace
 
-frmGP2Edit::frmGP2Edit(Messages& messages, QString workingCopy, QWidget* parent)
+Gp2EditDialog::Gp2EditDialog(Messages& messages, QString workingCopy, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -69,13 +69,13 @@ frmGP2Edit::frmGP2Edit(Messages& messages, QString workingCopy, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_save, &QPushButton::clicked, this, &frmGP2Edit::cmdSave_Click);
-    connect(remove, &QPushButton::clicked, this, &frmGP2Edit::cmdRemove_Click);
+    connect(m_save, &QPushButton::clicked, this, &Gp2EditDialog::cmdSave_Click);
+    connect(remove, &QPushButton::clicked, this, &Gp2EditDialog::cmdRemove_Click);
     // Escape does the same: Close is the cancel button.
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmGP2Edit::load()
+void Gp2EditDialog::load()
 {
     m_list->clear();
     m_warning->hide();
@@ -96,7 +96,7 @@ void frmGP2Edit::load()
     m_save->setEnabled(true);
 }
 
-QStringList frmGP2Edit::entryCodes() const
+QStringList Gp2EditDialog::entryCodes() const
 {
     QStringList codes;
     for (int row = 0; row < m_list->count(); ++row)
@@ -104,7 +104,7 @@ QStringList frmGP2Edit::entryCodes() const
     return codes;
 }
 
-void frmGP2Edit::cmdSave_Click()
+void Gp2EditDialog::cmdSave_Click()
 {
     runGuarded(m_messages, QStringLiteral("cmdSave_Click()"), [this] {
         QString left;
@@ -117,7 +117,7 @@ void frmGP2Edit::cmdSave_Click()
     });
 }
 
-void frmGP2Edit::cmdRemove_Click()
+void Gp2EditDialog::cmdRemove_Click()
 {
     const bool removed = runGuarded(m_messages, QStringLiteral("cmdRemove_Click()"), [this] {
         SaveIniValue(kMisc, kExe, QString(), m_workingCopy);

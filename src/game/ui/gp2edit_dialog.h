@@ -15,12 +15,12 @@ class Messages;
 
 namespace velmora::game::ui {
 
-// frmGP2Edit: the sections of the season's GP2Edit patch file, a ticked one applied by the export.
+// Gp2EditDialog: the sections of the season's GP2Edit patch file, a ticked one applied by the export.
 // It works on [Misc] ExePath and Exe of the working copy.
-class frmGP2Edit : public QDialog {
+class Gp2EditDialog : public QDialog {
     Q_OBJECT
 public:
-    frmGP2Edit(Messages& messages, QString workingCopy, QWidget* parent = nullptr);
+    Gp2EditDialog(Messages& messages, QString workingCopy, QWidget* parent = nullptr);
 
     // Fills the list from the file [Misc] ExePath names, an entry unticked when its code occurs in
     // [Misc] Exe. RuntimeError when the file cannot be read; the list then stays empty and

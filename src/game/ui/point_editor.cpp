@@ -20,7 +20,7 @@ namespace velmora::game::ui {
 namespace {
 
 // The captions users know, "3th" and "22th" included.
-const char* const kPlaceCaptions[frmPoint::kPlaces]
+const char* const kPlaceCaptions[PointEditor::kPlaces]
     = { "1st", "2nd", "3th", "4th", "5th", "6th", "7th", "8th", "9th", "10th", "11th", "12th", "13th", "14th", "15th",
           "16th", "17th", "18th", "19th", "20th", "21st", "22th", "23th", "24th", "25th", "26th" };
 
@@ -41,7 +41,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption)
 
 } // namespace
 
-frmPoint::frmPoint(Messages& messages, QString workingCopy, QWidget* parent)
+PointEditor::PointEditor(Messages& messages, QString workingCopy, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -103,7 +103,7 @@ frmPoint::frmPoint(Messages& messages, QString workingCopy, QWidget* parent)
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
-QStringList frmPoint::boxTexts() const
+QStringList PointEditor::boxTexts() const
 {
     QStringList texts;
     for (const QLineEdit* box : m_boxes)
@@ -111,7 +111,7 @@ QStringList frmPoint::boxTexts() const
     return texts;
 }
 
-void frmPoint::LoadPoints()
+void PointEditor::LoadPoints()
 {
     runGuarded(m_messages, QStringLiteral("LoadPoints()"), [this] {
         const QStringList texts = season::LoadPoints(m_workingCopy);
@@ -120,29 +120,29 @@ void frmPoint::LoadPoints()
     });
 }
 
-void frmPoint::applyPreset(const QList<int>& points)
+void PointEditor::applyPreset(const QList<int>& points)
 {
     for (int i = 0; i < kPlaces; ++i)
         m_boxes.at(i)->setText(QString::number(i < points.size() ? points.at(i) : 0));
 }
 
-void frmPoint::cmdCart_Click()
+void PointEditor::cmdCart_Click()
 {
     applyPreset(kCart);
 }
 
-void frmPoint::cmdF1_Click()
+void PointEditor::cmdF1_Click()
 {
     applyPreset(kFormula1);
 }
 
-void frmPoint::cmdClose_Click()
+void PointEditor::cmdClose_Click()
 {
     if (runGuarded(m_messages, QStringLiteral("cmdClose_Click()"), [this] { SavePoints(boxTexts(), m_workingCopy); }))
         accept();
 }
 
-void frmPoint::showEvent(QShowEvent* event)
+void PointEditor::showEvent(QShowEvent* event)
 {
     // The dialog is modal, so being shown is the only way it becomes active again; loading on
     // every focus change would throw away what was typed.

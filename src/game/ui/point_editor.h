@@ -16,12 +16,12 @@ class Messages;
 
 namespace velmora::game::ui {
 
-// frmPoint, "Point Editor": the points for places 1 to 26 of [Misc] Point, edited in 26 boxes.
+// PointEditor, "Point Editor": the points for places 1 to 26 of [Misc] Point, edited in 26 boxes.
 // The boxes are a copy; the season changes only on "&Close".
-class frmPoint : public QDialog {
+class PointEditor : public QDialog {
     Q_OBJECT
 public:
-    frmPoint(Messages& messages, QString workingCopy, QWidget* parent = nullptr);
+    PointEditor(Messages& messages, QString workingCopy, QWidget* parent = nullptr);
 
     static constexpr int kPlaces = 26;
 

@@ -29,7 +29,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, int m
 
 } // namespace
 
-frmReset::frmReset(Messages& messages, QString workingCopy, const QDate& today, QWidget* parent)
+ResetRecordsDialog::ResetRecordsDialog(Messages& messages, QString workingCopy, const QDate& today, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -86,7 +86,7 @@ frmReset::frmReset(Messages& messages, QString workingCopy, const QDate& today, 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmReset::cmdOK_Click()
+void ResetRecordsDialog::cmdOK_Click()
 {
     if (runGuarded(m_messages, QStringLiteral("cmdOK_Click()"), [this] {
             WriteAllRecords(m_driver->text(), m_team->text(), m_time->text(), m_date->text(), m_workingCopy);

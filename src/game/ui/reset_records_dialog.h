@@ -15,12 +15,12 @@ class Messages;
 
 namespace velmora::game::ui {
 
-// frmReset, "Reset Records": one driver, team, time and date for both lap records of every slot.
-class frmReset : public QDialog {
+// ResetRecordsDialog, "Reset Records": one driver, team, time and date for both lap records of every slot.
+class ResetRecordsDialog : public QDialog {
     Q_OBJECT
 public:
     // `today` is the date the date box starts with.
-    frmReset(
+    ResetRecordsDialog(
         Messages& messages, QString workingCopy, const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
 
     // WriteAllRecords with the four texts, then closes.

@@ -31,7 +31,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)
 
 } // namespace
 
-frmAddTime::frmAddTime(Messages& messages, const clsLapTime& laps, QString storeFile, QWidget* parent)
+AddTimeDialog::AddTimeDialog(Messages& messages, const clsLapTime& laps, QString storeFile, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -98,7 +98,7 @@ frmAddTime::frmAddTime(Messages& messages, const clsLapTime& laps, QString store
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString frmAddTime::recordLine() const
+QString AddTimeDialog::recordLine() const
 {
     LapRecordFields f;
     f.time = m_time->text();
@@ -110,7 +110,7 @@ QString frmAddTime::recordLine() const
     return lapRecordLine(f);
 }
 
-void frmAddTime::cmdSave_Click()
+void AddTimeDialog::cmdSave_Click()
 {
     if (runGuarded(
             m_messages, QStringLiteral("cmdSave_Click()"), [this] { m_laps.SaveNew(m_storeFile, recordLine()); }))

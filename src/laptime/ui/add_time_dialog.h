@@ -17,11 +17,11 @@ class Messages;
 
 namespace velmora::laptime::ui {
 
-// frmAddTime, "Add New Time": one lap time typed in and appended to the lap time store.
-class frmAddTime : public QDialog {
+// AddTimeDialog, "Add New Time": one lap time typed in and appended to the lap time store.
+class AddTimeDialog : public QDialog {
     Q_OBJECT
 public:
-    frmAddTime(Messages& messages, const clsLapTime& laps, QString storeFile, QWidget* parent = nullptr);
+    AddTimeDialog(Messages& messages, const clsLapTime& laps, QString storeFile, QWidget* parent = nullptr);
 
     // The line the boxes make: time;date;kind;driver;team;track, nothing checked.
     QString recordLine() const;

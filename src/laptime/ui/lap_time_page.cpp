@@ -105,7 +105,7 @@ void LapTimePage::LoadTimeData()
 void LapTimePage::cmdAdd_Click()
 {
     {
-        frmAddTime dialog(m_messages, m_laps, storeFile(), window());
+        AddTimeDialog dialog(m_messages, m_laps, storeFile(), window());
         dialog.exec();
     }
     LoadTimeData();

@@ -41,7 +41,7 @@ public:
     // empty store file). A store too long for the list is listed up to its limit and the user is
     // told. Errors in the box with source "LoadTimeData()".
     void LoadTimeData();
-    // Shows frmAddTime modally and lists the store again when it closes.
+    // Shows AddTimeDialog modally and lists the store again when it closes.
     void cmdAdd_Click();
     // Deletes the selected record, lists the store again and selects the row now at the deleted
     // one's place, or the last row. Nothing without a selection.

@@ -83,7 +83,7 @@ CarSetup::Wheel wheelOf(bool front, int side)
 
 } // namespace
 
-frmSetup::frmSetup(Messages& messages, clsFile& file, QString programDir, QString trackPath,
+SetupEditor::SetupEditor(Messages& messages, clsFile& file, QString programDir, QString trackPath,
     const QString& captionSuffix, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -115,12 +115,12 @@ frmSetup::frmSetup(Messages& messages, clsFile& file, QString programDir, QStrin
     setWindowTitle(kCaption + captionSuffix);
 }
 
-frmSetup::~frmSetup() = default;
+SetupEditor::~SetupEditor() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-QLineEdit* frmSetup::addBox(QWidget* parent, const QString& name, int maxLength, bool rightAligned, BoxRule rule)
+QLineEdit* SetupEditor::addBox(QWidget* parent, const QString& name, int maxLength, bool rightAligned, BoxRule rule)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -136,7 +136,7 @@ QLineEdit* frmSetup::addBox(QWidget* parent, const QString& name, int maxLength,
     return box;
 }
 
-QWidget* frmSetup::buildMiscPanel()
+QWidget* SetupEditor::buildMiscPanel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("fraMiscSettings"));
@@ -200,7 +200,7 @@ QWidget* frmSetup::buildMiscPanel()
     return panel;
 }
 
-QWidget* frmSetup::buildAxlePanel(bool front)
+QWidget* SetupEditor::buildAxlePanel(bool front)
 {
     auto* panel = new QWidget;
     panel->setObjectName(front ? QStringLiteral("fraFrontSettings") : QStringLiteral("fraRearSettings"));
@@ -212,7 +212,7 @@ QWidget* frmSetup::buildAxlePanel(bool front)
     return panel;
 }
 
-QWidget* frmSetup::buildWheelFrame(bool front, int side, QWidget* parent)
+QWidget* SetupEditor::buildWheelFrame(bool front, int side, QWidget* parent)
 {
     const QString axle = front ? QStringLiteral("F") : QStringLiteral("R");
     const QString index = QStringLiteral("_") + QString::number(side);
@@ -260,7 +260,7 @@ QWidget* frmSetup::buildWheelFrame(bool front, int side, QWidget* parent)
     return frame;
 }
 
-void frmSetup::pairWheels(WheelControls& left, WheelControls& right)
+void SetupEditor::pairWheels(WheelControls& left, WheelControls& right)
 {
     const std::pair<QLineEdit*, QLineEdit*> boxes[] = {
         { left.packers, right.packers },
@@ -289,13 +289,13 @@ void frmSetup::pairWheels(WheelControls& left, WheelControls& right)
     }
 }
 
-void frmSetup::buildMenus()
+void SetupEditor::buildMenus()
 {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
     layout()->setMenuBar(bar);
     const auto entry = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
-                           void (frmSetup::*command)()) {
+                           void (SetupEditor::*command)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         if (!key.isEmpty())
@@ -306,25 +306,25 @@ void frmSetup::buildMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    entry(file, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &frmSetup::mnuNew_Click);
-    entry(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &frmSetup::mnuOpen_Click);
+    entry(file, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &SetupEditor::mnuNew_Click);
+    entry(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &SetupEditor::mnuOpen_Click);
     file->addSeparator();
-    entry(file, "mnuSaveQR", QStringLiteral("Save as Qual And Race"), {}, &frmSetup::mnuSaveQR_Click);
-    entry(file, "mnuSaveQ", QStringLiteral("Save as Qual"), {}, &frmSetup::mnuSaveQ_Click);
-    entry(file, "mnuSaveR", QStringLiteral("Save as Race"), {}, &frmSetup::mnuSaveR_Click);
+    entry(file, "mnuSaveQR", QStringLiteral("Save as Qual And Race"), {}, &SetupEditor::mnuSaveQR_Click);
+    entry(file, "mnuSaveQ", QStringLiteral("Save as Qual"), {}, &SetupEditor::mnuSaveQ_Click);
+    entry(file, "mnuSaveR", QStringLiteral("Save as Race"), {}, &SetupEditor::mnuSaveR_Click);
     file->addSeparator();
-    entry(file, "mnuExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &frmSetup::mnuExit_Click);
+    entry(file, "mnuExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &SetupEditor::mnuExit_Click);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     m_symmetricalEntry = entry(edit, "mnuSymmetrical", QStringLiteral("Symmetrical Editing"),
-        QKeySequence(Qt::CTRL | Qt::Key_E), &frmSetup::mnuSymmetrical_Click);
+        QKeySequence(Qt::CTRL | Qt::Key_E), &SetupEditor::mnuSymmetrical_Click);
     m_symmetricalEntry->setCheckable(true);
     entry(edit, "mnuReset", QStringLiteral("Reset all"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-        &frmSetup::mnuNew_Click);
+        &SetupEditor::mnuNew_Click);
 }
 
-void frmSetup::fillLists()
+void SetupEditor::fillLists()
 {
     m_rollRear->addItems(RearAntiRollBars());
     m_rollFront->addItems(FrontAntiRollBars());
@@ -337,7 +337,7 @@ void frmSetup::fillLists()
 // ---------------------------------------------------------------------------------------------
 // Range rules
 
-void frmSetup::boxChanged(QLineEdit* box)
+void SetupEditor::boxChanged(QLineEdit* box)
 {
     const BoxRule rule = m_rules.value(box);
     const QString text = box->text();
@@ -357,7 +357,7 @@ void frmSetup::boxChanged(QLineEdit* box)
         rule.pair->setText(text);
 }
 
-void frmSetup::boxLeft(QLineEdit* box)
+void SetupEditor::boxLeft(QLineEdit* box)
 {
     const BoxRule rule = m_rules.value(box);
     switch (rule.kind) {
@@ -375,7 +375,7 @@ void frmSetup::boxLeft(QLineEdit* box)
     }
 }
 
-void frmSetup::checkGear(QLineEdit* box, int gear)
+void SetupEditor::checkGear(QLineEdit* box, int gear)
 {
     int value = box->text().isEmpty() ? gearMinimum(gear)
                                       : std::clamp(box->text().toInt(), gearMinimum(gear), gearMaximum(gear));
@@ -389,14 +389,14 @@ void frmSetup::checkGear(QLineEdit* box, int gear)
         box->setText(text);
 }
 
-void frmSetup::settleFocusedBox()
+void SetupEditor::settleFocusedBox()
 {
     auto* box = qobject_cast<QLineEdit*>(focusWidget());
     if (box != nullptr && m_rules.contains(box))
         boxLeft(box);
 }
 
-bool frmSetup::eventFilter(QObject* watched, QEvent* event)
+bool SetupEditor::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box != nullptr && m_rules.contains(box)) {
@@ -420,19 +420,19 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------------
 // Values
 
-void frmSetup::showBrake(int value)
+void SetupEditor::showBrake(int value)
 {
     m_brakeFront->setText(QString::number(brakeFrontShare(value)));
     m_brakeRear->setText(QString::number(brakeRearShare(value)));
 }
 
-void frmSetup::setSymmetricalEditing(bool on)
+void SetupEditor::setSymmetricalEditing(bool on)
 {
     m_symmetrical = on;
     m_symmetricalEntry->setChecked(on);
 }
 
-void frmSetup::showSetup(const CarSetup& setup)
+void SetupEditor::showSetup(const CarSetup& setup)
 {
     // Each wheel keeps its own value; the user's choice of symmetry comes back afterwards.
     const bool symmetrical = m_symmetrical;
@@ -464,7 +464,7 @@ void frmSetup::showSetup(const CarSetup& setup)
     m_symmetrical = symmetrical;
 }
 
-void frmSetup::setRecord(const CarSetup& setup)
+void SetupEditor::setRecord(const CarSetup& setup)
 {
     QStringList adjusted;
     showSetup(fitToEditor(setup, adjusted));
@@ -475,12 +475,12 @@ void frmSetup::setRecord(const CarSetup& setup)
             + adjusted.join(QStringLiteral("\n")) + QStringLiteral("\n\nNothing is written until you save."));
 }
 
-void frmSetup::LoadSetupFile(const QString& path)
+void SetupEditor::LoadSetupFile(const QString& path)
 {
     setRecord(ReadSetupFile(path));
 }
 
-CarSetup frmSetup::record() const
+CarSetup SetupEditor::record() const
 {
     CarSetup setup; // bytes 8 and 10-15 stay 0
     setup.setFrontWing(boxValue(m_frontWing));
@@ -506,7 +506,7 @@ CarSetup frmSetup::record() const
     return setup;
 }
 
-QString frmSetup::workFile(RecordKind kind) const
+QString SetupEditor::workFile(RecordKind kind) const
 {
     return m_programDir + QStringLiteral("/File/tmpsetup.")
         + (kind == RecordKind::Qual ? QStringLiteral("Qtm") : QStringLiteral("Rtm"));
@@ -515,12 +515,12 @@ QString frmSetup::workFile(RecordKind kind) const
 // ---------------------------------------------------------------------------------------------
 // Menu commands
 
-void frmSetup::mnuNew_Click()
+void SetupEditor::mnuNew_Click()
 {
     showSetup(EditorNewSetup());
 }
 
-void frmSetup::mnuOpen_Click()
+void SetupEditor::mnuOpen_Click()
 {
     runGuarded(m_messages, QStringLiteral("mnuOpen_Click()"), [this] {
         const QString path = m_file.ShowOpen(kSetupFilter, this, QString(), QStringLiteral("Open CarSetup"), QString());
@@ -529,7 +529,7 @@ void frmSetup::mnuOpen_Click()
     });
 }
 
-void frmSetup::save(const QList<RecordKind>& kinds, const QString& source)
+void SetupEditor::save(const QList<RecordKind>& kinds, const QString& source)
 {
     runGuarded(m_messages, source, [this, &kinds] {
         settleFocusedBox();
@@ -546,39 +546,39 @@ void frmSetup::save(const QList<RecordKind>& kinds, const QString& source)
     });
 }
 
-void frmSetup::mnuSaveQR_Click()
+void SetupEditor::mnuSaveQR_Click()
 {
     save({ RecordKind::Race, RecordKind::Qual }, QStringLiteral("mnuSaveQR_Click()"));
 }
 
-void frmSetup::mnuSaveQ_Click()
+void SetupEditor::mnuSaveQ_Click()
 {
     save({ RecordKind::Qual }, QStringLiteral("mnuSaveQ_Click()"));
 }
 
-void frmSetup::mnuSaveR_Click()
+void SetupEditor::mnuSaveR_Click()
 {
     save({ RecordKind::Race }, QStringLiteral("mnuSaveR_Click()"));
 }
 
-void frmSetup::mnuExit_Click()
+void SetupEditor::mnuExit_Click()
 {
     reject();
 }
 
-void frmSetup::mnuSymmetrical_Click()
+void SetupEditor::mnuSymmetrical_Click()
 {
     setSymmetricalEditing(!m_symmetrical);
 }
 
-void frmSetup::deleteWorkFiles() const
+void SetupEditor::deleteWorkFiles() const
 {
     // Missing files are no error.
     QFile::remove(workFile(RecordKind::Race));
     QFile::remove(workFile(RecordKind::Qual));
 }
 
-void frmSetup::done(int result)
+void SetupEditor::done(int result)
 {
     deleteWorkFiles();
     QDialog::done(result);

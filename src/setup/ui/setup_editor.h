@@ -25,15 +25,15 @@ class Messages;
 
 namespace velmora::setup::ui {
 
-// frmSetup, the "Gp2 Setup File Editor": one player car setup field by field, saved as the
+// SetupEditor, the "Gp2 Setup File Editor": one player car setup field by field, saved as the
 // qualifying setup, the race setup or both into one track file.
-class frmSetup : public QDialog {
+class SetupEditor : public QDialog {
     Q_OBJECT
 public:
     // `captionSuffix` follows "Gp2 Setup File Editor" (" - Qual Setup", " - Race Setup" or "").
-    frmSetup(Messages& messages, clsFile& file, QString programDir, QString trackPath,
+    SetupEditor(Messages& messages, clsFile& file, QString programDir, QString trackPath,
         const QString& captionSuffix = QString(), QWidget* parent = nullptr);
-    ~frmSetup() override;
+    ~SetupEditor() override;
 
     // The controls as the record a save writes: bytes 8 and 10-15 are 0.
     CarSetup record() const;

@@ -49,7 +49,8 @@ QGroupBox* frame(const QString& caption, const QString& name, QWidget* parent)
 
 } // namespace
 
-frmCCSettings::frmCCSettings(Messages& messages, const QString& programDir, const QString& trackPath, QWidget* parent)
+CCSettingsDialog::CCSettingsDialog(
+    Messages& messages, const QString& programDir, const QString& trackPath, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -89,9 +90,9 @@ frmCCSettings::frmCCSettings(Messages& messages, const QString& programDir, cons
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-frmCCSettings::~frmCCSettings() = default;
+CCSettingsDialog::~CCSettingsDialog() = default;
 
-UpDown* frmCCSettings::addUpDown(
+UpDown* CCSettingsDialog::addUpDown(
     QGroupBox* box, int row, const QString& caption, const QString& name, int min, int max, int value)
 {
     auto* grid = static_cast<QGridLayout*>(box->layout());
@@ -108,7 +109,7 @@ UpDown* frmCCSettings::addUpDown(
     return control;
 }
 
-QWidget* frmCCSettings::buildSetupTab()
+QWidget* CCSettingsDialog::buildSetupTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("fraSetupTab"));
@@ -156,7 +157,7 @@ QWidget* frmCCSettings::buildSetupTab()
     return tab;
 }
 
-QWidget* frmCCSettings::buildPitStopTab()
+QWidget* CCSettingsDialog::buildPitStopTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("fraPitStopTab"));
@@ -216,22 +217,22 @@ QWidget* frmCCSettings::buildPitStopTab()
     return tab;
 }
 
-UpDown* frmCCSettings::upDown(const QString& name) const
+UpDown* CCSettingsDialog::upDown(const QString& name) const
 {
     return findChild<UpDown*>(name);
 }
 
-QString frmCCSettings::ccSetupWorkFile() const
+QString CCSettingsDialog::ccSetupWorkFile() const
 {
     return m_programDir + QStringLiteral("/File/CCSetup.tmp");
 }
 
-QString frmCCSettings::pitStopWorkFile() const
+QString CCSettingsDialog::pitStopWorkFile() const
 {
     return m_programDir + QStringLiteral("/File/PitStop.tmp");
 }
 
-bool frmCCSettings::load()
+bool CCSettingsDialog::load()
 {
     m_tabs->setCurrentIndex(0);
     LoadPitStop();
@@ -242,7 +243,7 @@ bool frmCCSettings::load()
     return !m_closed;
 }
 
-void frmCCSettings::LoadPitStop()
+void CCSettingsDialog::LoadPitStop()
 {
     m_loading = true;
     try {
@@ -266,7 +267,7 @@ void frmCCSettings::LoadPitStop()
     m_loading = false;
 }
 
-void frmCCSettings::LoadCCSetup()
+void CCSettingsDialog::LoadCCSetup()
 {
     try {
         const std::optional<qint64> position = locateCCSetupInFile(m_track);
@@ -299,7 +300,7 @@ void frmCCSettings::LoadCCSetup()
     }
 }
 
-void frmCCSettings::blankTab(QWidget* tab)
+void CCSettingsDialog::blankTab(QWidget* tab)
 {
     for (UpDown* control : tab->findChildren<UpDown*>())
         control->textBox()->clear();
@@ -308,7 +309,7 @@ void frmCCSettings::blankTab(QWidget* tab)
     tab->setEnabled(false);
 }
 
-CCSetup frmCCSettings::ccSetup() const
+CCSetup CCSettingsDialog::ccSetup() const
 {
     CCSetup s;
     s.frontWing = m_front->Value();
@@ -324,7 +325,7 @@ CCSetup frmCCSettings::ccSetup() const
     return s;
 }
 
-PitStopStrategy frmCCSettings::pitStop() const
+PitStopStrategy CCSettingsDialog::pitStop() const
 {
     PitStopStrategy values {};
     for (int i = 0; i < kPitStopFieldCount; ++i)
@@ -332,21 +333,21 @@ PitStopStrategy frmCCSettings::pitStop() const
     return values;
 }
 
-void frmCCSettings::SaveCCSetup()
+void CCSettingsDialog::SaveCCSetup()
 {
     if (!m_ccPosition)
         return;
     SaveCCSetupRecord(m_track, *m_ccPosition, ccSetupWorkFile(), ccSetup());
 }
 
-void frmCCSettings::SavePitStop()
+void CCSettingsDialog::SavePitStop()
 {
     if (!m_pitPosition)
         return;
     SavePitStopRecord(m_track, *m_pitPosition, pitStopWorkFile(), pitStop());
 }
 
-void frmCCSettings::cmdSave_Click()
+void CCSettingsDialog::cmdSave_Click()
 {
     const WaitCursor wait;
     bool wrote = false;
@@ -370,7 +371,7 @@ void frmCCSettings::cmdSave_Click()
         reject();
 }
 
-void frmCCSettings::percentageChanged(UpDown* changed)
+void CCSettingsDialog::percentageChanged(UpDown* changed)
 {
     if (m_loading)
         return;
@@ -383,7 +384,7 @@ void frmCCSettings::percentageChanged(UpDown* changed)
     m_save->setEnabled(percentagesAllowSave(changed->Text(), others[0], others[1]));
 }
 
-void frmCCSettings::done(int result)
+void CCSettingsDialog::done(int result)
 {
     if (!m_closed) {
         m_closed = true;

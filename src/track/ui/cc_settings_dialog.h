@@ -28,11 +28,12 @@ namespace velmora::track::ui {
 // Each record is copied into a work file in ProgramDir/File, edited there and copied back on
 // "&Save". A record the track file does not locate is reported; its tab then stays empty and
 // disabled, and nothing is written for it. Closing the dialog in any way deletes the work files.
-class frmCCSettings : public QDialog {
+class CCSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    frmCCSettings(Messages& messages, const QString& programDir, const QString& trackPath, QWidget* parent = nullptr);
-    ~frmCCSettings() override;
+    CCSettingsDialog(
+        Messages& messages, const QString& programDir, const QString& trackPath, QWidget* parent = nullptr);
+    ~CCSettingsDialog() override;
 
     // The opening steps: the first tab, LoadPitStop, LoadCCSetup. False when the dialog closed
     // itself: an error while loading, or neither record found.

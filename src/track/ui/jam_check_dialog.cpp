@@ -17,7 +17,7 @@ constexpr QSize kDialogSize(422, 292);
 
 } // namespace
 
-frmJamCheck::frmJamCheck(QWidget* owner)
+JamCheckDialog::JamCheckDialog(QWidget* owner)
     : QDialog(owner,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -44,12 +44,12 @@ frmJamCheck::frmJamCheck(QWidget* owner)
     m_ok->setFocus();
 }
 
-void frmJamCheck::setTrackName(const QString& name)
+void JamCheckDialog::setTrackName(const QString& name)
 {
     setWindowTitle(QStringLiteral("Jam Check - ") + name);
 }
 
-void frmJamCheck::CheckJam(const QString& track, const QString& gp2Dir)
+void JamCheckDialog::CheckJam(const QString& track, const QString& gp2Dir)
 {
     m_list->clear();
     m_list->addItems(track::CheckJam(track, gp2Dir).lines);

@@ -9,12 +9,12 @@ class QPushButton;
 
 namespace velmora::track::ui {
 
-// frmJamCheck: the jam files a track needs, found or missing in the game directory. A list
+// JamCheckDialog: the jam files a track needs, found or missing in the game directory. A list
 // filling the dialog and "OK", which closes it.
-class frmJamCheck : public QDialog {
+class JamCheckDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmJamCheck(QWidget* owner = nullptr);
+    explicit JamCheckDialog(QWidget* owner = nullptr);
 
     QListWidget* lstJams() const { return m_list; }
     QPushButton* cmdOK() const { return m_ok; }

@@ -20,7 +20,7 @@ constexpr QSize kWindowSize(320, 100);
 
 } // namespace
 
-frmProgress::frmProgress(QWidget* owner)
+ProgressWindow::ProgressWindow(QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
     , m_text(new QLabel(this))
     , m_fileName(new QLabel(this))
@@ -48,47 +48,47 @@ frmProgress::frmProgress(QWidget* owner)
     layout->addWidget(m_bar);
 }
 
-void frmProgress::setText(const QString& text)
+void ProgressWindow::setText(const QString& text)
 {
     m_text->setText(text);
 }
 
-void frmProgress::setFileName(const QString& text)
+void ProgressWindow::setFileName(const QString& text)
 {
     m_fileName->setText(text);
 }
 
-int frmProgress::progress() const
+int ProgressWindow::progress() const
 {
     return m_bar->value();
 }
 
-void frmProgress::setProgress(int value)
+void ProgressWindow::setProgress(int value)
 {
     m_bar->setValue(std::clamp(value, 0, 100));
 }
 
-void frmProgress::advance(int step)
+void ProgressWindow::advance(int step)
 {
     // Summed in 64 bits: a large step must stop at 100, not wrap.
     setProgress(static_cast<int>(std::clamp<qint64>(static_cast<qint64>(m_bar->value()) + step, 0, 100)));
 }
 
-void frmProgress::repaintNow()
+void ProgressWindow::repaintNow()
 {
     if (isVisible())
         repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void frmProgress::showEvent(QShowEvent* event)
+void ProgressWindow::showEvent(QShowEvent* event)
 {
     m_bar->setValue(0);
     centreOnOwner();
     QDialog::showEvent(event);
 }
 
-void frmProgress::centreOnOwner()
+void ProgressWindow::centreOnOwner()
 {
     QRect area;
     if (QWidget* owner = parentWidget())

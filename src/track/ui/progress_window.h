@@ -9,13 +9,13 @@ class QProgressBar;
 
 namespace velmora::track::ui {
 
-// frmProgress: the small window a long track command (backup, uninstall) shows while it works. Two
+// ProgressWindow: the small window a long track command (backup, uninstall) shows while it works. Two
 // one-line labels, lblText above lblFileName, and the bar prbBackup from 0 to 100, which starts at
 // 0 each time the window is shown. The command sets the caption and shows it without exec().
-class frmProgress : public QDialog {
+class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit frmProgress(QWidget* owner = nullptr);
+    explicit ProgressWindow(QWidget* owner = nullptr);
 
     QLabel* lblText() const { return m_text; }
     QLabel* lblFileName() const { return m_fileName; }

@@ -77,7 +77,7 @@ private:
 
 } // namespace
 
-frmExport::frmExport(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
+ExportDialog::ExportDialog(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
     clsFile& files, QWidget* owner)
     : QDialog(owner)
     , m_document(document)
@@ -158,12 +158,12 @@ frmExport::frmExport(SeasonDocument& document, GameInstall& game, const QString&
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
 }
 
-int frmExport::selectAllState() const
+int ExportDialog::selectAllState() const
 {
     return m_selectAll->state();
 }
 
-void frmExport::Show()
+void ExportDialog::Show()
 {
     m_selectAll->reset();
     const bool stateFile = QFileInfo(resolveGamePath(m_game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
@@ -181,7 +181,7 @@ void frmExport::Show()
     activateWindow();
 }
 
-ExportOptions frmExport::options() const
+ExportOptions ExportDialog::options() const
 {
     ExportOptions options;
     for (int i = 0; i < 16; ++i)
@@ -193,7 +193,7 @@ ExportOptions frmExport::options() const
     return options;
 }
 
-void frmExport::cmdExport_Click()
+void ExportDialog::cmdExport_Click()
 {
     // Profile reads let events run; a second click meanwhile must not start a second export.
     if (m_running)

@@ -30,12 +30,12 @@ namespace velmora::workflow::ui {
 
 class SelectAllBoxes;
 
-// frmExport: which slots and kinds of data the export takes. Shown without blocking the main
+// ExportDialog: which slots and kinds of data the export takes. Shown without blocking the main
 // window and hidden, not destroyed, when closed, so the boxes keep their state for the run.
-class frmExport : public QDialog {
+class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    frmExport(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
+    ExportDialog(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
         clsFile& files, QWidget* owner = nullptr);
 
     // Applies the showing rules (slots from SlotOccupied, the state-file boxes, the GP2Edit box),

@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-frmImport::frmImport(ImportDialogHost host, QWidget* owner)
+ImportDialog::ImportDialog(ImportDialogHost host, QWidget* owner)
     : QDialog(owner,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -97,7 +97,7 @@ frmImport::frmImport(ImportDialogHost host, QWidget* owner)
     m_selectAll = new SelectAllBoxes(m_all, others, this);
 }
 
-QCheckBox* frmImport::addBox(const QString& name, const QString& caption, bool checked)
+QCheckBox* ImportDialog::addBox(const QString& name, const QString& caption, bool checked)
 {
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(name);
@@ -105,7 +105,7 @@ QCheckBox* frmImport::addBox(const QString& name, const QString& caption, bool c
     return box;
 }
 
-void frmImport::showEvent(QShowEvent* event)
+void ImportDialog::showEvent(QShowEvent* event)
 {
     // The state file may have come or gone since the last showing.
     m_time->setEnabled(QFileInfo(resolveGamePath(m_host.game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile());
@@ -113,7 +113,7 @@ void frmImport::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-ImportOptions frmImport::options() const
+ImportOptions ImportDialog::options() const
 {
     ImportOptions o;
     for (int i = 0; i < 16; ++i)
@@ -128,7 +128,7 @@ ImportOptions frmImport::options() const
     return o;
 }
 
-void frmImport::cmdImport_Click()
+void ImportDialog::cmdImport_Click()
 {
     const WaitCursor wait(this);
     runGuarded(m_host.messages, QStringLiteral("cmdImport_Click()"), [this] {

@@ -34,12 +34,12 @@ struct ImportDialogHost {
     std::function<void(const ImportResult&)> imported;
 };
 
-// frmImport, "Import From Gp2": which slots and kinds of data to read back from the game. Shown
+// ImportDialog, "Import From Gp2": which slots and kinds of data to read back from the game. Shown
 // modally and only hidden when closed, so the boxes keep their state for the run.
-class frmImport : public QDialog {
+class ImportDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmImport(ImportDialogHost host, QWidget* owner = nullptr);
+    explicit ImportDialog(ImportDialogHost host, QWidget* owner = nullptr);
 
     // The boxes as the import takes them; "Lap Times" only while it is enabled.
     ImportOptions options() const;

@@ -60,10 +60,10 @@ struct Season {
     AddExeHost host() { return { messages, file, registry, workingCopy, nullptr }; }
 
     // Runs AddExe; the dialog, when shown, is handed to `drive` instead of being run modally.
-    int addExe(const std::function<void(frmGP2Edit&)>& drive = {})
+    int addExe(const std::function<void(Gp2EditDialog&)>& drive = {})
     {
         int shown = 0;
-        AddExe(host(), [&](frmGP2Edit& dialog) {
+        AddExe(host(), [&](Gp2EditDialog& dialog) {
             ++shown;
             if (drive)
                 drive(dialog);
@@ -72,7 +72,7 @@ struct Season {
     }
 };
 
-QStringList captions(const frmGP2Edit& dialog)
+QStringList captions(const Gp2EditDialog& dialog)
 {
     QStringList out;
     for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
@@ -80,7 +80,7 @@ QStringList captions(const frmGP2Edit& dialog)
     return out;
 }
 
-QList<bool> checks(const frmGP2Edit& dialog)
+QList<bool> checks(const Gp2EditDialog& dialog)
 {
     QList<bool> out;
     for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
@@ -88,7 +88,7 @@ QList<bool> checks(const frmGP2Edit& dialog)
     return out;
 }
 
-void click(frmGP2Edit& dialog, const char* button)
+void click(Gp2EditDialog& dialog, const char* button)
 {
     QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
 }
@@ -125,7 +125,7 @@ private Q_SLOTS:
 void Gp2EditDialogTest::layout()
 {
     Season season;
-    frmGP2Edit dialog(season.messages, season.workingCopy);
+    Gp2EditDialog dialog(season.messages, season.workingCopy);
     QCOMPARE(dialog.objectName(), QStringLiteral("frmGP2Edit"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Gp2Edit"));
     QVERIFY(dialog.isModal());
@@ -178,7 +178,7 @@ void Gp2EditDialogTest::filling()
     Season season;
     season.attach(season.patch(sections), exe);
 
-    frmGP2Edit dialog(season.messages, season.workingCopy);
+    Gp2EditDialog dialog(season.messages, season.workingCopy);
     dialog.load();
     QTEST(captions(dialog), "captions");
     QTEST(checks(dialog), "checked");
@@ -208,7 +208,7 @@ void Gp2EditDialogTest::save()
     const QString patch = season.patch(sections);
     season.attach(patch, QStringLiteral("TD CC DD JF")); // every entry starts unticked
 
-    frmGP2Edit dialog(season.messages, season.workingCopy);
+    Gp2EditDialog dialog(season.messages, season.workingCopy);
     dialog.load();
     dialog.show();
     for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
@@ -226,7 +226,7 @@ void Gp2EditDialogTest::removeThenAddExeAsksAgain()
     Season season;
     season.attach(season.patch({ { "TD ", 1 } }), QStringLiteral("TD "));
 
-    const int shown = season.addExe([](frmGP2Edit& dialog) {
+    const int shown = season.addExe([](Gp2EditDialog& dialog) {
         dialog.show();
         click(dialog, "cmdRemove");
         QVERIFY(!dialog.isVisible());
@@ -253,7 +253,7 @@ void Gp2EditDialogTest::closeStoresNothing()
     season.attach(patch, QStringLiteral("TD "));
     const QByteArray before = readFileBytes(season.workingCopy);
 
-    season.addExe([](frmGP2Edit& dialog) {
+    season.addExe([](Gp2EditDialog& dialog) {
         dialog.show();
         dialog.lstGp2Edit()->item(0)->setCheckState(Qt::Checked);
         click(dialog, "cmdClose");
@@ -272,7 +272,7 @@ void Gp2EditDialogTest::addExeAttachesAMarkedFile()
     season.dialogs.openAnswers << patch;
 
     QStringList listed;
-    QCOMPARE(season.addExe([&](frmGP2Edit& dialog) { listed = captions(dialog); }), 1);
+    QCOMPARE(season.addExe([&](Gp2EditDialog& dialog) { listed = captions(dialog); }), 1);
     QCOMPARE(misc(QStringLiteral("ExePath"), season.workingCopy), patch);
     QCOMPARE(listed, (QStringList { "Tram Data", "Car JAMs (12)" }));
     QVERIFY(season.messages.shown.isEmpty());
@@ -348,7 +348,7 @@ void Gp2EditDialogTest::unreadableAttachmentCanStillBeRemoved()
     Season season;
     season.attach(season.dir.filePath(QStringLiteral("gone.exe")), QStringLiteral("TD "));
 
-    const int shown = season.addExe([](frmGP2Edit& dialog) {
+    const int shown = season.addExe([](Gp2EditDialog& dialog) {
         QCOMPARE(dialog.lstGp2Edit()->count(), 0);
         QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->isEnabled());
         dialog.show();

@@ -39,7 +39,7 @@ private:
     {
         SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), value, season());
     }
-    QPushButton* button(frmPoint& dialog, const char* name) const
+    QPushButton* button(PointEditor& dialog, const char* name) const
     {
         return dialog.findChild<QPushButton*>(QLatin1String(name));
     }
@@ -58,7 +58,7 @@ void PointEditorTest::init()
 
 void PointEditorTest::boxesCaptionsAndColumns()
 {
-    frmPoint dialog(m_messages, season());
+    PointEditor dialog(m_messages, season());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Point Editor"));
     QVERIFY(dialog.isModal());
     QCOMPARE(dialog.findChild<QGroupBox*>()->title(), QStringLiteral("Point Editor (0-99)"));
@@ -118,7 +118,7 @@ void PointEditorTest::showingLoadsThePointString()
     QFETCH(QStringList, boxes);
     if (!point.isEmpty())
         setPoint(point);
-    frmPoint dialog(m_messages, season());
+    PointEditor dialog(m_messages, season());
     dialog.show();
     QCOMPARE(dialog.boxTexts(), boxes);
 }
@@ -145,7 +145,7 @@ void PointEditorTest::closeSavesTheBoxes()
     QFETCH(QStringList, typed);
     QFETCH(QString, point);
     setPoint(QStringLiteral("99").repeated(26));
-    frmPoint dialog(m_messages, season());
+    PointEditor dialog(m_messages, season());
     dialog.show();
     for (int i = 0; i < 26; ++i) {
         dialog.txtPoint(i)->clear();
@@ -171,7 +171,7 @@ void PointEditorTest::presets()
     QFETCH(QString, button);
     QFETCH(QString, point);
     setPoint(QStringLiteral("55").repeated(26));
-    frmPoint dialog(m_messages, season());
+    PointEditor dialog(m_messages, season());
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
     QCOMPARE(dialog.txtPoint(25)->text(), QStringLiteral("0"));
@@ -185,7 +185,7 @@ void PointEditorTest::cancelSavesNothing()
 {
     setPoint(QStringLiteral("12").repeated(26));
     const QByteArray before = readFileBytes(season());
-    frmPoint dialog(m_messages, season());
+    PointEditor dialog(m_messages, season());
     dialog.show();
     QTest::mouseClick(button(dialog, "cmdF1"), Qt::LeftButton);
     QTest::mouseClick(button(dialog, "cmdCancel"), Qt::LeftButton);
@@ -196,7 +196,7 @@ void PointEditorTest::cancelSavesNothing()
 void PointEditorTest::everyShowingLoadsAgain()
 {
     setPoint(QStringLiteral("01").repeated(26));
-    frmPoint dialog(m_messages, season());
+    PointEditor dialog(m_messages, season());
     dialog.show();
     QCOMPARE(dialog.txtPoint(0)->text(), QStringLiteral("1"));
     dialog.txtPoint(0)->setText(QStringLiteral("77"));
@@ -209,7 +209,7 @@ void PointEditorTest::everyShowingLoadsAgain()
 void PointEditorTest::aBoxSelectsItsTextOnFocus()
 {
     setPoint(QStringLiteral("25").repeated(26));
-    frmPoint dialog(m_messages, season());
+    PointEditor dialog(m_messages, season());
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -78,7 +78,7 @@ void ResetRecordsDialogTest::boxesStartWithTheDefaults()
     QFETCH(QString, text);
     QFETCH(int, maxLength);
     QFETCH(bool, masked);
-    frmReset dialog(m_messages, season(), QDate(1999, 6, 19));
+    ResetRecordsDialog dialog(m_messages, season(), QDate(1999, 6, 19));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Reset Records"));
     QVERIFY(dialog.isModal());
     auto* box = dialog.findChild<QLineEdit*>(name);
@@ -101,7 +101,7 @@ void ResetRecordsDialogTest::boxesStartWithTheDefaults()
 void ResetRecordsDialogTest::todayIsTheDatesDefault()
 {
     const QDate today = QDate::currentDate();
-    frmReset dialog(m_messages, season());
+    ResetRecordsDialog dialog(m_messages, season());
     const QString shown = dialog.findChild<QLineEdit*>(QStringLiteral("txtDate"))->text();
     // Around midnight the dialog may have been made on the next day.
     QVERIFY2(shown == today.toString(QStringLiteral("yyyy-MM-dd"))
@@ -111,7 +111,7 @@ void ResetRecordsDialogTest::todayIsTheDatesDefault()
 
 void ResetRecordsDialogTest::okWritesEverySlotOccupiedOrNot()
 {
-    frmReset dialog(m_messages, season(), QDate(2024, 2, 29));
+    ResetRecordsDialog dialog(m_messages, season(), QDate(2024, 2, 29));
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -132,7 +132,7 @@ void ResetRecordsDialogTest::okWritesEverySlotOccupiedOrNot()
 
 void ResetRecordsDialogTest::typedTimeAndDateGetTheirSeparators()
 {
-    frmReset dialog(m_messages, season(), QDate(2024, 1, 1));
+    ResetRecordsDialog dialog(m_messages, season(), QDate(2024, 1, 1));
     dialog.show();
     auto* driver = dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver"));
     auto* time = dialog.findChild<QLineEdit*>(QStringLiteral("txtTime"));
@@ -153,7 +153,7 @@ void ResetRecordsDialogTest::typedTimeAndDateGetTheirSeparators()
 void ResetRecordsDialogTest::closeChangesNothing()
 {
     const QByteArray before = readFileBytes(season());
-    frmReset dialog(m_messages, season());
+    ResetRecordsDialog dialog(m_messages, season());
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));

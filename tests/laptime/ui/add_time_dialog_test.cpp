@@ -61,7 +61,7 @@ void AddTimeDialogTest::controlsAndLimits()
     QFETCH(QString, name);
     QFETCH(int, maxLength);
     QFETCH(bool, masked);
-    frmAddTime dialog(m_messages, m_laps, store());
+    AddTimeDialog dialog(m_messages, m_laps, store());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add New Time"));
     auto* box = dialog.findChild<QLineEdit*>(name);
     QVERIFY(box);
@@ -82,7 +82,7 @@ void AddTimeDialogTest::controlsAndLimits()
 void AddTimeDialogTest::saveAppendsTheTypedLineAndCloses()
 {
     m_laps.SaveNew(store(), QStringLiteral("first;;Qual;;;"));
-    frmAddTime dialog(m_messages, m_laps, store());
+    AddTimeDialog dialog(m_messages, m_laps, store());
     dialog.show();
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtTime")), QStringLiteral("124145"));
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtDate")), QStringLiteral("19990619"));
@@ -100,14 +100,14 @@ void AddTimeDialogTest::saveAppendsTheTypedLineAndCloses()
 
 void AddTimeDialogTest::emptyFieldsAreStoredEmpty()
 {
-    frmAddTime dialog(m_messages, m_laps, store());
+    AddTimeDialog dialog(m_messages, m_laps, store());
     dialog.cmdSave_Click();
     QCOMPARE(readFileBytes(store()), QByteArray(";;Qual;;;\r\n"));
 }
 
 void AddTimeDialogTest::closeSavesNothing()
 {
-    frmAddTime dialog(m_messages, m_laps, store());
+    AddTimeDialog dialog(m_messages, m_laps, store());
     dialog.show();
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtTime")), QStringLiteral("1"));
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
@@ -117,7 +117,7 @@ void AddTimeDialogTest::closeSavesNothing()
 
 void AddTimeDialogTest::aFailedSaveKeepsTheDialogOpen()
 {
-    frmAddTime dialog(m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir/Time.lda")));
+    AddTimeDialog dialog(m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir/Time.lda")));
     dialog.show();
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver")), QStringLiteral("Kept"));
     dialog.cmdSave_Click();

@@ -183,7 +183,7 @@ void LapTimePageTest::addTimeListsTheNewTime()
     bool filled = false;
     // The dialog is modal; it is filled in and saved once it is up.
     QTimer::singleShot(0, this, [&filled] {
-        auto* dialog = qobject_cast<frmAddTime*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<AddTimeDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
         dialog->findChild<QLineEdit*>(QStringLiteral("txtTrack"))->setText(QStringLiteral("New"));

@@ -98,7 +98,7 @@ struct Bench {
         QDir().mkpath(programDir.file(QStringLiteral("File")));
         track = dir.filePath(QStringLiteral("track.dat"));
         writeFileBytes(track, trackFileBytes(kTrackFixtureSize, setups));
-        editor = std::make_unique<frmSetup>(messages, file, programDir.path(), track, suffix);
+        editor = std::make_unique<SetupEditor>(messages, file, programDir.path(), track, suffix);
     }
 
     template <typename T> T* find(const QString& name) const
@@ -155,7 +155,7 @@ struct Bench {
     RecordingMessages messages;
     ScriptedDialogs dialogs;
     clsFile file { dialogs };
-    std::unique_ptr<frmSetup> editor;
+    std::unique_ptr<SetupEditor> editor;
 };
 
 } // namespace

@@ -30,13 +30,13 @@ struct Opened {
     QTemporaryDir dir;
     QString track = dir.filePath(QStringLiteral("track.dat"));
     RecordingMessages messages;
-    std::unique_ptr<frmCCSettings> dialog;
+    std::unique_ptr<CCSettingsDialog> dialog;
     bool loaded = false;
 
     explicit Opened(const QByteArray& bytes)
     {
         writeFileBytes(track, bytes);
-        dialog = std::make_unique<frmCCSettings>(messages, programDir.path(), track);
+        dialog = std::make_unique<CCSettingsDialog>(messages, programDir.path(), track);
         loaded = dialog->load();
     }
     UpDown* control(const char* name) const { return dialog->upDown(QString::fromLatin1(name)); }
@@ -369,7 +369,7 @@ private Q_SLOTS:
     {
         TestProgramDir programDir;
         RecordingMessages messages;
-        frmCCSettings dialog(messages, programDir.path(), QString());
+        CCSettingsDialog dialog(messages, programDir.path(), QString());
         QVERIFY(!dialog.load());
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown.first().text.endsWith(QLatin1String("Error Source: LoadPitStop()")));

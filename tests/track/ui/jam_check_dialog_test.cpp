@@ -40,7 +40,7 @@ private:
 void JamCheckDialogTest::layout()
 {
     QWidget owner;
-    frmJamCheck dialog(&owner);
+    JamCheckDialog dialog(&owner);
     QCOMPARE(dialog.objectName(), QStringLiteral("frmJamCheck"));
     QCOMPARE(dialog.parentWidget(), &owner);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Jam Check"));
@@ -62,7 +62,7 @@ void JamCheckDialogTest::listsTheCheckAndOkCloses()
     const QString track = m_dir.filePath(QStringLiteral("t.dat"));
     writeFileBytes(track, trackFileWithJamList({ "gamejams\\kerbs.jam", "gamejams\\wall.jam" }));
 
-    frmJamCheck dialog;
+    JamCheckDialog dialog;
     dialog.CheckJam(track, gp2);
     QCOMPARE(rows(dialog.lstJams()),
         (QStringList { QStringLiteral("1 of 2 JamFiles was not found in ") + gp2, QString(),
@@ -86,7 +86,7 @@ void JamCheckDialogTest::unreadableListLeavesTheListEmpty()
     const QString bad = m_dir.filePath(QStringLiteral("bad.dat"));
     writeFileBytes(bad, withGp2Checksum(QByteArray(4096, '\x11')));
 
-    frmJamCheck dialog;
+    JamCheckDialog dialog;
     dialog.CheckJam(good, gp2);
     QCOMPARE(dialog.lstJams()->count(), 3);
     QCOMPARE(errorOf([&] { dialog.CheckJam(bad, gp2); }), 5);

@@ -18,7 +18,7 @@ private Q_SLOTS:
     void holdsTwoLabelsAboveTheBar()
     {
         QWidget owner;
-        frmProgress progress(&owner);
+        ProgressWindow progress(&owner);
         QCOMPARE(progress.objectName(), QStringLiteral("frmProgress"));
         QCOMPARE(progress.lblText()->objectName(), QStringLiteral("lblText"));
         QCOMPARE(progress.lblFileName()->objectName(), QStringLiteral("lblFileName"));
@@ -41,7 +41,7 @@ private Q_SLOTS:
 
     void theBarStartsAtZeroEachTimeItIsShown()
     {
-        frmProgress progress;
+        ProgressWindow progress;
         progress.show();
         progress.setProgress(60);
         QCOMPARE(progress.progress(), 60);
@@ -65,7 +65,7 @@ private Q_SLOTS:
     {
         QFETCH(int, start);
         QFETCH(int, step);
-        frmProgress progress;
+        ProgressWindow progress;
         progress.setProgress(start);
         progress.advance(step);
         QTEST(progress.progress(), "expected");
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QWidget owner;
         owner.setGeometry(100, 80, 600, 400);
         owner.show();
-        frmProgress progress(&owner);
+        ProgressWindow progress(&owner);
         progress.show();
         const QPoint offset = progress.frameGeometry().center() - owner.frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
@@ -88,7 +88,7 @@ private Q_SLOTS:
 
     void repaintingLetsPendingEventsRun()
     {
-        frmProgress progress;
+        ProgressWindow progress;
         progress.show();
         bool ran = false;
         QTimer::singleShot(0, &progress, [&ran] { ran = true; });

@@ -67,7 +67,7 @@ public:
         sample = writeSampleInstallation(gp2, options);
         document.NewWorkingCopy();
         game.gp2Dir = gp2;
-        dialog = std::make_unique<frmExport>(document, game, program.path(), messages, files);
+        dialog = std::make_unique<ExportDialog>(document, game, program.path(), messages, files);
         dialog->setBatchOpener([this](const QUrl& url) {
             opened << url;
             return true;
@@ -107,7 +107,7 @@ public:
     ScriptedDialogs dialogs;
     clsFile files { dialogs };
     QList<QUrl> opened;
-    std::unique_ptr<frmExport> dialog;
+    std::unique_ptr<ExportDialog> dialog;
 };
 
 } // namespace
@@ -128,7 +128,7 @@ private Q_SLOTS:
 void ExportDialogTest::layout()
 {
     Setting s;
-    frmExport& dialog = *s.dialog;
+    ExportDialog& dialog = *s.dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("frmExport"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Export To Gp2"));
     QVERIFY(!dialog.isModal());
@@ -244,7 +244,7 @@ void ExportDialogTest::exportEndToEnd()
     s.set(16, "Name", QStringLiteral("Ring"));
     s.set(16, "BPic", s.sample.largePictures.first());
     writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
-    QSignalSpy edition(s.dialog.get(), &frmExport::editionDetected);
+    QSignalSpy edition(s.dialog.get(), &ExportDialog::editionDetected);
 
     s.dialog->Show();
     s.click("chkPicture");

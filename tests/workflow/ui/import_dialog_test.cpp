@@ -47,7 +47,7 @@ struct Fixture {
         sample = writeSampleInstallation(home.filePath(QStringLiteral("gp2")), options);
         game.gp2Dir = home.filePath(QStringLiteral("gp2"));
         document.NewWorkingCopy();
-        dialog = std::make_unique<frmImport>(ImportDialogHost {
+        dialog = std::make_unique<ImportDialog>(ImportDialogHost {
             messages, game, document, [this](const ImportResult& result) { imported << result.exeVersion; } });
     }
 
@@ -70,7 +70,7 @@ struct Fixture {
     RecordingMessages messages;
     SeasonDocument document;
     QList<int> imported;
-    std::unique_ptr<frmImport> dialog;
+    std::unique_ptr<ImportDialog> dialog;
 };
 
 QStringList allBoxes(bool withLapTimes)
