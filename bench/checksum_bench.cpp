@@ -15,7 +15,7 @@ namespace {
 
 QString makeFile(QTemporaryDir& dir, qsizetype size)
 {
-    const QString path = dir.filePath(QStringLiteral("track-%1.dat").arg(size));
+    QString path = dir.filePath(QStringLiteral("track-%1.dat").arg(size));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     QByteArray bytes(size, '\0');

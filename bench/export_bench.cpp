@@ -2,13 +2,14 @@
 // process and with cp). Goal: the export within twice the copy plus one process start.
 #include "game/game_install.h"
 #include "harnix/cls_file.h"
-#include "harnix/dialogs.h"
-#include "harnix/messages.h"
 #include "namespaces.h"
 #include "sample/sample_installation.h"
 #include "season/profile.h"
 #include "season/season_file.h"
 #include "workflow/season_export.h"
+
+#include "support/no_dialogs.h"
+#include "support/recording_messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,24 +28,6 @@
 namespace velmora::bench {
 
 namespace {
-
-class NoDialogs final : public Dialogs {
-public:
-    QString openFile(const FileDialogRequest&) override { return {}; }
-    QString saveFile(const FileDialogRequest&) override { return {}; }
-    QString browseFolder(const QString&, QWidget*) override { return {}; }
-};
-
-class QuietMessages final : public Messages {
-public:
-    int shown = 0;
-    Answer show(const QString&, const QString&, Icon, Buttons) override
-    {
-        ++shown;
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
 
 // A generated installation, a season that fills all 16 slots with custom tracks, pictures, records
 // and a GP2Edit file, and a program directory of its own for Export.bat.
@@ -138,8 +121,8 @@ struct Setting {
     QString program;
     QString season;
     SampleInstallation sample;
-    QuietMessages messages;
-    NoDialogs dialogs;
+    test::RecordingMessages messages;
+    test::NoDialogs dialogs;
     clsFile files { dialogs };
 };
 

@@ -3,10 +3,11 @@
 // view; goal: under 0.1 s and within 5x of the plain read. A line-by-line read into texts is shown
 // too, as the least a listing of the records costs.
 #include "harnix/cls_lap_time.h"
-#include "harnix/messages.h"
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/lap_time_page.h"
 #include "namespaces.h"
+
+#include "support/recording_messages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,15 +28,14 @@ namespace {
 constexpr int kLines = 32'767;
 
 // The page asks nothing while listing a store of this size; a message would be a fault here.
-class NoMessages final : public Messages {
-public:
-    Answer show(const QString& text, const QString&, Icon, Buttons) override
-    {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
+test::RecordingMessages noMessages()
+{
+    test::RecordingMessages messages;
+    messages.onShow = [](const test::RecordingMessages::Shown& box) {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(box.text));
+    };
+    return messages;
+}
 
 // One program directory for the run, its Time.lda full of lines the dialog could have written.
 const QString& programDir()
@@ -119,7 +119,7 @@ void BM_CoreListing(benchmark::State& state)
 
 void BM_PageLoad(benchmark::State& state)
 {
-    NoMessages messages;
+    test::RecordingMessages messages = noMessages();
     const clsLapTime laps;
     LapTimePage page(messages, laps, programDir());
     page.resize(400, 300);
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     const double lines = medianSeconds([] { benchmark::DoNotOptimize(lineRead()); });
     LapTimeListModel model;
     const double core = medianSeconds([&model] { benchmark::DoNotOptimize(coreListing(model)); });
-    NoMessages messages;
+    auto messages = noMessages();
     const clsLapTime laps;
     LapTimePage page(messages, laps, programDir());
     page.show();

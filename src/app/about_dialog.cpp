@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 #include "namespaces.h"
 
+#include "controls/fixed_dialog.h"
 #include "harnix/cls_reg.h"
 #include "harnix/runtime_error.h"
 
@@ -30,9 +31,7 @@ int usageCount(const clsReg& registry)
 } // namespace
 
 AboutDialog::AboutDialog(const clsReg& registry, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, fixedDialogFlags())
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmAbout"));

@@ -21,12 +21,12 @@ namespace velmora::app {
 // What the main window shares with its pages and dialogs for the whole run. The window owns the
 // one instance; nothing reaches it through a global.
 struct AppState {
-    AppState(Messages& messagesSeam, Dialogs& dialogsSeam, const QString& programDir)
+    AppState(Messages& messagesSeam, Dialogs& dialogsSeam, const QString& programDirectory)
         : messages(messagesSeam)
         , dialogs(dialogsSeam)
         , file(dialogsSeam)
-        , document(programDir)
-        , ProgramDir(programDir)
+        , document(programDirectory)
+        , programDir(programDirectory)
     {
     }
     AppState(const AppState&) = delete;
@@ -39,16 +39,16 @@ struct AppState {
     clsLapTime lapTime;
     SeasonDocument document;
 
-    QString ProgramDir; // no trailing separator
+    QString programDir; // no trailing separator
     GameInstall game; // the game directory and the edition of its gp2.exe
-    QString& Gp2Dir = game.gp2Dir; // "" while no game directory is known
-    bool StartingUp = false; // true during the load sequence
-    bool SuppressDriveListing = false;
-    QString CurrentDir; // directory the file manager shows
-    QString RunGp2Path; // program the "Gp2" button starts
-    QString LapTimeFile; // ProgramDir/Time.lda
-    QString HelpDir; // ProgramDir/help
-    int FileListView = 3; // 3 list, 4 details, 5 large icons
+    QString& gp2Dir = game.gp2Dir; // "" while no game directory is known
+    bool startingUp = false; // true during the load sequence
+    bool suppressDriveListing = false;
+    QString currentDir; // directory the file manager shows
+    QString runGp2Path; // program the "Gp2" button starts
+    QString lapTimeFile; // programDir/Time.lda
+    QString helpDir; // programDir/help
+    int fileListView = 3; // 3 list, 4 details, 5 large icons
 };
 
 } // namespace velmora::app

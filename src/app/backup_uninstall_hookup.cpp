@@ -2,6 +2,8 @@
 #include "namespaces.h"
 
 #include "app/main_window.h"
+#include "app/settings_keys.h"
+#include "controls/busy_cursor.h"
 #include "game/write_checksum.h"
 #include "harnix/cls_file.h"
 #include "harnix/messages.h"
@@ -14,7 +16,6 @@
 #include "track/ui/progress_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QTabWidget>
 
 #include <optional>
@@ -22,14 +23,6 @@
 namespace velmora::app {
 
 namespace {
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 // The progress window for the time one command runs; it goes when the command ends, also after
 // an error.
@@ -77,15 +70,15 @@ struct BackupChoice {
 // The File Manager page backs up the selected track, the Track Data page its slot's track.
 std::optional<BackupChoice> trackToBackUp(const MainWindow& window)
 {
-    switch (window.tabMain()->currentIndex()) {
-    case MainWindow::FileManagerPage: {
+    switch (window.pageTabs()->currentIndex()) {
+    case MainWindow::FileManagerTab: {
         const QString track = selectedTrack(window);
         if (track.isEmpty())
             return std::nullopt;
         return BackupChoice { track, proposedZipName(window.fileManagerPane()->selectedText()) };
     }
-    case MainWindow::TrackDataPageIndex: {
-        const QString track = window.fraData()->slotData().path;
+    case MainWindow::TrackDataTab: {
+        const QString track = window.trackDataPage()->slotData().path;
         if (track.isEmpty())
             return std::nullopt;
         return BackupChoice { track, proposedZipName(clsFile::GetFilePart(track, GetFileName)) };
@@ -97,7 +90,6 @@ std::optional<BackupChoice> trackToBackUp(const MainWindow& window)
 
 void connectEntry(MainWindow& window, QAction* entry, void (*command)(MainWindow&))
 {
-    window.gate().set(entry, CommandGate::Connected, true);
     QObject::connect(entry, &QAction::triggered, &window, [&window, command] { command(window); });
 }
 
@@ -119,11 +111,11 @@ void BackupCommand(MainWindow& window)
 
     std::optional<BackupReport> report;
     {
-        BusyPointer busy;
+        const BusyCursor busy;
         ProgressShown progress(&window, zipPath);
         try {
             report = BackupTrack(
-                choice->track, zipPath, withGameJams, { state.ProgramDir, state.Gp2Dir }, progress.report());
+                choice->track, zipPath, withGameJams, { state.programDir, state.gp2Dir }, progress.report());
         } catch (const RuntimeError&) {
             // Told below, once the progress window has gone.
         }
@@ -133,7 +125,7 @@ void BackupCommand(MainWindow& window)
             Messages::Buttons::Ok);
         return;
     }
-    const QString notice = backupNotice(*report, state.ProgramDir);
+    const QString notice = backupNotice(*report, state.programDir);
     if (!notice.isEmpty())
         state.messages.warning(notice);
 }
@@ -144,10 +136,7 @@ void WriteChecksumCommand(MainWindow& window)
     if (track.isEmpty())
         return;
     AppState& state = window.state();
-    runGuarded(state.messages, QStringLiteral("mnuWriteChecksum_Click()"), [&] {
-        BusyPointer busy;
-        WriteChecksum(track, state.messages);
-    });
+    runBusy(state.messages, QStringLiteral("mnuWriteChecksum_Click()"), [&] { WriteChecksum(track, state.messages); });
 }
 
 void ViewChecksumCommand(MainWindow& window)
@@ -175,10 +164,12 @@ void UninstallCommand(MainWindow& window)
 
     QString notice;
     {
-        BusyPointer busy;
+        const BusyCursor busy;
         ProgressShown progress(&window, QStringLiteral("Uninstall ") + clsFile::GetFilePart(track, GetFileName));
         runGuarded(state.messages, QStringLiteral("UninstallTrack()"), [&] {
-            notice = uninstallNotice(UninstallTrack(track, state.Gp2Dir, state.ProgramDir, progress.report()));
+            const QString trackDir = readSettingText(state.registry, Setting::TrackPath);
+            notice
+                = uninstallNotice(UninstallTrack(track, state.gp2Dir, state.programDir, trackDir, progress.report()));
         });
         // Also after a failure part of the files may be gone.
         window.fileManagerPane()->ListFiles(3);
@@ -189,13 +180,12 @@ void UninstallCommand(MainWindow& window)
 
 void hookUpBackupAndUninstall(MainWindow& window)
 {
-    for (QAction* entry : { window.menuEntry(QStringLiteral("mnuBackup")),
-             window.menuEntry(QStringLiteral("mnuPopBackup")), window.toolbarButton(QStringLiteral("Backup")) })
+    for (QAction* entry : { window.menuEntry(MenuEntry::Backup), window.menuEntry(MenuEntry::PopupBackup),
+             window.toolbarButton(ToolbarButton::Backup) })
         connectEntry(window, entry, BackupCommand);
-    connectEntry(window, window.menuEntry(QStringLiteral("mnuWriteChecksum")), WriteChecksumCommand);
-    connectEntry(window, window.menuEntry(QStringLiteral("mnuViewChecksum")), ViewChecksumCommand);
-    for (QAction* entry :
-        { window.menuEntry(QStringLiteral("mnuUninstall")), window.menuEntry(QStringLiteral("mnuToolUninstall")) })
+    connectEntry(window, window.menuEntry(MenuEntry::WriteChecksum), WriteChecksumCommand);
+    connectEntry(window, window.menuEntry(MenuEntry::ViewChecksum), ViewChecksumCommand);
+    for (QAction* entry : { window.menuEntry(MenuEntry::PopupUninstall), window.menuEntry(MenuEntry::Uninstall) })
         connectEntry(window, entry, UninstallCommand);
 }
 

@@ -16,20 +16,20 @@ namespace {
 // The pop-up entry and the toolbar button check the page and the file before opening.
 bool mayOpenFromSelection(const MainWindow& window)
 {
-    if (window.tabMain()->currentIndex() == MainWindow::FileManagerPage)
+    if (window.pageTabs()->currentIndex() == MainWindow::FileManagerTab)
         return window.fileManagerPane()->selectedKey().right(4).toLower() == QLatin1String(".dat");
-    return !window.fraData()->slotData().path.isEmpty();
+    return !window.trackDataPage()->slotData().path.isEmpty();
 }
 
 } // namespace
 
 QString ccSettingsTrack(const MainWindow& window)
 {
-    switch (window.tabMain()->currentIndex()) {
-    case MainWindow::FileManagerPage:
+    switch (window.pageTabs()->currentIndex()) {
+    case MainWindow::FileManagerTab:
         return window.fileManagerPane()->selectedKey();
-    case MainWindow::TrackDataPageIndex:
-        return window.fraData()->slotData().path;
+    case MainWindow::TrackDataTab:
+        return window.trackDataPage()->slotData().path;
     default:
         return {};
     }
@@ -38,7 +38,7 @@ QString ccSettingsTrack(const MainWindow& window)
 CCSettingsDialog* showCCSettings(MainWindow& window, const QString& track)
 {
     AppState& state = window.state();
-    auto* dialog = new CCSettingsDialog(state.messages, state.ProgramDir, track, &window);
+    auto* dialog = new CCSettingsDialog(state.messages, state.programDir, track, &window);
     if (!dialog->load()) {
         delete dialog;
         return nullptr;
@@ -50,17 +50,14 @@ CCSettingsDialog* showCCSettings(MainWindow& window, const QString& track)
 
 void hookUpCCSettings(MainWindow& window)
 {
-    CommandGate& gate = window.gate();
     for (QAction* entry :
-        { window.menuEntry(QStringLiteral("mnuCCCarSetup")), window.toolbarButton(QStringLiteral("Setup")) }) {
-        gate.set(entry, CommandGate::Connected, true);
+        { window.menuEntry(MenuEntry::PopupCCSettings), window.toolbarButton(ToolbarButton::Setup) }) {
         QObject::connect(entry, &QAction::triggered, &window, [&window] {
             if (mayOpenFromSelection(window))
                 showCCSettings(window, ccSettingsTrack(window));
         });
     }
-    QAction* tools = window.menuEntry(QStringLiteral("mnuTrackSettings"));
-    gate.set(tools, CommandGate::Connected, true);
+    QAction* tools = window.menuEntry(MenuEntry::CCSettings);
     QObject::connect(
         tools, &QAction::triggered, &window, [&window] { showCCSettings(window, ccSettingsTrack(window)); });
 }

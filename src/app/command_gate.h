@@ -8,19 +8,18 @@
 
 namespace velmora::app {
 
-// The enabled state of a command that several rules decide at once: whether it is connected yet,
-// the page shown, whether a game directory is known, the current selection, a setting. An entry
-// (a QAction or a widget) is enabled only while every rule allows it, so one rule opening a
-// command cannot undo another rule closing it.
+// The enabled state of a command that several rules decide at once: the page shown, whether a
+// game directory is known, the current selection, a setting. An entry (a QAction or a widget) is
+// enabled only while every rule allows it, so one rule opening a command cannot undo another rule
+// closing it.
 class CommandGate : public QObject {
     Q_OBJECT
 public:
     enum Rule : unsigned {
-        Connected = 1u << 0, // the command has a handler
-        Page = 1u << 1, // the page of tabMain allows it
-        Game = 1u << 2, // a game directory is known
-        Selection = 1u << 3, // the tree or file list selection allows it
-        Setting = 1u << 4, // a setting allows it (the track editor path)
+        Page = 1u << 0, // the page of tabMain allows it
+        Game = 1u << 1, // a game directory is known
+        Selection = 1u << 2, // the tree or file list selection allows it
+        Setting = 1u << 3, // a setting allows it (the track editor path)
     };
 
     explicit CommandGate(QObject* parent = nullptr)

@@ -11,7 +11,8 @@ namespace velmora::app {
 
 namespace {
 
-// One level; throws the error the original run-time gave for a failed MkDir.
+// One level. A failure throws the error that names its cause: 75 when the name is taken, 76 when
+// the parent folder is missing, 70 when the parent refuses the new folder.
 void makeDirectory(const QString& dir)
 {
     if (QDir().mkdir(dir))

@@ -10,45 +10,39 @@
 
 namespace velmora::app {
 
-namespace {
-
-ExportDialog* exportDialog(MainWindow& window)
+ExportCommand::ExportCommand(MainWindow& window)
+    : QObject(&window)
+    , m_window(window)
 {
-    return window.findChild<ExportDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// The hand-over: what is on screen goes into the working copy first; the dialog does not block
-// the main window.
-void showExportDialog(MainWindow& window)
+void ExportCommand::showDialog()
 {
-    window.WriteBack();
-    ExportDialog* dialog = exportDialog(window);
-    if (dialog == nullptr) {
-        AppState& state = window.state();
-        dialog = new ExportDialog(state.document, state.game, state.ProgramDir, state.messages, state.file, &window);
-        QObject::connect(dialog, &ExportDialog::editionDetected, &window, [&window](int exeVersion) {
+    m_window.WriteBack();
+    if (m_dialog == nullptr) {
+        AppState& state = m_window.state();
+        m_dialog
+            = new ExportDialog(state.document, state.game, state.programDir, state.messages, state.file, &m_window);
+        connect(m_dialog, &ExportDialog::editionDetected, this, [this](int exeVersion) {
             // An unknown gp2.exe leaves the panel as it was; the user has been told.
             if (exeVersion != 0)
-                window.statusPanel(2)->setText(editionStatusText(exeVersion));
+                m_window.statusPanel(2)->setText(editionStatusText(exeVersion));
         });
     }
-    dialog->Show();
+    m_dialog->Show();
 }
 
-} // namespace
-
-void hookUpExport(MainWindow& window)
+void ExportCommand::unloadDialog()
 {
-    for (QAction* entry :
-        { window.menuEntry(QStringLiteral("mnuExport")), window.toolbarButton(QStringLiteral("Export")) }) {
-        window.gate().set(entry, CommandGate::Connected, true);
-        QObject::connect(entry, &QAction::triggered, &window, [&window] { showExportDialog(window); });
-    }
+    delete m_dialog;
 }
 
-void unloadExportDialog(MainWindow& window)
+ExportCommand* hookUpExport(MainWindow& window)
 {
-    delete exportDialog(window);
+    auto* command = new ExportCommand(window);
+    for (QAction* entry : { window.menuEntry(MenuEntry::ExportData), window.toolbarButton(ToolbarButton::Export) })
+        QObject::connect(entry, &QAction::triggered, command, &ExportCommand::showDialog);
+    return command;
 }
 
 } // namespace velmora::app

@@ -17,8 +17,8 @@ namespace velmora::app {
 
 void MainWindow::buildFileManager()
 {
-    m_filePane = new FileManagerPane(FileManagerShared { m_state.messages, m_state.file, m_state.CurrentDir,
-                                         m_state.SuppressDriveListing, m_state.ProgramDir },
+    m_filePane = new FileManagerPane(FileManagerShared { m_state.messages, m_state.file, m_state.currentDir,
+                                         m_state.suppressDriveListing, m_state.programDir },
         m_fileManager);
     auto* layout = new QVBoxLayout(m_fileManager);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,24 +33,21 @@ void MainWindow::buildFileManager()
     // The selection rule of the track commands holds on the File Manager page only.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { applyFileCommands(); });
     connect(m_filePane, &FileManagerPane::setupStateChanged, this, [this](bool hasSetup) {
-        for (const char* name :
-            { "mnuEditQSetup", "mnuEditRSetup", "mnuRemove", "mnuEditQSetup2", "mnuEditRSetup2", "mnuRemove2" })
-            m_gate.set(menuEntry(QString::fromLatin1(name)), CommandGate::Selection, hasSetup);
+        for (MenuEntry entry :
+            { MenuEntry::PopupEditQualSetup, MenuEntry::PopupEditRaceSetup, MenuEntry::PopupRemoveSetup,
+                MenuEntry::EditQualSetup, MenuEntry::EditRaceSetup, MenuEntry::RemoveSetup })
+            m_gate.set(menuEntry(entry), CommandGate::Selection, hasSetup);
     });
     // "&Random Season" needs more than 15 tracks in the folder listed.
     connect(m_filePane, &FileManagerPane::trackCountChanged, this,
-        [this](int count) { m_gate.set(menuEntry(QStringLiteral("mnuRand")), CommandGate::Selection, count > 15); });
-    m_gate.set(menuEntry(QStringLiteral("mnuRand")), CommandGate::Selection, false);
+        [this](int count) { m_gate.set(menuEntry(MenuEntry::RandomSeason), CommandGate::Selection, count > 15); });
+    m_gate.set(menuEntry(MenuEntry::RandomSeason), CommandGate::Selection, false);
 
-    QAction* editTrack = menuEntry(QStringLiteral("mnuOpenFile"));
+    QAction* editTrack = menuEntry(MenuEntry::EditTrack);
     connect(editTrack, &QAction::triggered, this,
         [this, editTrack] { m_filePane->editTrack(editTrack->data().toString()); });
-    QAction* rename = menuEntry(QStringLiteral("mnuRename"));
-    connect(rename, &QAction::triggered, this, [this] { m_filePane->startRename(); });
-    QAction* remove = menuEntry(QStringLiteral("mnuDeleteFile"));
-    connect(remove, &QAction::triggered, this, [this] { m_filePane->deleteSelected(); });
-    for (QAction* entry : { editTrack, rename, remove })
-        m_gate.set(entry, CommandGate::Connected, true);
+    connect(menuEntry(MenuEntry::Rename), &QAction::triggered, this, [this] { m_filePane->startRename(); });
+    connect(menuEntry(MenuEntry::DeleteFile), &QAction::triggered, this, [this] { m_filePane->deleteSelected(); });
 
     applyFileCommands();
 }
@@ -59,17 +56,16 @@ void MainWindow::applyFileCommands()
 {
     const bool track = m_filePane->commandState() == FileManagerPane::TrackCommands;
     // The Track Data page works on its slot's track, so there the file list's selection has no say.
-    const bool elsewhere = m_tabs->count() > 0 && m_tabs->currentIndex() != FileManagerPage;
-    for (const char* name : { "mnuJamCheck2", "mnuTrackSettings", "mnuBackup" })
-        m_gate.set(menuEntry(QString::fromLatin1(name)), CommandGate::Selection, track || elsewhere);
-    for (const char* key : { "JamCheck", "Setup", "Backup" })
-        m_gate.set(toolbarButton(QString::fromLatin1(key)), CommandGate::Selection, track || elsewhere);
-    m_gate.set(menuEntry(QStringLiteral("mnuToolUninstall")), CommandGate::Selection, track);
-    m_gate.set(menuEntry(QStringLiteral("mnuCCCarSetup")), CommandGate::Selection, track);
-    for (const char* menu : { "mnuPCS", "mnuSetup" }) {
-        if (auto* setup = findChild<QMenu*>(QString::fromLatin1(menu)))
-            m_gate.set(setup->menuAction(), CommandGate::Selection, track);
-    }
+    const bool elsewhere = m_tabs->count() > 0 && m_tabs->currentIndex() != FileManagerTab;
+    for (MenuEntry entry : { MenuEntry::JamCheck, MenuEntry::CCSettings, MenuEntry::Backup })
+        m_gate.set(menuEntry(entry), CommandGate::Selection, track || elsewhere);
+    for (ToolbarButton button : { ToolbarButton::JamCheck, ToolbarButton::Setup, ToolbarButton::Backup })
+        m_gate.set(toolbarButton(button), CommandGate::Selection, track || elsewhere);
+    m_gate.set(menuEntry(MenuEntry::Uninstall), CommandGate::Selection, track);
+    m_gate.set(menuEntry(MenuEntry::PopupCCSettings), CommandGate::Selection, track);
+    // The two "Player Car Setup" submenus.
+    for (MenuEntry setup : { MenuEntry::SetupMenu, MenuEntry::PopupSetupMenu })
+        m_gate.set(menuEntry(setup), CommandGate::Selection, track);
 }
 
 } // namespace velmora::app

@@ -17,36 +17,17 @@ namespace velmora::app {
 
 namespace {
 
-ImportDialog* importDialog(MainWindow& window)
-{
-    return window.findChild<ImportDialog*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 void afterImport(MainWindow& window, const ImportResult& result)
 {
     AppState& state = window.state();
     if (result.exeVersion != 0)
         window.statusPanel(2)->setText(editionStatusText(result.exeVersion));
-    window.fraMisc()->ShowAids(
+    window.miscSettingsPage()->ShowAids(
         GetIniValue(QStringLiteral("Misc"), QStringLiteral("Aids"), state.document.workingCopy()));
     // The Misc page first: reloading the tree may switch pages, and a page switch stores the Misc
     // page over the settings just imported.
     window.LoadMiscData();
     window.LoadSeason();
-}
-
-// The hand-over: what is on screen goes into the working copy first.
-void showImportDialog(MainWindow& window)
-{
-    window.WriteBack();
-    ImportDialog* dialog = importDialog(window);
-    if (dialog == nullptr) {
-        AppState& state = window.state();
-        dialog = new ImportDialog(ImportDialogHost { state.messages, state.game, state.document,
-                                      [&window](const ImportResult& result) { afterImport(window, result); } },
-            &window);
-    }
-    dialog->open();
 }
 
 // A transfer that could not reach gp2.exe says so instead of passing for a whole one.
@@ -81,27 +62,42 @@ void cmdImportSettings_Click(MainWindow& window)
 
 } // namespace
 
-void hookUpGameImport(MainWindow& window)
+GameImportCommand::GameImportCommand(MainWindow& window)
+    : QObject(&window)
+    , m_window(window)
 {
-    CommandGate& gate = window.gate();
-    for (QAction* entry :
-        { window.menuEntry(QStringLiteral("mnuImport")), window.toolbarButton(QStringLiteral("Import")) }) {
-        QObject::connect(entry, &QAction::triggered, &window, [&window] { showImportDialog(window); });
-        gate.set(entry, CommandGate::Connected, true);
+}
+
+void GameImportCommand::showDialog()
+{
+    m_window.WriteBack();
+    if (m_dialog == nullptr) {
+        AppState& state = m_window.state();
+        MainWindow& window = m_window;
+        m_dialog = new ImportDialog(ImportDialogHost { state.messages, state.game, state.document,
+                                        [&window](const ImportResult& result) { afterImport(window, result); } },
+            &m_window);
     }
-    MiscSettingsPage* misc = window.fraMisc();
+    m_dialog->open();
+}
+
+void GameImportCommand::unloadDialog()
+{
+    // Never shown at this point: the dialog is modal, so New cannot run while it is up.
+    delete m_dialog;
+}
+
+GameImportCommand* hookUpGameImport(MainWindow& window)
+{
+    auto* command = new GameImportCommand(window);
+    for (QAction* entry : { window.menuEntry(MenuEntry::ImportData), window.toolbarButton(ToolbarButton::Import) })
+        QObject::connect(entry, &QAction::triggered, command, &GameImportCommand::showDialog);
+    MiscSettingsPage* misc = window.miscSettingsPage();
     QObject::connect(
         misc->exportButton(), &QPushButton::clicked, &window, [&window] { cmdExportSettings_Click(window); });
     QObject::connect(
         misc->importButton(), &QPushButton::clicked, &window, [&window] { cmdImportSettings_Click(window); });
-    gate.set(misc->exportButton(), CommandGate::Connected, true);
-    gate.set(misc->importButton(), CommandGate::Connected, true);
-}
-
-void unloadImportDialog(MainWindow& window)
-{
-    // Never shown at this point: the dialog is modal, so New cannot run while it is up.
-    delete importDialog(window);
+    return command;
 }
 
 } // namespace velmora::app

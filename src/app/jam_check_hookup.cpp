@@ -25,14 +25,14 @@ struct JamCheckTrack {
 
 std::optional<JamCheckTrack> trackToCheck(MainWindow& window)
 {
-    const int page = window.tabMain()->currentIndex();
-    if (page == MainWindow::TrackDataPageIndex) {
-        const QString path = window.fraData()->slotData().path;
+    const int page = window.pageTabs()->currentIndex();
+    if (page == MainWindow::TrackDataTab) {
+        const QString path = window.trackDataPage()->slotData().path;
         if (path.isEmpty())
             return std::nullopt;
         return JamCheckTrack { path, path };
     }
-    if (page == MainWindow::FileManagerPage) {
+    if (page == MainWindow::FileManagerTab) {
         const FileManagerPane* pane = window.fileManagerPane();
         const QString key = pane->selectedKey();
         // A folder called "x.dat" is no track.
@@ -59,7 +59,7 @@ JamCheckDialog* OpenJamCheck(MainWindow& window)
     dialog->setTrackName(track->caption);
     // A track whose jam list cannot be read is reported rather than passed over in silence.
     if (!runGuarded(
-            state.messages, QStringLiteral("CheckJam()"), [&] { dialog->CheckJam(track->path, state.Gp2Dir); })) {
+            state.messages, QStringLiteral("CheckJam()"), [&] { dialog->CheckJam(track->path, state.gp2Dir); })) {
         delete dialog;
         return nullptr;
     }
@@ -70,15 +70,13 @@ JamCheckDialog* OpenJamCheck(MainWindow& window)
 void hookUpJamCheck(MainWindow& window)
 {
     CommandGate& gate = window.gate();
-    for (QAction* entry : { window.menuEntry(QStringLiteral("mnuJamCheck")),
-             window.menuEntry(QStringLiteral("mnuJamCheck2")), window.toolbarButton(QStringLiteral("JamCheck")) }) {
-        gate.set(entry, CommandGate::Connected, true);
+    for (QAction* entry : { window.menuEntry(MenuEntry::PopupJamCheck), window.menuEntry(MenuEntry::JamCheck),
+             window.toolbarButton(ToolbarButton::JamCheck) }) {
         QObject::connect(entry, &QAction::triggered, &window, [&window] { OpenJamCheck(window); });
     }
     // Like the other Jam Check entries, the page's button needs a game directory to look in.
-    QPushButton* button = window.fraData()->jamCheckButton();
-    gate.set(button, CommandGate::Game, !window.state().Gp2Dir.isEmpty());
-    gate.set(button, CommandGate::Connected, true);
+    QPushButton* button = window.trackDataPage()->jamCheckButton();
+    gate.set(button, CommandGate::Game, !window.state().gp2Dir.isEmpty());
     QObject::connect(button, &QPushButton::clicked, &window, [&window] { OpenJamCheck(window); });
 }
 

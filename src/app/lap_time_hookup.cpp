@@ -2,7 +2,6 @@
 #include "namespaces.h"
 
 #include "app/main_window.h"
-#include "controls/entry_masks.h"
 #include "harnix/messages.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/rec_file.h"
@@ -11,7 +10,6 @@
 #include "season/ui/track_data_page.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,14 +19,9 @@ namespace {
 
 const QString kRecFilter = QStringLiteral("Lap Time Data File (*.rec)|*.rec|All files (*.*)|*.*|");
 
-LapTimePage* pageOf(MainWindow& window)
+void saveSlotRecord(MainWindow& window, LapTimePage& page, bool qual)
 {
-    return window.fraLapTime()->findChild<LapTimePage*>();
-}
-
-void saveSlotRecord(MainWindow& window, bool qual)
-{
-    const SlotData slot = window.fraData()->slotData();
+    const SlotData slot = window.trackDataPage()->slotData();
     LapRecordFields record;
     record.time = qual ? slot.qTime : slot.rTime;
     record.date = qual ? slot.qDate : slot.rDate;
@@ -36,8 +29,7 @@ void saveSlotRecord(MainWindow& window, bool qual)
     record.driver = qual ? slot.qDriver : slot.rDriver;
     record.team = qual ? slot.qTeam : slot.rTeam;
     record.track = slot.name;
-    pageOf(window)->SaveSlotRecord(
-        record, qual ? QStringLiteral("cmdSaveQual_Click()") : QStringLiteral("cmdSaveRace_Click()"));
+    page.SaveSlotRecord(record, qual ? QStringLiteral("cmdSaveQual_Click()") : QStringLiteral("cmdSaveRace_Click()"));
 }
 
 void mnuExpRec_Click(MainWindow& window)
@@ -49,7 +41,7 @@ void mnuExpRec_Click(MainWindow& window)
             kRecFilter, QStringLiteral("rec"), &window, QString(), QStringLiteral("Save Record File"), QString());
         if (path.isEmpty())
             return;
-        const RecExportResult result = ExportRecFile(state.document.workingCopy(), state.Gp2Dir, path, state.messages);
+        const RecExportResult result = ExportRecFile(state.document.workingCopy(), state.gp2Dir, path, state.messages);
         if (!result.stateBlockCopied)
             state.messages.information(recExportWithoutStateFileText());
     });
@@ -67,51 +59,42 @@ void mnuImpRec_Click(MainWindow& window)
         ImportRecFile(path, state.document.workingCopy());
         // The slot on screen shows the imported records; its old boxes must not be written back.
         const int slot = state.document.currentSlot;
-        if (slot != 0) {
-            if (auto* commands = window.findChild<SeasonTreeCommands*>())
-                commands->LoadTrackData(slot);
-        }
+        if (slot != 0)
+            window.treeCommands()->LoadTrackData(slot);
     });
 }
 
 } // namespace
 
-void hookUpLapTimes(MainWindow& window)
+LapTimePage* hookUpLapTimes(MainWindow& window)
 {
     AppState& state = window.state();
-    auto* page = new LapTimePage(state.messages, state.lapTime, state.ProgramDir, window.fraLapTime());
-    auto* layout = new QVBoxLayout(window.fraLapTime());
+    auto* page = new LapTimePage(state.messages, state.lapTime, state.programDir, window.lapTimeFrame());
+    auto* layout = new QVBoxLayout(window.lapTimeFrame());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    TrackDataPage* trackData = window.fraData();
-    for (const char* name : { "txtQTime", "txtRTime" })
-        TimeEntryMask(trackData->findChild<QLineEdit*>(QLatin1String(name)));
-    for (const char* name : { "txtQDate", "txtRDate" })
-        DateEntryMask(trackData->findChild<QLineEdit*>(QLatin1String(name)));
-
+    TrackDataPage* trackData = window.trackDataPage();
     for (const bool qual : { true, false }) {
         QPushButton* button = qual ? trackData->saveQualButton() : trackData->saveRaceButton();
         button->setEnabled(true);
-        QObject::connect(button, &QPushButton::clicked, page, [&window, qual] { saveSlotRecord(window, qual); });
+        QObject::connect(
+            button, &QPushButton::clicked, page, [&window, page, qual] { saveSlotRecord(window, *page, qual); });
     }
 
-    if (auto* commands = window.findChild<SeasonTreeCommands*>()) {
-        commands->setLapTimeRecords(
-            [&state, page](qint32 recNr) { return state.lapTime.GetRecord(page->storeFile(), recNr); });
-    }
+    window.treeCommands()->setLapTimeRecords(
+        [&state, page](qint32 recNr) { return state.lapTime.GetRecord(page->storeFile(), recNr); });
 
-    QAction* exportEntry = window.menuEntry(QStringLiteral("mnuExpRec"));
-    QAction* importEntry = window.menuEntry(QStringLiteral("mnuImpRec"));
-    QObject::connect(exportEntry, &QAction::triggered, page, [&window] { mnuExpRec_Click(window); });
-    QObject::connect(importEntry, &QAction::triggered, page, [&window] { mnuImpRec_Click(window); });
-    window.gate().set(exportEntry, CommandGate::Connected, true);
-    window.gate().set(importEntry, CommandGate::Connected, true);
+    QObject::connect(
+        window.menuEntry(MenuEntry::ExportLapTimes), &QAction::triggered, page, [&window] { mnuExpRec_Click(window); });
+    QObject::connect(
+        window.menuEntry(MenuEntry::ImportLapTimes), &QAction::triggered, page, [&window] { mnuImpRec_Click(window); });
+    return page;
 }
 
 void loadLapTimeList(MainWindow& window)
 {
-    if (LapTimePage* page = pageOf(window))
+    if (LapTimePage* page = window.lapTimePage())
         page->LoadTimeData();
 }
 

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,10 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+#include <span>
+
 namespace velmora::app {
 
 namespace {
@@ -52,42 +57,212 @@ namespace {
 constexpr QSize kWindowSize(605, 452);
 constexpr int kTreeWidth = 209;
 
-struct ToolbarButton {
-    const char* key; // nullptr for a separator
+struct ToolbarRow {
+    const char* key; // objectName and data; nullptr for a separator
     const char* toolTip;
     QStyle::StandardPixmap icon;
+    ToolbarButton button; // not read for a separator
 };
+
+constexpr ToolbarRow kToolbarSeparator { nullptr, nullptr, QStyle::SP_CustomBase, ToolbarButton::New };
 
 // Toolbar1 by position 1-23.
-constexpr ToolbarButton kToolbar[] = {
-    { "New", "New", QStyle::SP_FileIcon },
-    { "Open", "Open", QStyle::SP_DialogOpenButton },
-    { "Save", "Save", QStyle::SP_DialogSaveButton },
-    { nullptr, nullptr, QStyle::SP_CustomBase },
-    { "Import", "Import data from Gp2", QStyle::SP_ArrowLeft },
-    { "Export", "Export data to Gp2", QStyle::SP_ArrowRight },
-    { nullptr, nullptr, QStyle::SP_CustomBase },
-    { "Gp2Edit", "Add/Edit Gp2Edit file", QStyle::SP_FileDialogContentsView },
-    { nullptr, nullptr, QStyle::SP_CustomBase },
-    { "JamCheck", "Jam Check", QStyle::SP_FileDialogInfoView },
-    { "Setup", "CC Car Settings", QStyle::SP_FileDialogDetailedView },
-    { "Backup", "Backup a Track", QStyle::SP_DriveHDIcon },
-    { nullptr, nullptr, QStyle::SP_CustomBase },
-    { "Home", "Goto default track directory", QStyle::SP_DirHomeIcon },
-    { "Down", "Move track down one level", QStyle::SP_ArrowDown },
-    { "Up", "Move track up one level", QStyle::SP_ArrowUp },
-    { nullptr, nullptr, QStyle::SP_CustomBase },
-    { "Gp2", "Run Gp2", QStyle::SP_MediaPlay },
-    { nullptr, nullptr, QStyle::SP_CustomBase },
-    { "Help", "Help", QStyle::SP_MessageBoxQuestion },
-    { nullptr, nullptr, QStyle::SP_CustomBase },
-    { "Exit", "Exit", QStyle::SP_DialogCloseButton },
-    { nullptr, nullptr, QStyle::SP_CustomBase },
+constexpr ToolbarRow kToolbar[] = {
+    { "New", "New", QStyle::SP_FileIcon, ToolbarButton::New },
+    { "Open", "Open", QStyle::SP_DialogOpenButton, ToolbarButton::Open },
+    { "Save", "Save", QStyle::SP_DialogSaveButton, ToolbarButton::Save },
+    kToolbarSeparator,
+    { "Import", "Import data from Gp2", QStyle::SP_ArrowLeft, ToolbarButton::Import },
+    { "Export", "Export data to Gp2", QStyle::SP_ArrowRight, ToolbarButton::Export },
+    kToolbarSeparator,
+    { "Gp2Edit", "Add/Edit Gp2Edit file", QStyle::SP_FileDialogContentsView, ToolbarButton::Gp2Edit },
+    kToolbarSeparator,
+    { "JamCheck", "Jam Check", QStyle::SP_FileDialogInfoView, ToolbarButton::JamCheck },
+    { "Setup", "CC Car Settings", QStyle::SP_FileDialogDetailedView, ToolbarButton::Setup },
+    { "Backup", "Backup a Track", QStyle::SP_DriveHDIcon, ToolbarButton::Backup },
+    kToolbarSeparator,
+    { "Home", "Goto default track directory", QStyle::SP_DirHomeIcon, ToolbarButton::Home },
+    { "Down", "Move track down one level", QStyle::SP_ArrowDown, ToolbarButton::Down },
+    { "Up", "Move track up one level", QStyle::SP_ArrowUp, ToolbarButton::Up },
+    kToolbarSeparator,
+    { "Gp2", "Run Gp2", QStyle::SP_MediaPlay, ToolbarButton::Gp2 },
+    kToolbarSeparator,
+    { "Help", "Help", QStyle::SP_MessageBoxQuestion, ToolbarButton::Help },
+    kToolbarSeparator,
+    { "Exit", "Exit", QStyle::SP_DialogCloseButton, ToolbarButton::Exit },
+    kToolbarSeparator,
 };
 
-QKeySequence ctrl(Qt::Key key)
+// What a row of a menu table adds: a menu of the menu bar, a submenu of the menu open (the rows
+// up to EndSubMenu go into it), an entry or a separator.
+enum class RowKind { Menu, SubMenu, EndSubMenu, Entry, Separator };
+
+struct MenuRow {
+    RowKind kind;
+    const char* name; // objectName; nullptr for a separator without one
+    const char* caption;
+    std::optional<MenuEntry> entry; // how the program reaches it; a submenu by its menuAction
+    int shortcut; // a key combination, 0 for none
+};
+
+constexpr MenuRow barMenu(const char* name, const char* caption)
 {
-    return QKeySequence(Qt::CTRL | key);
+    return { RowKind::Menu, name, caption, std::nullopt, 0 };
+}
+
+constexpr MenuRow subMenu(const char* name, const char* caption, std::optional<MenuEntry> id = std::nullopt)
+{
+    return { RowKind::SubMenu, name, caption, id, 0 };
+}
+
+constexpr MenuRow endSubMenu()
+{
+    return { RowKind::EndSubMenu, nullptr, nullptr, std::nullopt, 0 };
+}
+
+constexpr MenuRow item(MenuEntry id, const char* name, const char* caption, int shortcut = 0)
+{
+    return { RowKind::Entry, name, caption, id, shortcut };
+}
+
+constexpr MenuRow separator(const char* name = nullptr, std::optional<MenuEntry> id = std::nullopt)
+{
+    return { RowKind::Separator, name, nullptr, id, 0 };
+}
+
+constexpr int ctrl(Qt::Key key)
+{
+    return (Qt::CTRL | key).toCombined();
+}
+
+// The menu bar, menu by menu.
+constexpr MenuRow kMenuBar[] = {
+    barMenu("mnuFile", "&File"),
+    item(MenuEntry::New, "mnuNew", "&New", ctrl(Qt::Key_N)),
+    item(MenuEntry::Open, "mnuOpen", "&Open...", ctrl(Qt::Key_O)),
+    item(MenuEntry::Save, "mnuSave", "&Save", ctrl(Qt::Key_S)),
+    item(MenuEntry::SaveAs, "mnuSaveas", "Save &as..."),
+    separator("mnuSep1"),
+    subMenu("mnuImportMenu", "&Import"),
+    item(MenuEntry::ImportData, "mnuImport", "Data &from Gp2...", ctrl(Qt::Key_F)),
+    item(MenuEntry::ImportLapTimes, "mnuImpRec", "&Lap time data from .rec file..."),
+    endSubMenu(),
+    subMenu("mnuExportMenu", "&Export"),
+    item(MenuEntry::ExportData, "mnuExport", "&Data to Gp2...", ctrl(Qt::Key_D)),
+    item(MenuEntry::ExportLapTimes, "mnuExpRec", "&Lap time data to .rec file..."),
+    endSubMenu(),
+    separator("mnuSep3", MenuEntry::RecentSeparator),
+    item(MenuEntry::Recent1, "mnuShortOpen_1", ""),
+    item(MenuEntry::Recent2, "mnuShortOpen_2", ""),
+    item(MenuEntry::Recent3, "mnuShortOpen_3", ""),
+    separator("mnuSep4"),
+    item(MenuEntry::Exit, "mnuExit", "E&xit", ctrl(Qt::Key_Q)),
+
+    barMenu("mnuEditMenu", "&Edit"),
+    item(MenuEntry::GamePath, "mnuEdit_0", "&Gp2 Path..."),
+    item(MenuEntry::TrackPath, "mnuEdit_1", "&Default Track Path..."),
+    item(MenuEntry::TrackEditorPath, "mnuEdit_2", "&Track Editor Path..."),
+    separator("mnuEdit_3"),
+    item(MenuEntry::RunGp2Program, "mnuEdit_4", "Settings for \"Run Gp2\" Button..."),
+
+    barMenu("mnuViewMenu", "&View"),
+    item(MenuEntry::ListView, "mnuView_3", "&List"),
+    item(MenuEntry::DetailsView, "mnuView_4", "&Details"),
+    item(MenuEntry::LargeIconsView, "mnuView_5", "Lar&ge Icons"),
+    separator("mnuView_6"),
+    item(MenuEntry::FlatToolbar, "mnuView_7", "&Flat Toolbar"),
+
+    barMenu("mnuTools", "&Tools"),
+    item(MenuEntry::RandomSeason, "mnuRand", "&Random Season", ctrl(Qt::Key_R)),
+    item(MenuEntry::PointEditor, "mnuPoint", "&Point Editor...", ctrl(Qt::Key_P)),
+    item(MenuEntry::ResetRecords, "mnuReset", "R&eset all records..."),
+    separator(),
+    item(MenuEntry::JamCheck, "mnuJamCheck2", "&Jam Check...", ctrl(Qt::Key_J)),
+    item(MenuEntry::CCSettings, "mnuTrackSettings", "&CC Car Settings..."),
+    subMenu("mnuPCS", "Player Car Setup", MenuEntry::SetupMenu),
+    item(MenuEntry::SetupFromFile, "mnuSetupFile2", "Add Setup from File..."),
+    item(MenuEntry::NewSetup, "mnuNewSetup2", "Create New Setup..."),
+    separator(),
+    item(MenuEntry::EditQualSetup, "mnuEditQSetup2", "Edit Qual Setup..."),
+    item(MenuEntry::EditRaceSetup, "mnuEditRSetup2", "Edit Race Setup..."),
+    item(MenuEntry::RemoveSetup, "mnuRemove2", "Remove Setup"),
+    endSubMenu(),
+    separator(),
+    item(MenuEntry::Backup, "mnuBackup", "&Backup Track...", ctrl(Qt::Key_B)),
+    item(MenuEntry::Uninstall, "mnuToolUninstall", "&Uninstall Track"),
+    separator(),
+    item(MenuEntry::Gp2Edit, "mnuGp2Edit", "A&dd/Edit Gp2Edit File..."),
+
+    barMenu("mnuHelpMenu", "Help"),
+    item(MenuEntry::Help, "mnuHelp_0", "&Help...", Qt::Key_F1),
+    separator("mnuHelp_1"),
+    item(MenuEntry::WebSite, "mnuHelp_2", "Gp2 Velmora on the &Web"),
+    separator("mnuHelp_3"),
+    item(MenuEntry::About, "mnuHelp_4", "A&bout..."),
+};
+
+// The file list's pop-up menu (mnuPopup); its commands come with the file manager.
+constexpr MenuRow kPopupMenu[] = {
+    item(MenuEntry::PopupJamCheck, "mnuJamCheck", "&Jam Check..."),
+    item(MenuEntry::PopupCCSettings, "mnuCCCarSetup", "&CC Car Settings..."),
+    subMenu("mnuSetup", "Player Car &Setup", MenuEntry::PopupSetupMenu),
+    item(MenuEntry::PopupSetupFromFile, "mnuSetupFile", "Add Setup from File..."),
+    item(MenuEntry::PopupNewSetup, "mnuNewSetup", "Create New Setup..."),
+    separator(),
+    item(MenuEntry::PopupEditQualSetup, "mnuEditQSetup", "Edit Qual Setup..."),
+    item(MenuEntry::PopupEditRaceSetup, "mnuEditRSetup", "Edit Race Setup..."),
+    item(MenuEntry::PopupRemoveSetup, "mnuRemove", "Remove Setup"),
+    endSubMenu(),
+    separator(),
+    item(MenuEntry::PopupBackup, "mnuPopBackup", "&Backup Track..."),
+    item(MenuEntry::PopupUninstall, "mnuUninstall", "&Uninstall Track"),
+    separator(),
+    item(MenuEntry::WriteChecksum, "mnuWriteChecksum", "&Write Checksum"),
+    item(MenuEntry::ViewChecksum, "mnuViewChecksum", "&View Checksum..."),
+    separator(),
+    item(MenuEntry::EditTrack, "mnuOpenFile", "&Edit Track..."),
+    item(MenuEntry::Rename, "mnuRename", "&Rename File"),
+    item(MenuEntry::DeleteFile, "mnuDeleteFile", "&Delete File"),
+};
+
+// Adds the rows to the menu bar, or to `top` for a table without menus of the bar, and notes
+// where each entry the program reaches went.
+void addMenuRows(QMenuBar* bar, QMenu* top, std::span<const MenuRow> rows, std::span<QAction*> entries)
+{
+    QMenu* menu = top; // the menu of the bar the rows go into
+    QMenu* current = top; // that menu or its submenu
+    for (const MenuRow& row : rows) {
+        const QString name = row.name != nullptr ? QString::fromLatin1(row.name) : QString();
+        const QString caption = row.caption != nullptr ? QString::fromLatin1(row.caption) : QString();
+        QAction* action = nullptr;
+        switch (row.kind) {
+        case RowKind::Menu:
+            menu = current = bar->addMenu(caption);
+            menu->setObjectName(name);
+            continue;
+        case RowKind::SubMenu:
+            current = menu->addMenu(caption);
+            current->setObjectName(name);
+            action = current->menuAction();
+            break;
+        case RowKind::EndSubMenu:
+            current = menu;
+            continue;
+        case RowKind::Separator:
+            action = current->addSeparator();
+            if (!name.isEmpty())
+                action->setObjectName(name);
+            break;
+        case RowKind::Entry:
+            action = current->addAction(caption);
+            action->setObjectName(name);
+            if (row.shortcut != 0)
+                action->setShortcut(QKeySequence(row.shortcut));
+            break;
+        }
+        if (row.entry)
+            entries[static_cast<std::size_t>(*row.entry)] = action;
+    }
 }
 
 // A file name shown as a menu caption: "&" is no mnemonic there.
@@ -118,9 +293,9 @@ MainWindow::MainWindow(Messages& messages, Dialogs& dialogs, QWidget* parent)
     hookUpCCSettings(*this);
     hookUpJamCheck(*this);
     hookUpBackupAndUninstall(*this);
-    hookUpGameImport(*this);
-    hookUpExport(*this);
-    hookUpLapTimes(*this);
+    m_import = hookUpGameImport(*this);
+    m_export = hookUpExport(*this);
+    m_lapTimePage = hookUpLapTimes(*this);
     hookUpSetupCommands(*this);
     hookUpSeasonTools(*this);
 }
@@ -143,187 +318,102 @@ void MainWindow::buildToolbar()
     m_toolbar->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    for (const ToolbarButton& button : kToolbar) {
-        if (button.key == nullptr) {
+    for (const ToolbarRow& row : kToolbar) {
+        if (row.key == nullptr) {
             m_toolbar->addSeparator();
             continue;
         }
-        const QString key = QString::fromLatin1(button.key);
-        QAction* action = m_toolbar->addAction(style()->standardIcon(button.icon), QString::fromLatin1(button.toolTip));
+        const QString key = QString::fromLatin1(row.key);
+        QAction* action = m_toolbar->addAction(style()->standardIcon(row.icon), QString::fromLatin1(row.toolTip));
         action->setObjectName(key);
         action->setData(key);
-        action->setToolTip(QString::fromLatin1(button.toolTip));
+        action->setToolTip(QString::fromLatin1(row.toolTip));
+        m_toolbarButtons[static_cast<int>(row.button)] = action;
     }
+    for (QAction* button : m_toolbarButtons)
+        Q_ASSERT_X(button != nullptr, "MainWindow::buildToolbar", "a button the toolbar table does not build");
     setRaisedToolbar(m_toolbar);
 
-    connect(toolbarButton(QStringLiteral("New")), &QAction::triggered, this, [this] { mnuNew_Click(); });
-    connect(toolbarButton(QStringLiteral("Open")), &QAction::triggered, this, [this] { mnuOpen_Click(); });
-    connect(toolbarButton(QStringLiteral("Save")), &QAction::triggered, this, [this] { mnuSave_Click(); });
-    connect(toolbarButton(QStringLiteral("Home")), &QAction::triggered, this, [this] { Home(); });
-    connect(toolbarButton(QStringLiteral("Gp2")), &QAction::triggered, this, [this] { RunGp2Command(); });
-    connect(toolbarButton(QStringLiteral("Help")), &QAction::triggered, this, [this] { ShowHelp(); });
-    connect(toolbarButton(QStringLiteral("Exit")), &QAction::triggered, this, [this] { mnuExit_Click(); });
-    for (const char* key : { "Import", "Export", "Gp2Edit", "JamCheck", "Setup", "Backup", "Down", "Up" })
-        awaitCommand(toolbarButton(QString::fromLatin1(key)));
-}
-
-QAction* MainWindow::addEntry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    return action;
-}
-
-void MainWindow::awaitCommand(QObject* entry)
-{
-    m_gate.set(entry, CommandGate::Connected, false);
+    const std::pair<ToolbarButton, void (MainWindow::*)()> commands[] = {
+        { ToolbarButton::New, &MainWindow::mnuNew_Click },
+        { ToolbarButton::Open, &MainWindow::mnuOpen_Click },
+        { ToolbarButton::Save, &MainWindow::mnuSave_Click },
+        { ToolbarButton::Home, &MainWindow::Home },
+        { ToolbarButton::Gp2, &MainWindow::RunGp2Command },
+        { ToolbarButton::Help, &MainWindow::ShowHelp },
+        { ToolbarButton::Exit, &MainWindow::mnuExit_Click },
+    };
+    for (const auto& [button, command] : commands)
+        connect(toolbarButton(button), &QAction::triggered, this, [this, run = command] { (this->*run)(); });
 }
 
 void MainWindow::buildMenus()
 {
-    QMenuBar* bar = menuBar();
+    addMenuRows(menuBar(), nullptr, kMenuBar, m_menuEntries);
 
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    connect(addEntry(file, QStringLiteral("mnuNew"), QStringLiteral("&New"), ctrl(Qt::Key_N)), &QAction::triggered,
-        this, [this] { mnuNew_Click(); });
-    connect(addEntry(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open..."), ctrl(Qt::Key_O)), &QAction::triggered,
-        this, [this] { mnuOpen_Click(); });
-    connect(addEntry(file, QStringLiteral("mnuSave"), QStringLiteral("&Save"), ctrl(Qt::Key_S)), &QAction::triggered,
-        this, [this] { mnuSave_Click(); });
-    connect(addEntry(file, QStringLiteral("mnuSaveas"), QStringLiteral("Save &as...")), &QAction::triggered, this,
-        [this] { mnuSaveas_Click(); });
-    file->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-    QMenu* import = file->addMenu(QStringLiteral("&Import"));
-    import->setObjectName(QStringLiteral("mnuImportMenu"));
-    awaitCommand(addEntry(import, QStringLiteral("mnuImport"), QStringLiteral("Data &from Gp2..."), ctrl(Qt::Key_F)));
-    awaitCommand(addEntry(import, QStringLiteral("mnuImpRec"), QStringLiteral("&Lap time data from .rec file...")));
-    QMenu* exportMenu = file->addMenu(QStringLiteral("&Export"));
-    exportMenu->setObjectName(QStringLiteral("mnuExportMenu"));
-    awaitCommand(addEntry(exportMenu, QStringLiteral("mnuExport"), QStringLiteral("&Data to Gp2..."), ctrl(Qt::Key_D)));
-    awaitCommand(addEntry(exportMenu, QStringLiteral("mnuExpRec"), QStringLiteral("&Lap time data to .rec file...")));
-    QAction* recentSeparator = file->addSeparator();
-    recentSeparator->setObjectName(QStringLiteral("mnuSep3"));
-    recentSeparator->setVisible(false);
-    for (int i = 1; i <= 3; ++i) {
-        QAction* recent = addEntry(file, QStringLiteral("mnuShortOpen_") + QString::number(i), QString());
-        recent->setVisible(false);
-        connect(recent, &QAction::triggered, this, [this, i] { mnuShortOpen_Click(i); });
-    }
-    file->addSeparator()->setObjectName(QStringLiteral("mnuSep4"));
-    connect(addEntry(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit"), ctrl(Qt::Key_Q)), &QAction::triggered,
-        this, [this] { mnuExit_Click(); });
-
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEditMenu"));
-    connect(addEntry(edit, QStringLiteral("mnuEdit_0"), QStringLiteral("&Gp2 Path...")), &QAction::triggered, this,
-        [this] { mnuEdit_Click(0); });
-    for (int index : { 1, 2 }) {
-        const QString caption
-            = index == 1 ? QStringLiteral("&Default Track Path...") : QStringLiteral("&Track Editor Path...");
-        connect(addEntry(edit, QStringLiteral("mnuEdit_") + QString::number(index), caption), &QAction::triggered, this,
-            [this, index] { mnuEdit_Click(index); });
-    }
-    edit->addSeparator()->setObjectName(QStringLiteral("mnuEdit_3"));
-    connect(addEntry(edit, QStringLiteral("mnuEdit_4"), QStringLiteral("Settings for \"Run Gp2\" Button...")),
-        &QAction::triggered, this, [this] { mnuEdit_Click(4); });
-
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("mnuViewMenu"));
-    const QString viewCaptions[]
-        = { QStringLiteral("&List"), QStringLiteral("&Details"), QStringLiteral("Lar&ge Icons") };
+    menuEntry(MenuEntry::RecentSeparator)->setVisible(false);
+    for (int i = 1; i <= 3; ++i)
+        menuEntry(recentEntry(i))->setVisible(false);
     for (int index = 3; index <= 5; ++index) {
-        QAction* entry = addEntry(view, QStringLiteral("mnuView_") + QString::number(index), viewCaptions[index - 3]);
-        entry->setCheckable(true);
-        entry->setChecked(index == 3);
-        connect(entry, &QAction::triggered, this, [this, index] {
-            runGuarded(m_state.messages, QStringLiteral("mnuView_Click()"), [this, index] { mnuView_Click(index); });
-        });
+        QAction* view = menuEntry(viewEntry(index));
+        view->setCheckable(true);
+        view->setChecked(index == 3);
     }
-    view->addSeparator()->setObjectName(QStringLiteral("mnuView_6"));
-    QAction* flat = addEntry(view, QStringLiteral("mnuView_7"), QStringLiteral("&Flat Toolbar"));
-    flat->setCheckable(true);
-    connect(flat, &QAction::triggered, this,
-        [this] { runGuarded(m_state.messages, QStringLiteral("mnuView_Click()"), [this] { mnuView_Click(7); }); });
+    menuEntry(MenuEntry::FlatToolbar)->setCheckable(true);
+    for (MenuEntry setup : { MenuEntry::EditQualSetup, MenuEntry::EditRaceSetup, MenuEntry::RemoveSetup })
+        m_gate.set(menuEntry(setup), CommandGate::Selection, false); // only for a track that holds setups
+    m_gate.set(menuEntry(MenuEntry::WebSite), CommandGate::Setting, false); // until an address is set
 
-    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    awaitCommand(addEntry(tools, QStringLiteral("mnuRand"), QStringLiteral("&Random Season"), ctrl(Qt::Key_R)));
-    awaitCommand(addEntry(tools, QStringLiteral("mnuPoint"), QStringLiteral("&Point Editor..."), ctrl(Qt::Key_P)));
-    awaitCommand(addEntry(tools, QStringLiteral("mnuReset"), QStringLiteral("R&eset all records...")));
-    tools->addSeparator();
-    awaitCommand(addEntry(tools, QStringLiteral("mnuJamCheck2"), QStringLiteral("&Jam Check..."), ctrl(Qt::Key_J)));
-    awaitCommand(addEntry(tools, QStringLiteral("mnuTrackSettings"), QStringLiteral("&CC Car Settings...")));
-    QMenu* setup = tools->addMenu(QStringLiteral("Player Car Setup"));
-    setup->setObjectName(QStringLiteral("mnuPCS"));
-    awaitCommand(addEntry(setup, QStringLiteral("mnuSetupFile2"), QStringLiteral("Add Setup from File...")));
-    awaitCommand(addEntry(setup, QStringLiteral("mnuNewSetup2"), QStringLiteral("Create New Setup...")));
-    setup->addSeparator();
-    for (const auto& [name, caption] : { std::pair { "mnuEditQSetup2", "Edit Qual Setup..." },
-             std::pair { "mnuEditRSetup2", "Edit Race Setup..." }, std::pair { "mnuRemove2", "Remove Setup" } }) {
-        QAction* entry = addEntry(setup, QString::fromLatin1(name), QString::fromLatin1(caption));
-        awaitCommand(entry);
-        m_gate.set(entry, CommandGate::Selection, false); // only for a track that holds setups
-    }
-    tools->addSeparator();
-    awaitCommand(addEntry(tools, QStringLiteral("mnuBackup"), QStringLiteral("&Backup Track..."), ctrl(Qt::Key_B)));
-    awaitCommand(addEntry(tools, QStringLiteral("mnuToolUninstall"), QStringLiteral("&Uninstall Track")));
-    tools->addSeparator();
-    QAction* gp2Edit = addEntry(tools, QStringLiteral("mnuGp2Edit"), QStringLiteral("A&dd/Edit Gp2Edit File..."));
-    for (QAction* entry : { gp2Edit, toolbarButton(QStringLiteral("Gp2Edit")) }) {
-        m_gate.set(entry, CommandGate::Connected, true);
+    const auto view = [this](int index) {
+        return [this, index] {
+            runGuarded(m_state.messages, QStringLiteral("mnuView_Click()"), [this, index] { mnuView_Click(index); });
+        };
+    };
+    const std::pair<MenuEntry, std::function<void()>> commands[] = {
+        { MenuEntry::New, [this] { mnuNew_Click(); } },
+        { MenuEntry::Open, [this] { mnuOpen_Click(); } },
+        { MenuEntry::Save, [this] { mnuSave_Click(); } },
+        { MenuEntry::SaveAs, [this] { mnuSaveas_Click(); } },
+        { MenuEntry::Recent1, [this] { mnuShortOpen_Click(1); } },
+        { MenuEntry::Recent2, [this] { mnuShortOpen_Click(2); } },
+        { MenuEntry::Recent3, [this] { mnuShortOpen_Click(3); } },
+        { MenuEntry::Exit, [this] { mnuExit_Click(); } },
+        { MenuEntry::GamePath, [this] { mnuEdit_Click(0); } },
+        { MenuEntry::TrackPath, [this] { mnuEdit_Click(1); } },
+        { MenuEntry::TrackEditorPath, [this] { mnuEdit_Click(2); } },
+        { MenuEntry::RunGp2Program, [this] { mnuEdit_Click(4); } },
+        { MenuEntry::ListView, view(3) },
+        { MenuEntry::DetailsView, view(4) },
+        { MenuEntry::LargeIconsView, view(5) },
+        { MenuEntry::FlatToolbar, view(7) },
+        { MenuEntry::Help, [this] { ShowHelp(); } },
+        { MenuEntry::WebSite, [this] { OpenWebSite(); } },
+        { MenuEntry::About, [this] { ShowAbout(); } },
+    };
+    for (const auto& [entry, command] : commands)
+        connect(menuEntry(entry), &QAction::triggered, this, command);
+
+    for (QAction* entry : { menuEntry(MenuEntry::Gp2Edit), toolbarButton(ToolbarButton::Gp2Edit) }) {
         connect(entry, &QAction::triggered, this, [this] {
             // The dialog works on [Misc] of the working copy, so what the pages show goes there first.
             if (runGuarded(m_state.messages, QStringLiteral("AddExe()"), [this] { WriteBack(); }))
                 AddExe({ m_state.messages, m_state.file, m_state.registry, m_state.document.workingCopy(), this });
         });
     }
-
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnuHelpMenu"));
-    connect(addEntry(help, QStringLiteral("mnuHelp_0"), QStringLiteral("&Help..."), QKeySequence(Qt::Key_F1)),
-        &QAction::triggered, this, [this] { ShowHelp(); });
-    help->addSeparator()->setObjectName(QStringLiteral("mnuHelp_1"));
-    QAction* web = addEntry(help, QStringLiteral("mnuHelp_2"), QStringLiteral("Gp2 Velmora on the &Web"));
-    connect(web, &QAction::triggered, this, [this] { OpenWebSite(); });
-    m_gate.set(web, CommandGate::Setting, false); // until an address is set
-    help->addSeparator()->setObjectName(QStringLiteral("mnuHelp_3"));
-    connect(addEntry(help, QStringLiteral("mnuHelp_4"), QStringLiteral("A&bout...")), &QAction::triggered, this,
-        [this] { ShowAbout(); });
 }
 
 void MainWindow::buildPopupMenu()
 {
-    // The file list's pop-up menu; its commands come with the file manager.
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("mnuPopup"));
-    awaitCommand(addEntry(m_popup, QStringLiteral("mnuJamCheck"), QStringLiteral("&Jam Check...")));
-    awaitCommand(addEntry(m_popup, QStringLiteral("mnuCCCarSetup"), QStringLiteral("&CC Car Settings...")));
-    QMenu* setup = m_popup->addMenu(QStringLiteral("Player Car &Setup"));
-    setup->setObjectName(QStringLiteral("mnuSetup"));
-    awaitCommand(addEntry(setup, QStringLiteral("mnuSetupFile"), QStringLiteral("Add Setup from File...")));
-    awaitCommand(addEntry(setup, QStringLiteral("mnuNewSetup"), QStringLiteral("Create New Setup...")));
-    setup->addSeparator();
-    for (const auto& [name, caption] : { std::pair { "mnuEditQSetup", "Edit Qual Setup..." },
-             std::pair { "mnuEditRSetup", "Edit Race Setup..." }, std::pair { "mnuRemove", "Remove Setup" } }) {
-        QAction* entry = addEntry(setup, QString::fromLatin1(name), QString::fromLatin1(caption));
-        awaitCommand(entry);
-        m_gate.set(entry, CommandGate::Selection, false);
-    }
-    m_popup->addSeparator();
-    awaitCommand(addEntry(m_popup, QStringLiteral("mnuPopBackup"), QStringLiteral("&Backup Track...")));
-    awaitCommand(addEntry(m_popup, QStringLiteral("mnuUninstall"), QStringLiteral("&Uninstall Track")));
-    m_popup->addSeparator();
-    awaitCommand(addEntry(m_popup, QStringLiteral("mnuWriteChecksum"), QStringLiteral("&Write Checksum")));
-    awaitCommand(addEntry(m_popup, QStringLiteral("mnuViewChecksum"), QStringLiteral("&View Checksum...")));
-    m_popup->addSeparator();
-    QAction* editTrack = addEntry(m_popup, QStringLiteral("mnuOpenFile"), QStringLiteral("&Edit Track..."));
-    awaitCommand(editTrack);
-    m_gate.set(editTrack, CommandGate::Setting, false); // until a track editor is known
-    awaitCommand(addEntry(m_popup, QStringLiteral("mnuRename"), QStringLiteral("&Rename File")));
-    awaitCommand(addEntry(m_popup, QStringLiteral("mnuDeleteFile"), QStringLiteral("&Delete File")));
+    addMenuRows(menuBar(), m_popup, kPopupMenu, m_menuEntries);
+    for (QAction* entry : m_menuEntries)
+        Q_ASSERT_X(entry != nullptr, "MainWindow::buildPopupMenu", "an entry the menu tables do not build");
+
+    for (MenuEntry setup :
+        { MenuEntry::PopupEditQualSetup, MenuEntry::PopupEditRaceSetup, MenuEntry::PopupRemoveSetup })
+        m_gate.set(menuEntry(setup), CommandGate::Selection, false);
+    m_gate.set(menuEntry(MenuEntry::EditTrack), CommandGate::Setting, false); // until a track editor is known
 }
 
 void MainWindow::buildPages()
@@ -350,8 +440,8 @@ void MainWindow::buildPages()
     m_trackData->setObjectName(QStringLiteral("fraData"));
     m_menuPics = new MenuPicsPage(
         [this] {
-            const SlotData slot = m_trackData->slotData();
-            return std::pair { slot.bPic, slot.sPic };
+            return std::pair { m_trackData->picture(TrackDataPage::Picture::Large),
+                m_trackData->picture(TrackDataPage::Picture::Small) };
         },
         m_tabs);
     m_misc = new MiscSettingsPage(m_state.messages, m_tabs);
@@ -373,15 +463,9 @@ void MainWindow::buildPages()
 
     connect(m_menuPics, &MenuPicsPage::pictureTabsFocused, this, [this] {
         // The hidden Menu Pics frame took the focus while Track Data is shown.
-        if (m_tabs->currentIndex() == TrackDataPageIndex) {
-            if (auto* name = m_trackData->findChild<QLineEdit*>(QStringLiteral("txtName")))
-                name->setFocus();
-        }
+        if (m_tabs->currentIndex() == TrackDataTab)
+            m_trackData->nameBox()->setFocus();
     });
-
-    // Export and import of the game settings need the game and come with the game transfers.
-    awaitCommand(m_misc->exportButton());
-    awaitCommand(m_misc->importButton());
 
     setCentralWidget(central);
 }
@@ -414,13 +498,9 @@ void MainWindow::buildStatusBar()
     }
 }
 
-QAction* MainWindow::toolbarButton(const QString& key) const
+QAction* MainWindow::toolbarButton(ToolbarButton button) const
 {
-    for (QAction* action : m_toolbar->actions()) {
-        if (!action->isSeparator() && action->data().toString() == key)
-            return action;
-    }
-    return nullptr;
+    return m_toolbarButtons[static_cast<int>(button)];
 }
 
 QAction* MainWindow::toolbarPosition(int position) const
@@ -434,9 +514,23 @@ QLabel* MainWindow::statusPanel(int index) const
     return index >= 1 && index <= 3 ? m_panels[index - 1] : nullptr;
 }
 
-QAction* MainWindow::menuEntry(const QString& name) const
+QAction* MainWindow::menuEntry(MenuEntry entry) const
 {
-    return findChild<QAction*>(name);
+    QAction* action = m_menuEntries[static_cast<int>(entry)];
+    Q_ASSERT_X(action != nullptr, "MainWindow::menuEntry", "an entry the menu tables do not build");
+    return action;
+}
+
+MenuEntry MainWindow::recentEntry(int index)
+{
+    Q_ASSERT(index >= 1 && index <= 3);
+    return static_cast<MenuEntry>(static_cast<int>(MenuEntry::Recent1) + index - 1);
+}
+
+MenuEntry MainWindow::viewEntry(int index)
+{
+    Q_ASSERT(index >= 3 && index <= 5);
+    return static_cast<MenuEntry>(static_cast<int>(MenuEntry::ListView) + index - 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,28 +540,28 @@ void MainWindow::tabMain_Click()
 {
     const int page = m_tabs->currentIndex();
     applyPageCommands(page);
-    if (page == FileManagerPage)
+    if (page == FileManagerTab)
         leaveSlot();
     // The box shows the picture of the picture tab that is selected, not the last one loaded.
-    if (page == MenuPicsPageIndex)
+    if (page == MenuPicsTab)
         m_menuPics->tabPic_Click();
-    if (!m_state.StartingUp)
+    if (!m_state.startingUp)
         refreshMiscPage();
 }
 
 void MainWindow::applyPageCommands(int page)
 {
-    const bool fileManager = page == FileManagerPage;
-    const bool trackTools = page == FileManagerPage || page == TrackDataPageIndex;
-    m_gate.set(menuEntry(QStringLiteral("mnuRand")), CommandGate::Page, fileManager);
-    m_gate.set(toolbarButton(QStringLiteral("Home")), CommandGate::Page, fileManager);
-    for (const char* name : { "mnuTrackSettings", "mnuBackup", "mnuJamCheck2" })
-        m_gate.set(menuEntry(QString::fromLatin1(name)), CommandGate::Page, trackTools);
-    for (const char* key : { "Backup", "Setup", "JamCheck" })
-        m_gate.set(toolbarButton(QString::fromLatin1(key)), CommandGate::Page, trackTools);
+    const bool fileManager = page == FileManagerTab;
+    const bool trackTools = page == FileManagerTab || page == TrackDataTab;
+    m_gate.set(menuEntry(MenuEntry::RandomSeason), CommandGate::Page, fileManager);
+    m_gate.set(toolbarButton(ToolbarButton::Home), CommandGate::Page, fileManager);
+    for (MenuEntry entry : { MenuEntry::CCSettings, MenuEntry::Backup, MenuEntry::JamCheck })
+        m_gate.set(menuEntry(entry), CommandGate::Page, trackTools);
+    for (ToolbarButton button : { ToolbarButton::Backup, ToolbarButton::Setup, ToolbarButton::JamCheck })
+        m_gate.set(toolbarButton(button), CommandGate::Page, trackTools);
     if (fileManager) {
-        m_gate.set(toolbarButton(QStringLiteral("Up")), CommandGate::Selection, false);
-        m_gate.set(toolbarButton(QStringLiteral("Down")), CommandGate::Selection, false);
+        m_gate.set(toolbarButton(ToolbarButton::Up), CommandGate::Selection, false);
+        m_gate.set(toolbarButton(ToolbarButton::Down), CommandGate::Selection, false);
     }
 }
 
@@ -535,27 +629,26 @@ void MainWindow::hookUpSeasonTree()
         *m_trackData,
         *m_tabs,
         *m_menuPics,
-        m_state.ProgramDir,
+        m_state.programDir,
         [this](const QString& path) { m_menuPics->showPicture(path); },
         [this](int tab) {
             m_menuPics->tabPic()->setCurrentIndex(tab);
             m_menuPics->tabPic_Click();
         },
         [this](bool up, bool down) {
-            m_gate.set(toolbarButton(QStringLiteral("Up")), CommandGate::Selection, up);
-            m_gate.set(toolbarButton(QStringLiteral("Down")), CommandGate::Selection, down);
+            m_gate.set(toolbarButton(ToolbarButton::Up), CommandGate::Selection, up);
+            m_gate.set(toolbarButton(ToolbarButton::Down), CommandGate::Selection, down);
         },
         [this] { LoadMiscData(); },
+        [this] { m_filePane->Drive1()->setFocus(Qt::OtherFocusReason); },
     };
     m_treeCommands = new SeasonTreeCommands(*m_tree, std::move(host), this);
     for (const bool up : { true, false }) {
-        QAction* button = toolbarButton(up ? QStringLiteral("Up") : QStringLiteral("Down"));
-        m_gate.set(button, CommandGate::Connected, true);
-        connect(button, &QAction::triggered, this, [this, up] { m_treeCommands->MoveTrack(up); });
+        connect(toolbarButton(up ? ToolbarButton::Up : ToolbarButton::Down), &QAction::triggered, this,
+            [this, up] { m_treeCommands->MoveTrack(up); });
     }
     // A track opened in the file manager goes into the first free slot.
-    if (auto* pane = findChild<FileManagerPane*>())
-        connect(pane, &FileManagerPane::trackOpened, m_treeCommands, &SeasonTreeCommands::OpenTrack);
+    connect(m_filePane, &FileManagerPane::trackOpened, m_treeCommands, &SeasonTreeCommands::OpenTrack);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -564,8 +657,8 @@ void MainWindow::hookUpSeasonTree()
 void MainWindow::mnuNew_Click()
 {
     runGuarded(m_state.messages, QStringLiteral("mnuNew_Click()"), [this] {
-        unloadImportDialog(*this);
-        unloadExportDialog(*this);
+        m_import->unloadDialog();
+        m_export->unloadDialog();
         SelectRoot();
         m_state.document.NewWorkingCopy();
         LoadSeason();
@@ -633,10 +726,9 @@ void MainWindow::SaveFileAs()
 
 void MainWindow::mnuShortOpen_Click(int index)
 {
-    QAction* entry = menuEntry(QStringLiteral("mnuShortOpen_") + QString::number(index));
-    if (entry == nullptr)
+    if (index < 1 || index > 3)
         return;
-    const QString path = entry->data().toString();
+    const QString path = menuEntry(recentEntry(index))->data().toString();
     if (m_state.file.FileExists(path))
         ShowFiles(path);
     else
@@ -656,7 +748,7 @@ bool MainWindow::OpenCommandFile(const QString& path)
 
 void MainWindow::setRecentEntry(int index, const QString& path)
 {
-    QAction* entry = menuEntry(QStringLiteral("mnuShortOpen_") + QString::number(index));
+    QAction* entry = menuEntry(recentEntry(index));
     entry->setText(menuCaption(clsFile::GetFilePart(path, GetFileName)));
     entry->setData(path);
     entry->setVisible(!path.isEmpty());
@@ -667,7 +759,7 @@ void MainWindow::LoadRecent()
     const std::optional<QStringList> recent = season::LoadRecent(m_state.registry);
     if (!recent)
         return; // the menu keeps what it shows
-    menuEntry(QStringLiteral("mnuSep3"))->setVisible(true);
+    menuEntry(MenuEntry::RecentSeparator)->setVisible(true);
     for (int i = 1; i <= 3; ++i)
         setRecentEntry(i, i <= recent->size() ? recent->at(i - 1) : QString());
 }
@@ -716,10 +808,10 @@ void MainWindow::mnuEdit_Click(int index)
                 folder += QLatin1Char('/');
             writeSetting(m_state.registry, Setting::TrackPath, folder);
             // The folder is listed here, not the root of its drive.
-            m_state.SuppressDriveListing = true;
+            m_state.suppressDriveListing = true;
             m_filePane->setDrive(folder);
-            m_state.SuppressDriveListing = false;
-            m_state.CurrentDir = folder;
+            m_state.suppressDriveListing = false;
+            m_state.currentDir = folder;
             m_filePane->ListFiles(3);
             return;
         }
@@ -736,7 +828,7 @@ void MainWindow::mnuEdit_Click(int index)
             const QString program
                 = m_state.file.ShowOpen(QStringLiteral("All Application Files (*.exe)|*.exe|Gp2 (gp2.exe)|gp2.exe|"
                                                        "Gp2Lap (gp2lap.exe)|gp2lap.exe|"),
-                    this, m_state.Gp2Dir, QStringLiteral("Select Application"), QString());
+                    this, m_state.gp2Dir, QStringLiteral("Select Application"), QString());
             if (program.isEmpty())
                 return;
             setRunGp2Path(program);
@@ -753,17 +845,17 @@ void MainWindow::mnuView_Click(int index)
 {
     if (index >= 3 && index <= 5) {
         for (int i = 3; i <= 5; ++i)
-            menuEntry(QStringLiteral("mnuView_") + QString::number(i))->setChecked(i == index);
+            menuEntry(viewEntry(i))->setChecked(i == index);
         writeSetting(m_state.registry, Setting::ToolBar, index);
         // The file list takes the view when it is part of the window.
-        m_state.FileListView = index;
+        m_state.fileListView = index;
         m_filePane->setView(index);
     } else if (index == 7) {
-        QAction* entry = menuEntry(QStringLiteral("mnuView_7"));
+        QAction* entry = menuEntry(MenuEntry::FlatToolbar);
         const bool flat = !isFlatToolbar(m_toolbar);
         entry->setChecked(flat);
         ToggleFlatToolbar(m_toolbar);
-        ToggleFlatToolbar(findChild<QToolBar*>(QStringLiteral("Toolbar2")));
+        ToggleFlatToolbar(m_filePane->Toolbar2());
         writeSetting(m_state.registry, Setting::FlatToolbar, flat ? QStringLiteral("True") : QStringLiteral("False"));
     }
 }
@@ -775,7 +867,7 @@ void MainWindow::Home()
         if (trackPath.isEmpty() || !m_state.file.FileExists(trackPath))
             return;
         m_filePane->setDrive(trackPath);
-        m_state.CurrentDir = trackPath;
+        m_state.currentDir = trackPath;
         m_filePane->ListFiles(3);
         m_filePane->setUpEnabled(true);
     });
@@ -783,14 +875,14 @@ void MainWindow::Home()
 
 void MainWindow::RunGp2Command()
 {
-    RunGp2(m_state.RunGp2Path);
+    RunGp2(m_state.runGp2Path);
 }
 
 void MainWindow::ShowHelp()
 {
     if (m_help == nullptr)
         m_help = new HelpWindow(
-            m_state.HelpDir.isEmpty() ? m_state.ProgramDir + QStringLiteral("/help") : m_state.HelpDir, this);
+            m_state.helpDir.isEmpty() ? m_state.programDir + QStringLiteral("/help") : m_state.helpDir, this);
     m_help->showContents();
 }
 
@@ -813,14 +905,15 @@ void MainWindow::ShowAbout()
 
 void MainWindow::setGp2Directory(const QString& dir)
 {
-    m_state.Gp2Dir = dir;
+    m_state.gp2Dir = dir;
     const bool known = !dir.isEmpty();
     if (known)
         m_panels[2]->setText(QStringLiteral("Gp2 Directory: ") + dir);
-    for (const char* key : { "Import", "Export", "JamCheck" })
-        m_gate.set(toolbarButton(QString::fromLatin1(key)), CommandGate::Game, known);
-    for (const char* name : { "mnuImport", "mnuExport", "mnuJamCheck", "mnuJamCheck2" })
-        m_gate.set(menuEntry(QString::fromLatin1(name)), CommandGate::Game, known);
+    for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck })
+        m_gate.set(toolbarButton(button), CommandGate::Game, known);
+    for (MenuEntry entry :
+        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
+        m_gate.set(menuEntry(entry), CommandGate::Game, known);
     m_gate.set(m_misc->exportButton(), CommandGate::Game, known);
     m_gate.set(m_misc->importButton(), CommandGate::Game, known);
     m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, known);
@@ -828,7 +921,7 @@ void MainWindow::setGp2Directory(const QString& dir)
 
 QString MainWindow::SelectGameLocation()
 {
-    const QString dir = game::SelectGameLocation(m_state.file, m_state.messages, this, m_state.registry);
+    QString dir = game::SelectGameLocation(m_state.file, m_state.messages, this, m_state.registry);
     if (!dir.isEmpty())
         setGp2Directory(dir);
     return dir;
@@ -844,13 +937,13 @@ void MainWindow::DetectEdition()
 
 void MainWindow::setRunGp2Path(const QString& path)
 {
-    m_state.RunGp2Path = path;
+    m_state.runGp2Path = path;
     toolbarPosition(18)->setToolTip(path);
 }
 
 void MainWindow::setTrackEditor(const QString& tag)
 {
-    QAction* editTrack = menuEntry(QStringLiteral("mnuOpenFile"));
+    QAction* editTrack = menuEntry(MenuEntry::EditTrack);
     editTrack->setData(tag);
     m_gate.set(editTrack, CommandGate::Setting, true);
 }
@@ -858,7 +951,7 @@ void MainWindow::setTrackEditor(const QString& tag)
 void MainWindow::setWebSite(const QString& address)
 {
     m_webSite = address.trimmed();
-    m_gate.set(menuEntry(QStringLiteral("mnuHelp_2")), CommandGate::Setting, !m_webSite.isEmpty());
+    m_gate.set(menuEntry(MenuEntry::WebSite), CommandGate::Setting, !m_webSite.isEmpty());
 }
 
 } // namespace velmora::app

@@ -19,20 +19,107 @@ class FileManagerPane;
 namespace velmora::game::ui {
 class MiscSettingsPage;
 }
+namespace velmora::laptime::ui {
+class LapTimePage;
+}
 namespace velmora::season::ui {
 class SeasonTree;
-}
-namespace velmora::season::ui {
 class SeasonTreeCommands;
-}
-namespace velmora::season::ui {
 class TrackDataPage;
 }
 
 namespace velmora::app {
 
+class ExportCommand;
+class GameImportCommand;
 class HelpWindow;
 class MenuPicsPage;
+
+// The buttons of Toolbar1. Their objectNames ("New", "Gp2Edit", ...) are in the toolbar table.
+enum class ToolbarButton {
+    New,
+    Open,
+    Save,
+    Import,
+    Export,
+    Gp2Edit,
+    JamCheck,
+    Setup,
+    Backup,
+    Home,
+    Down,
+    Up,
+    Gp2,
+    Help,
+    Exit
+};
+
+// Every entry of the menu bar and of the file list's pop-up menu that the program reaches. A
+// submenu is reached through its menuAction. Their objectNames ("mnuSave", "mnuEdit_1", ...) are
+// in the menu table.
+enum class MenuEntry {
+    // File
+    New,
+    Open,
+    Save,
+    SaveAs,
+    ImportData,
+    ImportLapTimes,
+    ExportData,
+    ExportLapTimes,
+    RecentSeparator,
+    Recent1,
+    Recent2,
+    Recent3,
+    Exit,
+    // Edit
+    GamePath,
+    TrackPath,
+    TrackEditorPath,
+    RunGp2Program,
+    // View
+    ListView,
+    DetailsView,
+    LargeIconsView,
+    FlatToolbar,
+    // Tools
+    RandomSeason,
+    PointEditor,
+    ResetRecords,
+    JamCheck,
+    CCSettings,
+    SetupMenu,
+    SetupFromFile,
+    NewSetup,
+    EditQualSetup,
+    EditRaceSetup,
+    RemoveSetup,
+    Backup,
+    Uninstall,
+    Gp2Edit,
+    // Help
+    Help,
+    WebSite,
+    About,
+    // The file list's pop-up menu
+    PopupJamCheck,
+    PopupCCSettings,
+    PopupSetupMenu,
+    PopupSetupFromFile,
+    PopupNewSetup,
+    PopupEditQualSetup,
+    PopupEditRaceSetup,
+    PopupRemoveSetup,
+    PopupBackup,
+    PopupUninstall,
+    WriteChecksum,
+    ViewChecksum,
+    EditTrack,
+    Rename,
+    DeleteFile, // the last one: kMenuEntryCount counts up to it
+};
+inline constexpr int kMenuEntryCount = static_cast<int>(MenuEntry::DeleteFile) + 1;
+inline constexpr int kToolbarButtonCount = static_cast<int>(ToolbarButton::Exit) + 1;
 
 // MainWindow: the program's one top-level window. It owns the shared state of the run, lays out the
 // toolbar, the season tree, the five pages and the status bar, and routes every menu and toolbar
@@ -49,33 +136,33 @@ public:
     const CommandGate& gate() const { return m_gate; }
 
     // Pages of tabMain, in order.
-    enum PageIndex {
-        FileManagerPage = 0,
-        TrackDataPageIndex = 1,
-        MenuPicsPageIndex = 2,
-        MiscPage = 3,
-        LapTimePage = 4
-    };
+    enum PageIndex { FileManagerTab = 0, TrackDataTab = 1, MenuPicsTab = 2, MiscSettingsTab = 3, LapTimeTab = 4 };
 
-    QToolBar* Toolbar1() const { return m_toolbar; }
-    // The toolbar button with that key ("New", "Gp2", ...), nullptr for none.
-    QAction* toolbarButton(const QString& key) const;
+    QToolBar* toolbar() const { return m_toolbar; }
+    // Every button and entry exists: the tables of main_window.cpp build them all.
+    QAction* toolbarButton(ToolbarButton button) const;
     // Position 1-23, separators included.
     QAction* toolbarPosition(int position) const;
-    SeasonTree* TreeView1() const { return m_tree; }
-    QTabWidget* tabMain() const { return m_tabs; }
-    TrackDataPage* fraData() const { return m_trackData; }
-    MenuPicsPage* fraTrackPic() const { return m_menuPics; }
-    MiscSettingsPage* fraMisc() const { return m_misc; }
-    QWidget* fraFileManager() const { return m_fileManager; }
-    // The file manager pane inside fraFileManager.
+    QAction* menuEntry(MenuEntry entry) const;
+    // "mnuShortOpen_1" .. "mnuShortOpen_3" (index 1-3) and "mnuView_3" .. "mnuView_5" (index 3-5).
+    static MenuEntry recentEntry(int index);
+    static MenuEntry viewEntry(int index);
+    QMenu* popupMenu() const { return m_popup; }
+
+    SeasonTree* seasonTree() const { return m_tree; }
+    SeasonTreeCommands* treeCommands() const { return m_treeCommands; }
+    QTabWidget* pageTabs() const { return m_tabs; }
+    QWidget* fileManagerFrame() const { return m_fileManager; }
+    // The file manager pane inside fileManagerFrame.
     FileManagerPane* fileManagerPane() const { return m_filePane; }
-    QWidget* fraLapTime() const { return m_lapTime; }
+    TrackDataPage* trackDataPage() const { return m_trackData; }
+    MenuPicsPage* menuPicsPage() const { return m_menuPics; }
+    MiscSettingsPage* miscSettingsPage() const { return m_misc; }
+    QWidget* lapTimeFrame() const { return m_lapTime; }
+    // The lap time page inside lapTimeFrame, placed by the lap time hook-up.
+    LapTimePage* lapTimePage() const { return m_lapTimePage; }
     // Panels 1-3 of StatusBar1.
     QLabel* statusPanel(int index) const;
-    QMenu* mnuPopup() const { return m_popup; }
-    // A menu entry by its objectName ("mnuSave", "mnuEdit_1"), nullptr for none.
-    QAction* menuEntry(const QString& name) const;
     HelpWindow* helpWindow() const { return m_help; }
 
     // --- Page switch (tabMain Click), in small steps other commands hook into.
@@ -149,10 +236,7 @@ private:
     void buildFileManager();
     void applyFileCommands();
     void fitPageCaptions();
-    QAction* addEntry(
-        QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut = QKeySequence());
-    // An entry whose command belongs to a later part of the program: shown, never enabled until connected.
-    void awaitCommand(QObject* entry);
+    void connectMenuCommands();
     void setRecentEntry(int index, const QString& path);
     // Exit's clean-up, once: the working files go.
     void cleanUp();
@@ -168,10 +252,15 @@ private:
     MiscSettingsPage* m_misc = nullptr;
     QWidget* m_lapTime = nullptr;
     QMenu* m_popup = nullptr;
+    QAction* m_toolbarButtons[kToolbarButtonCount] = {};
+    QAction* m_menuEntries[kMenuEntryCount] = {};
     QLabel* m_panels[3] = {};
     HelpWindow* m_help = nullptr;
     SeasonTreeCommands* m_treeCommands = nullptr;
     FileManagerPane* m_filePane = nullptr;
+    LapTimePage* m_lapTimePage = nullptr;
+    GameImportCommand* m_import = nullptr;
+    ExportCommand* m_export = nullptr;
     QString m_webSite;
     bool m_cleanedUp = false;
 };

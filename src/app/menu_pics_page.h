@@ -16,7 +16,8 @@ namespace velmora::app {
 class MenuPicsPage : public QWidget {
     Q_OBJECT
 public:
-    // `picturePaths` gives the large and the small picture path of the slot shown (txtBPic, txtSPic).
+    // `picturePaths` gives the large and the small picture path of the slot shown, as the Track
+    // Data page keeps them.
     using PicturePaths = std::function<std::pair<QString, QString>()>;
 
     explicit MenuPicsPage(PicturePaths picturePaths, QWidget* parent = nullptr);

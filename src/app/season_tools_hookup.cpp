@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "app/main_window.h"
+#include "controls/busy_cursor.h"
 #include "game/ui/point_editor.h"
 #include "game/ui/reset_records_dialog.h"
 #include "harnix/messages.h"
@@ -13,22 +14,8 @@
 #include "track/ui/file_manager_pane.h"
 
 #include <QAction>
-#include <QApplication>
 
 namespace velmora::app {
-
-namespace {
-
-// The hourglass for the length of one command, whatever way it ends.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-} // namespace
 
 SeasonTools::SeasonTools(MainWindow& window)
     : QObject(&window)
@@ -50,7 +37,7 @@ void SeasonTools::mnuRand_Click()
 {
     AppState& state = m_window.state();
     FileManagerPane* pane = m_window.fileManagerPane();
-    const BusyPointer busy;
+    const BusyCursor busy;
     runGuarded(state.messages, QStringLiteral("mnuRand_Click()"), [this, &state, pane] {
         pane->ListFiles(0);
         QStringList files;
@@ -63,7 +50,7 @@ void SeasonTools::mnuRand_Click()
         if (files.size() < kRandomSeasonMinTracks)
             return;
         m_window.SelectRoot();
-        TrackDataPage* trackData = m_window.fraData();
+        TrackDataPage* trackData = m_window.trackDataPage();
         RandomSeason(files, state.document, m_pick,
             [trackData](const QString& country) { return trackData->GetAdjective(country); });
         m_window.LoadSeason();
@@ -90,26 +77,21 @@ void SeasonTools::mnuReset_Click()
         show(dialog);
         // The boxes on screen would otherwise write the old records back when the slot is left.
         const int slot = state.document.currentSlot;
-        if (slot != 0) {
-            if (auto* commands = m_window.findChild<SeasonTreeCommands*>())
-                commands->LoadTrackData(slot);
-        }
+        if (slot != 0)
+            m_window.treeCommands()->LoadTrackData(slot);
     });
 }
 
 void hookUpSeasonTools(MainWindow& window)
 {
     auto* tools = new SeasonTools(window);
-    const std::pair<const char*, void (SeasonTools::*)()> entries[] = {
-        { "mnuRand", &SeasonTools::mnuRand_Click },
-        { "mnuPoint", &SeasonTools::mnuPoint_Click },
-        { "mnuReset", &SeasonTools::mnuReset_Click },
+    const std::pair<MenuEntry, void (SeasonTools::*)()> entries[] = {
+        { MenuEntry::RandomSeason, &SeasonTools::mnuRand_Click },
+        { MenuEntry::PointEditor, &SeasonTools::mnuPoint_Click },
+        { MenuEntry::ResetRecords, &SeasonTools::mnuReset_Click },
     };
-    for (const auto& [name, handler] : entries) {
-        QAction* entry = window.menuEntry(QLatin1String(name));
-        QObject::connect(entry, &QAction::triggered, tools, handler);
-        window.gate().set(entry, CommandGate::Connected, true);
-    }
+    for (const auto& [entry, handler] : entries)
+        QObject::connect(window.menuEntry(entry), &QAction::triggered, tools, handler);
     registerForeignSeasons(window.state().document);
 }
 

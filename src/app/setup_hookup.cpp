@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include <functional>
+#include <tuple>
 
 namespace velmora::app {
 
@@ -26,7 +27,7 @@ const QString kSetupFilter = QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Fi
 
 QString fileDir(const AppState& state)
 {
-    return state.ProgramDir + QStringLiteral("/File");
+    return state.programDir + QStringLiteral("/File");
 }
 
 // The track selected in the file manager; the commands are reachable only while there is one.
@@ -72,7 +73,7 @@ void runEditor(MainWindow& window, const QString& track, const QString& captionS
     const std::function<void(SetupEditor&)>& load)
 {
     AppState& state = window.state();
-    SetupEditor editor(state.messages, state.file, state.ProgramDir, track, captionSuffix, &window);
+    SetupEditor editor(state.messages, state.file, state.programDir, track, captionSuffix, &window);
     if (load)
         load(editor);
     editor.exec();
@@ -129,23 +130,17 @@ void mnuRemove_Click(MainWindow& window)
 
 void hookUpSetupCommands(MainWindow& window)
 {
-    const std::pair<const char*, std::function<void()>> commands[] = {
-        { "mnuSetupFile", [&window] { mnuSetupFile_Click(window); } },
-        { "mnuNewSetup", [&window] { mnuNewSetup_Click(window); } },
-        { "mnuEditQSetup", [&window] { editSetup(window, RecordKind::Qual); } },
-        { "mnuEditRSetup", [&window] { editSetup(window, RecordKind::Race); } },
-        { "mnuRemove", [&window] { mnuRemove_Click(window); } },
+    // The pop-up menu's entry and its twin in the Tools menu.
+    const std::tuple<MenuEntry, MenuEntry, std::function<void()>> commands[] = {
+        { MenuEntry::PopupSetupFromFile, MenuEntry::SetupFromFile, [&window] { mnuSetupFile_Click(window); } },
+        { MenuEntry::PopupNewSetup, MenuEntry::NewSetup, [&window] { mnuNewSetup_Click(window); } },
+        { MenuEntry::PopupEditQualSetup, MenuEntry::EditQualSetup, [&window] { editSetup(window, RecordKind::Qual); } },
+        { MenuEntry::PopupEditRaceSetup, MenuEntry::EditRaceSetup, [&window] { editSetup(window, RecordKind::Race); } },
+        { MenuEntry::PopupRemoveSetup, MenuEntry::RemoveSetup, [&window] { mnuRemove_Click(window); } },
     };
-    for (const auto& [name, command] : commands) {
-        // The pop-up menu's entry and its twin in the Tools menu.
-        const QString popupName = QLatin1String(name);
-        for (const QString& entryName : QStringList { popupName, popupName + QLatin1Char('2') }) {
-            QAction* entry = window.menuEntry(entryName);
-            if (entry == nullptr)
-                continue;
-            window.gate().set(entry, CommandGate::Connected, true);
-            QObject::connect(entry, &QAction::triggered, &window, command);
-        }
+    for (const auto& [popup, tools, command] : commands) {
+        for (MenuEntry entry : { popup, tools })
+            QObject::connect(window.menuEntry(entry), &QAction::triggered, &window, command);
     }
 }
 

@@ -6,24 +6,29 @@
 #include "app/main_window.h"
 #include "app/settings_keys.h"
 #include "app/shell_styles.h"
+#include "controls/busy_cursor.h"
 #include "game/game_paths.h"
 #include "game/ui/misc_settings_page.h"
 #include "harnix/messages.h"
 #include "harnix/number_text.h"
+#include "laptime/ui/lap_time_page.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
+#include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
+#include "track/ui/track_info_panel.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace velmora::app {
 
@@ -63,7 +68,7 @@ QString commandLineText(const QStringList& arguments)
 QString defaultRunGp2Path(const QString& gp2Dir)
 {
     if (!gp2Dir.isEmpty()) {
-        const QString found = resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"));
+        QString found = resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"));
         if (QFileInfo(found).isFile())
             return found;
     }
@@ -115,9 +120,9 @@ void GetRegValue(MainWindow& window)
         // 2. The directory the file manager starts in; a stored one that holds no file is not used.
         const QString trackPath = readSettingText(registry, Setting::TrackPath);
         const QString startDir
-            = !trackPath.isEmpty() && state.file.FileExists(trackPath) ? trackPath : state.ProgramDir;
+            = !trackPath.isEmpty() && state.file.FileExists(trackPath) ? trackPath : state.programDir;
         window.fileManagerPane()->setDrive(startDir);
-        state.CurrentDir = startDir;
+        state.currentDir = startDir;
         window.fileManagerPane()->ListFiles(3);
 
         // 3. The file list's view: only the three view buttons name one.
@@ -162,53 +167,50 @@ void GetRegValue(MainWindow& window)
         window.setRunGp2Path(runGp2);
 
         // 9. The season file type opens with this program.
-        RegisterFileType(registry, state.ProgramDir, executableName());
-        registerDesktopFileType(state.ProgramDir, executableName());
+        RegisterFileType(registry, state.programDir, executableName());
+        registerDesktopFileType(state.programDir, executableName());
     });
 }
 
 void RunLoadSequence(MainWindow& window, const QString& commandLine)
 {
     AppState& state = window.state();
-    state.StartingUp = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    state.startingUp = true;
+    std::optional<BusyCursor> busy(std::in_place);
 
     loadStep([&] {
-        if (window.tabMain()->currentIndex() != MainWindow::FileManagerPage)
-            window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
+        if (window.pageTabs()->currentIndex() != MainWindow::FileManagerTab)
+            window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
         else
             window.tabMain_Click();
     });
-    loadStep([&] { window.TreeView1()->InitTree(); });
+    loadStep([&] { window.seasonTree()->InitTree(); });
     loadStep([&] {
-        window.gate().set(window.toolbarButton(QStringLiteral("Up")), CommandGate::Selection, false);
-        window.gate().set(window.toolbarButton(QStringLiteral("Down")), CommandGate::Selection, false);
+        window.gate().set(window.toolbarButton(ToolbarButton::Up), CommandGate::Selection, false);
+        window.gate().set(window.toolbarButton(ToolbarButton::Down), CommandGate::Selection, false);
     });
     loadStep([&] {
         centreOnScreen(window);
         window.show();
     });
-    loadStep([&] { writeSetting(state.registry, Setting::Path, state.ProgramDir); });
+    loadStep([&] { writeSetting(state.registry, Setting::Path, state.programDir); });
     loadStep([&] {
-        for (const char* name : { "lstTime", "lstFile" })
-            SetFullRowSelect(window.findChild<QAbstractItemView*>(QString::fromLatin1(name)));
+        SetFullRowSelect(window.lapTimePage()->lstTime());
+        SetFullRowSelect(window.fileManagerPane()->lstFile());
     });
     loadStep([&] {
-        QDir().mkpath(state.ProgramDir + QStringLiteral("/File"));
-        QDir().mkpath(state.ProgramDir + QStringLiteral("/Bat"));
+        QDir().mkpath(state.programDir + QStringLiteral("/File"));
+        QDir().mkpath(state.programDir + QStringLiteral("/Bat"));
     });
     loadStep([&] {
-        state.LapTimeFile = state.ProgramDir + QStringLiteral("/Time.lda");
-        state.HelpDir = state.ProgramDir + QStringLiteral("/help");
+        state.lapTimeFile = state.programDir + QStringLiteral("/Time.lda");
+        state.helpDir = state.programDir + QStringLiteral("/help");
     });
     loadStep([&] { GetRegValue(window); });
     loadStep([&] { window.setWebSite(readSettingText(state.registry, Setting::WebSite)); });
-    loadStep([&] { window.fraData()->SetTextProp(); });
-    loadStep([&] { window.fraData()->LoadAdjectives(state.ProgramDir + QStringLiteral("/Adjectiv.ini")); });
-    loadStep([&] {
-        if (auto* info = window.findChild<QWidget*>(QStringLiteral("fraFileInfo")))
-            info->setEnabled(false);
-    });
+    loadStep([&] { window.trackDataPage()->SetTextProp(); });
+    loadStep([&] { window.trackDataPage()->LoadAdjectives(state.programDir + QStringLiteral("/Adjectiv.ini")); });
+    loadStep([&] { window.fileManagerPane()->fraFileInfo()->setEnabled(false); });
     loadStep([&] { loadLapTimeList(window); });
 
     const bool seasonFile
@@ -220,11 +222,11 @@ void RunLoadSequence(MainWindow& window, const QString& commandLine)
     if (!opened) {
         loadStep([&] { state.document.NewWorkingCopy(); });
         loadStep([&] { window.LoadRecent(); });
-        loadStep([&] { window.fraMisc()->DriveHelpDefault(); });
+        loadStep([&] { window.miscSettingsPage()->DriveHelpDefault(); });
     }
 
-    QApplication::restoreOverrideCursor();
-    state.StartingUp = false;
+    busy.reset();
+    state.startingUp = false;
 }
 
 } // namespace velmora::app

@@ -27,8 +27,8 @@ QString commandLineText(const QStringList& arguments);
 // the directory holds it, else as "Gp2.exe".
 QString defaultRunGp2Path(const QString& gp2Dir);
 
-// A stored number as the original read it: empty is 0, a text must be a whole decimal number.
-// RuntimeError 13 for any other text, 6 beyond 32 bits.
+// A stored number: empty is 0; a text must be a decimal number as a whole (blanks around it
+// allowed), rounded halves to even. RuntimeError 13 for any other text, 6 beyond 32 bits.
 qint32 settingNumber(const TaggedValue& value);
 // A stored truth value: empty, "False" and 0 are false; "True" and other numbers are true; any
 // other text is RuntimeError 13.

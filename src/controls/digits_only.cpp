@@ -44,7 +44,8 @@ public:
         : QObject(box)
         , m_box(box)
     {
-        setObjectName(QLatin1String(filterName));
+        // A mark on the box itself, so a second install can tell that one is there.
+        box->setProperty(filterName, true);
     }
 
 protected:
@@ -102,7 +103,7 @@ void setDigitsOnly(QLineEdit* box)
 
 bool isDigitsOnly(const QLineEdit* box)
 {
-    return box && box->findChild<QObject*>(QLatin1String(filterName), Qt::FindDirectChildrenOnly) != nullptr;
+    return box && box->property(filterName).toBool();
 }
 
 } // namespace velmora::controls

@@ -37,7 +37,8 @@ public:
         , m_box(box)
         , m_rule(rule)
     {
-        setObjectName(QLatin1String(maskName));
+        // A mark on the box itself, so a second install can tell that one is there.
+        box->setProperty(maskName, true);
         connect(box, &QLineEdit::textEdited, this, [this] { textEdited(); });
         box->installEventFilter(this);
     }
@@ -106,7 +107,7 @@ void DateEntryMask(QLineEdit* box)
 
 bool hasEntryMask(const QLineEdit* box)
 {
-    return box && box->findChild<QObject*>(QLatin1String(maskName), Qt::FindDirectChildrenOnly) != nullptr;
+    return box && box->property(maskName).toBool();
 }
 
 } // namespace velmora::controls

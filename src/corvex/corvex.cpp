@@ -9,12 +9,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #define CORVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 bool readWhole(const char* path, std::vector<unsigned char>& bytes)
 {
+    // Only a regular file has a size to read: a folder opens for reading on Linux and reports
+    // a size no vector can take.
+    struct stat info { };
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr)
         return false;
@@ -59,8 +66,8 @@ bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes
 
 // Recomputes the GP2 checksum of the file and stores it in its last four bytes.
 // Non-zero on success, 0 on failure.
-CORVEX_EXPORT std::int16_t CheckSum(const char* path)
-{
+CORVEX_EXPORT std::int16_t CheckSum(const char* path) noexcept
+try {
     if (path == nullptr)
         return 0;
     std::vector<unsigned char> bytes;
@@ -71,12 +78,15 @@ CORVEX_EXPORT std::int16_t CheckSum(const char* path)
     // Only the four checksum bytes change; write just those.
     const long tail = static_cast<long>(bytes.size() - 4);
     return writeAt(path, tail, bytes.data() + tail, 4) ? 1 : 0;
+} catch (...) {
+    // Nothing may cross the C interface; the caller reports the 0.
+    return 0;
 }
 
 // Writes the jam file at path without its cipher, beside it with the extension .jad.
 // Returns 1 on success, 0 on failure (callers ignore it).
-CORVEX_EXPORT std::int32_t ConvertFile(const char* path)
-{
+CORVEX_EXPORT std::int32_t ConvertFile(const char* path) noexcept
+try {
     if (path == nullptr)
         return 0;
     std::vector<unsigned char> bytes;
@@ -90,4 +100,6 @@ CORVEX_EXPORT std::int32_t ConvertFile(const char* path)
         target.erase(dot);
     target += ".jad";
     return writeWhole(target, bytes) ? 1 : 0;
+} catch (...) {
+    return 0;
 }

@@ -86,10 +86,10 @@ int DetectEdition(GameInstall& game, Messages& messages)
 QString SelectGameLocation(clsFile& files, Messages& messages, QWidget* owner, const clsReg& registry)
 {
     for (;;) {
-        // BrowseFolders drops trailing separators but keeps the root "/" whole. The original cut a
-        // drive root "C:\" to "C:"; there is no drive prefix here, and a three-character path such
-        // as "/gp" is an ordinary folder.
-        const QString dir = files.BrowseFolders(QStringLiteral("Select Gp2 Location"), owner);
+        // BrowseFolders drops trailing separators but keeps the root "/" whole. A path is taken as it
+        // stands: there is no drive prefix to cut, and a three-character path such as "/gp" is an
+        // ordinary folder.
+        QString dir = files.BrowseFolders(QStringLiteral("Select Gp2 Location"), owner);
         if (dir.isEmpty())
             return {};
         if (files.FileExists(resolveGamePath(dir, QStringLiteral("gp2.exe")))) {

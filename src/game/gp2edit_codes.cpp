@@ -5,7 +5,7 @@ namespace velmora::game {
 
 QString gp2EditCaption(const Gp2EditSection& section, int count)
 {
-    const QString caption = QString::fromLatin1(section.caption);
+    QString caption = QString::fromLatin1(section.caption);
     if (!section.counted)
         return caption;
     return caption + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');

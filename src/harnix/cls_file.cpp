@@ -38,7 +38,7 @@ bool matchesWildcard(const QString& name, const QString& pattern)
 {
     if (wildcardExpression(pattern).match(name).hasMatch())
         return true;
-    // As on the original platform, "x.*" also takes "x" without an extension, so "*.*" takes every name.
+    // "x.*" also takes "x" without an extension, so "*.*" means every name, dotted or not.
     if (pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')))
         return wildcardExpression(pattern.chopped(2)).match(name).hasMatch();
     return false;
@@ -129,7 +129,7 @@ QString clsFile::runDialog(bool save, const QString& Filter, const QString& DefE
     request.defaultName = DefName;
     if (save)
         request.defaultSuffix = DefExt;
-    const QString chosen = save ? m_dialogs.saveFile(request) : m_dialogs.openFile(request);
+    QString chosen = save ? m_dialogs.saveFile(request) : m_dialogs.openFile(request);
     if (chosen.isEmpty())
         return {};
     if (InitDir.isEmpty()) {
@@ -220,7 +220,7 @@ void clsFile::ClearDir(const QString& MyPath) const
     for (const QFileInfo& info : normalFilesIn(MyPath)) {
         if (!isNormalFile(info))
             continue;
-        // A read-only file is not deleted, as on the original platform; files before it stay deleted.
+        // A read-only file is protected: it stops the clearing with an error; files before it stay deleted.
         QFile file(info.filePath());
         if (!(file.permissions() & QFileDevice::WriteOwner) || !file.remove())
             throw RuntimeError(ErrorCode::PathFileAccess,

@@ -1,6 +1,7 @@
 #include "harnix/cls_lap_time.h"
 #include "namespaces.h"
 
+#include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 
@@ -18,20 +19,6 @@ namespace velmora::harnix {
 namespace {
 
 const QByteArray kLineEnd("\r\n");
-
-// The whole store file; RuntimeError 53 when it is missing.
-QByteArray readContent(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists())
-        throw RuntimeError(ErrorCode::FileNotFound);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError(file);
-    return content;
-}
 
 // Calls `line(start, length)` for each line of the `size` characters at `content`, split at
 // CR LF, LF or CR; a last line without its end counts. One rule for the bytes of a file and for
@@ -54,7 +41,7 @@ template <typename Char, typename Line> void forEachLine(const Char* content, qs
 
 QByteArrayList readLines(const QString& path)
 {
-    const QByteArray content = readContent(path);
+    const QByteArray content = readWholeFile(path);
     QByteArrayList lines;
     forEachLine(content.constData(), content.size(),
         [&](qsizetype start, qsizetype length) { lines << content.mid(start, length); });
@@ -111,6 +98,11 @@ QString clsLapTime::GetRecord(const QString& File, qint32 RecNr) const
 
 void clsLapTime::SaveNew(const QString& File, const QString& Data) const
 {
+    // The store holds Windows-1252 bytes: a character it cannot hold would become "?" unseen.
+    const QString outside = charactersOutsideWindows1252(Data);
+    if (!outside.isEmpty())
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            QStringLiteral("The lap time holds characters the lap time database cannot store: ") + outside);
     QFile file(File);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw fileError(file);
@@ -155,7 +147,7 @@ QStringList clsLapTime::GetAllRecords(const QString& File) const
 {
     createIfMissing(File);
     // One byte is one character, so the decoded text splits at the same places as the bytes.
-    const QString text = decodeStore(readContent(File));
+    const QString text = decodeStore(readWholeFile(File));
     QStringList records;
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
     forEachLine(chars, text.size(),

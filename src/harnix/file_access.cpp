@@ -24,4 +24,14 @@ void openExistingFile(QFile& file, QIODevice::OpenMode mode)
         throw fileError(file);
 }
 
+QByteArray readWholeFile(const QString& path)
+{
+    QFile file(path);
+    openExistingFile(file, QIODevice::ReadOnly);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw RuntimeError(ErrorCode::PathFileAccess);
+    return bytes;
+}
+
 } // namespace velmora::harnix

@@ -2,6 +2,7 @@
 
 #include "namespaces.h"
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -10,11 +11,16 @@ class QFile;
 namespace velmora::harnix {
 
 // Read-only is the owner's write bit. It is honoured even when the process could write anyway
-// (as root), the way a read-only file stays unwritten on the game's own platform.
+// (as root): a file the user protected is never written.
 bool isReadOnlyFile(const QString& path);
 
 // Opens an existing file; never creates one. RuntimeError 53 when it is missing, 70 when it is
 // read-only and the mode writes, else the error of the failed open.
 void openExistingFile(QFile& file, QIODevice::OpenMode mode);
+
+// The whole content of a file, the one reader of whole files: RuntimeError 53 when it is missing,
+// the error of the failed open when it cannot be opened (70 when access is refused), 75 when
+// reading it fails.
+QByteArray readWholeFile(const QString& path);
 
 } // namespace velmora::harnix

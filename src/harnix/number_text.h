@@ -12,8 +12,8 @@ namespace velmora::harnix {
 // Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
 std::int64_t roundHalfEven(double value);
 
-// The number a text starts with, read the way the original's Val() did: leading blanks
-// skipped, an optional sign, digits and one decimal point; "" or "abc" give std::nullopt.
+// The number a text starts with, so "12 laps" reads as 12: leading blanks skipped, an optional
+// sign, digits and one decimal point; "" or "abc" give std::nullopt.
 std::optional<double> leadingNumber(const QString& text);
 
 // A text read "as a 16-bit integer": the whole text must be a number (blanks around it allowed),

@@ -1,10 +1,10 @@
 #include "harnix/registry_store.h"
 #include "namespaces.h"
 
+#include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -334,18 +334,17 @@ QByteArray RegistryStore::serialize() const
 
 RegistryStore RegistryStore::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // No store yet: nothing was saved.
+    if (!QFileInfo::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(fileError(file).number(),
+    QByteArray content;
+    try {
+        content = readWholeFile(path);
+    } catch (const RuntimeError& error) {
+        throw RuntimeError(error.number(),
             QStringLiteral("The registry store \"%1\" cannot be read: %2")
-                .arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("The registry store \"%1\" cannot be read: %2")
-                .arg(QDir::toNativeSeparators(path), file.errorString()));
+                .arg(QDir::toNativeSeparators(path), error.description()));
+    }
     return parse(content, path);
 }
 

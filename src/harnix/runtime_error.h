@@ -48,7 +48,8 @@ private:
     QByteArray m_what;
 };
 
-// Maps a failed QFile operation to the error the original run-time gave for it.
+// Maps a failed QFile operation to the error number the user is shown: 53 when a file to open is
+// missing, 70 when access is refused, 61 when the disk is full, 75 for anything else.
 RuntimeError fileError(const QFileDevice& file);
 
 } // namespace velmora::harnix

@@ -21,9 +21,12 @@ public:
 
         const TaggedValue& at(int row, int column) const
         {
-            return cells.at(static_cast<size_t>(row * columns + column));
+            return cells.at(static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column));
         }
-        TaggedValue& at(int row, int column) { return cells.at(static_cast<size_t>(row * columns + column)); }
+        TaggedValue& at(int row, int column)
+        {
+            return cells.at(static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column));
+        }
         bool operator==(const Table&) const = default;
     };
 
@@ -60,7 +63,8 @@ public:
     bool isText() const { return std::holds_alternative<QString>(m_value); }
     bool isTable() const { return std::holds_alternative<Table>(m_value); }
 
-    // Empty reads as 0; a text reads as its leading number, as the original's conversion did.
+    // Empty reads as 0; a text reads as the whole number it holds (blanks around it allowed), and
+    // as 0 when it holds none.
     qint32 toInt() const
     {
         if (isInteger())

@@ -79,4 +79,23 @@ QByteArray toWindows1252(QStringView text)
     return out;
 }
 
+QString charactersOutsideWindows1252(QStringView text)
+{
+    QString outside;
+    const QByteArray bytes = toWindows1252(text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        const bool fits = bytes.at(i) != '?' || ch == QLatin1Char('?');
+        if (fits)
+            continue;
+        // A character beyond the 16-bit range is two units: keep the pair together.
+        const QString piece = ch.isHighSurrogate() && i + 1 < text.size() ? text.mid(i, 2).toString() : QString(ch);
+        if (!outside.contains(piece))
+            outside += piece;
+        if (piece.size() == 2)
+            ++i;
+    }
+    return outside;
+}
+
 } // namespace velmora::harnix

@@ -12,5 +12,7 @@ namespace velmora::harnix {
 QString fromWindows1252(QByteArrayView bytes);
 // A character that has no Windows-1252 byte becomes '?'.
 QByteArray toWindows1252(QStringView text);
+// The characters of text that Windows-1252 cannot store, each once, in their order ("" when all fit).
+QString charactersOutsideWindows1252(QStringView text);
 
 } // namespace velmora::harnix

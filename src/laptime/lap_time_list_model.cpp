@@ -45,13 +45,13 @@ QVariant LapTimeListModel::data(const QModelIndex& index, int role) const
     LapRecordFields f = splitLapRecordLine(m_lines.at(row));
     switch (index.column()) {
     case TrackColumn:
-        return std::move(f.track);
+        return f.track;
     case DriverColumn:
-        return std::move(f.driver);
+        return f.driver;
     case TimeColumn:
-        return std::move(f.time);
+        return f.time;
     case TypeColumn:
-        return std::move(f.kind);
+        return f.kind;
     default:
         return {};
     }

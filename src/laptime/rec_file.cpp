@@ -149,11 +149,7 @@ RecExportResult ExportRecFile(
         = recFileImage(block.value_or(QByteArray(kRecBlockSize, '\0')), readSeasonLapRecords(seasonFile));
 
     if (QFileInfo(recPath).isFile()) {
-        QFile existing(recPath);
-        openExistingFile(existing, QIODevice::ReadOnly);
-        const QByteArray old = existing.readAll();
-        if (existing.error() != QFileDevice::NoError)
-            throw fileError(existing);
+        const QByteArray old = readWholeFile(recPath);
         if (old.size() > content.size())
             content += old.mid(content.size());
     }

@@ -4,11 +4,15 @@
 #include "harnix/file_access.h"
 #include "harnix/text_codec.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velmora::season {
@@ -69,7 +73,7 @@ std::optional<QByteArray> keyName(const QByteArray& text)
     return text.left(eq).trimmed();
 }
 
-bool sameName(const QByteArray& a, const QByteArray& b)
+bool sameName(QByteArrayView a, QByteArrayView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -118,6 +122,185 @@ void letEventsRun()
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+// Reads the file (a missing one as empty), hands its bytes to `edit` and saves what comes back.
+// A read-only or unreadable file is left alone.
+template <typename Edit> void rewriteFile(const QString& file, const Edit& edit)
+{
+    QByteArray content;
+    QFile existing(file);
+    if (existing.exists()) {
+        if (isReadOnlyFile(file) || !existing.open(QIODevice::ReadOnly)) {
+            letEventsRun();
+            return;
+        }
+        content = existing.readAll();
+        existing.close();
+    }
+    const QByteArray updated = edit(content);
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(updated);
+        out.commit(); // a failed commit leaves the old file whole
+    }
+    letEventsRun();
+}
+
+bool hasLineBreak(const QByteArray& text)
+{
+    return text.contains('\r') || text.contains('\n');
+}
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+// A line of an image that profileWriteAll edits, with its names worked out once.
+struct ImageLine {
+    ImageLine(QByteArray lineText, QByteArray lineEnd)
+        : text(std::move(lineText))
+        , lineBreak(std::move(lineEnd))
+    {
+        parse();
+    }
+    void setText(QByteArray lineText)
+    {
+        text = std::move(lineText);
+        parse();
+    }
+    // The name keyName gives, as a part of the text.
+    std::optional<QByteArrayView> key() const
+    {
+        if (keyStart < 0)
+            return std::nullopt;
+        return QByteArrayView(text).sliced(keyStart, keySize);
+    }
+
+    QByteArray text;
+    QByteArray lineBreak; // "", "\r", "\n" or "\r\n"
+    std::optional<QByteArray> section;
+    bool blank = false;
+
+private:
+    void parse()
+    {
+        section = sectionName(text);
+        const QByteArrayView view(text);
+        blank = view.trimmed().isEmpty();
+        keyStart = -1;
+        const qsizetype eq = text.indexOf('=');
+        if (eq < 0)
+            return;
+        const QByteArrayView name = view.first(eq).trimmed();
+        keyStart = name.data() - view.data();
+        keySize = name.size();
+    }
+
+    qsizetype keyStart = -1;
+    qsizetype keySize = 0;
+};
+
+// The image as the lines splitLines gives, with the places of its section lines. A write follows
+// profileWrite line for line, so the bytes come out the same, but looks through section names
+// instead of splitting and copying the whole image.
+class ProfileImage {
+public:
+    explicit ProfileImage(const QByteArray& content) { load(content); }
+
+    void write(const QByteArray& section, const QByteArray& key, const QByteArray& value)
+    {
+        const QByteArray sectionTrimmed = section.trimmed();
+        const QByteArray keyTrimmed = key.trimmed();
+        // A name with a line break would become lines of its own: profileWrite sorts that out.
+        if (hasLineBreak(sectionTrimmed) || hasLineBreak(keyTrimmed)) {
+            load(profileWrite(bytes(), section, key, value));
+            return;
+        }
+        const QByteArray oneLine = singleLine(value);
+        QByteArray newLine;
+        newLine.reserve(keyTrimmed.size() + 1 + oneLine.size());
+        newLine += keyTrimmed;
+        newLine += '=';
+        newLine += oneLine;
+        std::size_t h = 0;
+        while (h < m_sections.size() && !sameName(*m_lines[m_sections[h]].section, sectionTrimmed))
+            ++h;
+        if (h == m_sections.size()) {
+            if (!m_lines.empty() && m_lines.back().lineBreak.isEmpty())
+                m_lines.back().lineBreak = kCrLf;
+            insertLine(m_lines.size(), ImageLine('[' + sectionTrimmed + ']', kCrLf));
+            insertLine(m_lines.size(), ImageLine(newLine, kCrLf));
+            return;
+        }
+        const std::size_t header = m_sections[h];
+        const std::size_t end = h + 1 < m_sections.size() ? m_sections[h + 1] : m_lines.size();
+        std::size_t last = header;
+        for (std::size_t i = header + 1; i < end; ++i) {
+            const ImageLine& line = m_lines[i];
+            if (const auto name = line.key(); name && sameName(*name, keyTrimmed)) {
+                // Keep the key as the file spells it; only the value changes.
+                setLineText(i, name->toByteArray() + '=' + oneLine);
+                return;
+            }
+            if (!line.blank)
+                last = i;
+        }
+        QByteArray lineEnd = kCrLf;
+        if (m_lines[last].lineBreak.isEmpty()) { // the file ends here
+            m_lines[last].lineBreak = kCrLf;
+            lineEnd.clear();
+        }
+        insertLine(last + 1, ImageLine(newLine, lineEnd));
+    }
+
+    QByteArray bytes() const
+    {
+        qsizetype size = 0;
+        for (const ImageLine& line : m_lines)
+            size += line.text.size() + line.lineBreak.size();
+        QByteArray out;
+        out.reserve(size);
+        for (const ImageLine& line : m_lines) {
+            out += line.text;
+            out += line.lineBreak;
+        }
+        return out;
+    }
+
+private:
+    void load(const QByteArray& content)
+    {
+        m_lines.clear();
+        m_sections.clear();
+        for (const Line& line : splitLines(content))
+            insertLine(m_lines.size(), ImageLine(lineText(content, line), content.mid(line.end, line.next - line.end)));
+    }
+
+    // Lines are only ever added or changed; a line of either kind may read as a section.
+    void insertLine(std::size_t at, ImageLine line)
+    {
+        auto place = std::lower_bound(m_sections.begin(), m_sections.end(), at);
+        for (auto it = place; it != m_sections.end(); ++it)
+            ++*it;
+        if (line.section)
+            m_sections.insert(place, at);
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    }
+
+    void setLineText(std::size_t at, QByteArray text)
+    {
+        const bool wasSection = m_lines[at].section.has_value();
+        m_lines[at].setText(std::move(text));
+        if (wasSection == m_lines[at].section.has_value())
+            return;
+        const auto place = std::lower_bound(m_sections.begin(), m_sections.end(), at);
+        if (wasSection)
+            m_sections.erase(place);
+        else
+            m_sections.insert(place, at);
+    }
+
+    std::vector<ImageLine> m_lines;
+    std::vector<std::size_t> m_sections; // indices of the section lines, in order
+};
 
 } // namespace
 
@@ -177,6 +360,24 @@ QByteArray profileWrite(
     return out;
 }
 
+QByteArray profileWriteAll(const QByteArray& content, const QList<IniValue>& values)
+{
+    if (values.isEmpty())
+        return content;
+    ProfileImage image(content);
+    // Values come section by section: each section name is converted once.
+    const QString* section = nullptr;
+    QByteArray sectionBytes;
+    for (const IniValue& v : values) {
+        if (section == nullptr || v.section != *section) {
+            section = &v.section;
+            sectionBytes = toWindows1252(v.section);
+        }
+        image.write(sectionBytes, toWindows1252(v.key), toWindows1252(v.value));
+    }
+    return image.bytes();
+}
+
 QString GetIniValue(const QString& section, const QString& key, const QString& file)
 {
     QString result;
@@ -189,23 +390,16 @@ QString GetIniValue(const QString& section, const QString& key, const QString& f
 
 void SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file)
 {
-    QByteArray content;
-    QFile existing(file);
-    if (existing.exists()) {
-        if (isReadOnlyFile(file) || !existing.open(QIODevice::ReadOnly)) {
-            letEventsRun();
-            return;
-        }
-        content = existing.readAll();
-        existing.close();
-    }
-    const QByteArray updated = profileWrite(content, toWindows1252(section), toWindows1252(key), toWindows1252(value));
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(updated);
-        out.commit(); // a failed commit leaves the old file whole
-    }
-    letEventsRun();
+    rewriteFile(file, [&](const QByteArray& content) {
+        return profileWrite(content, toWindows1252(section), toWindows1252(key), toWindows1252(value));
+    });
+}
+
+void SaveIniValues(const QList<IniValue>& values, const QString& file)
+{
+    if (values.isEmpty())
+        return;
+    rewriteFile(file, [&](const QByteArray& content) { return profileWriteAll(content, values); });
 }
 
 } // namespace velmora::season

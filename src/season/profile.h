@@ -3,6 +3,7 @@
 #include "namespaces.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace velmora::season {
@@ -18,10 +19,23 @@ QString GetIniValue(const QString& section, const QString& key, const QString& f
 // the end of the file (creating the file). A failed write leaves the file as it was.
 void SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file);
 
-// The same rules on a file image in memory; used by the two functions above and by the fuzz target.
+// One value for SaveIniValues and profileWriteAll.
+struct IniValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// The values written in order as SaveIniValue would write them one after another, with one read
+// and one write of the file. A failed write leaves the file as it was, with none of the values.
+void SaveIniValues(const QList<IniValue>& values, const QString& file);
+
+// The same rules on a file image in memory; used by the file functions above and by the fuzz targets.
 QByteArray profileLookup(
     const QByteArray& content, const QByteArray& section, const QByteArray& key, bool* found = nullptr);
 QByteArray profileWrite(
     const QByteArray& content, const QByteArray& section, const QByteArray& key, const QByteArray& value);
+// profileWrite of each value in turn (texts as Windows-1252), in one pass over the image.
+QByteArray profileWriteAll(const QByteArray& content, const QList<IniValue>& values);
 
 } // namespace velmora::season

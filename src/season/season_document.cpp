@@ -3,6 +3,7 @@
 
 #include "harnix/cls_file.h"
 #include "harnix/cls_reg.h"
+#include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
 #include <QDateTime>
@@ -58,13 +59,7 @@ RuntimeError saveOpenError(const QString& target)
 // failure leaves the old target whole.
 void replaceFile(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw fileError(in);
-    const QByteArray content = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw fileError(in);
-    in.close();
+    const QByteArray content = readWholeFile(source);
 
     const QFileInfo info(target);
     if (!QFileInfo(info.absolutePath()).isDir())

@@ -15,13 +15,6 @@ namespace velmora::season {
 
 namespace {
 
-QByteArray readAllOf(const QString& path)
-{
-    QFile file(path);
-    openExistingFile(file, QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void writeWhole(QFileDevice& file, const QByteArray& bytes)
 {
     if (file.write(bytes) != bytes.size())
@@ -37,9 +30,9 @@ StagedSeason::StagedSeason(QString season, const QString& templateFile)
         throw RuntimeError(ErrorCode::PathFileAccess);
     QByteArray content;
     if (QFileInfo(m_season).isFile())
-        content = readAllOf(m_season);
+        content = readWholeFile(m_season);
     else if (!templateFile.isEmpty())
-        content = readAllOf(templateFile);
+        content = readWholeFile(templateFile);
 
     const QFileInfo info(m_season);
     if (!QFileInfo(info.absolutePath()).isDir())
@@ -67,7 +60,7 @@ void StagedSeason::commit()
 {
     if (isReadOnlyFile(m_season))
         throw RuntimeError(ErrorCode::PermissionDenied);
-    const QByteArray content = readAllOf(m_copy);
+    const QByteArray content = readWholeFile(m_copy);
     QSaveFile out(m_season);
     if (!out.open(QIODevice::WriteOnly))
         throw fileError(out);

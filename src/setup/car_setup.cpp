@@ -40,14 +40,14 @@ quint8 CarSetup::gearRatio(int gear) const
 {
     if (gear < 1 || gear > 6)
         throw RuntimeError(ErrorCode::SubscriptOutOfRange);
-    return m_bytes[static_cast<std::size_t>(1 + gear)];
+    return m_bytes[static_cast<std::size_t>(gear) + 1];
 }
 
 void CarSetup::setGearRatio(int gear, quint8 value)
 {
     if (gear < 1 || gear > 6)
         throw RuntimeError(ErrorCode::SubscriptOutOfRange);
-    m_bytes[static_cast<std::size_t>(1 + gear)] = value;
+    m_bytes[static_cast<std::size_t>(gear) + 1] = value;
 }
 
 CarSetup DefaultCarSetup()

@@ -50,9 +50,16 @@ CarSetup ReadTrackSetup(const QString& trackPath, RecordKind kind)
 
 void StoreSetup(const QString& trackPath, RecordKind kind, const CarSetup& setup)
 {
+    const bool hadSetup = HasSetup(trackPath);
     QFile file(trackPath);
     openTrack(file, QIODevice::ReadWrite);
     requireSetupArea(file);
+    // A track's first setup marks both records as present: the other kind gets the editor's
+    // new-setup values, never the zeros (wings 0, gears 0) that an export would install.
+    if (!hadSetup) {
+        const RecordKind other = kind == RecordKind::Qual ? RecordKind::Race : RecordKind::Qual;
+        writeRegion(file, trackSetupOffset(other), EditorNewSetup().toBytes());
+    }
     // Marker last, so an interrupted store does not leave a marked area with a half-written record.
     writeRegion(file, trackSetupOffset(kind), setup.toBytes());
     writeRegion(file, kSetupFlagOffset, uint16LE(1));

@@ -1,6 +1,7 @@
 #include "track/foreign_season.h"
 #include "namespaces.h"
 
+#include "harnix/file_access.h"
 #include "harnix/number_text.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -86,15 +87,20 @@ ForeignSeason readPadded(QByteArrayView bytes, qsizetype recordSize, const Padde
     return season;
 }
 
-QByteArray readSource(const QString& source)
+// A season is known by "[Track 1]" at its start; a first slot with nothing to write would
+// otherwise leave a file that is refused when opened again after saving.
+constexpr char kSeasonStart[] = "[Track 1]\r\n";
+
+// The slots' values in the order they are written, slot 1 first.
+QList<IniValue> seasonValues(const ForeignSeason& season)
 {
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError(file);
-    return bytes;
+    QList<IniValue> values;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const QString section = slotSection(slot);
+        for (const ForeignValue& value : season[static_cast<std::size_t>(slot - 1)])
+            values.append({ section, value.key, value.value });
+    }
+    return values;
 }
 
 } // namespace
@@ -177,37 +183,36 @@ ForeignSeason readForeignSeason(QByteArrayView bytes)
 
 void writeForeignSeason(const ForeignSeason& season, const QString& target)
 {
-    // A season is known by "[Track 1]" at its start; a first slot with nothing to write would
-    // otherwise leave a file that is refused when opened again after saving.
     QFile start(target);
     if (start.size() == 0 && start.open(QIODevice::WriteOnly))
-        start.write("[Track 1]\r\n");
+        start.write(kSeasonStart);
     start.close();
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const QString section = slotSection(slot);
-        for (const ForeignValue& value : season[static_cast<std::size_t>(slot - 1)])
-            SaveIniValue(section, value.key, value.value, target);
-    }
+    SaveIniValues(seasonValues(season), target);
+}
+
+QByteArray foreignSeasonProfile(const ForeignSeason& season, const QByteArray& profile)
+{
+    return profileWriteAll(profile.isEmpty() ? QByteArray(kSeasonStart) : profile, seasonValues(season));
 }
 
 void ConvertSeason14336(const QString& source, const QString& target)
 {
-    writeForeignSeason(readSeason14336(readSource(source)), target);
+    writeForeignSeason(readSeason14336(readWholeFile(source)), target);
 }
 
 void ConvertSeason14288(const QString& source, const QString& target)
 {
-    writeForeignSeason(readSeason14288(readSource(source)), target);
+    writeForeignSeason(readSeason14288(readWholeFile(source)), target);
 }
 
 void ConvertSeason9826(const QString& source, const QString& target)
 {
-    writeForeignSeason(readSeason9826(readSource(source)), target);
+    writeForeignSeason(readSeason9826(readWholeFile(source)), target);
 }
 
 void ConvertForeignSeason(const QString& source, const QString& target)
 {
-    writeForeignSeason(readForeignSeason(readSource(source)), target);
+    writeForeignSeason(readForeignSeason(readWholeFile(source)), target);
 }
 
 void registerForeignSeasons(SeasonDocument& document)

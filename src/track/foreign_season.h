@@ -2,6 +2,7 @@
 
 #include "namespaces.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -47,9 +48,12 @@ ForeignSeason readSeason9826(QByteArrayView bytes);
 ForeignSeason readForeignSeason(QByteArrayView bytes);
 bool isForeignSeasonSize(qint64 size);
 
-// Writes the slots of `season` into `target` with SaveIniValue, one value at a time; the target's
-// other sections and keys are left as they are.
+// Writes the slots of `season` into `target` as SaveIniValue writes them one value at a time, in
+// one write of the file; the target's other sections and keys are left as they are.
 void writeForeignSeason(const ForeignSeason& season, const QString& target);
+// The same on a season file image in memory (an empty one gets the file's "[Track 1]" start); the
+// fuzz target checks the converters' output through it.
+QByteArray foreignSeasonProfile(const ForeignSeason& season, const QByteArray& profile = QByteArray());
 
 // Read `source`, write `target`. RuntimeError when the source cannot be read or has another length.
 void ConvertSeason14336(const QString& source, const QString& target);

@@ -1,10 +1,10 @@
 #include "track/game_jams.h"
 #include "namespaces.h"
 
+#include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -31,13 +31,13 @@ QString canonicalJamName(const QString& name)
 void GameJams::LoadGameJams(const QString& programDir)
 {
     m_text.clear();
-    QFile file(programDir + QStringLiteral("/Jams.lda"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError(file);
-    m_text = fromWindows1252(bytes).toLower();
+    m_text = fromWindows1252(readWholeFile(programDir + QStringLiteral("/Jams.lda"))).toLower();
+}
+
+bool GameJams::coversGameJamsFolder() const
+{
+    static const QRegularExpression marker(QStringLiteral("^;\\s*complete\\s*$"), QRegularExpression::MultilineOption);
+    return marker.match(m_text).hasMatch();
 }
 
 bool GameJams::IsGameJam(const QString& name) const

@@ -16,6 +16,10 @@ public:
     void LoadGameJams(const QString& programDir);
     // Against the text last loaded; false while none is.
     bool IsGameJam(const QString& name) const;
+    // True when the list says it names every file of the game's own "gamejams" folder (a line
+    // "; complete" that a user adds after extending it). Our shipped list names only the jams we
+    // know, so until then a file in that folder may be the game's even when the list lacks it.
+    bool coversGameJamsFolder() const;
     void clear() { m_text.clear(); }
     const QString& text() const { return m_text; }
 

@@ -116,7 +116,7 @@ QString convertedCopy(const QString& source, const QString& workDir, const QStri
             ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(source));
     corvex_library::convertFile(copy);
     QFile::remove(copy);
-    const QString jad = workDir + QLatin1Char('/') + jadName(relative);
+    QString jad = workDir + QLatin1Char('/') + jadName(relative);
     if (!QFileInfo(jad).isFile())
         throw RuntimeError(ErrorCode::PathFileAccess,
             QStringLiteral("The jam file %1 could not be converted").arg(QDir::toNativeSeparators(source)));
@@ -130,6 +130,7 @@ QByteArray backupReadMe()
     const char* lines[] = {
         "--------------Gp2 Velmora - Track Backup File--------------",
         "",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one paragraph, its literal split over three lines.
         "To install this track extract all Jad file's and run the 2jam32.exe. This program will convert all jad "
         "files to jam files. Then copy all the files and Directorys to your Gp2 Directory. At last move the track "
         "file (*.dat) to your track directory and install the track with Gp2 Velmora or another track manager.",

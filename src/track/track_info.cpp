@@ -178,6 +178,15 @@ QByteArray composeInfoBlock(const TrackInfo& info)
                     .arg(QLatin1String(field.name)));
     }
 
+    // A track file stores Windows-1252 bytes: a character it cannot hold would become "?" unseen.
+    for (const TrackInfoField& field : trackInfoFields()) {
+        const QString outside = charactersOutsideWindows1252(info.*field.member);
+        if (!outside.isEmpty())
+            throw RuntimeError(ErrorCode::InvalidArgument,
+                QStringLiteral("The field %1 holds characters a track file cannot store: %2")
+                    .arg(QLatin1String(field.name), outside));
+    }
+
     QByteArray block("#GP2INFO|Name|");
     block += toWindows1252(info.Name);
     block += "|Country|" + toWindows1252(info.Country);

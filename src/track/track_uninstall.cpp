@@ -8,6 +8,7 @@
 #include "track/jam_entries.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -22,36 +23,53 @@ bool isNormalFile(const QString& path)
     return !path.isEmpty() && info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
 }
 
-bool sameFile(const QString& a, const QString& b)
+void addJamsOf(const QString& file, QSet<QString>& keys)
 {
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+    try {
+        for (const QString& name : listedJamNames(readTrackJamList(file)))
+            keys.insert(jamNameKey(name));
+    } catch (const RuntimeError&) {
+        // deliberately ignored: a file whose list cannot be read names no jam we could keep for it
+    }
 }
 
-// The jam names the game's other circuits use. A circuit whose list cannot be read names none
-// that we could keep for it.
-QSet<QString> jamsOfOtherCircuits(const QString& gp2Dir, const QString& track)
+// The jam names every other track uses: the game's circuits and the track files (*.dat) in the
+// game directory's tree and in the default track folder's.
+QSet<QString> jamsOfOtherTracks(const QString& gp2Dir, const QString& defaultTrackDir, const QString& track)
 {
     QSet<QString> keys;
-    for (int slot = 1; slot <= 16; ++slot) {
-        const QString circuit
-            = resolveGamePath(gp2Dir, QStringLiteral("circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
-        if (!QFileInfo(circuit).isFile() || sameFile(circuit, track))
+    QSet<QString> seen { QFileInfo(track).canonicalFilePath() };
+    const auto visit = [&](const QString& file) {
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (canonical.isEmpty() || seen.contains(canonical) || !QFileInfo(canonical).isFile())
+            return;
+        seen.insert(canonical);
+        addJamsOf(canonical, keys);
+    };
+    for (int slot = 1; slot <= 16; ++slot)
+        visit(resolveGamePath(gp2Dir, QStringLiteral("circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0'))));
+    for (const QString& root : { gp2Dir, defaultTrackDir }) {
+        if (root.isEmpty() || !QFileInfo(root).isDir())
             continue;
-        try {
-            for (const QString& name : listedJamNames(readTrackJamList(circuit)))
-                keys.insert(jamNameKey(name));
-        } catch (const RuntimeError&) {
-            // deliberately ignored: see above
-        }
+        QDirIterator it(root, { QStringLiteral("*.dat"), QStringLiteral("*.DAT"), QStringLiteral("*.Dat") },
+            QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            visit(it.next());
     }
     return keys;
 }
 
+bool isInGameJamsFolder(const QString& name)
+{
+    const QString relative = jamRelativePath(name);
+    return relative.section(QLatin1Char('/'), 0, 0).compare(QLatin1String("gamejams"), Qt::CaseInsensitive) == 0
+        && relative.contains(QLatin1Char('/'));
+}
+
 } // namespace
 
-UninstallReport UninstallTrack(
-    const QString& track, const QString& gp2Dir, const QString& programDir, const TrackProgress& progress)
+UninstallReport UninstallTrack(const QString& track, const QString& gp2Dir, const QString& programDir,
+    const QString& defaultTrackDir, const TrackProgress& progress)
 {
     if (gp2Dir.isEmpty())
         throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("Path not found: no Gp2 directory is known"));
@@ -62,7 +80,7 @@ UninstallReport UninstallTrack(
         throw RuntimeError(ErrorCode::InvalidArgument,
             QStringLiteral("Jams.lda lists no jam files of the game, so the track is not uninstalled"));
     const QStringList entries = readTrackJamList(track);
-    const QSet<QString> usedElsewhere = jamsOfOtherCircuits(gp2Dir, track);
+    const QSet<QString> usedElsewhere = jamsOfOtherTracks(gp2Dir, defaultTrackDir, track);
 
     UninstallReport report;
     const int step = progressStep(entries.size());
@@ -83,6 +101,10 @@ UninstallReport UninstallTrack(
         }
         if (usedElsewhere.contains(jamNameKey(name))) {
             report.shared << name;
+            continue;
+        }
+        if (isInGameJamsFolder(name) && !gameJams.coversGameJamsFolder()) {
+            report.gameFolder << name;
             continue;
         }
         show(working, QStringLiteral("Deleting: ") + name);
@@ -115,8 +137,11 @@ QString uninstallNotice(const UninstallReport& report)
         if (!names.isEmpty())
             parts << heading + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
     };
-    add(QStringLiteral("These jam files were kept because other tracks in the Circuits folder use them:"),
-        report.shared);
+    add(QStringLiteral("These jam files were kept because other tracks use them:"), report.shared);
+    add(QStringLiteral("These jam files were kept because they lie in the game's own gamejams folder, which "
+                       "Jams.lda does not cover (add the line \"; complete\" to Jams.lda once it lists every "
+                       "jam file of the game):"),
+        report.gameFolder);
     add(QStringLiteral("These jam names do not name a .jam file inside the Gp2 directory and were left alone:"),
         report.skipped);
     add(QStringLiteral("These jam files could not be deleted:"), report.failed);

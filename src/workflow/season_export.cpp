@@ -97,16 +97,6 @@ void makeWritable(const QString& path)
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
 }
 
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    openExistingFile(file, QIODevice::ReadOnly);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError(file);
-    return bytes;
-}
-
 // Writes the new slot file beside the old one and renames it over it, so that a failed write
 // leaves the game's file whole.
 void replaceFile(const QString& target, const TrackCopy& copy)

@@ -57,6 +57,23 @@ void saveSetting(ExeTables& tables, ExeSetting item, const QString& season)
 
 } // namespace
 
+QStringList missingExportSettings(const QString& season)
+{
+    QStringList missing;
+    const auto check = [&](const QString& section, const QString& key) {
+        if (GetIniValue(section, key, season).trimmed().isEmpty())
+            missing << section + QLatin1Char('/') + key;
+    };
+    // Aids may be empty (every aid off); the numbers may not.
+    for (const ExeSetting item :
+        { ExeSetting::CWeight, ExeSetting::Year, ExeSetting::OneAsNull, ExeSetting::SaveLap, ExeSetting::Grip,
+            ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::UseTeam, ExeSetting::CCFuel })
+        check(seasonSection(item), seasonKey(item));
+    check(kPlayer, QStringLiteral("Speed"));
+    check(kMisc, QStringLiteral("Quick"));
+    return missing;
+}
+
 SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, Messages& messages)
 {
     SettingsTransfer done;

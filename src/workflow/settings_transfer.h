@@ -25,6 +25,11 @@ struct SettingsTransfer {
 // written, so a bad one (RuntimeError 13 or 6) leaves both files as they were.
 SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, Messages& messages);
 
+// The numeric settings ("Misc/Year", "Player/Speed", ...) the export would write from season but
+// that it lacks; a season converted from another format has none. Written anyway they would blank
+// the year and set switches to 255 in gp2.exe.
+QStringList missingExportSettings(const QString& season);
+
 // The Misc page's "&Import": the game's settings into the season. Values the controls cannot show
 // are stored all the same; a setting whose bytes say nothing leaves its key as it was. The season
 // changes all at once, so on a RuntimeError it is as it was.

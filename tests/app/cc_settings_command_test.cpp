@@ -45,14 +45,14 @@ struct Started {
         app.storeSetting(QStringLiteral("TrackPath"), folder);
         window = &app.start();
     }
-    QAction* entry(const char* name) const { return window->menuEntry(QString::fromLatin1(name)); }
-    QAction* setupButton() const { return window->toolbarButton(QStringLiteral("Setup")); }
+    QAction* entry(MenuEntry name) const { return window->menuEntry(name); }
+    QAction* setupButton() const { return window->toolbarButton(ToolbarButton::Setup); }
     void showSlot(const QString& path) const
     {
         SlotData slot;
         slot.path = path;
-        window->fraData()->setSlotData(slot);
-        window->tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
+        window->trackDataPage()->setSlotData(slot);
+        window->pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
     }
 };
 
@@ -66,9 +66,10 @@ private Q_SLOTS:
     {
         Started s;
         const CommandGate& gate = s.window->gate();
-        const QList<QAction*> entries { s.entry("mnuCCCarSetup"), s.entry("mnuTrackSettings"), s.setupButton() };
+        const QList<QAction*> entries { s.entry(MenuEntry::PopupCCSettings), s.entry(MenuEntry::CCSettings),
+            s.setupButton() };
         for (QAction* entry : entries) {
-            QVERIFY2(gate.allows(entry, CommandGate::Connected), qPrintable(entry->objectName()));
+            QVERIFY2(!gate.allows(entry, CommandGate::Selection), qPrintable(entry->objectName()));
             QVERIFY(!entry->isEnabled()); // nothing selected yet
         }
         select(s.window->fileManagerPane(), QStringLiteral("ring.dat"));
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         Started s;
         select(s.window->fileManagerPane(), QStringLiteral("ring.dat"));
-        QAction* action = entry == QLatin1String("Setup") ? s.setupButton() : s.window->menuEntry(entry);
+        QAction* action = entry == QLatin1String("Setup") ? s.setupButton() : namedEntry(*s.window, entry);
         action->trigger();
         CCSettingsDialog* dialog = openDialog(*s.window);
         QVERIFY(dialog != nullptr);
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(s.app.messages.shown.isEmpty());
 
         // The Tools entry opens without the checks, and the empty path fails to load.
-        s.entry("mnuTrackSettings")->trigger();
+        s.entry(MenuEntry::CCSettings)->trigger();
         QVERIFY(openDialog(*s.window) == nullptr);
         const QStringList errors = errorBoxes(s.app.messages);
         QCOMPARE(errors.size(), 1);
@@ -135,9 +136,9 @@ private Q_SLOTS:
 
         // On the File Manager page the pop-up entry opens only a selected .dat file, even where the
         // selection rule would let a folder through.
-        s.window->tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
+        s.window->pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
         select(s.window->fileManagerPane(), QStringLiteral("sub"));
-        QAction* popup = s.entry("mnuCCCarSetup");
+        QAction* popup = s.entry(MenuEntry::PopupCCSettings);
         s.window->gate().set(popup, CommandGate::Selection, true);
         QVERIFY(popup->isEnabled());
         popup->trigger();

@@ -29,9 +29,9 @@ const QByteArray kSeason = "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n";
 
 void setYear(MainWindow& window, int year)
 {
-    MiscSettings settings = window.fraMisc()->settings();
+    MiscSettings settings = window.miscSettingsPage()->settings();
     settings.year = year;
-    window.fraMisc()->setSettings(settings);
+    window.miscSettingsPage()->setSettings(settings);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ void DocumentTest::saveUntitledAsksThenWrites()
     app.dialogs.saveAnswers << target;
     setYear(window, 2002);
 
-    window.menuEntry(QStringLiteral("mnuSave"))->trigger();
+    window.menuEntry(MenuEntry::Save)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     const FileDialogRequest& request = app.dialogs.requests.first();
     QCOMPARE(request.filters,
@@ -56,7 +56,7 @@ void DocumentTest::saveUntitledAsksThenWrites()
     QCOMPARE(app.recent(0), target);
 
     setYear(window, 2004);
-    window.toolbarButton(QStringLiteral("Save"))->trigger();
+    window.toolbarButton(ToolbarButton::Save)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1); // no second question
     QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2004"));
     QVERIFY(app.messages.shown.isEmpty());
@@ -71,7 +71,7 @@ void DocumentTest::failedSaveReported()
     QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     setYear(window, 2010);
 
-    window.menuEntry(QStringLiteral("mnuSave"))->trigger();
+    window.menuEntry(MenuEntry::Save)->trigger();
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().startsWith(QStringLiteral("Error Nr: 70\n")));
@@ -102,12 +102,12 @@ void DocumentTest::openedFile()
     writeFileBytes(file, content);
     app.dialogs.openAnswers << file;
 
-    window.toolbarButton(QStringLiteral("Open"))->trigger();
+    window.toolbarButton(ToolbarButton::Open)->trigger();
     if (season) {
         QVERIFY(app.messages.shown.isEmpty());
         QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6 [chosen.vls]"));
         QCOMPARE(app.recent(0), file);
-        QCOMPARE(window.menuEntry(QStringLiteral("mnuShortOpen_1"))->text(), QStringLiteral("chosen.vls"));
+        QCOMPARE(window.menuEntry(MenuEntry::Recent1)->text(), QStringLiteral("chosen.vls"));
         QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), window.state().document.workingCopy()),
             QStringLiteral("Monza"));
         return;
@@ -125,7 +125,7 @@ void DocumentTest::openDialogFilters()
 {
     AppFixture app;
     MainWindow& window = app.start();
-    window.menuEntry(QStringLiteral("mnuOpen"))->trigger(); // cancelled
+    window.menuEntry(MenuEntry::Open)->trigger(); // cancelled
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().filters,
         clsFile::FilterToQtFilters(QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files "
@@ -140,7 +140,7 @@ void DocumentTest::recentFileMissing()
     const QString gone = app.scratch(QStringLiteral("gone.vls"));
     app.registry().SaveValue(HKEY_CURRENT_USER, REG_SZ, recentFilesKey(), QStringLiteral("0"), gone, 0);
     MainWindow& window = app.start();
-    QAction* entry = window.menuEntry(QStringLiteral("mnuShortOpen_1"));
+    QAction* entry = window.menuEntry(MenuEntry::Recent1);
     QVERIFY(entry->isVisible());
     QCOMPARE(entry->text(), QStringLiteral("gone.vls"));
     QCOMPARE(entry->data().toString(), gone);
@@ -168,11 +168,11 @@ void DocumentTest::recentEntriesFollowOpens()
         window.ShowFiles(file);
     QStringList captions;
     for (int i = 1; i <= 3; ++i)
-        captions << window.menuEntry(QStringLiteral("mnuShortOpen_") + QString::number(i))->text();
+        captions << window.menuEntry(MainWindow::recentEntry(i))->text();
     QCOMPARE(captions, (QStringList { QStringLiteral("a.vls"), QStringLiteral("c.vls"), QStringLiteral("b.vls") }));
 
     // A recent entry opens its file.
-    window.menuEntry(QStringLiteral("mnuShortOpen_3"))->trigger();
+    window.menuEntry(MenuEntry::Recent3)->trigger();
     QCOMPARE(window.state().document.documentPath(), files[1]);
     QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6 [b.vls]"));
 }
@@ -183,14 +183,14 @@ void DocumentTest::newIsUntitled()
     const QString season = app.scratch(QStringLiteral("named.vls"));
     writeFileBytes(season, kSeason);
     MainWindow& window = app.start(season);
-    QCOMPARE(window.fraMisc()->settings().year, 2001);
+    QCOMPARE(window.miscSettingsPage()->settings().year, 2001);
     const QString oldCopy = window.state().document.workingCopy();
 
-    window.menuEntry(QStringLiteral("mnuNew"))->trigger();
+    window.menuEntry(MenuEntry::New)->trigger();
     QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(!QFileInfo::exists(oldCopy));
-    QCOMPARE(window.fraMisc()->settings().year, 1994); // the template's year
+    QCOMPARE(window.miscSettingsPage()->settings().year, 1994); // the template's year
     QCOMPARE(readFileBytes(season), kSeason);
 }
 
@@ -203,7 +203,7 @@ void DocumentTest::exitEmptiesFileDirectory()
     setYear(window, 2020); // unsaved: lost without a question
     QVERIFY(!QDir(fileDir).entryList(QDir::Files).isEmpty());
 
-    window.menuEntry(QStringLiteral("mnuExit"))->trigger();
+    window.menuEntry(MenuEntry::Exit)->trigger();
     QVERIFY(!window.isVisible());
     QCOMPARE(QDir(fileDir).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(app.messages.shown.isEmpty());

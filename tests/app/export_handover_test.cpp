@@ -30,7 +30,7 @@ namespace {
 
 QString writeGame(const AppFixture& app)
 {
-    const QString dir = app.scratch(QStringLiteral("gp2"));
+    QString dir = app.scratch(QStringLiteral("gp2"));
     SampleInstallationOptions options;
     options.sampleTracks = 2;
     writeSampleInstallation(dir, options);
@@ -63,9 +63,9 @@ void ExportHandoverTest::commandsNeedTheGame()
     if (withGame)
         app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
     MainWindow& window = app.start();
-    for (QObject* entry : { static_cast<QObject*>(window.menuEntry(QStringLiteral("mnuExport"))),
-             static_cast<QObject*>(window.toolbarButton(QStringLiteral("Export"))) }) {
-        QVERIFY(window.gate().allows(entry, CommandGate::Connected));
+    for (QObject* entry : { static_cast<QObject*>(window.menuEntry(MenuEntry::ExportData)),
+             static_cast<QObject*>(window.toolbarButton(ToolbarButton::Export)) }) {
+        QCOMPARE(window.gate().allows(entry, CommandGate::Game), withGame);
         QCOMPARE(window.gate().open(entry), withGame);
     }
 }
@@ -94,15 +94,15 @@ void ExportHandoverTest::handOverThenExport()
     edited.path = gp2 + QStringLiteral("/tracks/sample01.dat");
     edited.name = QStringLiteral("Edited");
     edited.laps = QStringLiteral("33");
-    window.fraData()->setSlotData(edited);
-    MiscSettings misc = window.fraMisc()->settings();
+    window.trackDataPage()->setSlotData(edited);
+    MiscSettings misc = window.miscSettingsPage()->settings();
     misc.year = 2005;
-    window.fraMisc()->setSettings(misc);
+    window.miscSettingsPage()->setSettings(misc);
 
     if (fromToolbar)
-        window.toolbarButton(QStringLiteral("Export"))->trigger();
+        window.toolbarButton(ToolbarButton::Export)->trigger();
     else
-        window.menuEntry(QStringLiteral("mnuExport"))->trigger();
+        window.menuEntry(MenuEntry::ExportData)->trigger();
 
     QCOMPARE(workingValue(window, "Track 2", "Name"), QStringLiteral("Edited"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2005"));
@@ -126,20 +126,20 @@ void ExportHandoverTest::newUnloadsTheDialog()
     AppFixture app;
     app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
     MainWindow& window = app.start();
-    window.menuEntry(QStringLiteral("mnuExport"))->trigger();
+    window.menuEntry(MenuEntry::ExportData)->trigger();
     ExportDialog* first = exportDialog(window);
     QVERIFY(first != nullptr);
     first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->setChecked(true);
     first->hide();
 
     // Shown again within the same season: the same boxes.
-    window.menuEntry(QStringLiteral("mnuExport"))->trigger();
+    window.menuEntry(MenuEntry::ExportData)->trigger();
     QCOMPARE(exportDialog(window), first);
     QVERIFY(first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
 
-    window.menuEntry(QStringLiteral("mnuNew"))->trigger();
+    window.menuEntry(MenuEntry::New)->trigger();
     QVERIFY(exportDialog(window) == nullptr);
-    window.menuEntry(QStringLiteral("mnuExport"))->trigger();
+    window.menuEntry(MenuEntry::ExportData)->trigger();
     QVERIFY(exportDialog(window) != nullptr);
     QVERIFY(!exportDialog(window)->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
 }

@@ -59,8 +59,8 @@ void FileManagerWindowTest::startListsTheTrackPath()
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
     MainWindow& window = app.start();
     FileManagerPane* pane = window.fileManagerPane();
-    QCOMPARE(pane->parentWidget(), window.fraFileManager());
-    QCOMPARE(window.state().CurrentDir, tracks);
+    QCOMPARE(pane->parentWidget(), window.fileManagerFrame());
+    QCOMPARE(window.state().currentDir, tracks);
     QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat", "t02.dat" }));
     QCOMPARE(pane->lblMyPath()->text(), tracks);
     QVERIFY(tracks.startsWith(pane->Drive1()->currentData().toString()));
@@ -79,11 +79,11 @@ void FileManagerWindowTest::storedViewAndViewButtons()
 
     pane->toolbarButton(QStringLiteral("Large"))->trigger();
     QCOMPARE(pane->lstFile()->view(), 5);
-    QVERIFY(window.menuEntry(QStringLiteral("mnuView_5"))->isChecked());
-    QVERIFY(!window.menuEntry(QStringLiteral("mnuView_4"))->isChecked());
+    QVERIFY(window.menuEntry(MenuEntry::LargeIconsView)->isChecked());
+    QVERIFY(!window.menuEntry(MenuEntry::DetailsView)->isChecked());
     QCOMPARE(app.setting(QStringLiteral("ToolBar")).toInt(), 5);
 
-    window.menuEntry(QStringLiteral("mnuView_3"))->trigger();
+    window.menuEntry(MenuEntry::ListView)->trigger();
     QCOMPARE(pane->lstFile()->view(), 3);
     QVERIFY(pane->toolbarButton(QStringLiteral("List"))->isChecked());
     QVERIFY(!pane->toolbarButton(QStringLiteral("Large"))->isChecked());
@@ -96,12 +96,12 @@ void FileManagerWindowTest::home()
     FileManagerPane* pane = window.fileManagerPane();
     const QString tracks = trackFolder(app, QStringLiteral("home"), 1);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    window.state().CurrentDir = QStringLiteral("/");
+    window.state().currentDir = QStringLiteral("/");
     pane->UpOneLevel();
     QVERIFY(!pane->toolbarButton(QStringLiteral("Up"))->isEnabled());
 
-    window.toolbarButton(QStringLiteral("Home"))->trigger();
-    QCOMPARE(window.state().CurrentDir, tracks);
+    window.toolbarButton(ToolbarButton::Home)->trigger();
+    QCOMPARE(window.state().currentDir, tracks);
     QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat" }));
     QVERIFY(pane->toolbarButton(QStringLiteral("Up"))->isEnabled());
 }
@@ -112,11 +112,11 @@ void FileManagerWindowTest::defaultTrackPath()
     MainWindow& window = app.start();
     const QString tracks = trackFolder(app, QStringLiteral("chosen"), 1);
     app.dialogs.folderAnswers << tracks.chopped(1);
-    window.menuEntry(QStringLiteral("mnuEdit_1"))->trigger();
+    window.menuEntry(MenuEntry::TrackPath)->trigger();
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), tracks);
-    QCOMPARE(window.state().CurrentDir, tracks);
+    QCOMPARE(window.state().currentDir, tracks);
     QCOMPARE(rows(window.fileManagerPane()), (QStringList { "sub", "t01.dat" }));
-    QVERIFY(!window.state().SuppressDriveListing);
+    QVERIFY(!window.state().suppressDriveListing);
 }
 
 void FileManagerWindowTest::trackCommandsFollowTheSelection()
@@ -128,13 +128,12 @@ void FileManagerWindowTest::trackCommandsFollowTheSelection()
     MainWindow& window = app.start();
     FileManagerPane* pane = window.fileManagerPane();
     const CommandGate& gate = window.gate();
-    const QList<QObject*> entries { window.menuEntry(QStringLiteral("mnuJamCheck2")),
-        window.menuEntry(QStringLiteral("mnuTrackSettings")), window.menuEntry(QStringLiteral("mnuBackup")),
-        window.menuEntry(QStringLiteral("mnuToolUninstall")),
+    const QList<QObject*> entries { window.menuEntry(MenuEntry::JamCheck), window.menuEntry(MenuEntry::CCSettings),
+        window.menuEntry(MenuEntry::Backup), window.menuEntry(MenuEntry::Uninstall),
         window.findChild<QMenu*>(QStringLiteral("mnuPCS"))->menuAction(),
         window.findChild<QMenu*>(QStringLiteral("mnuSetup"))->menuAction(),
-        window.toolbarButton(QStringLiteral("JamCheck")), window.toolbarButton(QStringLiteral("Setup")),
-        window.toolbarButton(QStringLiteral("Backup")) };
+        window.toolbarButton(ToolbarButton::JamCheck), window.toolbarButton(ToolbarButton::Setup),
+        window.toolbarButton(ToolbarButton::Backup) };
     const auto allowed = [&](bool expected) {
         for (QObject* entry : entries) {
             if (gate.allows(entry, CommandGate::Selection) != expected)
@@ -153,11 +152,11 @@ void FileManagerWindowTest::trackCommandsFollowTheSelection()
     QVERIFY(allowed(false));
 
     // The Track Data page works on its slot; the file list's selection does not close its tools there.
-    window.tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
+    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
     for (int i = 0; i < 3; ++i)
         QVERIFY(gate.allows(entries.at(i), CommandGate::Selection));
     QVERIFY(!gate.allows(entries.at(3), CommandGate::Selection));
-    window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
+    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
     QVERIFY(allowed(false));
 }
 
@@ -176,7 +175,7 @@ void FileManagerWindowTest::randomSeasonNeedsSixteenTracks()
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
     MainWindow& window = app.start();
-    QAction* random = window.menuEntry(QStringLiteral("mnuRand"));
+    QAction* random = window.menuEntry(MenuEntry::RandomSeason);
     QCOMPARE(window.gate().allows(random, CommandGate::Selection), allowed);
     QCOMPARE(random->isEnabled(), allowed);
 }
@@ -188,12 +187,12 @@ void FileManagerWindowTest::popupCommands()
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
     MainWindow& window = app.start();
     FileManagerPane* pane = window.fileManagerPane();
-    for (const char* name : { "mnuOpenFile", "mnuRename", "mnuDeleteFile" })
-        QVERIFY(window.gate().allows(window.menuEntry(QString::fromLatin1(name)), CommandGate::Connected));
-    QVERIFY(window.menuEntry(QStringLiteral("mnuRename"))->isEnabled());
+    for (MenuEntry entry : { MenuEntry::Rename, MenuEntry::DeleteFile })
+        QVERIFY(window.gate().open(window.menuEntry(entry)));
+    QVERIFY(window.menuEntry(MenuEntry::Rename)->isEnabled());
 
     select(pane, QStringLiteral("t02.dat"));
-    window.menuEntry(QStringLiteral("mnuDeleteFile"))->trigger();
+    window.menuEntry(MenuEntry::DeleteFile)->trigger();
     QCOMPARE(app.messages.texts(), QStringList { "Are you sure you want to delete this file?" });
     QVERIFY(!QFile::exists(tracks + QStringLiteral("t02.dat")));
     QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat" }));

@@ -95,14 +95,14 @@ void GameImportTest::commandsNeedTheGame()
     QFETCH(bool, withGame);
     AppFixture app;
     MainWindow& window = withGame ? startWithGame(app, writeGame(app)) : app.start();
-    const QList<QObject*> entries { window.menuEntry(QStringLiteral("mnuImport")),
-        window.toolbarButton(QStringLiteral("Import")), window.fraMisc()->exportButton(),
-        window.fraMisc()->importButton() };
+    const QList<QObject*> entries { window.menuEntry(MenuEntry::ImportData),
+        window.toolbarButton(ToolbarButton::Import), window.miscSettingsPage()->exportButton(),
+        window.miscSettingsPage()->importButton() };
     for (QObject* entry : entries) {
-        QVERIFY2(window.gate().allows(entry, CommandGate::Connected), qPrintable(entry->objectName()));
+        QVERIFY2(window.gate().allows(entry, CommandGate::Game) == withGame, qPrintable(entry->objectName()));
         QCOMPARE(window.gate().open(entry), withGame);
     }
-    QVERIFY(window.fraMisc()->defaultButton()->isEnabled());
+    QVERIFY(window.miscSettingsPage()->defaultButton()->isEnabled());
 }
 
 void GameImportTest::handOverThenImport_data()
@@ -127,16 +127,16 @@ void GameImportTest::handOverThenImport()
     window.state().document.currentSlot = 2;
     SlotData edited;
     edited.name = QStringLiteral("Edited");
-    window.fraData()->setSlotData(edited);
-    MiscSettings misc = window.fraMisc()->settings();
+    window.trackDataPage()->setSlotData(edited);
+    MiscSettings misc = window.miscSettingsPage()->settings();
     misc.year = 2005;
     misc.aids = QString(35, QLatin1Char('0'));
-    window.fraMisc()->setSettings(misc);
+    window.miscSettingsPage()->setSettings(misc);
 
     if (fromToolbar)
-        window.toolbarButton(QStringLiteral("Import"))->trigger();
+        window.toolbarButton(ToolbarButton::Import)->trigger();
     else
-        window.menuEntry(QStringLiteral("mnuImport"))->trigger();
+        window.menuEntry(MenuEntry::ImportData)->trigger();
 
     QCOMPARE(workingValue(window, "Track 2", "Name"), QStringLiteral("Edited"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2005"));
@@ -152,19 +152,19 @@ void GameImportTest::handOverThenImport()
     QVERIFY(app.messages.shown.isEmpty());
     QVERIFY(!dialog->isVisible());
     // The tree, the slot on screen and the Misc page show the working copy.
-    QCOMPARE(window.TreeView1()->slotNode(1)->text(0), QStringLiteral("1. Autodromo Jose Carlos Pace"));
-    QCOMPARE(window.fraData()->slotData().name, QStringLiteral("Tanaka International Aida"));
+    QCOMPARE(window.seasonTree()->slotNode(1)->text(0), QStringLiteral("1. Autodromo Jose Carlos Pace"));
+    QCOMPARE(window.trackDataPage()->slotData().name, QStringLiteral("Tanaka International Aida"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("1994"));
-    QCOMPARE(window.fraMisc()->settings().year, 1994);
-    QCOMPARE(window.fraMisc()->aidsString(), defaultAidsString());
-    QCOMPARE(window.fraMisc()->findChild<QScrollBar*>(QStringLiteral("hscWeight"))->value(), 1135);
+    QCOMPARE(window.miscSettingsPage()->settings().year, 1994);
+    QCOMPARE(window.miscSettingsPage()->aidsString(), defaultAidsString());
+    QCOMPARE(window.miscSettingsPage()->findChild<QScrollBar*>(QStringLiteral("hscWeight"))->value(), 1135);
     QCOMPARE(window.state().document.slotOccupied[15], true);
     QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
     QCOMPARE(window.windowTitle(), title);
 
     // The imported season is no longer the document: Save asks for a name and leaves it alone.
     const QByteArray document = readFileBytes(named);
-    window.menuEntry(QStringLiteral("mnuSave"))->trigger();
+    window.menuEntry(MenuEntry::Save)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(readFileBytes(named), document);
 }
@@ -173,21 +173,21 @@ void GameImportTest::newUnloadsTheDialog()
 {
     AppFixture app;
     MainWindow& window = startWithGame(app, writeGame(app));
-    window.menuEntry(QStringLiteral("mnuImport"))->trigger();
+    window.menuEntry(MenuEntry::ImportData)->trigger();
     ImportDialog* first = importDialog(window);
     QVERIFY(first != nullptr);
     QTest::mouseClick(first->findChild<QCheckBox*>(QStringLiteral("chkWare")), Qt::LeftButton);
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
 
     // Shown again within the same season: the same boxes.
-    window.menuEntry(QStringLiteral("mnuImport"))->trigger();
+    window.menuEntry(MenuEntry::ImportData)->trigger();
     QCOMPARE(importDialog(window), first);
     QVERIFY(!first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
     first->reject();
 
-    window.menuEntry(QStringLiteral("mnuNew"))->trigger();
+    window.menuEntry(MenuEntry::New)->trigger();
     QVERIFY(importDialog(window) == nullptr);
-    window.menuEntry(QStringLiteral("mnuImport"))->trigger();
+    window.menuEntry(MenuEntry::ImportData)->trigger();
     QVERIFY(importDialog(window) != nullptr);
     QVERIFY(importDialog(window)->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
 }
@@ -220,12 +220,12 @@ void GameImportTest::defaultThenExportWritesTheGameDefaults()
     odd.useTeamPower = true;
     odd.ccFuel = ccFuel;
     odd.aids = QString(35, QLatin1Char('0'));
-    window.fraMisc()->setSettings(odd);
+    window.miscSettingsPage()->setSettings(odd);
     window.SaveMiscData();
 
     QTest::mouseClick(button(window, "cmdDefaultSettings"), Qt::LeftButton);
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2050")); // stored with the next save only
-    QCOMPARE(window.fraMisc()->settings().ccFuel, ccFuel);
+    QCOMPARE(window.miscSettingsPage()->settings().ccFuel, ccFuel);
     QTest::mouseClick(button(window, "cmdExportSettings"), Qt::LeftButton);
     QVERIFY(app.messages.shown.isEmpty());
 
@@ -261,18 +261,18 @@ void GameImportTest::importStoresWhatTheControlsCannotShow()
     writeBytesAt(game.sample.gp2Exe, GP2Info::SaveLapTime2(), QByteArray("\x90\x90"));
     writeBytesAt(game.sample.stateFile, kQuickRaceOffset, QByteArray(1, '\x21'));
     MainWindow& window = startWithGame(app, game);
-    MiscSettings misc = window.fraMisc()->settings();
+    MiscSettings misc = window.miscSettingsPage()->settings();
     misc.weight = 2000;
-    window.fraMisc()->setSettings(misc);
+    window.miscSettingsPage()->setSettings(misc);
 
     QTest::mouseClick(button(window, "cmdImportSettings"), Qt::LeftButton);
 
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(workingValue(window, "Player", "Weight"), QStringLiteral("300"));
-    QCOMPARE(window.fraMisc()->findChild<QScrollBar*>(QStringLiteral("hscWeight"))->value(), 2000);
-    QVERIFY(window.fraMisc()->findChild<QCheckBox*>(QStringLiteral("chkSave"))->isChecked());
-    QCOMPARE(window.fraMisc()->findChild<QScrollBar*>(QStringLiteral("hscQRace"))->value(), 33);
-    QCOMPARE(window.fraMisc()->findChild<QScrollBar*>(QStringLiteral("hscPRPower"))->value(), 740);
+    QCOMPARE(window.miscSettingsPage()->findChild<QScrollBar*>(QStringLiteral("hscWeight"))->value(), 2000);
+    QVERIFY(window.miscSettingsPage()->findChild<QCheckBox*>(QStringLiteral("chkSave"))->isChecked());
+    QCOMPARE(window.miscSettingsPage()->findChild<QScrollBar*>(QStringLiteral("hscQRace"))->value(), 33);
+    QCOMPARE(window.miscSettingsPage()->findChild<QScrollBar*>(QStringLiteral("hscPRPower"))->value(), 740);
 }
 
 void GameImportTest::unknownEditionTransferSaysSo()
@@ -283,9 +283,9 @@ void GameImportTest::unknownEditionTransferSaysSo()
     writeBytesAt(game.sample.gp2Exe, QFileInfo(game.sample.gp2Exe).size(), QByteArray(1, '\0'));
     window.state().game.exeVersion = 0; // as a detection of the changed file left it
     const QByteArray exe = readFileBytes(game.sample.gp2Exe);
-    MiscSettings misc = window.fraMisc()->settings();
+    MiscSettings misc = window.miscSettingsPage()->settings();
     misc.quick = 64;
-    window.fraMisc()->setSettings(misc);
+    window.miscSettingsPage()->setSettings(misc);
 
     QTest::mouseClick(button(window, "cmdExportSettings"), Qt::LeftButton);
 

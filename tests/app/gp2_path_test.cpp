@@ -28,7 +28,7 @@ namespace {
 
 QString writeGame(const AppFixture& app, const QString& name, int edition = 2)
 {
-    const QString dir = app.scratch(name);
+    QString dir = app.scratch(name);
     SampleInstallationOptions options;
     options.edition = edition;
     options.withStateFile = false;
@@ -40,11 +40,12 @@ QString writeGame(const AppFixture& app, const QString& name, int edition = 2)
 QList<bool> gameCommandsAllowed(MainWindow& window)
 {
     QList<QObject*> entries;
-    for (const char* key : { "Import", "Export", "JamCheck" })
-        entries << window.toolbarButton(QString::fromLatin1(key));
-    for (const char* name : { "mnuImport", "mnuExport", "mnuJamCheck", "mnuJamCheck2" })
-        entries << window.menuEntry(QString::fromLatin1(name));
-    entries << window.fraMisc()->exportButton() << window.fraMisc()->importButton();
+    for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck })
+        entries << window.toolbarButton(button);
+    for (MenuEntry entry :
+        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
+        entries << window.menuEntry(entry);
+    entries << window.miscSettingsPage()->exportButton() << window.miscSettingsPage()->importButton();
     QList<bool> allowed;
     for (QObject* entry : entries)
         allowed << window.gate().allows(entry, CommandGate::Game);
@@ -58,7 +59,7 @@ QList<bool> all(bool value)
 
 void chooseGp2Path(MainWindow& window)
 {
-    QAction* entry = window.menuEntry(QStringLiteral("mnuEdit_0"));
+    QAction* entry = window.menuEntry(MenuEntry::GamePath);
     QVERIFY(entry->isEnabled());
     entry->trigger();
 }
@@ -71,11 +72,11 @@ void Gp2PathTest::cancelKeepsTheDirectory()
     const QString game = writeGame(app, QStringLiteral("game"));
     app.storeSetting(QStringLiteral("Gp2Path"), game);
     MainWindow& window = app.start();
-    QCOMPARE(window.state().Gp2Dir, game);
+    QCOMPARE(window.state().gp2Dir, game);
 
     chooseGp2Path(window);
     QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Gp2 Location") });
-    QCOMPARE(window.state().Gp2Dir, game);
+    QCOMPARE(window.state().gp2Dir, game);
     QCOMPARE(window.state().game.exeVersion, 2);
     QCOMPARE(app.setting(QStringLiteral("Gp2Path")), game);
     QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory: ") + game);
@@ -99,7 +100,7 @@ void Gp2PathTest::folderWithoutGp2ExeAsksAgain()
     QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Critical);
     QCOMPARE(app.messages.shown.first().buttons, Messages::Buttons::RetryCancel);
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
-    QCOMPARE(window.state().Gp2Dir, QString());
+    QCOMPARE(window.state().gp2Dir, QString());
     QCOMPARE(app.setting(QStringLiteral("Gp2Path")), QString());
     QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory:"));
     QCOMPARE(gameCommandsAllowed(window), all(false));
@@ -130,7 +131,7 @@ void Gp2PathTest::goodFolderOpensTheGameCommands()
 
     chooseGp2Path(window);
     QCOMPARE(app.messages.texts(), QStringList { QStringLiteral("Gp2.exe not found!") });
-    QCOMPARE(window.state().Gp2Dir, game);
+    QCOMPARE(window.state().gp2Dir, game);
     QCOMPARE(window.state().game.exeVersion, edition);
     QCOMPARE(app.setting(QStringLiteral("Gp2Path")), game);
     QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory: ") + game);
@@ -158,7 +159,7 @@ void Gp2PathTest::unknownSizeIsReported()
     QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
     QCOMPARE(window.state().game.exeVersion, 0);
     // The folder holds a gp2.exe, so it is taken; the edition panel stays as it was.
-    QCOMPARE(window.state().Gp2Dir, odd);
+    QCOMPARE(window.state().gp2Dir, odd);
     QCOMPARE(app.setting(QStringLiteral("Gp2Path")), odd);
     QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
 }
@@ -171,7 +172,7 @@ void Gp2PathTest::startUpAsksWhenNoneIsStored()
     MainWindow& window = app.start();
 
     QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Gp2 Location") });
-    QCOMPARE(window.state().Gp2Dir, game);
+    QCOMPARE(window.state().gp2Dir, game);
     QCOMPARE(app.setting(QStringLiteral("Gp2Path")), game);
     QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
     QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory: ") + game);

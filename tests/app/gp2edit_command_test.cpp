@@ -28,15 +28,14 @@ void Gp2EditCommandTest::entries()
     QFETCH(bool, toolbar);
     AppFixture app;
     MainWindow& window = app.start();
-    QAction* entry
-        = toolbar ? window.toolbarButton(QStringLiteral("Gp2Edit")) : window.menuEntry(QStringLiteral("mnuGp2Edit"));
+    QAction* entry = toolbar ? window.toolbarButton(ToolbarButton::Gp2Edit) : window.menuEntry(MenuEntry::Gp2Edit);
     QVERIFY(entry->isEnabled()); // no game directory is needed
     app.messages.shown.clear();
     app.dialogs.requests.clear();
 
-    MiscSettings settings = window.fraMisc()->settings();
+    MiscSettings settings = window.miscSettingsPage()->settings();
     settings.year = 2003;
-    window.fraMisc()->setSettings(settings);
+    window.miscSettingsPage()->setSettings(settings);
     entry->trigger(); // the file dialog is cancelled
 
     QCOMPARE(app.dialogs.requests.size(), 1);

@@ -68,14 +68,14 @@ QStringList rows(const JamCheckDialog* dialog)
 
 QList<QObject*> jamCheckEntries(MainWindow& window)
 {
-    return { window.menuEntry(QStringLiteral("mnuJamCheck")), window.menuEntry(QStringLiteral("mnuJamCheck2")),
-        window.toolbarButton(QStringLiteral("JamCheck")), window.fraData()->jamCheckButton() };
+    return { window.menuEntry(MenuEntry::PopupJamCheck), window.menuEntry(MenuEntry::JamCheck),
+        window.toolbarButton(ToolbarButton::JamCheck), window.trackDataPage()->jamCheckButton() };
 }
 
 // Shows slot 1 on the Track Data page, as a click on its node does.
 void showSlot(MainWindow& window, int slot)
 {
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     tree->expandAll();
     QTreeWidgetItem* item = tree->node(QStringLiteral("t%1").arg(slot + 10));
     QVERIFY(item != nullptr);
@@ -83,7 +83,7 @@ void showSlot(MainWindow& window, int slot)
     const QRect rect = tree->visualItemRect(item);
     QTest::mouseClick(
         tree->viewport(), Qt::LeftButton, Qt::NoModifier, { qMax(rect.left(), 0) + 8, rect.center().y() });
-    QCOMPARE(window.tabMain()->currentIndex(), int(MainWindow::TrackDataPageIndex));
+    QCOMPARE(window.pageTabs()->currentIndex(), int(MainWindow::TrackDataTab));
 }
 
 } // namespace
@@ -115,11 +115,12 @@ void JamCheckWindowTest::entriesNeedTheGameDirectory()
     MainWindow& window = app.start();
     for (QObject* entry : jamCheckEntries(window)) {
         QVERIFY(entry != nullptr);
-        QVERIFY2(window.gate().allows(entry, CommandGate::Connected), qPrintable(entry->objectName()));
+        // The File Manager page is shown: only the game directory decides.
+        QVERIFY2(window.gate().allows(entry, CommandGate::Page), qPrintable(entry->objectName()));
         QCOMPARE(window.gate().allows(entry, CommandGate::Game), withGame);
     }
     // The pop-up's entry is only for tracks, so only the game decides it.
-    QCOMPARE(window.menuEntry(QStringLiteral("mnuJamCheck"))->isEnabled(), withGame);
+    QCOMPARE(window.menuEntry(MenuEntry::PopupJamCheck)->isEnabled(), withGame);
 }
 
 void JamCheckWindowTest::fileManagerEntriesCheckTheSelectedTrack_data()
@@ -139,7 +140,7 @@ void JamCheckWindowTest::fileManagerEntriesCheckTheSelectedTrack()
     const Setup setup = prepare(app);
     MainWindow& window = app.start();
     select(window.fileManagerPane(), QStringLiteral("t.dat"));
-    QAction* action = toolbar ? window.toolbarButton(entry) : window.menuEntry(entry);
+    QAction* action = toolbar ? window.toolbarButton(ToolbarButton::JamCheck) : namedEntry(window, entry);
     QVERIFY(action->isEnabled());
     action->trigger();
 
@@ -166,7 +167,7 @@ void JamCheckWindowTest::trackDataButtonChecksTheSlotsTrack()
     select(window.fileManagerPane(), QStringLiteral("t.dat"));
     window.fileManagerPane()->Open();
     showSlot(window, 1);
-    QPushButton* button = window.fraData()->jamCheckButton();
+    QPushButton* button = window.trackDataPage()->jamCheckButton();
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
 
@@ -189,9 +190,9 @@ void JamCheckWindowTest::noTrackNoDialog()
     showSlot(window, 2);
     QCOMPARE(OpenJamCheck(window), nullptr);
     // A page that is about no track.
-    window.tabMain()->setCurrentIndex(MainWindow::MiscPage);
+    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
     QCOMPARE(OpenJamCheck(window), nullptr);
-    QVERIFY(!window.menuEntry(QStringLiteral("mnuJamCheck2"))->isEnabled());
+    QVERIFY(!window.menuEntry(MenuEntry::JamCheck)->isEnabled());
     QCOMPARE(shownDialog(window), nullptr);
     QVERIFY(app.messages.shown.isEmpty());
 }
@@ -202,7 +203,7 @@ void JamCheckWindowTest::unreadableJamListIsReported()
     prepare(app);
     MainWindow& window = app.start();
     select(window.fileManagerPane(), QStringLiteral("nolist.dat"));
-    window.menuEntry(QStringLiteral("mnuJamCheck"))->trigger();
+    window.menuEntry(MenuEntry::PopupJamCheck)->trigger();
     QCOMPARE(shownDialog(window), nullptr);
     const QStringList boxes = errorBoxes(app.messages);
     QCOMPARE(boxes.size(), 1);

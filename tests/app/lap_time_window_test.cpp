@@ -37,7 +37,7 @@ QString slotValue(MainWindow& window, int slot, const char* name)
 
 QLineEdit* box(MainWindow& window, const char* name)
 {
-    return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
+    return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
 }
 
 SlotData slotWith(const QString& tag)
@@ -76,12 +76,12 @@ MainWindow& startWithSeason(AppFixture& app, const QStringList& store = {})
 
 LapTimePage* page(MainWindow& window)
 {
-    return window.fraLapTime()->findChild<LapTimePage*>();
+    return window.lapTimePage();
 }
 
 void selectNode(MainWindow& window, const QString& nodeKey)
 {
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QTreeWidgetItem* item = nodeKey.isEmpty() ? tree->root() : tree->node(nodeKey);
     tree->selectNode(item);
     Q_EMIT tree->nodeClicked(item);
@@ -90,7 +90,7 @@ void selectNode(MainWindow& window, const QString& nodeKey)
 // Drag enter, move and drop of row `position` of the lap time list on a node ("" below the nodes).
 void dropRow(MainWindow& window, int position, const QString& nodeKey)
 {
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     tree->expandAll();
     QPoint at(5, tree->viewport()->height() - 3);
     if (!nodeKey.isEmpty()) {
@@ -112,7 +112,7 @@ void dropRow(MainWindow& window, int position, const QString& nodeKey)
 
 void showLapTimes(MainWindow& window)
 {
-    window.tabMain()->setCurrentIndex(MainWindow::LapTimePage);
+    window.pageTabs()->setCurrentIndex(MainWindow::LapTimeTab);
 }
 
 QStringList recordKeys(MainWindow& window, int slot)
@@ -154,16 +154,17 @@ void LapTimeWindowTest::pageListedAtStartUp()
     MainWindow& window = startWithSeason(app, kStore);
     LapTimePage* p = page(window);
     QVERIFY(p);
+    QVERIFY(window.lapTimeFrame()->isAncestorOf(p));
     QCOMPARE(p->lstTime()->model()->rowCount(), 3);
     QCOMPARE(
         p->lstTime()->model()->index(2, LapTimeListModel::DriverColumn).data().toString(), QStringLiteral("Fast Guy"));
     for (const char* name : { "txtQTime", "txtRTime", "txtQDate", "txtRDate" })
         QVERIFY2(hasEntryMask(box(window, name)), name);
-    for (const char* name : { "mnuExpRec", "mnuImpRec" })
-        QVERIFY2(window.menuEntry(QLatin1String(name))->isEnabled(), name);
+    for (MenuEntry entry : { MenuEntry::ExportLapTimes, MenuEntry::ImportLapTimes })
+        QVERIFY2(window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));
     // Enabled in themselves; the page is disabled while no slot is shown.
-    QVERIFY(window.fraData()->saveQualButton()->isEnabledTo(window.fraData()));
-    QVERIFY(window.fraData()->saveRaceButton()->isEnabledTo(window.fraData()));
+    QVERIFY(window.trackDataPage()->saveQualButton()->isEnabledTo(window.trackDataPage()));
+    QVERIFY(window.trackDataPage()->saveRaceButton()->isEnabledTo(window.trackDataPage()));
 }
 
 namespace {
@@ -219,7 +220,7 @@ void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot()
 
     QCOMPARE(recordKeys(window, 3), slot3);
     QCOMPARE(window.state().document.currentSlot, before);
-    QCOMPARE(window.TreeView1()->dropHighlight(), nullptr);
+    QCOMPARE(window.seasonTree()->dropHighlight(), nullptr);
     QVERIFY(app.messages.shown.isEmpty());
     if (before == 1) {
         QCOMPARE(recordKeys(window, 1), replaced(kSlotA, 3, { "Edited" }));
@@ -265,7 +266,7 @@ void LapTimeWindowTest::dropOutsideAnyNode()
     selectNode(window, QStringLiteral("t11"));
     showLapTimes(window);
     if (target.isEmpty())
-        window.TreeView1()->collapseAll(); // room below the root
+        window.seasonTree()->collapseAll(); // room below the root
     dropRow(window, 1, target);
 
     QCOMPARE(app.messages.texts(), QStringList({ kNotHere }));
@@ -280,11 +281,11 @@ void LapTimeWindowTest::dropOnAnotherPageDoesNothing()
     AppFixture app;
     MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
-    QCOMPARE(window.tabMain()->currentIndex(), int(MainWindow::TrackDataPageIndex));
+    QCOMPARE(window.pageTabs()->currentIndex(), int(MainWindow::TrackDataTab));
     dropRow(window, 1, QStringLiteral("t13"));
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(recordKeys(window, 3), kSlotC);
-    QCOMPARE(window.TreeView1()->dropHighlight(), nullptr);
+    QCOMPARE(window.seasonTree()->dropHighlight(), nullptr);
 }
 
 void LapTimeWindowTest::dropOfAVanishedRecordShowsTheErrorBox()
@@ -321,7 +322,7 @@ void LapTimeWindowTest::saveButtons()
     AppFixture app;
     MainWindow& window = startWithSeason(app);
     selectNode(window, QStringLiteral("t13"));
-    QPushButton* button = qual ? window.fraData()->saveQualButton() : window.fraData()->saveRaceButton();
+    QPushButton* button = qual ? window.trackDataPage()->saveQualButton() : window.trackDataPage()->saveRaceButton();
     QTest::mouseClick(button, Qt::LeftButton);
     const clsLapTime laps;
     QCOMPARE(laps.GetAllRecords(page(window)->storeFile()), QStringList({ line }));
@@ -344,7 +345,7 @@ void LapTimeWindowTest::recExportThenImport()
     box(window, "txtQDriver")->setText(QStringLiteral("Edited Driver")); // written back by the export
 
     app.dialogs.saveAnswers << rec;
-    window.menuEntry(QStringLiteral("mnuExpRec"))->trigger();
+    window.menuEntry(MenuEntry::ExportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Save Record File"));
     QCOMPARE(app.dialogs.requests.first().filters, clsFile::FilterToQtFilters(filter));
@@ -358,7 +359,7 @@ void LapTimeWindowTest::recExportThenImport()
     box(window, "txtRDriver")->setText(QStringLiteral("Old Shown"));
 
     app.dialogs.openAnswers << rec;
-    window.menuEntry(QStringLiteral("mnuImpRec"))->trigger();
+    window.menuEntry(MenuEntry::ImportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 2);
     QCOMPARE(app.dialogs.requests.at(1).title, QStringLiteral("Select a Record File"));
     QCOMPARE(app.dialogs.requests.at(1).filters, clsFile::FilterToQtFilters(filter));
@@ -376,8 +377,8 @@ void LapTimeWindowTest::recCommandsCancelled()
     AppFixture app;
     MainWindow& window = startWithSeason(app);
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
-    window.menuEntry(QStringLiteral("mnuExpRec"))->trigger();
-    window.menuEntry(QStringLiteral("mnuImpRec"))->trigger();
+    window.menuEntry(MenuEntry::ExportLapTimes)->trigger();
+    window.menuEntry(MenuEntry::ImportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 2);
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(readFileBytes(window.state().document.workingCopy()), before);

@@ -9,7 +9,9 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -25,6 +27,9 @@ private Q_SLOTS:
     void toolbar();
     void menuEntries_data();
     void menuEntries();
+    void everyEntryIsBuiltOnce();
+    void entriesByName_data();
+    void entriesByName();
     void laterCommandsDisabled();
     void helpShowsContents();
     void webEntryFollowsSetting_data();
@@ -40,10 +45,10 @@ void MainWindowTest::layout()
     QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
     QCOMPARE(window.size(), QSize(605, 452));
     QCOMPARE(window.minimumSize(), window.maximumSize());
-    QCOMPARE(window.TreeView1()->objectName(), QStringLiteral("TreeView1"));
-    QCOMPARE(window.TreeView1()->width(), 209);
+    QCOMPARE(window.seasonTree()->objectName(), QStringLiteral("TreeView1"));
+    QCOMPARE(window.seasonTree()->width(), 209);
 
-    QTabWidget* tabs = window.tabMain();
+    QTabWidget* tabs = window.pageTabs();
     const QStringList captions { "File Manager", "Track Data", "Menu Pics", "Misc Settings", "Lap Time Database" };
     const QStringList frames { "fraFileManager", "fraData", "fraTrackPic", "fraMisc", "fraLapTime" };
     QCOMPARE(tabs->count(), 5);
@@ -62,26 +67,40 @@ void MainWindowTest::toolbar()
     MainWindow& window = app.start();
     struct Position {
         int position;
+        ToolbarButton button;
         const char* key;
         const char* toolTip;
     };
-    const Position buttons[]
-        = { { 1, "New", "New" }, { 2, "Open", "Open" }, { 3, "Save", "Save" }, { 5, "Import", "Import data from Gp2" },
-              { 6, "Export", "Export data to Gp2" }, { 8, "Gp2Edit", "Add/Edit Gp2Edit file" },
-              { 10, "JamCheck", "Jam Check" }, { 11, "Setup", "CC Car Settings" }, { 12, "Backup", "Backup a Track" },
-              { 14, "Home", "Goto default track directory" }, { 15, "Down", "Move track down one level" },
-              { 16, "Up", "Move track up one level" }, { 20, "Help", "Help" }, { 22, "Exit", "Exit" } };
-    QCOMPARE(window.Toolbar1()->actions().size(), 23);
+    const Position buttons[] = {
+        { 1, ToolbarButton::New, "New", "New" },
+        { 2, ToolbarButton::Open, "Open", "Open" },
+        { 3, ToolbarButton::Save, "Save", "Save" },
+        { 5, ToolbarButton::Import, "Import", "Import data from Gp2" },
+        { 6, ToolbarButton::Export, "Export", "Export data to Gp2" },
+        { 8, ToolbarButton::Gp2Edit, "Gp2Edit", "Add/Edit Gp2Edit file" },
+        { 10, ToolbarButton::JamCheck, "JamCheck", "Jam Check" },
+        { 11, ToolbarButton::Setup, "Setup", "CC Car Settings" },
+        { 12, ToolbarButton::Backup, "Backup", "Backup a Track" },
+        { 14, ToolbarButton::Home, "Home", "Goto default track directory" },
+        { 15, ToolbarButton::Down, "Down", "Move track down one level" },
+        { 16, ToolbarButton::Up, "Up", "Move track up one level" },
+        { 20, ToolbarButton::Help, "Help", "Help" },
+        { 22, ToolbarButton::Exit, "Exit", "Exit" },
+    };
+    QCOMPARE(window.toolbar()->actions().size(), 23);
     for (int separator : { 4, 7, 9, 13, 17, 19, 21, 23 })
         QVERIFY(window.toolbarPosition(separator)->isSeparator());
     for (const Position& b : buttons) {
         QAction* action = window.toolbarPosition(b.position);
+        QCOMPARE(window.toolbarButton(b.button), action);
         QCOMPARE(action->objectName(), QString::fromLatin1(b.key));
         QCOMPARE(action->data().toString(), QString::fromLatin1(b.key));
         QCOMPARE(action->toolTip(), QString::fromLatin1(b.toolTip));
         QVERIFY(!action->icon().isNull());
     }
+    // Its tool tip names the program it starts.
     QCOMPARE(window.toolbarPosition(18)->objectName(), QStringLiteral("Gp2"));
+    QCOMPARE(window.toolbarButton(ToolbarButton::Gp2), window.toolbarPosition(18));
 }
 
 void MainWindowTest::menuEntries_data()
@@ -89,7 +108,7 @@ void MainWindowTest::menuEntries_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    const auto row = [](const char* name, const char* caption, QKeySequence shortcut = {}) {
+    const auto row = [](const char* name, const char* caption, const QKeySequence& shortcut = {}) {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << shortcut;
     };
     row("mnuNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -135,10 +154,119 @@ void MainWindowTest::menuEntries()
     QFETCH(QKeySequence, shortcut);
     AppFixture app;
     MainWindow& window = app.build();
-    QAction* entry = window.menuEntry(name);
+    QAction* entry = namedEntry(window, name);
     QVERIFY(entry != nullptr);
     QCOMPARE(entry->text(), caption);
     QCOMPARE(entry->shortcut(), shortcut);
+}
+
+// The name an entry is known by: its own, or its submenu's for a submenu.
+QString nameOf(const QAction* entry)
+{
+    return entry->menu() != nullptr ? entry->menu()->objectName() : entry->objectName();
+}
+
+void MainWindowTest::everyEntryIsBuiltOnce()
+{
+    AppFixture app;
+    MainWindow& window = app.build();
+    QSet<QAction*> entries;
+    QSet<QString> names;
+    for (int i = 0; i < kMenuEntryCount; ++i) {
+        QAction* entry = window.menuEntry(static_cast<MenuEntry>(i));
+        QVERIFY2(entry != nullptr, qPrintable(QString::number(i)));
+        QVERIFY2(!entry->associatedObjects().isEmpty(), qPrintable(nameOf(entry))); // it stands in a menu
+        QVERIFY2(!nameOf(entry).isEmpty(), qPrintable(QString::number(i)));
+        entries.insert(entry);
+        names.insert(nameOf(entry));
+    }
+    QCOMPARE(entries.size(), kMenuEntryCount);
+    QCOMPARE(names.size(), kMenuEntryCount);
+    for (int i = 0; i < kToolbarButtonCount; ++i) {
+        QAction* button = window.toolbarButton(static_cast<ToolbarButton>(i));
+        QVERIFY2(button != nullptr, qPrintable(QString::number(i)));
+        QVERIFY(window.toolbar()->actions().contains(button));
+    }
+}
+
+// Every entry the program reaches, by the name the help and the tests know it by.
+void MainWindowTest::entriesByName_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("name");
+    const std::pair<MenuEntry, const char*> rows[] = {
+        { MenuEntry::New, "mnuNew" },
+        { MenuEntry::Open, "mnuOpen" },
+        { MenuEntry::Save, "mnuSave" },
+        { MenuEntry::SaveAs, "mnuSaveas" },
+        { MenuEntry::ImportData, "mnuImport" },
+        { MenuEntry::ImportLapTimes, "mnuImpRec" },
+        { MenuEntry::ExportData, "mnuExport" },
+        { MenuEntry::ExportLapTimes, "mnuExpRec" },
+        { MenuEntry::RecentSeparator, "mnuSep3" },
+        { MenuEntry::Recent1, "mnuShortOpen_1" },
+        { MenuEntry::Recent2, "mnuShortOpen_2" },
+        { MenuEntry::Recent3, "mnuShortOpen_3" },
+        { MenuEntry::Exit, "mnuExit" },
+        { MenuEntry::GamePath, "mnuEdit_0" },
+        { MenuEntry::TrackPath, "mnuEdit_1" },
+        { MenuEntry::TrackEditorPath, "mnuEdit_2" },
+        { MenuEntry::RunGp2Program, "mnuEdit_4" },
+        { MenuEntry::ListView, "mnuView_3" },
+        { MenuEntry::DetailsView, "mnuView_4" },
+        { MenuEntry::LargeIconsView, "mnuView_5" },
+        { MenuEntry::FlatToolbar, "mnuView_7" },
+        { MenuEntry::RandomSeason, "mnuRand" },
+        { MenuEntry::PointEditor, "mnuPoint" },
+        { MenuEntry::ResetRecords, "mnuReset" },
+        { MenuEntry::JamCheck, "mnuJamCheck2" },
+        { MenuEntry::CCSettings, "mnuTrackSettings" },
+        { MenuEntry::SetupMenu, "mnuPCS" },
+        { MenuEntry::SetupFromFile, "mnuSetupFile2" },
+        { MenuEntry::NewSetup, "mnuNewSetup2" },
+        { MenuEntry::EditQualSetup, "mnuEditQSetup2" },
+        { MenuEntry::EditRaceSetup, "mnuEditRSetup2" },
+        { MenuEntry::RemoveSetup, "mnuRemove2" },
+        { MenuEntry::Backup, "mnuBackup" },
+        { MenuEntry::Uninstall, "mnuToolUninstall" },
+        { MenuEntry::Gp2Edit, "mnuGp2Edit" },
+        { MenuEntry::Help, "mnuHelp_0" },
+        { MenuEntry::WebSite, "mnuHelp_2" },
+        { MenuEntry::About, "mnuHelp_4" },
+        { MenuEntry::PopupJamCheck, "mnuJamCheck" },
+        { MenuEntry::PopupCCSettings, "mnuCCCarSetup" },
+        { MenuEntry::PopupSetupMenu, "mnuSetup" },
+        { MenuEntry::PopupSetupFromFile, "mnuSetupFile" },
+        { MenuEntry::PopupNewSetup, "mnuNewSetup" },
+        { MenuEntry::PopupEditQualSetup, "mnuEditQSetup" },
+        { MenuEntry::PopupEditRaceSetup, "mnuEditRSetup" },
+        { MenuEntry::PopupRemoveSetup, "mnuRemove" },
+        { MenuEntry::PopupBackup, "mnuPopBackup" },
+        { MenuEntry::PopupUninstall, "mnuUninstall" },
+        { MenuEntry::WriteChecksum, "mnuWriteChecksum" },
+        { MenuEntry::ViewChecksum, "mnuViewChecksum" },
+        { MenuEntry::EditTrack, "mnuOpenFile" },
+        { MenuEntry::Rename, "mnuRename" },
+        { MenuEntry::DeleteFile, "mnuDeleteFile" },
+    };
+    for (const auto& [entry, name] : rows)
+        QTest::newRow(name) << static_cast<int>(entry) << QString::fromLatin1(name);
+}
+
+void MainWindowTest::entriesByName()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, name);
+    AppFixture app;
+    MainWindow& window = app.build();
+    QAction* reached = window.menuEntry(static_cast<MenuEntry>(entry));
+    QCOMPARE(nameOf(reached), name);
+    // The name is the window's only object of that name, so the help and the tests find that entry.
+    const QList<QObject*> named = window.findChildren<QObject*>(name);
+    QCOMPARE(named.size(), 1);
+    QObject* found = named.constFirst();
+    QCOMPARE(
+        reached->menu() != nullptr ? static_cast<QObject*>(reached->menu()) : static_cast<QObject*>(reached), found);
 }
 
 void MainWindowTest::laterCommandsDisabled()
@@ -150,17 +278,20 @@ void MainWindowTest::laterCommandsDisabled()
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
     MainWindow& window = app.start();
     // Nothing is selected in the file list yet and no track editor is configured.
-    for (const char* name : { "mnuTrackSettings", "mnuBackup", "mnuToolUninstall", "mnuCCCarSetup", "mnuOpenFile" })
-        QVERIFY2(!window.menuEntry(QString::fromLatin1(name))->isEnabled(), name);
-    for (const char* key : { "Setup", "Backup", "Up", "Down" })
-        QVERIFY2(!window.toolbarButton(QString::fromLatin1(key))->isEnabled(), key);
-    QVERIFY(window.menuEntry(QStringLiteral("mnuExport"))->isEnabled());
-    QVERIFY(window.toolbarButton(QStringLiteral("Export"))->isEnabled());
-    for (const char* name : { "mnuNew", "mnuOpen", "mnuSave", "mnuSaveas", "mnuExit", "mnuEdit_0", "mnuEdit_1",
-             "mnuEdit_2", "mnuEdit_4", "mnuView_3", "mnuView_7", "mnuHelp_0", "mnuHelp_4" })
-        QVERIFY2(window.menuEntry(QString::fromLatin1(name))->isEnabled(), name);
-    for (const char* key : { "New", "Open", "Save", "Home", "Gp2", "Help", "Exit" })
-        QVERIFY2(window.toolbarButton(QString::fromLatin1(key))->isEnabled(), key);
+    for (MenuEntry entry : { MenuEntry::CCSettings, MenuEntry::Backup, MenuEntry::Uninstall, MenuEntry::PopupCCSettings,
+             MenuEntry::EditTrack })
+        QVERIFY2(!window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));
+    for (ToolbarButton button : { ToolbarButton::Setup, ToolbarButton::Backup, ToolbarButton::Up, ToolbarButton::Down })
+        QVERIFY2(!window.toolbarButton(button)->isEnabled(), qPrintable(window.toolbarButton(button)->objectName()));
+    QVERIFY(window.menuEntry(MenuEntry::ExportData)->isEnabled());
+    QVERIFY(window.toolbarButton(ToolbarButton::Export)->isEnabled());
+    for (MenuEntry entry : { MenuEntry::New, MenuEntry::Open, MenuEntry::Save, MenuEntry::SaveAs, MenuEntry::Exit,
+             MenuEntry::GamePath, MenuEntry::TrackPath, MenuEntry::TrackEditorPath, MenuEntry::RunGp2Program,
+             MenuEntry::ListView, MenuEntry::FlatToolbar, MenuEntry::Help, MenuEntry::About })
+        QVERIFY2(window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));
+    for (ToolbarButton button : { ToolbarButton::New, ToolbarButton::Open, ToolbarButton::Save, ToolbarButton::Home,
+             ToolbarButton::Gp2, ToolbarButton::Help, ToolbarButton::Exit })
+        QVERIFY2(window.toolbarButton(button)->isEnabled(), qPrintable(window.toolbarButton(button)->objectName()));
 }
 
 void MainWindowTest::helpShowsContents()
@@ -169,14 +300,14 @@ void MainWindowTest::helpShowsContents()
     const QString help = app.programDir().file(QStringLiteral("help"));
     writeFileBytes(help + QStringLiteral("/index.html"), "<html><body><h1>Contents</h1></body></html>");
     MainWindow& window = app.start();
-    window.toolbarButton(QStringLiteral("Help"))->trigger();
+    window.toolbarButton(ToolbarButton::Help)->trigger();
     HelpWindow* viewer = window.helpWindow();
     QVERIFY(viewer != nullptr);
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->browser()->source(), QUrl::fromLocalFile(help + QStringLiteral("/index.html")));
     QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("Contents")));
     // The menu entry shows the same window again.
-    window.menuEntry(QStringLiteral("mnuHelp_0"))->trigger();
+    window.menuEntry(MenuEntry::Help)->trigger();
     QCOMPARE(window.findChildren<HelpWindow*>().size(), 1);
 }
 
@@ -197,7 +328,7 @@ void MainWindowTest::webEntryFollowsSetting()
     if (!address.isEmpty())
         app.storeSetting(QStringLiteral("WebSite"), address);
     MainWindow& window = app.start();
-    QCOMPARE(window.menuEntry(QStringLiteral("mnuHelp_2"))->isEnabled(), enabled);
+    QCOMPARE(window.menuEntry(MenuEntry::WebSite)->isEnabled(), enabled);
 }
 
 void MainWindowTest::menuPictures_data()
@@ -223,9 +354,9 @@ void MainWindowTest::menuPictures()
     SlotData slot;
     slot.bPic = big;
     slot.sPic = small;
-    window.fraData()->setSlotData(slot);
+    window.trackDataPage()->setSlotData(slot);
 
-    MenuPicsPage* page = window.fraTrackPic();
+    MenuPicsPage* page = window.menuPicsPage();
     page->tabPic()->setCurrentIndex(1 - tab);
     page->tabPic()->setCurrentIndex(tab);
     QCOMPARE(page->tabPic()->tabText(tab),

@@ -44,32 +44,34 @@ void PageSwitchTest::commandsPerPage()
     AppFixture app;
     MainWindow& window = app.start();
     // Arrive from another page, so that every row is a real change of page.
-    window.tabMain()->setCurrentIndex(page == 2 ? 3 : 2);
-    window.tabMain()->setCurrentIndex(page);
+    window.pageTabs()->setCurrentIndex(page == 2 ? 3 : 2);
+    window.pageTabs()->setCurrentIndex(page);
 
     const CommandGate& gate = window.gate();
-    QCOMPARE(gate.allows(window.menuEntry(QStringLiteral("mnuRand")), CommandGate::Page), fileManagerOnly);
-    QCOMPARE(gate.allows(window.toolbarButton(QStringLiteral("Home")), CommandGate::Page), fileManagerOnly);
-    for (const char* name : { "mnuTrackSettings", "mnuBackup", "mnuJamCheck2" })
-        QVERIFY2(gate.allows(window.menuEntry(QString::fromLatin1(name)), CommandGate::Page) == trackTools, name);
-    for (const char* key : { "Setup", "Backup", "JamCheck" })
-        QVERIFY2(gate.allows(window.toolbarButton(QString::fromLatin1(key)), CommandGate::Page) == trackTools, key);
+    QCOMPARE(gate.allows(window.menuEntry(MenuEntry::RandomSeason), CommandGate::Page), fileManagerOnly);
+    QCOMPARE(gate.allows(window.toolbarButton(ToolbarButton::Home), CommandGate::Page), fileManagerOnly);
+    for (MenuEntry entry : { MenuEntry::CCSettings, MenuEntry::Backup, MenuEntry::JamCheck })
+        QVERIFY2(gate.allows(window.menuEntry(entry), CommandGate::Page) == trackTools,
+            qPrintable(window.menuEntry(entry)->objectName()));
+    for (ToolbarButton button : { ToolbarButton::Setup, ToolbarButton::Backup, ToolbarButton::JamCheck })
+        QVERIFY2(gate.allows(window.toolbarButton(button), CommandGate::Page) == trackTools,
+            qPrintable(window.toolbarButton(button)->objectName()));
     // Home is connected: the page alone decides it.
-    QCOMPARE(window.toolbarButton(QStringLiteral("Home"))->isEnabled(), fileManagerOnly);
+    QCOMPARE(window.toolbarButton(ToolbarButton::Home)->isEnabled(), fileManagerOnly);
     // Backup is connected: with no file selected, only the Track Data page lets it run.
-    QCOMPARE(window.menuEntry(QStringLiteral("mnuBackup"))->isEnabled(), page == MainWindow::TrackDataPageIndex);
+    QCOMPARE(window.menuEntry(MenuEntry::Backup)->isEnabled(), page == MainWindow::TrackDataTab);
 }
 
 void PageSwitchTest::upDownChangeOnlyOnFileManager()
 {
     AppFixture app;
     MainWindow& window = app.start();
-    QAction* up = window.toolbarButton(QStringLiteral("Up"));
+    QAction* up = window.toolbarButton(ToolbarButton::Up);
     window.gate().set(up, CommandGate::Selection, true); // as a slot in the middle leaves it
-    window.tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
-    window.tabMain()->setCurrentIndex(MainWindow::MiscPage);
+    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
     QVERIFY(window.gate().allows(up, CommandGate::Selection));
-    window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
+    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
     QVERIFY(!window.gate().allows(up, CommandGate::Selection));
 }
 
@@ -80,17 +82,17 @@ void PageSwitchTest::editedNameSurvivesFileManager()
     const QString workingCopy = window.state().document.workingCopy();
     // Slot 3 shown on Track Data, as a click on its node leaves it.
     window.state().document.currentSlot = 3;
-    window.fraData()->setEnabled(true);
-    window.tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
-    auto* name = window.fraData()->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    window.trackDataPage()->setEnabled(true);
+    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    auto* name = window.trackDataPage()->findChild<QLineEdit*>(QStringLiteral("txtName"));
     QVERIFY(name != nullptr);
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Hockenheim"));
 
-    window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
+    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
     QCOMPARE(GetIniValue(QStringLiteral("Track 3"), QStringLiteral("Name"), workingCopy), QStringLiteral("Hockenheim"));
     QCOMPARE(window.state().document.currentSlot, 0);
-    QCOMPARE(window.TreeView1()->currentItem(), window.TreeView1()->root());
+    QCOMPARE(window.seasonTree()->currentItem(), window.seasonTree()->root());
     QCOMPARE(name->text(), QString());
     // Nothing else was written into another slot.
     QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), workingCopy), QString());
@@ -101,12 +103,12 @@ void PageSwitchTest::miscPageWrittenAndReloaded()
     AppFixture app;
     MainWindow& window = app.start();
     const QString workingCopy = window.state().document.workingCopy();
-    MiscSettings settings = window.fraMisc()->settings();
+    MiscSettings settings = window.miscSettingsPage()->settings();
     settings.year = 2003;
-    window.fraMisc()->setSettings(settings);
-    window.tabMain()->setCurrentIndex(MainWindow::LapTimePage);
+    window.miscSettingsPage()->setSettings(settings);
+    window.pageTabs()->setCurrentIndex(MainWindow::LapTimeTab);
     QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), workingCopy), QStringLiteral("2003"));
-    QCOMPARE(window.fraMisc()->settings().year, 2003);
+    QCOMPARE(window.miscSettingsPage()->settings().year, 2003);
 }
 
 } // namespace velmora::test

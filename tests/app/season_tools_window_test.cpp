@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTreeWidgetItem>
 
+#include <tuple>
+
 namespace velmora::test {
 
 namespace {
@@ -52,15 +54,15 @@ QString slotValue(MainWindow& window, int slot, const char* key)
 
 QLineEdit* box(MainWindow& window, const char* name)
 {
-    return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
+    return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
 }
 
 void showSlot(MainWindow& window, int slot)
 {
-    window.tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
-    QTreeWidgetItem* item = window.TreeView1()->slotNode(slot);
-    window.TreeView1()->selectNode(item);
-    window.findChild<SeasonTreeCommands*>()->NodeClick(item);
+    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
+    window.seasonTree()->selectNode(item);
+    window.treeCommands()->NodeClick(item);
 }
 
 } // namespace
@@ -81,19 +83,20 @@ void SeasonToolsWindowTest::entriesAreConnected()
 {
     AppFixture app;
     MainWindow& window = app.start();
-    const std::pair<const char*, QKeySequence> entries[] = {
-        { "mnuRand", QKeySequence(Qt::CTRL | Qt::Key_R) },
-        { "mnuPoint", QKeySequence(Qt::CTRL | Qt::Key_P) },
-        { "mnuReset", QKeySequence() },
+    // Random Season waits for a folder of more than 15 tracks; the other two are open.
+    const std::tuple<MenuEntry, QKeySequence, bool> entries[] = {
+        { MenuEntry::RandomSeason, QKeySequence(Qt::CTRL | Qt::Key_R), false },
+        { MenuEntry::PointEditor, QKeySequence(Qt::CTRL | Qt::Key_P), true },
+        { MenuEntry::ResetRecords, QKeySequence(), true },
     };
-    for (const auto& [name, shortcut] : entries) {
-        QAction* entry = window.menuEntry(QLatin1String(name));
+    for (const auto& [name, shortcut, open] : entries) {
+        QAction* entry = window.menuEntry(name);
         QVERIFY(entry);
-        QVERIFY(window.gate().allows(entry, CommandGate::Connected));
+        QCOMPARE(window.gate().open(entry), open);
         QCOMPARE(entry->shortcut(), shortcut);
     }
-    QVERIFY(window.menuEntry(QStringLiteral("mnuPoint"))->isEnabled());
-    QVERIFY(window.menuEntry(QStringLiteral("mnuReset"))->isEnabled());
+    QVERIFY(window.menuEntry(MenuEntry::PointEditor)->isEnabled());
+    QVERIFY(window.menuEntry(MenuEntry::ResetRecords)->isEnabled());
     QVERIFY(toolsOf(window));
 }
 
@@ -102,10 +105,10 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     QTest::addColumn<int>("tracks");
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("16 on File Manager") << 16 << int(MainWindow::FileManagerPage) << true;
-    QTest::newRow("15 on File Manager") << 15 << int(MainWindow::FileManagerPage) << false;
-    QTest::newRow("16 on Track Data") << 16 << int(MainWindow::TrackDataPageIndex) << false;
-    QTest::newRow("16 on Misc") << 16 << int(MainWindow::MiscPage) << false;
+    QTest::newRow("16 on File Manager") << 16 << int(MainWindow::FileManagerTab) << true;
+    QTest::newRow("15 on File Manager") << 15 << int(MainWindow::FileManagerTab) << false;
+    QTest::newRow("16 on Track Data") << 16 << int(MainWindow::TrackDataTab) << false;
+    QTest::newRow("16 on Misc") << 16 << int(MainWindow::MiscSettingsTab) << false;
 }
 
 void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks()
@@ -116,9 +119,9 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
     MainWindow& window = app.start();
-    window.tabMain()->setCurrentIndex(MainWindow::LapTimePage);
-    window.tabMain()->setCurrentIndex(page);
-    QAction* random = window.menuEntry(QStringLiteral("mnuRand"));
+    window.pageTabs()->setCurrentIndex(MainWindow::LapTimeTab);
+    window.pageTabs()->setCurrentIndex(page);
+    QAction* random = window.menuEntry(MenuEntry::RandomSeason);
     QCOMPARE(random->isEnabled(), enabled);
 
     // A disabled entry does nothing when triggered.
@@ -144,7 +147,7 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
         bounds.push_back(bound);
         return 0;
     });
-    window.menuEntry(QStringLiteral("mnuRand"))->trigger();
+    window.menuEntry(MenuEntry::RandomSeason)->trigger();
 
     // The first file is dropped, then the slots take the rest in order.
     std::vector<int> expected;
@@ -157,9 +160,9 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
         const QString path = tracks + QStringLiteral("t%1.dat").arg(slot + 1, 2, 10, QLatin1Char('0'));
         QCOMPARE(slotValue(window, slot, "TPath"), path);
         QCOMPARE(slotValue(window, slot, "Name"), QStringLiteral("Track %1").arg(slot + 1));
-        QCOMPARE(slotValue(window, slot, "Adjective"), window.fraData()->GetAdjective(QStringLiteral("Italy")));
+        QCOMPARE(slotValue(window, slot, "Adjective"), window.trackDataPage()->GetAdjective(QStringLiteral("Italy")));
         QVERIFY(window.state().document.slotOccupied[static_cast<std::size_t>(slot - 1)]);
-        QCOMPARE(window.TreeView1()->slotNode(slot)->text(0),
+        QCOMPARE(window.seasonTree()->slotNode(slot)->text(0),
             SeasonTree::occupiedSlotText(slot, QStringLiteral("Track %1").arg(slot + 1)));
     }
     QVERIFY(!slotValue(window, 1, "Adjective").isEmpty());
@@ -189,7 +192,7 @@ void SeasonToolsWindowTest::pointEditorWorksOnTheWorkingCopy()
         points->txtPoint(2)->setText(QStringLiteral("5"));
         points->cmdClose_Click();
     });
-    window.menuEntry(QStringLiteral("mnuPoint"))->trigger();
+    window.menuEntry(MenuEntry::PointEditor)->trigger();
     QCOMPARE(shown.mid(0, 3), (QStringList { "9", "10", "0" }));
     QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), season),
         QStringLiteral("091005") + QString(46, QLatin1Char('0')));
@@ -214,7 +217,7 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
         dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver"))->setText(QStringLiteral("Ann"));
         static_cast<ResetRecordsDialog&>(dialog).cmdOK_Click();
     });
-    window.menuEntry(QStringLiteral("mnuReset"))->trigger();
+    window.menuEntry(MenuEntry::ResetRecords)->trigger();
 
     QCOMPARE(nameWhenShown, QStringLiteral("Typed"));
     QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("Ann"));
@@ -223,7 +226,7 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
     for (int slot : { 1, 2, 16 })
         QCOMPARE(slotValue(window, slot, "RDriver"), QStringLiteral("Ann"));
     // Leaving the slot keeps the new records.
-    window.tabMain()->setCurrentIndex(MainWindow::FileManagerPage);
+    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
     QCOMPARE(slotValue(window, 2, "QDriver"), QStringLiteral("Ann"));
     QVERIFY(app.messages.shown.isEmpty());
 }
@@ -243,7 +246,7 @@ void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
     QCOMPARE(window.windowTitle(), documentTitle(QStringLiteral("old season.set")));
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(window.state().document.workingCopy().endsWith(QLatin1String("tmp.vls")));
-    QCOMPARE(window.TreeView1()->slotNode(1)->text(0), SeasonTree::occupiedSlotText(1, QStringLiteral("Monza")));
+    QCOMPARE(window.seasonTree()->slotNode(1)->text(0), SeasonTree::occupiedSlotText(1, QStringLiteral("Monza")));
     QVERIFY(window.state().document.slotOccupied[0]);
 
     // Save asks for a name rather than writing over the foreign file.

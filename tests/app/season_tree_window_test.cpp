@@ -132,7 +132,7 @@ QStringList childKeys(QTreeWidgetItem* item)
 
 QLineEdit* box(MainWindow& window, const char* name)
 {
-    return window.fraData()->findChild<QLineEdit*>(QLatin1String(name));
+    return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
 }
 
 } // namespace
@@ -181,14 +181,14 @@ MainWindow& SeasonTreeWindowTest::startWith(AppFixture& app, const QList<std::pa
 
 QString SeasonTreeWindowTest::trackFile(AppFixture& app, const QString& name, const QByteArray& block)
 {
-    const QString path = app.scratch(name);
+    QString path = app.scratch(name);
     writeFileBytes(path, trackWithHead(block));
     return path;
 }
 
 QString SeasonTreeWindowTest::picture(AppFixture& app, const QString& name, QSize size)
 {
-    const QString path = app.scratch(name);
+    QString path = app.scratch(name);
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     image.save(path, "BMP");
@@ -202,7 +202,7 @@ void SeasonTreeWindowTest::nodeTexts()
     noName.name.clear();
     MainWindow& window
         = startWith(app, { { 3, noName }, { 12, filledSlot(QStringLiteral("L"), {}, QStringLiteral("/pics/s.bmp")) } });
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
 
     QCOMPARE(tree->root()->text(0), QStringLiteral("Gp2 Track's"));
     QCOMPARE(SeasonTree::key(tree->root()), key("r"));
@@ -232,8 +232,8 @@ void SeasonTreeWindowTest::nodeClickSelectsPage_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("pictureTab");
     QTest::addColumn<QString>("shown"); // the picture in the box
-    const int pics = MainWindow::MenuPicsPageIndex;
-    const int data = MainWindow::TrackDataPageIndex;
+    const int pics = MainWindow::MenuPicsTab;
+    const int data = MainWindow::TrackDataTab;
     QTest::newRow("big picture") << key("t11") << key("t13-BPic") << pics << 0 << key("big.bmp");
     QTest::newRow("small picture") << key("t11") << key("t13-SPic") << pics << 1 << key("small.bmp");
     // Neither the page nor the picture tab changes: the picture is loaded all the same.
@@ -259,28 +259,28 @@ void SeasonTreeWindowTest::nodeClickSelectsPage()
         { { 1, filledSlot(QStringLiteral("A")) }, { 3, filledSlot(QStringLiteral("C"), big, small) },
             { 4, filledSlot(QStringLiteral("D"), otherBig, otherSmall) } });
     // The picture tab that was selected before must not decide the picture shown.
-    window.fraTrackPic()->tabPic()->setCurrentIndex(pictureTab == 0 ? 0 : 1);
-    QVERIFY(clickNode(window.TreeView1(), from));
+    window.menuPicsPage()->tabPic()->setCurrentIndex(pictureTab == 0 ? 0 : 1);
+    QVERIFY(clickNode(window.seasonTree(), from));
 
-    QVERIFY(clickNode(window.TreeView1(), node));
+    QVERIFY(clickNode(window.seasonTree(), node));
     QCOMPARE(window.state().document.currentSlot, 3);
-    QCOMPARE(window.tabMain()->currentIndex(), page);
+    QCOMPARE(window.pageTabs()->currentIndex(), page);
     if (pictureTab >= 0) {
-        QCOMPARE(window.fraTrackPic()->tabPic()->currentIndex(), pictureTab);
-        QCOMPARE(window.fraTrackPic()->picMenuPic()->size(), pictureTab == 0 ? QSize(320, 240) : QSize(220, 165));
+        QCOMPARE(window.menuPicsPage()->tabPic()->currentIndex(), pictureTab);
+        QCOMPARE(window.menuPicsPage()->picMenuPic()->size(), pictureTab == 0 ? QSize(320, 240) : QSize(220, 165));
     }
-    QCOMPARE(window.fraTrackPic()->shownPicture(), app.scratch(shown));
+    QCOMPARE(window.menuPicsPage()->shownPicture(), app.scratch(shown));
     QCOMPARE(box(window, "txtName")->text(), QStringLiteral("C Ring"));
-    QCOMPARE(box(window, "txtBPic")->text(), big);
-    QVERIFY(window.fraData()->isEnabled());
-    QVERIFY(window.fraTrackPic()->isEnabled());
+    QCOMPARE(window.trackDataPage()->picture(TrackDataPage::Picture::Large), big);
+    QVERIFY(window.trackDataPage()->isEnabled());
+    QVERIFY(window.menuPicsPage()->isEnabled());
 }
 
 void SeasonTreeWindowTest::rootAndEmptySlotClick()
 {
     AppFixture app;
     MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, key("t12")));
     box(window, "txtName")->setText(QStringLiteral("Edited"));
 
@@ -288,21 +288,21 @@ void SeasonTreeWindowTest::rootAndEmptySlotClick()
     QVERIFY(clickNode(tree, key("t14")));
     QCOMPARE(slotValue(window, 2, "Name"), QStringLiteral("Edited"));
     QCOMPARE(window.state().document.currentSlot, 4);
-    QCOMPARE(window.tabMain()->currentIndex(), int(MainWindow::TrackDataPageIndex));
-    QVERIFY(!window.fraData()->isEnabled());
-    QVERIFY(window.fraTrackPic()->isEnabled());
+    QCOMPARE(window.pageTabs()->currentIndex(), int(MainWindow::TrackDataTab));
+    QVERIFY(!window.trackDataPage()->isEnabled());
+    QVERIFY(window.menuPicsPage()->isEnabled());
 
     QVERIFY(clickNode(tree, key("t12")));
     box(window, "txtCountry")->setText(QStringLiteral("Elsewhere"));
     QVERIFY(clickNode(tree, key("r")));
     QCOMPARE(slotValue(window, 2, "Country"), QStringLiteral("Elsewhere"));
     QCOMPARE(window.state().document.currentSlot, 0);
-    QCOMPARE(window.tabMain()->currentIndex(), int(MainWindow::FileManagerPage));
-    QVERIFY(!window.fraData()->isEnabled());
-    QVERIFY(!window.fraTrackPic()->isEnabled());
+    QCOMPARE(window.pageTabs()->currentIndex(), int(MainWindow::FileManagerTab));
+    QVERIFY(!window.trackDataPage()->isEnabled());
+    QVERIFY(!window.menuPicsPage()->isEnabled());
     QCOMPARE(box(window, "txtName")->text(), QString());
-    QVERIFY(!window.toolbarButton(QStringLiteral("Up"))->isEnabled());
-    QVERIFY(!window.toolbarButton(QStringLiteral("Down"))->isEnabled());
+    QVERIFY(!window.toolbarButton(ToolbarButton::Up)->isEnabled());
+    QVERIFY(!window.toolbarButton(ToolbarButton::Down)->isEnabled());
 }
 
 void SeasonTreeWindowTest::deleteTrackEmptiesSlot_data()
@@ -319,7 +319,7 @@ void SeasonTreeWindowTest::deleteTrackEmptiesSlot()
     MainWindow& window = startWith(app,
         { { 3, filledSlot(QStringLiteral("C"), QStringLiteral("/p/b.bmp"), QStringLiteral("/p/s.bmp")) },
             { 4, filledSlot(QStringLiteral("D")) } });
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, node));
     QTest::keyClick(tree, Qt::Key_Delete);
 
@@ -334,7 +334,7 @@ void SeasonTreeWindowTest::deleteTrackEmptiesSlot()
     // No question, and the neighbour is untouched.
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(LoadTrackData(4, window.state().document.workingCopy()), filledSlot(QStringLiteral("D")));
-    QVERIFY(!window.fraData()->isEnabled());
+    QVERIFY(!window.trackDataPage()->isEnabled());
 }
 
 void SeasonTreeWindowTest::deletePicture_data()
@@ -355,9 +355,9 @@ void SeasonTreeWindowTest::deletePicture()
     const QString big = picture(app, QStringLiteral("big.bmp"), { 640, 480 });
     const QString small = picture(app, QStringLiteral("small.bmp"), { 440, 330 });
     MainWindow& window = startWith(app, { { 7, filledSlot(QStringLiteral("G"), big, small) } });
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, node));
-    QVERIFY(!window.fraTrackPic()->shownPicture().isEmpty());
+    QVERIFY(!window.menuPicsPage()->shownPicture().isEmpty());
     QTest::keyClick(tree, Qt::Key_Delete);
 
     QVERIFY(tree->node(node) == nullptr);
@@ -365,8 +365,10 @@ void SeasonTreeWindowTest::deletePicture()
     QCOMPARE(GetIniValue(slotSection(7), gone, file), QString());
     QCOMPARE(GetIniValue(slotSection(7), kept, file), kept == QLatin1String("BPic") ? big : small);
     QCOMPARE(slotValue(window, 7, "TPath"), filledSlot(QStringLiteral("G")).path);
-    QCOMPARE(box(window, gone == QLatin1String("BPic") ? "txtBPic" : "txtSPic")->text(), QString());
-    QCOMPARE(window.fraTrackPic()->shownPicture(), QString());
+    QCOMPARE(window.trackDataPage()->picture(
+                 gone == QLatin1String("BPic") ? TrackDataPage::Picture::Large : TrackDataPage::Picture::Small),
+        QString());
+    QCOMPARE(window.menuPicsPage()->shownPicture(), QString());
     QVERIFY(tree->node(key("t17-") + kept) != nullptr);
     QCOMPARE(tree->node(key("t17"))->text(0), QStringLiteral("7. G Ring"));
 }
@@ -390,10 +392,10 @@ void SeasonTreeWindowTest::upDownEnabling()
     QFETCH(bool, down);
     AppFixture app;
     MainWindow& window = startWith(app, { { 1, filledSlot(QStringLiteral("A"), QStringLiteral("/p/b.bmp")) } });
-    QVERIFY(clickNode(window.TreeView1(), key("t18")));
-    QVERIFY(clickNode(window.TreeView1(), node));
-    QCOMPARE(window.toolbarButton(QStringLiteral("Up"))->isEnabled(), up);
-    QCOMPARE(window.toolbarButton(QStringLiteral("Down"))->isEnabled(), down);
+    QVERIFY(clickNode(window.seasonTree(), key("t18")));
+    QVERIFY(clickNode(window.seasonTree(), node));
+    QCOMPARE(window.toolbarButton(ToolbarButton::Up)->isEnabled(), up);
+    QCOMPARE(window.toolbarButton(ToolbarButton::Down)->isEnabled(), down);
 }
 
 void SeasonTreeWindowTest::moveSwapsSlots_data()
@@ -414,11 +416,11 @@ void SeasonTreeWindowTest::moveSwapsSlots()
     const SlotData moved = filledSlot(QStringLiteral("M"), QStringLiteral("/p/mb.bmp"), QStringLiteral("/p/ms.bmp"));
     const SlotData other = filledSlot(QStringLiteral("O"), QStringLiteral("/p/ob.bmp"));
     MainWindow& window = startWith(app, { { from, moved }, { to, other } });
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, SeasonTree::slotKey(from)));
     // An edit not yet written goes with the track.
     box(window, "txtRDriver")->setText(QStringLiteral("Fresh Driver"));
-    window.toolbarButton(button)->trigger();
+    window.toolbarButton(button == QLatin1String("Up") ? ToolbarButton::Up : ToolbarButton::Down)->trigger();
 
     SlotData expectedMoved = moved;
     expectedMoved.rDriver = QStringLiteral("Fresh Driver");
@@ -432,8 +434,8 @@ void SeasonTreeWindowTest::moveSwapsSlots()
     QCOMPARE(tree->slotNode(from)->text(0), QString::number(from) + QStringLiteral(". O Ring"));
     QCOMPARE(childKeys(tree->slotNode(from)).size(), 2);
     QCOMPARE(box(window, "txtName")->text(), QStringLiteral("M Ring"));
-    QCOMPARE(window.toolbarButton(QStringLiteral("Up"))->isEnabled(), to != 1);
-    QCOMPARE(window.toolbarButton(QStringLiteral("Down"))->isEnabled(), to != 16);
+    QCOMPARE(window.toolbarButton(ToolbarButton::Up)->isEnabled(), to != 1);
+    QCOMPARE(window.toolbarButton(ToolbarButton::Down)->isEnabled(), to != 16);
     QVERIFY(errorBoxes(app.messages).isEmpty());
 }
 
@@ -447,7 +449,7 @@ void SeasonTreeWindowTest::dropTrackFromDesktop()
         "LapRecordQualify|None Entered|");
     const QString second = trackFile(app, QStringLiteral("other.dat"), "#GP2INFO|Name|Other|");
     const auto data = desktopFiles({ track, second });
-    dropOn(window.TreeView1(), key("t15-SPic"), data.get());
+    dropOn(window.seasonTree(), key("t15-SPic"), data.get());
 
     const SlotData slot = LoadTrackData(5, window.state().document.workingCopy());
     QCOMPARE(slot.path, track);
@@ -464,7 +466,7 @@ void SeasonTreeWindowTest::dropTrackFromDesktop()
         { slot.bPic, slot.sPic, slot.rDriver, slot.qDriver, slot.rTeam, slot.qTeam, slot.rDate, slot.qDate })
         QCOMPARE(value, QString());
 
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QCOMPARE(tree->slotNode(5)->text(0), QStringLiteral("5. Monza"));
     QCOMPARE(childKeys(tree->slotNode(5)), QStringList({ "t15-Track" }));
     QCOMPARE(tree->node(key("t15-Track"))->text(0), track);
@@ -500,11 +502,11 @@ void SeasonTreeWindowTest::dropOnlyTracksFromDesktop()
     const QString path = app.scratch(fileName);
     writeFileBytes(path, content);
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
-    dropOn(window.TreeView1(), target, desktopFiles({ path }).get());
+    dropOn(window.seasonTree(), target, desktopFiles({ path }).get());
 
     QCOMPARE(readFileBytes(window.state().document.workingCopy()), before);
-    QCOMPARE(window.TreeView1()->dropHighlight(), nullptr);
-    QCOMPARE(window.TreeView1()->slotNode(2)->text(0), QStringLiteral("2. B Ring"));
+    QCOMPARE(window.seasonTree()->dropHighlight(), nullptr);
+    QCOMPARE(window.seasonTree()->slotNode(2)->text(0), QStringLiteral("2. B Ring"));
     if (warned) {
         QCOMPARE(app.messages.shown.size(), 1);
         QCOMPARE(app.messages.shown.first().text, kDropWarning);
@@ -536,7 +538,7 @@ void SeasonTreeWindowTest::dropLapsClamped()
     AppFixture app;
     MainWindow& window = startWith(app, {});
     const QString track = trackFile(app, QStringLiteral("t.dat"), block);
-    dropOn(window.TreeView1(), key("t19"), desktopFiles({ track }).get());
+    dropOn(window.seasonTree(), key("t19"), desktopFiles({ track }).get());
     QCOMPARE(slotValue(window, 9, "TPath"), track);
     QCOMPARE(slotValue(window, 9, "Laps"), laps);
 }
@@ -562,9 +564,9 @@ void SeasonTreeWindowTest::dropPictureFromFileList()
     MainWindow& window = startWith(app, { { 6, six } });
     const QString pic = picture(app, QStringLiteral("new.bmp"), kind == 2 ? QSize(640, 480) : QSize(440, 330));
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
-    dropOn(window.TreeView1(), target, fileListItem(pic, kind).get());
+    dropOn(window.seasonTree(), target, fileListItem(pic, kind).get());
 
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(tree->dropHighlight(), nullptr);
     QCOMPARE(window.state().document.currentSlot, 0);
@@ -588,11 +590,11 @@ void SeasonTreeWindowTest::dropOnlyOnFileManagerPage()
 {
     AppFixture app;
     MainWindow& window = startWith(app, {});
-    window.tabMain()->setCurrentIndex(MainWindow::MiscPage);
+    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
     const QString track = trackFile(app, QStringLiteral("t.dat"), "#GP2INFO|Name|N|");
-    dropOn(window.TreeView1(), key("t11"), desktopFiles({ track }).get());
+    dropOn(window.seasonTree(), key("t11"), desktopFiles({ track }).get());
     QCOMPARE(slotValue(window, 1, "TPath"), QString());
-    QCOMPARE(window.TreeView1()->dropHighlight(), nullptr);
+    QCOMPARE(window.seasonTree()->dropHighlight(), nullptr);
 }
 
 void SeasonTreeWindowTest::nameShownOnLeavingNameBox()
@@ -601,7 +603,7 @@ void SeasonTreeWindowTest::nameShownOnLeavingNameBox()
     MainWindow& window = startWith(app, { { 4, filledSlot(QStringLiteral("D")) } });
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, key("t14-Track")));
     QLineEdit* name = box(window, "txtName");
     name->setFocus();
@@ -626,7 +628,7 @@ void SeasonTreeWindowTest::openedTrackTakesFirstFreeSlot()
     const QString track = trackFile(app, QStringLiteral("new.dat"), "#GP2INFO|Name|Newcomer|Laps|200|");
 
     // What the file list's double click on a track reports.
-    FileManagerPane* pane = window.findChild<FileManagerPane*>();
+    FileManagerPane* pane = window.fileManagerPane();
     QVERIFY(pane != nullptr);
     const auto openInFileManager = [pane](const QString& path) { Q_EMIT pane->trackOpened(path); };
 
@@ -650,7 +652,7 @@ void SeasonTreeWindowTest::openedTrackTakesFirstFreeSlot()
     QCOMPARE(slotValue(window, 3, "Name"), QStringLiteral("Newcomer"));
     QCOMPARE(slotValue(window, 3, "Laps"), QStringLiteral("126"));
     QVERIFY(window.state().document.slotOccupied[2]);
-    QCOMPARE(window.TreeView1()->slotNode(3)->text(0), QStringLiteral("3. Newcomer"));
+    QCOMPARE(window.seasonTree()->slotNode(3)->text(0), QStringLiteral("3. Newcomer"));
     QCOMPARE(box(window, "txtName")->text(), QString());
     QCOMPARE(slotValue(window, 5, "TPath"), QString());
 }

@@ -47,13 +47,13 @@ bool allFlat(QToolBar* toolbar, bool flat)
 
 bool checked(MainWindow& window, int index)
 {
-    return window.menuEntry(QStringLiteral("mnuView_") + QString::number(index))->isChecked();
+    return window.menuEntry(MainWindow::viewEntry(index))->isChecked();
 }
 
 // A directory for the track path: "files" holds a track, "empty" nothing, "hidden" only a dot-file.
 QString trackDirectory(const AppFixture& app, const QString& kind)
 {
-    const QString dir = app.scratch(QStringLiteral("tracks-") + kind) + QLatin1Char('/');
+    QString dir = app.scratch(QStringLiteral("tracks-") + kind) + QLatin1Char('/');
     if (kind == QLatin1String("files"))
         writeFileBytes(dir + QStringLiteral("f1ct01.dat"), "track");
     else if (kind == QLatin1String("hidden"))
@@ -86,7 +86,7 @@ void SettingsTest::trackPath()
         app.storeSetting(QStringLiteral("TrackPath"), stored);
     MainWindow& window = app.start();
     // Every listing leaves CurrentDir ending in "/".
-    QCOMPARE(window.state().CurrentDir, used ? stored : app.programDir().path() + QLatin1Char('/'));
+    QCOMPARE(window.state().currentDir, used ? stored : app.programDir().path() + QLatin1Char('/'));
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored); // an unusable value stays as it was
 }
 
@@ -113,7 +113,7 @@ void SettingsTest::listView()
     MainWindow& window = app.start();
     for (int i = 3; i <= 5; ++i)
         QCOMPARE(checked(window, i), i == checkedEntry);
-    QCOMPARE(window.state().FileListView, checkedEntry);
+    QCOMPARE(window.state().fileListView, checkedEntry);
     QCOMPARE(errorBoxes(app.messages).size(), fails ? 1 : 0);
     if (fails) {
         QVERIFY(errorBoxes(app.messages).first().endsWith(QStringLiteral("Error Source: GetRegValue()")));
@@ -125,17 +125,17 @@ void SettingsTest::flatToolbar()
 {
     AppFixture app;
     MainWindow& window = app.start();
-    QAction* entry = window.menuEntry(QStringLiteral("mnuView_7"));
-    QVERIFY(allFlat(window.Toolbar1(), false));
+    QAction* entry = window.menuEntry(MenuEntry::FlatToolbar);
+    QVERIFY(allFlat(window.toolbar(), false));
 
     entry->trigger();
     QVERIFY(entry->isChecked());
-    QVERIFY(allFlat(window.Toolbar1(), true));
+    QVERIFY(allFlat(window.toolbar(), true));
     QCOMPARE(app.setting(QStringLiteral("FlatToolbar")), QStringLiteral("True"));
 
     entry->trigger();
     QVERIFY(!entry->isChecked());
-    QVERIFY(allFlat(window.Toolbar1(), false));
+    QVERIFY(allFlat(window.toolbar(), false));
     QCOMPARE(app.setting(QStringLiteral("FlatToolbar")), QStringLiteral("False"));
 }
 
@@ -144,8 +144,8 @@ void SettingsTest::flatToolbarStored()
     AppFixture app;
     app.storeSetting(QStringLiteral("FlatToolbar"), QStringLiteral("True"));
     MainWindow& window = app.start();
-    QVERIFY(window.menuEntry(QStringLiteral("mnuView_7"))->isChecked());
-    QVERIFY(allFlat(window.Toolbar1(), true));
+    QVERIFY(window.menuEntry(MenuEntry::FlatToolbar)->isChecked());
+    QVERIFY(allFlat(window.toolbar(), true));
     QCOMPARE(app.setting(QStringLiteral("FlatToolbar")), QStringLiteral("True"));
 }
 
@@ -167,10 +167,10 @@ void SettingsTest::defaultTrackPath()
     MainWindow& window = app.start();
     app.dialogs.folderTitles.clear(); // the start-up asked for the game directory
     app.dialogs.folderAnswers << chosen;
-    window.menuEntry(QStringLiteral("mnuEdit_1"))->trigger();
+    window.menuEntry(MenuEntry::TrackPath)->trigger();
     QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Track Directory") });
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored);
-    QCOMPARE(window.state().CurrentDir, stored);
+    QCOMPARE(window.state().currentDir, stored);
 }
 
 void SettingsTest::trackEditorPath()
@@ -178,13 +178,13 @@ void SettingsTest::trackEditorPath()
     AppFixture app;
     MainWindow& window = app.start();
     app.dialogs.openAnswers << QStringLiteral("/opt/te/TrackEdit.exe");
-    window.menuEntry(QStringLiteral("mnuEdit_2"))->trigger();
+    window.menuEntry(MenuEntry::TrackEditorPath)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Select Gp2 Track Editor"));
     QCOMPARE(app.dialogs.requests.first().filters,
         clsFile::FilterToQtFilters(QStringLiteral("Gp2 Track Editor (*.exe)|*.exe|")));
     QCOMPARE(app.setting(QStringLiteral("TrackEdit")), QStringLiteral("/opt/te/TrackEdit.exe"));
-    QAction* editTrack = window.menuEntry(QStringLiteral("mnuOpenFile"));
+    QAction* editTrack = window.menuEntry(MenuEntry::EditTrack);
     QCOMPARE(editTrack->data().toString(), QStringLiteral("/opt/te/TrackEdit.exe"));
     QVERIFY(window.gate().allows(editTrack, CommandGate::Setting));
 }
@@ -197,7 +197,7 @@ void SettingsTest::runGp2Button()
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
     MainWindow& window = app.start();
     app.dialogs.openAnswers << gp2 + QStringLiteral("/gp2lap.exe");
-    window.menuEntry(QStringLiteral("mnuEdit_4"))->trigger();
+    window.menuEntry(MenuEntry::RunGp2Program)->trigger();
     const FileDialogRequest& request = app.dialogs.requests.first();
     QCOMPARE(request.title, QStringLiteral("Select Application"));
     QCOMPARE(request.initialDir, gp2);
@@ -205,7 +205,7 @@ void SettingsTest::runGp2Button()
         clsFile::FilterToQtFilters(QStringLiteral("All Application Files (*.exe)|*.exe|Gp2 "
                                                   "(gp2.exe)|gp2.exe|Gp2Lap (gp2lap.exe)|gp2lap.exe|")));
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), gp2 + QStringLiteral("/gp2lap.exe"));
-    QCOMPARE(window.state().RunGp2Path, gp2 + QStringLiteral("/gp2lap.exe"));
+    QCOMPARE(window.state().runGp2Path, gp2 + QStringLiteral("/gp2lap.exe"));
     QCOMPARE(window.toolbarPosition(18)->toolTip(), gp2 + QStringLiteral("/gp2lap.exe"));
 }
 
@@ -214,12 +214,12 @@ void SettingsTest::cancelledDialogsChangeNothing()
     AppFixture app;
     MainWindow& window = app.start();
     const QString runGp2 = app.setting(QStringLiteral("RunGp2"));
-    for (const char* name : { "mnuEdit_1", "mnuEdit_2", "mnuEdit_4" })
-        window.menuEntry(QString::fromLatin1(name))->trigger();
+    for (MenuEntry entry : { MenuEntry::TrackPath, MenuEntry::TrackEditorPath, MenuEntry::RunGp2Program })
+        window.menuEntry(entry)->trigger();
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), QString());
     QCOMPARE(app.setting(QStringLiteral("TrackEdit")), QString());
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), runGp2);
-    QVERIFY(!window.gate().allows(window.menuEntry(QStringLiteral("mnuOpenFile")), CommandGate::Setting));
+    QVERIFY(!window.gate().allows(window.menuEntry(MenuEntry::EditTrack), CommandGate::Setting));
     QVERIFY(app.messages.shown.isEmpty());
 }
 
@@ -242,8 +242,8 @@ void SettingsTest::home()
     // Stored after the start, so only Home can have taken it.
     if (!stored.isEmpty())
         app.storeSetting(QStringLiteral("TrackPath"), stored);
-    window.toolbarButton(QStringLiteral("Home"))->trigger();
-    QCOMPARE(window.state().CurrentDir, goes ? stored : app.programDir().path() + QLatin1Char('/'));
+    window.toolbarButton(ToolbarButton::Home)->trigger();
+    QCOMPARE(window.state().currentDir, goes ? stored : app.programDir().path() + QLatin1Char('/'));
 }
 
 } // namespace velmora::test

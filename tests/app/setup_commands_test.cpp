@@ -83,9 +83,9 @@ struct Window {
     QString setupLabel() { return pane()->fraFileInfo()->findChild<QLabel*>(QStringLiteral("lblSetup"))->text(); }
     bool allowed(const char* name)
     {
-        return window().gate().allows(window().menuEntry(QLatin1String(name)), CommandGate::Selection);
+        return window().gate().allows(entry(QLatin1String(name)), CommandGate::Selection);
     }
-    QAction* entry(const QString& name) { return window().menuEntry(name); }
+    QAction* entry(const QString& name) { return namedEntry(window(), name); }
 
     // Triggers the entry and hands the editor it shows modally to `drive`; the editor is closed
     // with E&xit afterwards, whatever `drive` found. False when no editor was shown.
@@ -144,7 +144,7 @@ void SetupCommandsTest::entriesFollowTheSelection()
     for (const char* name : kAlways)
         QVERIFY2(w.window().gate().open(w.entry(QLatin1String(name))), name);
     for (const char* name : kNeedSetup)
-        QVERIFY2(w.window().gate().allows(w.entry(QLatin1String(name)), CommandGate::Connected), name);
+        QVERIFY2(!w.entry(QLatin1String(name))->isEnabled(), name); // nothing selected yet
 
     // The other kind of track first, so the state has to change.
     w.select(hasSetup ? QStringLiteral("bare.dat") : QStringLiteral("set.dat"));

@@ -65,29 +65,33 @@ void StartupTest::cleanStart()
 
     // No recent files: nothing written, nothing shown.
     QVERIFY(app.registry().GetAllValues(HKEY_CURRENT_USER, recentFilesKey()).isInteger());
-    QVERIFY(!window.menuEntry(QStringLiteral("mnuSep3"))->isVisible());
+    QVERIFY(!window.menuEntry(MenuEntry::RecentSeparator)->isVisible());
     for (int i = 1; i <= 3; ++i)
-        QVERIFY(!window.menuEntry(QStringLiteral("mnuShortOpen_") + QString::number(i))->isVisible());
+        QVERIFY(!window.menuEntry(MainWindow::recentEntry(i))->isVisible());
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
     QVERIFY(app.messages.shown.isEmpty());
-    QVERIFY(!window.state().StartingUp);
-    QCOMPARE(window.tabMain()->currentIndex(), 0);
-    QCOMPARE(window.state().CurrentDir, dir + QLatin1Char('/')); // as the file manager listed it
+    QVERIFY(!window.state().startingUp);
+    QCOMPARE(window.pageTabs()->currentIndex(), 0);
+    QCOMPARE(window.state().currentDir, dir + QLatin1Char('/')); // as the file manager listed it
 
     // No game directory: "Run Gp2" falls back to a bare Gp2.exe and the game commands are off.
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/Gp2.exe"));
     QCOMPARE(window.toolbarPosition(18)->toolTip(), QStringLiteral("/Gp2.exe"));
     QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory:"));
-    for (const char* key : { "Import", "Export", "JamCheck" })
-        QVERIFY2(!window.gate().allows(window.toolbarButton(QString::fromLatin1(key)), CommandGate::Game), key);
-    for (const char* name : { "mnuImport", "mnuExport", "mnuJamCheck", "mnuJamCheck2" })
-        QVERIFY2(!window.gate().allows(window.menuEntry(QString::fromLatin1(name)), CommandGate::Game), name);
-    QVERIFY(!window.toolbarButton(QStringLiteral("Up"))->isEnabled());
-    QVERIFY(!window.toolbarButton(QStringLiteral("Down"))->isEnabled());
+    for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck }) {
+        QVERIFY2(!window.gate().allows(window.toolbarButton(button), CommandGate::Game),
+            qPrintable(window.toolbarButton(button)->objectName()));
+    }
+    for (MenuEntry entry :
+        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
+        QVERIFY2(!window.gate().allows(window.menuEntry(entry), CommandGate::Game),
+            qPrintable(window.menuEntry(entry)->objectName()));
+    QVERIFY(!window.toolbarButton(ToolbarButton::Up)->isEnabled());
+    QVERIFY(!window.toolbarButton(ToolbarButton::Down)->isEnabled());
 
     // The empty slot tree.
-    SeasonTree* tree = window.TreeView1();
+    SeasonTree* tree = window.seasonTree();
     QCOMPARE(tree->nodeCount(), 17);
     QCOMPARE(SeasonTree::key(tree->root()), QStringLiteral("r"));
     QCOMPARE(tree->root()->text(0), QStringLiteral("Gp2 Track's"));
@@ -99,7 +103,7 @@ void StartupTest::cleanStart()
     QVERIFY(workingCopy.startsWith(dir + QStringLiteral("/File/velm")));
     QVERIFY(QFileInfo::exists(workingCopy));
     QVERIFY(QFileInfo(dir + QStringLiteral("/Bat")).isDir());
-    QCOMPARE(window.fraMisc()->aidsString(), QStringLiteral("11111110111111011111101001110100001"));
+    QCOMPARE(window.miscSettingsPage()->aidsString(), QStringLiteral("11111110111111011111101001110100001"));
 }
 
 void StartupTest::desktopAssociation()
@@ -175,11 +179,11 @@ void StartupTest::gameDirectory()
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
     MainWindow& window = app.start();
 
-    QCOMPARE(window.state().Gp2Dir, known ? gp2 : QString());
+    QCOMPARE(window.state().gp2Dir, known ? gp2 : QString());
     QCOMPARE(window.statusPanel(3)->text(),
         known ? QStringLiteral("Gp2 Directory: ") + gp2 : QStringLiteral("Gp2 Directory:"));
-    QCOMPARE(window.gate().allows(window.menuEntry(QStringLiteral("mnuExport")), CommandGate::Game), known);
-    QCOMPARE(window.gate().allows(window.toolbarButton(QStringLiteral("JamCheck")), CommandGate::Game), known);
+    QCOMPARE(window.gate().allows(window.menuEntry(MenuEntry::ExportData), CommandGate::Game), known);
+    QCOMPARE(window.gate().allows(window.toolbarButton(ToolbarButton::JamCheck), CommandGate::Game), known);
     // The default "Run Gp2" program is the game's own file, in the case the directory holds it.
     const QString runGp2 = known ? gp2 + QLatin1Char('/') + exeName : QStringLiteral("/Gp2.exe");
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), runGp2);
@@ -192,8 +196,8 @@ void StartupTest::storedRunGp2IsKept()
     AppFixture app;
     app.storeSetting(QStringLiteral("RunGp2"), QStringLiteral("/games/gp2/gp2lap.exe"));
     MainWindow& window = app.start();
-    QCOMPARE(window.state().RunGp2Path, QStringLiteral("/games/gp2/gp2lap.exe"));
-    QCOMPARE(window.toolbarButton(QStringLiteral("Gp2"))->toolTip(), QStringLiteral("/games/gp2/gp2lap.exe"));
+    QCOMPARE(window.state().runGp2Path, QStringLiteral("/games/gp2/gp2lap.exe"));
+    QCOMPARE(window.toolbarButton(ToolbarButton::Gp2)->toolTip(), QStringLiteral("/games/gp2/gp2lap.exe"));
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/games/gp2/gp2lap.exe"));
 }
 
@@ -225,8 +229,8 @@ void StartupTest::trackEditor()
     if (!datType.isEmpty())
         app.registry().SaveValue(HKEY_CLASSES_ROOT, REG_SZ, QStringLiteral(".dat"), QString(), datType, 0);
     MainWindow& window = app.start();
-    QAction* editTrack = window.menuEntry(QStringLiteral("mnuOpenFile"));
-    QVERIFY(window.mnuPopup()->actions().contains(editTrack));
+    QAction* editTrack = window.menuEntry(MenuEntry::EditTrack);
+    QVERIFY(window.popupMenu()->actions().contains(editTrack));
     QCOMPARE(window.gate().allows(editTrack, CommandGate::Setting), allowed);
     QCOMPARE(editTrack->data().toString(), tag);
 }
@@ -259,8 +263,8 @@ void StartupTest::commandLine()
     QCOMPARE(window.windowTitle(),
         opens ? QStringLiteral("Gp2 Velmora v1.6 [") + fileName + "]" : QStringLiteral("Gp2 Velmora v1.6"));
     QCOMPARE(app.recent(0), opens ? season : QString());
-    QCOMPARE(window.menuEntry(QStringLiteral("mnuShortOpen_1"))->isVisible(), opens);
-    QCOMPARE(window.fraMisc()->settings().year, opens ? 2001 : 1994);
+    QCOMPARE(window.menuEntry(MenuEntry::Recent1)->isVisible(), opens);
+    QCOMPARE(window.miscSettingsPage()->settings().year, opens ? 2001 : 1994);
     QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), document.workingCopy()),
         opens ? QStringLiteral("Monza") : QString());
 }

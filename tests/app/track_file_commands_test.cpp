@@ -107,11 +107,11 @@ private Q_SLOTS:
 void TrackFileCommandsTest::entriesAreConnected()
 {
     Scene scene;
-    for (const char* name :
-        { "mnuBackup", "mnuPopBackup", "mnuWriteChecksum", "mnuViewChecksum", "mnuUninstall", "mnuToolUninstall" })
-        QVERIFY2(scene.window->menuEntry(QString::fromLatin1(name))->isEnabled(), name);
-    QVERIFY(scene.window->toolbarButton(QStringLiteral("Backup"))->isEnabled());
-    QCOMPARE(scene.window->menuEntry(QStringLiteral("mnuBackup"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    for (MenuEntry entry : { MenuEntry::Backup, MenuEntry::PopupBackup, MenuEntry::WriteChecksum,
+             MenuEntry::ViewChecksum, MenuEntry::PopupUninstall, MenuEntry::Uninstall })
+        QVERIFY2(scene.window->menuEntry(entry)->isEnabled(), qPrintable(scene.window->menuEntry(entry)->objectName()));
+    QVERIFY(scene.window->toolbarButton(ToolbarButton::Backup)->isEnabled());
+    QCOMPARE(scene.window->menuEntry(MenuEntry::Backup)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 
 void TrackFileCommandsTest::backupFromTheFileManager_data()
@@ -135,7 +135,7 @@ void TrackFileCommandsTest::backupFromTheFileManager()
     scene.app.dialogs.saveAnswers << zip;
     scene.app.messages.answers << (withGameJams ? Messages::Answer::Yes : Messages::Answer::No);
 
-    scene.window->menuEntry(QStringLiteral("mnuPopBackup"))->trigger();
+    scene.window->menuEntry(MenuEntry::PopupBackup)->trigger();
 
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     const FileDialogRequest& request = scene.app.dialogs.requests.first();
@@ -165,13 +165,13 @@ void TrackFileCommandsTest::backupFromTheTrackDataPage()
     Scene scene;
     SlotData slot;
     slot.path = scene.tracks + QStringLiteral("other.dat");
-    scene.window->tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
-    scene.window->fraData()->setSlotData(slot);
+    scene.window->pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    scene.window->trackDataPage()->setSlotData(slot);
     const QString zip = scene.app.scratch(QStringLiteral("out/other.zip"));
     scene.app.dialogs.saveAnswers << zip;
     scene.app.messages.answers << Messages::Answer::No;
 
-    scene.window->toolbarButton(QStringLiteral("Backup"))->trigger();
+    scene.window->toolbarButton(ToolbarButton::Backup)->trigger();
 
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     QCOMPARE(scene.app.dialogs.requests.first().defaultName, QStringLiteral("other.zip"));
@@ -182,15 +182,15 @@ void TrackFileCommandsTest::backupCancelledOrElsewhereDoesNothing()
 {
     Scene scene;
     // A cancelled save dialog ends the command before the question.
-    scene.window->menuEntry(QStringLiteral("mnuBackup"))->trigger();
+    scene.window->menuEntry(MenuEntry::Backup)->trigger();
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     QVERIFY(scene.app.messages.shown.isEmpty());
 
     // A page other than the two track pages: not even the dialog.
-    scene.window->tabMain()->setCurrentIndex(MainWindow::MiscPage);
+    scene.window->pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
     BackupCommand(*scene.window);
     // The Track Data page without a track: likewise.
-    scene.window->tabMain()->setCurrentIndex(MainWindow::TrackDataPageIndex);
+    scene.window->pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
     BackupCommand(*scene.window);
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     QVERIFY(scene.app.messages.shown.isEmpty());
@@ -210,7 +210,7 @@ void TrackFileCommandsTest::failedBackupKeepsTheOldZipAndSaysSo()
     writeFileBytes(zip, "an older backup");
     scene.app.dialogs.saveAnswers << zip;
 
-    scene.window->menuEntry(QStringLiteral("mnuPopBackup"))->trigger();
+    scene.window->menuEntry(MenuEntry::PopupBackup)->trigger();
 
     QCOMPARE(scene.app.messages.texts(),
         (QStringList { "Do you want to backup the oridginal Gp2 Jam files?", "The buckup of this track faild." }));
@@ -227,19 +227,19 @@ void TrackFileCommandsTest::checksumCommands()
     bytes.replace(bytes.size() - 4, 4, QByteArray("\x34\x12\xCD\xAB", 4));
     writeFileBytes(scene.track, bytes);
 
-    scene.window->menuEntry(QStringLiteral("mnuViewChecksum"))->trigger();
+    scene.window->menuEntry(MenuEntry::ViewChecksum)->trigger();
     QCOMPARE(scene.app.messages.shown.size(), 1);
     QCOMPARE(scene.app.messages.shown.first().text, QStringLiteral("Checksum1=1234 (34 12)\nChecksum2=ABCD (CD AB)"));
     QCOMPARE(scene.app.messages.shown.first().title, QStringLiteral("CheckSum"));
     QCOMPARE(scene.app.messages.shown.first().icon, Messages::Icon::Information);
 
-    scene.window->menuEntry(QStringLiteral("mnuWriteChecksum"))->trigger();
+    scene.window->menuEntry(MenuEntry::WriteChecksum)->trigger();
     QCOMPARE(readFileBytes(scene.track), withGp2Checksum(bytes));
     QCOMPARE(scene.app.messages.shown.size(), 1);
 
     // A file that went away since it was selected: the standard error box.
     QFile::remove(scene.track);
-    scene.window->menuEntry(QStringLiteral("mnuViewChecksum"))->trigger();
+    scene.window->menuEntry(MenuEntry::ViewChecksum)->trigger();
     const QStringList errors = errorBoxes(scene.app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().endsWith(QLatin1String("Error Source: mnuViewChecksum_Click()")));
@@ -249,7 +249,7 @@ void TrackFileCommandsTest::uninstallNo()
 {
     Scene scene;
     scene.app.messages.answers << Messages::Answer::No;
-    scene.window->menuEntry(QStringLiteral("mnuUninstall"))->trigger();
+    scene.window->menuEntry(MenuEntry::PopupUninstall)->trigger();
     QCOMPARE(scene.app.messages.shown.size(), 1);
     const RecordingMessages::Shown& question = scene.app.messages.shown.first();
     QCOMPARE(question.text, QStringLiteral("Are you sure you want to delete all extra jam files and the track file?"));
@@ -262,21 +262,25 @@ void TrackFileCommandsTest::uninstallNo()
 
 void TrackFileCommandsTest::uninstallYes()
 {
-    Scene scene({ "gamejams\\pitlane.jam", "own\\wall.jam", "notes\\readme.txt" });
+    Scene scene({ "gamejams\\pitlane.jam", "solo\\mine.jam", "own\\wall.jam", "notes\\readme.txt" });
+    writeFileBytes(scene.gp2 + QStringLiteral("/solo/mine.jam"), kJam);
     ProgressWatcher watcher;
-    scene.window->menuEntry(QStringLiteral("mnuToolUninstall"))->trigger();
+    scene.window->menuEntry(MenuEntry::Uninstall)->trigger();
 
     QVERIFY(!QFile::exists(scene.track));
-    QVERIFY(!QFile::exists(scene.gp2 + QStringLiteral("/own")));
+    QVERIFY(!QFile::exists(scene.gp2 + QStringLiteral("/solo")));
+    // other.dat in the default track folder needs own\wall.jam too.
+    QVERIFY(QFile::exists(scene.gp2 + QStringLiteral("/own/wall.jam")));
     QVERIFY(QFile::exists(scene.gp2 + QStringLiteral("/gamejams/pitlane.jam")));
     QCOMPARE(rows(scene.window->fileManagerPane()), QStringList { "other.dat" });
     QCOMPARE(watcher.captions, QStringList { "Uninstall mytrack.dat" });
     QCOMPARE(watcher.lastPercent, 100);
     QCOMPARE(watcher.lastText, QStringLiteral("Working directory ") + scene.gp2);
     QCOMPARE(watcher.lastFileName, QStringLiteral("Deleting: mytrack.dat"));
-    // The name that is no jam file is told at the end.
+    // The kept jam and the name that is no jam file are told at the end.
     QCOMPARE(scene.app.messages.shown.size(), 2);
     QCOMPARE(scene.app.messages.shown.last().icon, Messages::Icon::Information);
+    QVERIFY(scene.app.messages.shown.last().text.contains(QLatin1String("other tracks use them:\nown\\wall.jam")));
     QVERIFY(scene.app.messages.shown.last().text.endsWith(QLatin1String("\nnotes\\readme.txt")));
 }
 

@@ -7,6 +7,7 @@
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,7 +17,7 @@ namespace velmora::test {
 
 namespace {
 
-QByteArray withTail(QByteArray payload)
+QByteArray withTail(const QByteArray& payload)
 {
     return withGp2Checksum(payload + QByteArray(4, '\x55'));
 }
@@ -82,6 +83,18 @@ TEST_F(CorvexFile, AFileTooShortForAChecksumIsReportedAndLeftAlone)
 
     WriteChecksum(dir.filePath(QStringLiteral("missing.dat")), messages);
     EXPECT_EQ(messages.shown.size(), 2);
+}
+
+// A folder opens for reading on Linux; its "size" once reached the checksum library's allocation.
+TEST_F(CorvexFile, AFolderIsReportedNotRead)
+{
+    const QString folder = dir.filePath(QStringLiteral("Circuits"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteChecksum(folder, messages);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().icon, Messages::Icon::Critical);
+    corvex_library::convertFile(folder);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Circuits.jad"))));
 }
 
 TEST_F(CorvexFile, ConvertFileWritesTheDecipheredJadBesideTheJam)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,24 +26,68 @@ QByteArray image(const QByteArray& input, qsizetype size)
     return out;
 }
 
-// Every slot yields only the format's keys, in its order, and none longer than its field; the
-// values written into a season read back as one line each.
-void check(const ForeignSeason& season, const QStringList& order, const QList<int>& widths)
+QByteArray sectionOf(std::size_t slot)
 {
-    QByteArray profile = "[Track 1]\r\n";
-    for (std::size_t s = 0; s < season.size(); ++s) {
+    return "Track " + QByteArray::number(static_cast<int>(slot + 1));
+}
+
+// Every slot yields only the format's keys, in its order, and none longer than its field.
+void checkKeys(const ForeignSeason& season, const QStringList& order, const QList<int>& widths)
+{
+    for (const ForeignSlot& slot : season) {
         qsizetype next = 0;
-        const QByteArray section = "Track " + QByteArray::number(static_cast<int>(s + 1));
-        for (const ForeignValue& v : season[s]) {
+        for (const ForeignValue& v : slot) {
             const qsizetype at = order.indexOf(v.key, next);
             if (at < 0 || v.value.size() > widths.at(at))
                 __builtin_trap();
             next = at + 1;
-            profile = profileWrite(profile, section, toWindows1252(v.key), toWindows1252(v.value));
         }
+    }
+}
+
+// What a converter writes into an empty target: "[Track 1]", then each slot that has values under
+// its own section (the first is there already), one "key=value" line per value, a line break
+// inside a value turned into a blank.
+QByteArray freshProfile(const ForeignSeason& season)
+{
+    QByteArray out = "[Track 1]\r\n";
+    for (std::size_t s = 0; s < season.size(); ++s) {
+        if (s > 0 && !season[s].isEmpty())
+            out += '[' + sectionOf(s) + "]\r\n";
         for (const ForeignValue& v : season[s]) {
+            QByteArray value = toWindows1252(v.value);
+            value.replace('\r', ' ');
+            value.replace('\n', ' ');
+            out += toWindows1252(v.key);
+            out += '=';
+            out += value;
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+// Written into an empty target, the season comes out as freshProfile says. Into a target that
+// already holds `existing`, the first two values of its first two slots come out as profileWrite
+// gives them one by one (a few values reach every rule and keep the run short), and read back.
+void checkWritten(const ForeignSeason& season, const QByteArray& existing)
+{
+    if (foreignSeasonProfile(season) != freshProfile(season))
+        __builtin_trap();
+
+    ForeignSeason firstValues;
+    QByteArray oneByOne = existing.isEmpty() ? QByteArray("[Track 1]\r\n") : existing;
+    for (std::size_t s = 0; s < 2; ++s) {
+        firstValues[s] = season[s].first(std::min<qsizetype>(season[s].size(), 2));
+        for (const ForeignValue& v : firstValues[s])
+            oneByOne = profileWrite(oneByOne, sectionOf(s), toWindows1252(v.key), toWindows1252(v.value));
+    }
+    if (foreignSeasonProfile(firstValues, existing) != oneByOne)
+        __builtin_trap();
+    for (std::size_t s = 0; s < 2; ++s) {
+        for (const ForeignValue& v : firstValues[s]) {
             bool found = false;
-            profileLookup(profile, section, toWindows1252(v.key), &found);
+            profileLookup(oneByOne, sectionOf(s), toWindows1252(v.key), &found);
             if (!found)
                 __builtin_trap();
         }
@@ -55,15 +100,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
-        check(readSeason14336(image(input, kSeason14336Size)),
-            { "TPath", "Name", "Country", "Adjective", "Length", "Laps", "Ware", "BPic", "SPic" },
+        const ForeignSeason seasons[] = {
+            readSeason14336(image(input, kSeason14336Size)),
+            readSeason14288(image(input, kSeason14288Size)),
+            readSeason9826(image(input, kSeason9826Size)),
+        };
+        checkKeys(seasons[0], { "TPath", "Name", "Country", "Adjective", "Length", "Laps", "Ware", "BPic", "SPic" },
             { 255, 26, 53, 26, 5, 3, 5, 255, 255 });
-        check(readSeason14288(image(input, kSeason14288Size)),
-            { "Adjective", "Country", "Laps", "Name", "SPic", "BPic", "TPath", "Length" },
+        checkKeys(seasons[1], { "Adjective", "Country", "Laps", "Name", "SPic", "BPic", "TPath", "Length" },
             { 20, 20, 3, 30, 200, 200, 200, 4 });
-        check(readSeason9826(image(input, kSeason9826Size)),
-            { "Name", "Country", "Adjective", "Laps", "Ware", "SPic", "BPic", "TPath", "Length" },
+        checkKeys(seasons[2], { "Name", "Country", "Adjective", "Laps", "Ware", "SPic", "BPic", "TPath", "Length" },
             { 22, 22, 22, 3, 5, 100, 100, 100, 4 });
+        // Writing costs more than reading: one format's season a run, picked by the input's length,
+        // with the input doubling as the target's earlier content.
+        checkWritten(seasons[size % 3], input);
         (void)readForeignSeason(input);
     } catch (const RuntimeError&) {
         // Only an input of another length may be refused, and only by readForeignSeason.

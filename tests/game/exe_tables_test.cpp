@@ -5,6 +5,7 @@
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 
+#include "support/failing_device.h"
 #include "support/gp2_exe_fixture.h"
 #include "support/qt_gtest_printers.h"
 
@@ -495,7 +496,8 @@ TEST_F(ExeTablesTest, BadNumbersWriteNothing)
     const std::pair<const char*, int> cases[] = { { "fast", 13 }, { "7 8", 13 }, { "40000", 6 }, { "-32769", 6 } };
     for (const auto& [text, error] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(ExeSetting::QPower, QString::fromLatin1(text)); }), error);
+        const QString value = QString::fromLatin1(text);
+        EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(ExeSetting::QPower, value); }), error);
         EXPECT_EQ(peek(GP2Info::PQPower(), 2), QByteArray("\x12\x34"));
     }
 }
@@ -586,6 +588,35 @@ TEST_F(ExeTablesTest, AReadOnlyExeIsNeverWritten)
     EXPECT_EQ(errorNumberOf([&] { tables.WritePitSpeed("1", "50"); }), 75);
     EXPECT_EQ(peek(GP2Info::Laps(2), 1), QByteArray(1, '\0'));
     EXPECT_EQ(peek(GP2Info::SaveLapTime(), 2), QByteArray(2, '\0'));
+}
+
+TEST_F(ExeTablesTest, AFullDiskFailsTheWriteAsPathFileAccess)
+{
+    openExe();
+    poke(textAt(), trackTextBlock(names, countries, adjectives) + kGameData);
+    const QByteArray exe = peek(0, file.size());
+    const struct {
+        const char* name;
+        std::function<void(ExeTables&)> write;
+        qint64 goodBytes; // fewer than the write needs
+    } cases[] = {
+        { "track texts", [](ExeTables& t) { t.WriteTrackTexts({}); }, 0 },
+        { "track texts, part of the block", [](ExeTables& t) { t.WriteTrackTexts({}); }, 100 },
+        { "laps", [](ExeTables& t) { t.WriteTrackItem(1, TrackItem::Laps, "50"); }, 0 },
+        { "save lap switch, its second part", [](ExeTables& t) { t.WriteSetting(ExeSetting::SaveLap, "1"); }, 2 },
+        { "pit limiter", [](ExeTables& t) { t.WritePitSpeed("1", "50"); }, 0 },
+        { "pit speed after the limiter", [](ExeTables& t) { t.WritePitSpeed("1", "50"); }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = exe;
+        FailingDevice device(&bytes, c.goodBytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadWrite));
+        ExeTables tables(device, exeVersion);
+        EXPECT_EQ(errorNumberOf([&] { c.write(tables); }), 75);
+        EXPECT_EQ(device.written(), c.goodBytes);
+        EXPECT_EQ(bytes.size(), exe.size());
+    }
 }
 
 } // namespace

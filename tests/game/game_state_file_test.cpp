@@ -2,6 +2,7 @@
 #include "harnix/runtime_error.h"
 #include "namespaces.h"
 
+#include "support/failing_device.h"
 #include "support/qt_gtest_printers.h"
 #include "support/state_file_fixture.h"
 
@@ -29,27 +30,6 @@ QByteArray changed(QByteArray bytes, const std::function<void(QIODevice&)>& chan
     buffer.close();
     return bytes;
 }
-
-// A buffer whose writes fail from the n-th on, like a disk that fills up.
-class FailingBuffer : public QBuffer {
-public:
-    FailingBuffer(QByteArray* bytes, int goodWrites)
-        : QBuffer(bytes)
-        , m_goodWrites(goodWrites)
-    {
-    }
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        if (m_goodWrites-- <= 0)
-            return -1;
-        return QBuffer::writeData(data, len);
-    }
-
-private:
-    int m_goodWrites;
-};
 
 LapRecordTexts readRecord(QByteArray bytes, qint64 base, int slot, RecordKind kind)
 {
@@ -357,17 +337,20 @@ TEST(LapRecordWrite, AFailingWriteIsReportedNotSwallowed)
 {
     const LapRecordTexts texts { QStringLiteral("Panis"), QStringLiteral("Ligier"), QStringLiteral("1:40.000"),
         QStringLiteral("1996-05-19") };
-    for (int goodWrites : { 0, 1, 3 }) {
-        SCOPED_TRACE(goodWrites);
+    // From no byte taken to all but the last of the record's 41: the driver, team, time and date
+    // writes each meet the full disk once.
+    for (qint64 goodBytes : { 0, 1, 23, 30, 37, 40 }) {
+        SCOPED_TRACE(goodBytes);
         QByteArray bytes = stateFileBytes();
-        FailingBuffer buffer(&bytes, goodWrites);
-        buffer.open(QIODevice::ReadWrite);
-        EXPECT_EQ(errorOf([&] { WriteLapRecord(buffer, 649, 6, RecordKind::Qual, texts); }), 75);
+        FailingDevice device(&bytes, goodBytes);
+        device.open(QIODevice::ReadWrite);
+        EXPECT_EQ(errorOf([&] { WriteLapRecord(device, 649, 6, RecordKind::Qual, texts); }), 75);
+        EXPECT_EQ(device.written(), goodBytes);
     }
     QByteArray bytes = stateFileBytes();
-    FailingBuffer buffer(&bytes, 0);
-    buffer.open(QIODevice::ReadWrite);
-    EXPECT_EQ(errorOf([&] { WriteQuickRace(buffer, QStringLiteral("20")); }), 75);
+    FailingDevice device(&bytes, 0);
+    device.open(QIODevice::ReadWrite);
+    EXPECT_EQ(errorOf([&] { WriteQuickRace(device, QStringLiteral("20")); }), 75);
 }
 
 } // namespace

@@ -16,13 +16,15 @@
 
 #include <ostream>
 
-namespace velmora::test {
-
-// Readable failures for the entries.
-static void PrintTo(const Gp2EditEntry& entry, std::ostream* os)
+// Readable failures for the entries; beside the type, where GoogleTest looks for it.
+namespace velmora::game {
+inline void PrintTo(const Gp2EditEntry& entry, std::ostream* os)
 {
     *os << '{' << entry.caption.toStdString() << ", \"" << entry.code.toStdString() << "\", " << entry.count << '}';
 }
+} // namespace velmora::game
+
+namespace velmora::test {
 
 namespace {
 

@@ -76,6 +76,20 @@ TEST_F(ClsLapTime, RecordsAreCrLfLinesInWindows1252)
     EXPECT_EQ(m_laps.GetRecord(m_file, 3), QString::fromUtf8("1:20.000;;Race;Zoë;€uro;Spa"));
 }
 
+TEST_F(ClsLapTime, ARecordWithCharactersTheStoreCannotHoldIsRefused)
+{
+    threeRecords();
+    const QByteArray before = readFileBytes(m_file);
+    try {
+        m_laps.SaveNew(m_file, QString::fromUtf8("1:20.000;;Race;Łukasz;T;Spa"));
+        FAIL() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8("Ł")));
+    }
+    EXPECT_EQ(readFileBytes(m_file), before);
+}
+
 TEST_F(ClsLapTime, LinesEndAtCrLfLfOrCr)
 {
     struct Case {

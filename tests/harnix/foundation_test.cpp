@@ -66,6 +66,11 @@ TEST(TextCodec, Windows1252BothWays)
     // Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D have no character: they come back as they were.
     const QByteArray undefined("\x81\x8D\x8F\x90\x9D", 5);
     EXPECT_EQ(toWindows1252(fromWindows1252(undefined)), undefined);
+
+    EXPECT_EQ(charactersOutsideWindows1252(QString::fromUtf8("Łódź?")), QString::fromUtf8("Łź"));
+    EXPECT_EQ(charactersOutsideWindows1252(QString::fromUtf8("€ Š ? São")), QString());
+    EXPECT_EQ(charactersOutsideWindows1252(QString::fromUtf8("\xF0\x9F\x8F\x81 \xF0\x9F\x8F\x81")),
+        QString::fromUtf8("\xF0\x9F\x8F\x81"));
 }
 
 TEST(NumberText, RoundingAndReadingNumbers)

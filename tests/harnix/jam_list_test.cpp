@@ -38,7 +38,7 @@ class JamListFile : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         writeFileBytes(path, bytes);
         return path;
     }

@@ -1,6 +1,8 @@
 #include "namespaces.h"
 #include "season/profile.h"
 
+#include "harnix/text_codec.h"
+
 #include "support/file_fixtures.h"
 
 #include <QFile>
@@ -74,6 +76,93 @@ TEST_F(ProfileFile, AFailedWriteLeavesTheFileAsItWas)
     write("[Track 1]\r\nName=Old\r\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner);
     SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("New"), path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nName=Old\r\n"));
+}
+
+// Each of these leads a write down another rule: replace, append to a section, add a section,
+// blank lines closing a section, a file without a last line break, names that read as sections.
+const QList<IniValue> kValueRun {
+    { "Track 1", "Name", "Monza" },
+    { "track 1", "NAME", "Imola\r\nTPath=x" },
+    { "Track 1", "Country", "" },
+    { "Track 2", "Name", "N\u00FCrburgring \u20AC" },
+    { "Misc", "Year", "1998" },
+    { " Track 3 ", " Laps ", "  7  " },
+    { "Track 1", "[a", "]" },
+    { "Track 1", "After", "x" },
+    { "Track 1", "[Track 4]", "v" },
+    { "Track 4", "K", "w" },
+    { "Track 1", "a\nb", "c" },
+    { "Track 1", "b", "d" },
+    { "a\r\nb", "k", "v" },
+    { "a\r\nb", "k", "v2" },
+    { "a]b", "k", "v" },
+    { "a]b", "k", "v2" },
+    { "", "", "" },
+    { "Track 1", "Last", "y" },
+};
+
+// Earlier contents in every line break style, with and without a last one.
+const char* const kContents[] = {
+    "",
+    "[Track 1]\r\n",
+    "[Track 1]\r\nTPath=x",
+    "; comment\r\n[Track 1]\r\nName=Old\r\n\r\n\r\n[Misc]\r\nYear=1997",
+    "[track 1]\n  name  = old \n\n[Track 2]\nName=b\n",
+    "\r\r\n[Track 1]\rName=a\r[Track 2]\r",
+    "[Track 1]\r\n[Track 1]\r\nName=second\r\n",
+    "[Track 1]\r\n[a=b\r\nCountry=c\r\n",
+    "no section\r\nName=x",
+    "[Track 2]",
+};
+
+TEST(ProfileImage, WritingAllAtOnceGivesWhatWritingOneByOneGives)
+{
+    for (const char* content : kContents) {
+        QByteArray oneByOne = content;
+        for (qsizetype n = 0; n <= kValueRun.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << '"' << content << "\" after " << n << " values");
+            EXPECT_EQ(profileWriteAll(content, kValueRun.first(n)), oneByOne);
+            if (n < kValueRun.size()) {
+                const IniValue& v = kValueRun.at(n);
+                oneByOne
+                    = profileWrite(oneByOne, toWindows1252(v.section), toWindows1252(v.key), toWindows1252(v.value));
+            }
+        }
+    }
+}
+
+TEST_F(ProfileFile, SavingAllAtOnceGivesWhatSavingOneByOneGives)
+{
+    const QString oneByOne = dir.filePath(QStringLiteral("one.vls"));
+    for (const char* content : kContents) {
+        SCOPED_TRACE(content);
+        write(content);
+        writeFileBytes(oneByOne, content);
+        SaveIniValues(kValueRun, path);
+        for (const IniValue& v : kValueRun)
+            SaveIniValue(v.section, v.key, v.value, oneByOne);
+        EXPECT_EQ(bytes(), readFileBytes(oneByOne));
+    }
+
+    // No file yet: created as one value after another would create it; no values: none made.
+    QFile::remove(path);
+    QFile::remove(oneByOne);
+    SaveIniValues(kValueRun, path);
+    for (const IniValue& v : kValueRun)
+        SaveIniValue(v.section, v.key, v.value, oneByOne);
+    EXPECT_EQ(bytes(), readFileBytes(oneByOne));
+    const QString untouched = dir.filePath(QStringLiteral("none.vls"));
+    SaveIniValues({}, untouched);
+    EXPECT_FALSE(QFile::exists(untouched));
+}
+
+TEST_F(ProfileFile, SavingAllAtOnceLeavesAReadOnlyFileAsItWas)
+{
+    write("[Track 1]\r\nName=Old\r\n");
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    SaveIniValues(kValueRun, path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nName=Old\r\n"));
 }

@@ -34,7 +34,7 @@ protected:
     QString fileDir() const { return programDir.file(QStringLiteral("File")); }
     QString place(const QString& name, const QByteArray& content) const
     {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         writeFileBytes(path, content);
         return path;
     }

@@ -67,6 +67,33 @@ TEST(SetupWorkFile, HoldsHeaderAndRecordAndReplacesAnOlderFile)
         errorOf([&] { WriteSetupWorkFile(dir.filePath(QStringLiteral("no/such/dir/x.Qtm")), EditorNewSetup()); }), 0);
 }
 
+TEST(SetupWorkFile, CarriesEveryByteOfTheRecord)
+{
+    // Zeroing bytes 8 and 10-15 is the editor's rule; the work file takes the record as given.
+    CarSetup unshownOnly;
+    for (int i : { 8, 10, 11, 12, 13, 14, 15 })
+        unshownOnly.setByteAt(i, static_cast<quint8>(0xA0 + i));
+    CarSetup allSet;
+    for (int i = 0; i < CarSetup::Size; ++i)
+        allSet.setByteAt(i, 0xFF);
+    const struct {
+        const char* name;
+        CarSetup setup;
+    } cases[] = {
+        { "only bytes 8 and 10-15", unshownOnly },
+        { "every byte 255", allSet },
+        { "pattern", patternSetup(90) },
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tmpsetup.Rtm"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSetupWorkFile(path, c.setup);
+        EXPECT_EQ(readFileBytes(path).mid(32), c.setup.toBytes());
+        EXPECT_EQ(ReadSetupFile(path), c.setup);
+    }
+}
+
 TEST(SetupWorkFile, TrackRecordsAreCopiedWithTheirLeadingBytes)
 {
     QTemporaryDir dir;

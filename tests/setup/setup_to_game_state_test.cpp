@@ -4,6 +4,7 @@
 #include "harnix/runtime_error.h"
 #include "setup/car_setup.h"
 
+#include "support/failing_device.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
 #include "support/state_file_fixture.h"
@@ -111,6 +112,23 @@ TEST(SetupToGameStateCopy, AShortStateFileOrAMissingTrackWritesNothing)
     SetupToGameState(buffer, 16, RecordKind::Qual, path);
     buffer.close();
     EXPECT_EQ(state, withSetupBytes(original, end - CarSetup::Size, patternSetup(2)));
+}
+
+TEST(SetupToGameStateCopy, AFullDiskFailsTheCopyAsPathFileAccess)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.dat"));
+    writeFileBytes(path, trackFileBytes(kTrackFixtureSize, TrackSetups { patternSetup(4), patternSetup(5) }));
+    // The copy writes bytes 0-7, 9 and 16-47 of the record, 41 bytes: each of the three writes
+    // meets the full disk once, at its start or inside it.
+    for (qint64 goodBytes : { 0, 5, 8, 9, 20, 40 }) {
+        SCOPED_TRACE(goodBytes);
+        QByteArray state = stateFileBytes();
+        FailingDevice device(&state, goodBytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadWrite));
+        EXPECT_EQ(errorOf([&] { SetupToGameState(device, 2, RecordKind::Race, path); }), 75);
+        EXPECT_EQ(device.written(), goodBytes);
+    }
 }
 
 } // namespace

@@ -26,7 +26,7 @@ class TrackSetupArea : public ::testing::Test {
 protected:
     QString track(const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QStringLiteral("f1ct01.dat"));
+        QString path = dir.filePath(QStringLiteral("f1ct01.dat"));
         writeFileBytes(path, bytes);
         return path;
     }
@@ -75,7 +75,7 @@ TEST_F(TrackSetupArea, ReadsBothRecords)
     EXPECT_EQ(ReadTrackSetup(path, RecordKind::Race), setups.race);
 }
 
-TEST_F(TrackSetupArea, StoringOneKindLeavesTheOtherAndTheRestOfTheFile)
+TEST_F(TrackSetupArea, StoringOneKindLeavesTheRestOfTheFileAndFillsAFirstSetupsOtherKind)
 {
     const CarSetup fresh = patternSetup(200);
     for (bool hadSetup : { true, false }) {
@@ -88,6 +88,10 @@ TEST_F(TrackSetupArea, StoringOneKindLeavesTheOtherAndTheRestOfTheFile)
             QByteArray expected = original;
             expected.replace(3996, 4, QByteArray("\x39\x30\x01\x00", 4));
             expected.replace(trackSetupOffset(kind), CarSetup::Size, fresh.toBytes());
+            // A first setup gives the other kind the editor's new-setup values, never zeros.
+            const RecordKind other = kind == RecordKind::Qual ? RecordKind::Race : RecordKind::Qual;
+            if (!hadSetup)
+                expected.replace(trackSetupOffset(other), CarSetup::Size, EditorNewSetup().toBytes());
             EXPECT_EQ(readFileBytes(path), expected);
             EXPECT_TRUE(HasSetup(path));
             EXPECT_EQ(ReadTrackSetup(path, kind), fresh);

@@ -9,6 +9,7 @@
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
 
+#include <QAction>
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
@@ -95,7 +96,7 @@ public:
     // A scratch directory beside the program directory.
     QString scratch(const QString& name) const
     {
-        const QString path = m_home.filePath(QStringLiteral("scratch/") + name);
+        QString path = m_home.filePath(QStringLiteral("scratch/") + name);
         QDir().mkpath(QFileInfo(path).absolutePath());
         return path;
     }
@@ -115,6 +116,13 @@ private:
     ScopedEnv m_configEnv;
     TestProgramDir m_programDir;
 };
+
+// A menu entry by its objectName ("mnuSave"), as the help and the tables of tests name them;
+// nullptr for none. The program itself reaches its entries through MainWindow::menuEntry.
+inline QAction* namedEntry(const MainWindow& window, const QString& name)
+{
+    return window.findChild<QAction*>(name);
+}
 
 // The texts of the error boxes shown.
 inline QStringList errorBoxes(const RecordingMessages& messages)

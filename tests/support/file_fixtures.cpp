@@ -49,14 +49,16 @@ TestProgramDir::TestProgramDir(bool withCorvex)
     m_path = QDir::tempPath() + QStringLiteral("/velmora-test-") + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(m_path);
     const QString bin = builtProgramDir();
-    QDirIterator it(bin, QDir::Files);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString name = it.fileName();
-        const bool isCorvex = name.startsWith(QLatin1String("libCorvex"));
-        const bool isData = name.endsWith(QLatin1String(".lda")) || name.endsWith(QLatin1String(".ini"));
-        if ((isCorvex && withCorvex) || isData)
-            QFile::copy(source, m_path + QLatin1Char('/') + name);
+    // Only what data/ ships: running the program leaves files of the user's beside them (Time.lda,
+    // the lap store), and a test must not start from those.
+    for (const char* name : { "Adjectiv.ini", "Jams.lda", "Mall.lda", "Org.lda" })
+        QFile::copy(bin + QLatin1Char('/') + QLatin1String(name), m_path + QLatin1Char('/') + QLatin1String(name));
+    if (withCorvex) {
+        QDirIterator it(bin, { QStringLiteral("libCorvex*") }, QDir::Files);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            QFile::copy(source, m_path + QLatin1Char('/') + it.fileName());
+        }
     }
     qputenv("VELMORA_PROGRAM_DIR", QFile::encodeName(m_path));
 }

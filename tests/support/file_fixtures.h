@@ -13,8 +13,9 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // The same bytes with a valid GP2 checksum in the last four.
 QByteArray withGp2Checksum(QByteArray bytes);
 
-// A program directory for a test: a fresh temporary folder holding libCorvex and the shipped data
-// files, named by VELMORA_PROGRAM_DIR while the object lives.
+// A program directory for a test: a fresh temporary folder holding libCorvex and the data files
+// the program ships (Adjectiv.ini, Jams.lda, Mall.lda, Org.lda; nothing a run of the program left
+// beside them), named by VELMORA_PROGRAM_DIR while the object lives.
 class TestProgramDir {
 public:
     explicit TestProgramDir(bool withCorvex = true);

@@ -20,7 +20,7 @@ QString writeGp2Exe(const QString& dir, int exeVersion, const QString& fileName)
     }
     if (size == 0)
         throw std::invalid_argument("no such edition");
-    const QString path = QDir(dir).filePath(fileName);
+    QString path = QDir(dir).filePath(fileName);
     writeSizedFile(path, size);
     if (exeVersion == 1)
         writeBytesAt(path, kUsEnglishMarkerOffset, QByteArray(kUsEnglishMarker, kUsEnglishMarkerSize));

@@ -1,9 +1,6 @@
 #include "support/gp2edit_patch_fixture.h"
 #include "namespaces.h"
 
-#include "game/gp2edit_codes.h"
-#include "game/gp2edit_patch.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +11,37 @@ namespace velmora::test {
 
 namespace {
 
+// The patch file layout written out here rather than taken from the program's tables, so that a
+// wrong offset there reads the wrong byte and fails a test.
+constexpr qint64 kSignatureOffset = 45444;
+
+struct SectionOffset {
+    const char* code;
+    qint64 offset;
+};
+
+constexpr SectionOffset kSectionOffsets[] = {
+    { "TD ", 49192 },
+    { "CC ", 49193 },
+    { "PC ", 49194 },
+    { "CS ", 49195 },
+    { "DD ", 49196 },
+    { "CD ", 49197 },
+    { "GS ", 49198 },
+    { "PD ", 49199 },
+    { "LD ", 49200 },
+    { "CJ ", 49152 },
+    { "HJ ", 49157 },
+    { "MH ", 49182 },
+    { "CP ", 49172 },
+    { "WJ ", 49162 },
+    { "SE ", 49177 },
+    { "JF ", 49167 },
+};
+
 qint64 offsetOf(const QString& code)
 {
-    for (const Gp2EditSection& section : kGp2EditSections) {
+    for (const SectionOffset& section : kSectionOffsets) {
         if (code == QLatin1String(section.code))
             return section.offset;
     }
@@ -28,8 +53,8 @@ qint64 offsetOf(const QString& code)
 QByteArray gp2EditPatchImage(const QByteArray& signature, const Gp2EditSectionBytes& sections, qint64 size)
 {
     QByteArray image(size, '\0');
-    if (kGp2EditSignatureOffset + signature.size() <= size)
-        image.replace(kGp2EditSignatureOffset, signature.size(), signature);
+    if (kSignatureOffset + signature.size() <= size)
+        image.replace(kSignatureOffset, signature.size(), signature);
     for (const auto& [code, value] : sections) {
         const qint64 at = offsetOf(code);
         if (at < size)
@@ -51,7 +76,7 @@ void writeGp2EditPatch(
         if (!file.seek(at) || file.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write the GP2Edit patch fixture");
     };
-    put(kGp2EditSignatureOffset, signature);
+    put(kSignatureOffset, signature);
     for (const auto& [code, value] : sections)
         put(offsetOf(code), QByteArray(1, static_cast<char>(value)));
 }

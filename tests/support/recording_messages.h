@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace velmora::test {
@@ -27,10 +28,14 @@ public:
     QStringList prompts;
     QStringList inputTitles;
     QStringList inputDefaults;
+    // Called as each message is shown, to look at the program's state while the box is up.
+    std::function<void(const Shown&)> onShow;
 
     Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons) override
     {
         shown.append({ text, title, icon, buttons });
+        if (onShow)
+            onShow(shown.constLast());
         if (!answers.isEmpty())
             return answers.takeFirst();
         switch (buttons) {

@@ -37,7 +37,7 @@ protected:
 
     QString track(const QStringList& names, int countByte = -1) const
     {
-        const QString path = m_root.filePath(QStringLiteral("track.dat"));
+        QString path = m_root.filePath(QStringLiteral("track.dat"));
         writeFileBytes(path, trackFileWithJamList(names, countByte));
         return path;
     }

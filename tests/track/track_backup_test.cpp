@@ -58,7 +58,7 @@ protected:
     BackupPlaces places() const { return { program.path(), gp2().chopped(1) }; }
     QString track(const QStringList& names) const
     {
-        const QString path = root.filePath(QStringLiteral("tracks/mytrack.dat"));
+        QString path = root.filePath(QStringLiteral("tracks/mytrack.dat"));
         writeFileBytes(path, trackFileWithJamList(names));
         QDir().mkpath(out(QString()));
         return path;

@@ -26,7 +26,7 @@ class TrackInfoTest : public ::testing::Test {
 protected:
     QString write(const QByteArray& bytes, const QString& name = QStringLiteral("track.dat"))
     {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         writeFileBytes(path, bytes);
         return path;
     }
@@ -347,6 +347,9 @@ TEST_F(TrackInfoTest, FieldsThatWouldReadBackOtherwiseAreRefused)
         { "an earlier key's name is harmless", &TrackInfo::Desc, "Name", false },
         { "Created is never read", &TrackInfo::Name, "Created", false },
         { "None Entered means no record", &TrackInfo::LapRecord, "None Entered", false },
+        { "a character Windows-1252 lacks would become ?", &TrackInfo::Author, "Łukasz", true },
+        { "an emoji too", &TrackInfo::Desc, "Fast \xF0\x9F\x8F\x81", true },
+        { "Windows-1252's own characters are fine", &TrackInfo::Country, "São Paulo €", false },
     };
     const QByteArray original = trackWithHead("#GP2INFO|Name|Kept|");
     for (const Case& c : cases) {

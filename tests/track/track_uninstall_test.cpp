@@ -52,7 +52,7 @@ TEST_F(UninstallTest, DeletesOnlyTheTracksOwnJamFilesAndTheFoldersLeftEmpty)
     std::vector<int> bar;
     QStringList lines;
     const UninstallReport report = UninstallTrack(
-        trackPath, gp2Dir(), program.path(), [&](int percent, const QString& text, const QString& fileName) {
+        trackPath, gp2Dir(), program.path(), QString(), [&](int percent, const QString& text, const QString& fileName) {
             bar.push_back(percent);
             EXPECT_EQ(text, QStringLiteral("Working directory ") + gp2Dir());
             lines << fileName;
@@ -81,7 +81,7 @@ TEST_F(UninstallTest, DeletesOnlyTheTracksOwnJamFilesAndTheFoldersLeftEmpty)
     EXPECT_EQ(lines.last(), "Deleting: mytrack.dat");
 
     EXPECT_EQ(uninstallNotice(report),
-        "These jam files were kept because other tracks in the Circuits folder use them:\nSHARED\\Common.jam\n\n"
+        "These jam files were kept because other tracks use them:\nSHARED\\Common.jam\n\n"
         "These jam names do not name a .jam file inside the Gp2 directory and were left alone:\n"
         "notes\\readme.txt\n..\\outside.jam");
 }
@@ -93,13 +93,59 @@ TEST_F(UninstallTest, ATrackOfGameJamsOnlyLosesOnlyItsFileAndTheBarEndsAtOneHund
     const QString trackPath = track(
         QStringLiteral("tracks/game.dat"), { "gamejams\\pitlane.jam", "gamejams\\kerbs.jam", "gamejams\\trees.jam" });
     int last = 0;
-    const UninstallReport report = UninstallTrack(
-        trackPath, gp2Dir(), program.path(), [&](int percent, const QString&, const QString&) { last = percent; });
+    const UninstallReport report = UninstallTrack(trackPath, gp2Dir(), program.path(), QString(),
+        [&](int percent, const QString&, const QString&) { last = percent; });
     EXPECT_EQ(last, 100);
     EXPECT_TRUE(report.deleted.isEmpty());
     EXPECT_EQ(uninstallNotice(report), QString());
     EXPECT_FALSE(QFileInfo::exists(trackPath));
     EXPECT_EQ(QDir(gp2(QStringLiteral("gamejams"))).entryList(QDir::Files).size(), 3);
+}
+
+// Tracks that are not installed as circuits still need their jams: one elsewhere in the game's
+// tree, one in the default track folder.
+TEST_F(UninstallTest, JamsOfEveryOtherTrackAreKept)
+{
+    for (const char* name : { "mine/a.jam", "mine/b.jam", "mine/c.jam" })
+        file(QString::fromLatin1(name));
+    track(QStringLiteral("tracks/sub/other.dat"), { "mine\\b.jam" });
+    const QString defaultTracks = root.filePath(QStringLiteral("my tracks"));
+    writeFileBytes(defaultTracks + QStringLiteral("/third.DAT"), trackFileWithJamList({ "MINE\\C.JAM" }));
+    const QString trackPath
+        = track(QStringLiteral("tracks/mytrack.dat"), { "mine\\a.jam", "mine\\b.jam", "mine\\c.jam" });
+
+    const UninstallReport report = UninstallTrack(trackPath, gp2Dir(), program.path(), defaultTracks);
+
+    EXPECT_EQ(report.deleted, QStringList { "mine\\a.jam" });
+    EXPECT_EQ(report.shared, (QStringList { "mine\\b.jam", "mine\\c.jam" }));
+    EXPECT_TRUE(exists(QStringLiteral("mine/b.jam")));
+    EXPECT_TRUE(exists(QStringLiteral("mine/c.jam")));
+}
+
+// Our Jams.lda names only the jams we know: a file in the game's own folder that it lacks may
+// still be the game's, until the user marks the list complete.
+TEST_F(UninstallTest, TheGamesJamFolderIsLeftAloneUntilJamsLdaCoversIt)
+{
+    struct Case {
+        const char* jamsLda;
+        bool deleted;
+    };
+    const Case cases[] = {
+        { "\"pitlane\"\r\n", false },
+        { "; complete\r\n\"pitlane\"\r\n", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jamsLda);
+        writeFileBytes(program.file(QStringLiteral("Jams.lda")), c.jamsLda);
+        file(QStringLiteral("GameJams/unknown.jam"));
+        const QString trackPath = track(QStringLiteral("tracks/t.dat"), { "gamejams\\unknown.jam" });
+
+        const UninstallReport report = UninstallTrack(trackPath, gp2Dir(), program.path());
+
+        EXPECT_EQ(exists(QStringLiteral("GameJams/unknown.jam")), !c.deleted);
+        EXPECT_EQ(report.gameFolder.isEmpty(), c.deleted);
+        EXPECT_EQ(uninstallNotice(report).contains(QStringLiteral("gamejams\\unknown.jam")), !c.deleted);
+    }
 }
 
 TEST_F(UninstallTest, ACircuitBeingUninstalledDoesNotKeepItsOwnJamFiles)

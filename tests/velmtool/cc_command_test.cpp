@@ -97,7 +97,7 @@ TEST_F(CcCommandTest, ARecordThatCannotBeReadIsReportedAndTheOtherStillShown)
         SCOPED_TRACE(c.what);
         track(ccTrackBytes(c.plan));
         const ToolRun text = cc();
-        EXPECT_EQ(text.code, c.ccRead || c.pitRead ? 0 : 1);
+        EXPECT_EQ(text.code, c.ccRead && c.pitRead ? 0 : 1);
         EXPECT_TRUE(text.err.contains(QLatin1String(c.error))) << text.err.toStdString();
         EXPECT_EQ(text.out.contains(QLatin1String("CC car setup: cannot be read\n")), !c.ccRead);
         EXPECT_EQ(text.out.contains(QLatin1String("Pit-stop strategy: cannot be read\n")), !c.pitRead);

@@ -65,7 +65,7 @@ protected:
         return QJsonDocument::fromJson(run.out.toUtf8()).object().value(slotSection(slot)).toObject();
     }
 
-    ToolRun exportWith(QStringList more = {}) const
+    ToolRun exportWith(const QStringList& more = {}) const
     {
         return velmtool(
             QStringList { QStringLiteral("season"), QStringLiteral("export"), season, QStringLiteral("--gp2"), gp2 }

@@ -162,6 +162,34 @@ TEST_F(ImportCommandTest, SettingsExportThenImportRoundTrip)
     EXPECT_EQ(value(target, QStringLiteral("Misc"), "Aids"), misc.aids);
 }
 
+// A converted foreign season has no [Misc]/[Player]: its empty values once blanked the year and
+// set switches to 255 in gp2.exe.
+TEST_F(ImportCommandTest, SettingsExportRefusesASeasonWithoutSettings)
+{
+    const QByteArray exe = readFileBytes(m_sample.gp2Exe);
+    const QByteArray state = readFileBytes(m_sample.stateFile);
+    const QString season = file("converted.vls");
+    writeFileBytes(season, "[Track 1]\r\nName=Monza\r\n");
+    const ToolRun run
+        = velmtool({ QStringLiteral("settings"), QStringLiteral("export"), season, QStringLiteral("--gp2"), gp2() });
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Misc/Year"))) << run.err.toStdString();
+    EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
+    EXPECT_TRUE(readFileBytes(m_sample.stateFile) == state);
+}
+
+TEST_F(ImportCommandTest, SeasonImportFromAnUnknownEditionDoesNotClaimSlots)
+{
+    writeBytesAt(m_sample.gp2Exe, QFileInfo(m_sample.gp2Exe).size(), QByteArray(1, '\0'));
+    const QString season = file("season.vls");
+    const ToolRun run
+        = velmtool({ QStringLiteral("season"), QStringLiteral("import"), QStringLiteral("--gp2"), gp2(), season });
+    EXPECT_EQ(run.code, 1);
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Imported"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("no slot was imported"))) << run.out.toStdString();
+    EXPECT_TRUE(value(season, QStringLiteral("Track 1"), "TPath").isEmpty());
+}
+
 TEST_F(ImportCommandTest, SettingsExportWithUnknownEditionMovesOnlyTheQuickRace)
 {
     writeBytesAt(m_sample.gp2Exe, QFileInfo(m_sample.gp2Exe).size(), QByteArray(1, '\0'));

@@ -7,6 +7,7 @@
 #include "support/qt_gtest_printers.h"
 #include "support/velmtool_run.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ protected:
     }
     QString tracksDir(int count)
     {
-        const QString tracks = file(QStringLiteral("tracks"));
+        QString tracks = file(QStringLiteral("tracks"));
         for (int n = 1; n <= count; ++n)
             writeFileBytes(tracks + QStringLiteral("/t%1.dat").arg(n),
                 trackWithHead("#GP2INFO|Name|Track " + QByteArray::number(n) + "|Country|Italy|"));
@@ -94,6 +95,23 @@ TEST_F(SeasonToolsCommandTest, RandomWithASeedIsRepeatable)
     // The template's other sections come along.
     EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), a),
         GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), programDir.file(QStringLiteral("Mall.lda"))));
+}
+
+// A season used from another folder must still find its tracks.
+TEST_F(SeasonToolsCommandTest, RandomStoresFullPathsForARelativeFolder)
+{
+    tracksDir(16);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const ToolRun run = velmtool({ "season", "random", "tracks", "out.vls", "--seed", "5" });
+    QDir::setCurrent(before);
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    for (int slot = 1; slot <= 16; ++slot) {
+        const QString path = GetIniValue(
+            QStringLiteral("Track ") + QString::number(slot), QStringLiteral("TPath"), file(QStringLiteral("out.vls")));
+        EXPECT_TRUE(QFileInfo(path).isAbsolute()) << path.toStdString();
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
 }
 
 TEST_F(SeasonToolsCommandTest, RandomRefusesTooFewTracksAndBadArguments)

@@ -44,7 +44,7 @@ class SetupCommandTest : public ::testing::Test {
 protected:
     QString file(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         writeFileBytes(path, bytes);
         return path;
     }

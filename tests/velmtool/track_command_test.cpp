@@ -21,7 +21,7 @@ class TrackCommandTest : public ::testing::Test {
 protected:
     QString track(const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QStringLiteral("track.dat"));
+        QString path = dir.filePath(QStringLiteral("track.dat"));
         writeFileBytes(path, bytes);
         return path;
     }

@@ -3,6 +3,7 @@
 
 #include "support/file_fixtures.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -59,6 +60,42 @@ TEST(Velmtool, IniSetAndGet)
         { QStringLiteral("ini"), QStringLiteral("get"), path, QStringLiteral("track 1"), QStringLiteral("NAME") });
     EXPECT_EQ(got.code, 0);
     EXPECT_EQ(got.out, QStringLiteral("Monza\n"));
+}
+
+// An argument that looks like an option but is none of the command's is refused before anything
+// is written: "demo --help" once wrote a sample installation into a folder named "--help".
+TEST(Velmtool, UnknownOptionsAreUsageErrorsAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString season = dir.filePath(QStringLiteral("s.vls"));
+    const std::vector<QStringList> runs = {
+        { "demo", "--help" },
+        { "demo", "-x" },
+        { "ini", "set", season, "Misc", "Key", "--value" },
+        { "season", "random", dir.path(), "--out" },
+        { "track", "info", "--jsn" },
+    };
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path()); // "demo -x" would write into ./-x
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun run = velmtool(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("unknown option"))) << run.err.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+    QDir::setCurrent(before);
+}
+
+TEST(Velmtool, ArgumentsAfterDoubleDashAndNegativeNumbersArePlainValues)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.vls"));
+    for (const QStringList& tail : { QStringList { "--", "--dash" }, QStringList { "-5" } }) {
+        SCOPED_TRACE(tail.join(' ').toStdString());
+        EXPECT_EQ(velmtool(QStringList { "ini", "set", path, "Misc", "Key" } + tail).code, 0);
+        EXPECT_EQ(velmtool({ "ini", "get", path, "Misc", "Key" }).out, tail.last() + QLatin1Char('\n'));
+    }
 }
 
 } // namespace

@@ -142,7 +142,7 @@ protected:
 
     QString track(int n, const QByteArray& bytes)
     {
-        const QString path = tracks.filePath(QStringLiteral("t%1.dat").arg(n, 2, 10, QLatin1Char('0')));
+        QString path = tracks.filePath(QStringLiteral("t%1.dat").arg(n, 2, 10, QLatin1Char('0')));
         writeFileBytes(path, bytes);
         return path;
     }

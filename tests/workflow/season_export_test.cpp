@@ -19,9 +19,9 @@
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/gp2_exe_fixture.h"
+#include "support/no_dialogs.h"
 #include "support/qt_gtest_printers.h"
 #include "support/recording_messages.h"
-#include "support/scripted_dialogs.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -233,7 +233,7 @@ protected:
     void fillAll() const { fillSlots({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 }); }
     QString newFile(const QString& name, const QByteArray& bytes = "x") const
     {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         writeFileBytes(path, bytes);
         return path;
     }
@@ -251,7 +251,7 @@ protected:
     QString season;
     GameInstall game;
     RecordingMessages messages;
-    ScriptedDialogs dialogs;
+    NoDialogs dialogs;
     clsFile files { dialogs };
 };
 

@@ -69,7 +69,7 @@ protected:
     // A season whose every key holds a value of its own, so any key the import writes shows.
     QString filledSeason()
     {
-        const QString file = m_dir.filePath(QStringLiteral("velm1.lda"));
+        QString file = m_dir.filePath(QStringLiteral("velm1.lda"));
         QFile::remove(file);
         for (int slot = 1; slot <= 16; ++slot) {
             const QString n = QString::number(slot);

@@ -63,7 +63,7 @@ protected:
 
     QString filledSeason() const
     {
-        const QString file = season("settings.vls");
+        QString file = season("settings.vls");
         QFile::remove(file);
         for (const Key& k : kSeason)
             SaveIniValue(QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.value), file);

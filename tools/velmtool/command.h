@@ -25,6 +25,16 @@ struct CommandContext {
     bool takeFlag(const QString& name);
     // Removes "--name VALUE" from args and returns VALUE ("" when absent).
     QString takeOption(const QString& name);
+    // Call after every option is taken: what is left must be exactly count arguments (UsageError
+    // with message otherwise). A leftover that starts with "-" is an unknown option, never a file
+    // name: "velmtool demo --help" must not write into a folder named "--help". Arguments after
+    // "--", and negative numbers, count as plain arguments.
+    void expectArguments(qsizetype count, const char* message);
+    // The same for at least count arguments.
+    void expectAtLeastArguments(qsizetype count, const char* message);
+
+    // Arguments that followed "--": never options.
+    QStringList literal;
 };
 
 // Wrong arguments: the tool prints the usage and exits with 2.

@@ -6,6 +6,8 @@
 #include "harnix/messages.h"
 #include "harnix/runtime_error.h"
 
+#include <QRegularExpression>
+
 namespace velmora::tool {
 
 bool CommandContext::takeFlag(const QString& name)
@@ -20,9 +22,40 @@ QString CommandContext::takeOption(const QString& name)
         return {};
     if (i + 1 >= args.size())
         throw UsageError((name + QStringLiteral(" needs a value")).toStdString());
-    const QString value = args.at(i + 1);
+    QString value = args.at(i + 1);
     args.remove(i, 2);
     return value;
+}
+
+namespace {
+
+void refuseUnknownOptions(const QStringList& args)
+{
+    static const QRegularExpression negativeNumber(QStringLiteral("^-[0-9]"));
+    for (const QString& arg : args) {
+        if (arg.startsWith(QLatin1Char('-')) && !negativeNumber.match(arg).hasMatch())
+            throw UsageError(("unknown option " + arg).toStdString());
+    }
+}
+
+} // namespace
+
+void CommandContext::expectArguments(qsizetype count, const char* message)
+{
+    refuseUnknownOptions(args);
+    args += literal;
+    literal.clear();
+    if (args.size() != count)
+        throw UsageError(message);
+}
+
+void CommandContext::expectAtLeastArguments(qsizetype count, const char* message)
+{
+    refuseUnknownOptions(args);
+    args += literal;
+    literal.clear();
+    if (args.size() < count)
+        throw UsageError(message);
 }
 
 std::vector<Command> allCommands()
@@ -80,7 +113,13 @@ int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err
         return 2;
     }
     TerminalMessages messages(err);
-    CommandContext context { arguments.mid(match->words.size()), out, err, messages };
+    QStringList rest = arguments.mid(match->words.size());
+    QStringList literal;
+    if (const qsizetype end = rest.indexOf(QStringLiteral("--")); end >= 0) {
+        literal = rest.mid(end + 1);
+        rest = rest.mid(0, end);
+    }
+    CommandContext context { rest, out, err, messages, literal };
     messages.setAssumeYes(context.takeFlag(QStringLiteral("--yes")));
     try {
         return match->run(context);

@@ -18,7 +18,7 @@ namespace {
 
 QString gp2Option(CommandContext& c)
 {
-    const QString gp2 = c.takeOption(QStringLiteral("--gp2"));
+    QString gp2 = c.takeOption(QStringLiteral("--gp2"));
     if (gp2.isEmpty())
         throw UsageError("--gp2 DIR expected");
     return gp2;
@@ -28,8 +28,7 @@ int trackBackup(CommandContext& c)
 {
     const bool withGameJams = c.takeFlag(QStringLiteral("--with-game-jams"));
     const QString gp2 = gp2Option(c);
-    if (c.args.size() != 2)
-        throw UsageError("TRACK and OUT.zip expected");
+    c.expectArguments(2, "TRACK and OUT.zip expected");
     const QString programDir = programDirectory();
     const BackupReport report = BackupTrack(c.args.at(0), c.args.at(1), withGameJams, { programDir, gp2 });
     for (const QString& entry : report.jamFiles)
@@ -43,15 +42,15 @@ int trackBackup(CommandContext& c)
 int trackUninstall(CommandContext& c)
 {
     const QString gp2 = gp2Option(c);
-    if (c.args.size() != 1)
-        throw UsageError("one TRACK expected");
+    const QString trackDir = c.takeOption(QStringLiteral("--track-dir"));
+    c.expectArguments(1, "one TRACK expected");
     if (c.messages.question(QStringLiteral("Are you sure you want to delete all extra jam files and the track file?"),
             Messages::Buttons::YesNo, Messages::Icon::Warning)
         != Messages::Answer::Yes) {
         c.err << "velmtool: nothing deleted; add --yes to uninstall\n";
         return 1;
     }
-    const UninstallReport report = UninstallTrack(c.args.first(), gp2, programDirectory());
+    const UninstallReport report = UninstallTrack(c.args.first(), gp2, programDirectory(), trackDir);
     for (const QString& name : report.deleted)
         c.out << "deleted " << name << '\n';
     c.out << "deleted " << QDir::toNativeSeparators(c.args.first()) << '\n';
@@ -63,8 +62,7 @@ int trackUninstall(CommandContext& c)
 
 int jamConvert(CommandContext& c)
 {
-    if (c.args.size() != 1)
-        throw UsageError("one FILE expected");
+    c.expectArguments(1, "one FILE expected");
     const QString path = c.args.first();
     const QFileInfo source(path);
     if (!source.isFile())
@@ -85,10 +83,10 @@ void addBackupCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("track"), QStringLiteral("backup") },
         QStringLiteral("TRACK OUT.zip --gp2 DIR [--with-game-jams]"),
         QStringLiteral("pack the track and its jam files (.jad form) into a zip"), trackBackup });
-    commands.push_back(
-        { { QStringLiteral("track"), QStringLiteral("uninstall") }, QStringLiteral("TRACK --gp2 DIR --yes"),
-            QStringLiteral("delete the track and the jam files it brought, keeping the game's and shared ones"),
-            trackUninstall });
+    commands.push_back({ { QStringLiteral("track"), QStringLiteral("uninstall") },
+        QStringLiteral("TRACK --gp2 DIR [--track-dir DIR] --yes"),
+        QStringLiteral("delete the track and the jam files it brought, keeping the game's and shared ones"),
+        trackUninstall });
     commands.push_back({ { QStringLiteral("jam"), QStringLiteral("convert") }, QStringLiteral("FILE"),
         QStringLiteral("write the .jad form of a jam file beside it"), jamConvert });
 }

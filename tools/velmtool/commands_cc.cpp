@@ -132,8 +132,7 @@ void printPit(QTextStream& out, const PitStopStrategy& v, qint64 position)
 int trackCc(CommandContext& c)
 {
     const bool json = c.takeFlag(QStringLiteral("--json"));
-    if (c.args.size() != 1)
-        throw UsageError("one TRACK expected");
+    c.expectArguments(1, "one TRACK expected");
     const QString path = c.args.first();
     const RecordRead<CCSetupReading> cc = readCC(path);
     const RecordRead<PitStopStrategy> pit = readPit(path);
@@ -160,7 +159,8 @@ int trackCc(CommandContext& c)
         else
             c.out << "Pit-stop strategy: cannot be read\n";
     }
-    return cc.fields || pit.fields ? 0 : 1;
+    // What was read is printed; a record that could not be read still fails the command.
+    return cc.fields && pit.fields ? 0 : 1;
 }
 
 } // namespace

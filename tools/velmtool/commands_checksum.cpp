@@ -11,15 +11,13 @@ void addChecksumCommands(std::vector<Command>& commands)
 {
     commands.push_back({ { QStringLiteral("checksum"), QStringLiteral("write") }, QStringLiteral("FILE"),
         QStringLiteral("renew the GP2 checksum in the last four bytes of FILE"), [](CommandContext& c) {
-            if (c.args.size() != 1)
-                throw UsageError("one FILE expected");
+            c.expectArguments(1, "one FILE expected");
             WriteChecksum(c.args.first(), c.messages);
             return c.messages.sawFailure() ? 1 : 0;
         } });
     commands.push_back({ { QStringLiteral("checksum"), QStringLiteral("show") }, QStringLiteral("FILE"),
         QStringLiteral("print the two checksum words stored in FILE"), [](CommandContext& c) {
-            if (c.args.size() != 1)
-                throw UsageError("one FILE expected");
+            c.expectArguments(1, "one FILE expected");
             c.out << checksumViewText(c.args.first()) << '\n';
             return 0;
         } });

@@ -91,8 +91,7 @@ int seasonExport(CommandContext& c)
     const QString slotsText = c.takeOption(QStringLiteral("--slots"));
     const QString dataText = c.takeOption(QStringLiteral("--data"));
     const QString batchDir = c.takeOption(QStringLiteral("--bat"));
-    if (c.args.size() != 1)
-        throw UsageError("one SEASON.vls expected");
+    c.expectArguments(1, "one SEASON.vls expected");
     if (gp2.isEmpty())
         throw UsageError("--gp2 DIR is needed");
     const QString season = c.args.first();

@@ -55,8 +55,7 @@ int editionOf(CommandContext& c, const QString& exe)
 
 int gameEdition(CommandContext& c)
 {
-    if (c.args.size() != 1)
-        throw UsageError("one DIR expected");
+    c.expectArguments(1, "one DIR expected");
     const int version = editionOf(c, gp2ExeOf(c.args.first()));
     if (version == 0)
         return 1;
@@ -90,8 +89,8 @@ Sections readGame(const QString& dir, int version)
         if (withState) {
             for (const auto& [kind, prefix] :
                 { std::pair { RecordKind::Qual, 'Q' }, std::pair { RecordKind::Race, 'R' } }) {
-                const LapRecordTexts record
-                    = aboutFile(statePath, [&] { return ReadLapRecord(state, kStateFileLapRecordBase, slot, kind); });
+                const LapRecordTexts record = aboutFile(statePath,
+                    [&, recordKind = kind] { return ReadLapRecord(state, kStateFileLapRecordBase, slot, recordKind); });
                 const QString p(QLatin1Char { prefix });
                 keys.append({ p + QStringLiteral("Driver"), record.driver });
                 keys.append({ p + QStringLiteral("Team"), record.team });
@@ -139,8 +138,7 @@ QString jsonString(const QString& text)
 int gameShow(CommandContext& c)
 {
     const bool json = c.takeFlag(QStringLiteral("--json"));
-    if (c.args.size() != 1)
-        throw UsageError("one DIR expected");
+    c.expectArguments(1, "one DIR expected");
     const QString dir = c.args.first();
     const int version = editionOf(c, gp2ExeOf(dir));
     if (version == 0)
@@ -208,7 +206,8 @@ int demo(CommandContext& c)
     SampleInstallationOptions options;
     options.upperCaseNames = c.takeFlag(QStringLiteral("--upper-case"));
     const QString editionText = c.takeOption(QStringLiteral("--edition"));
-    if (c.args.size() != 1 || c.args.first().isEmpty())
+    c.expectArguments(1, "one DIR expected");
+    if (c.args.first().isEmpty())
         throw UsageError("one DIR expected");
     if (!editionText.isEmpty()) {
         bool ok = false;

@@ -35,9 +35,10 @@ GameInstall gameOf(CommandContext& c)
     return game;
 }
 
-QString seasonOf(const CommandContext& c)
+QString seasonOf(CommandContext& c)
 {
-    if (c.args.size() != 1 || c.args.first().isEmpty())
+    c.expectArguments(1, "one SEASON.vls expected");
+    if (c.args.first().isEmpty())
         throw UsageError("one SEASON.vls expected");
     return c.args.first();
 }
@@ -108,15 +109,17 @@ int seasonImport(CommandContext& c)
     const ImportResult result = ImportSeason(game, staged.path(), options, c.messages);
     staged.commit();
 
+    if (result.exeVersion == 0 && needsGp2Exe(options)) {
+        // Only the state file was read: no slot took anything from the game.
+        c.out << "Nothing was read from gp2.exe, whose edition is unknown: no slot was imported into " << season
+              << (hasStateFile(game) ? QStringLiteral("; only f1gstate.sav was read.\n") : QStringLiteral(".\n"));
+        return 1;
+    }
     int slots = 0;
     for (const bool slot : options.slots)
         slots += slot ? 1 : 0;
     c.out << "Imported " << slots << (slots == 1 ? " slot" : " slots") << " from "
           << QDir::toNativeSeparators(game.gp2Dir) << " into " << season << ".\n";
-    if (result.exeVersion == 0 && needsGp2Exe(options)) {
-        c.err << "velmtool: nothing was read from gp2.exe, whose edition is unknown\n";
-        return 1;
-    }
     return c.messages.sawFailure() ? 1 : 0;
 }
 
@@ -149,6 +152,10 @@ int settingsExport(CommandContext& c)
     const QString season = seasonOf(c);
     if (!QFileInfo(season).isFile())
         throw RuntimeError(ErrorCode::FileNotFound, season + QStringLiteral(": no such season"));
+    if (const QStringList missing = missingExportSettings(season); !missing.isEmpty())
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            season + QStringLiteral(" lacks the settings ") + missing.join(QStringLiteral(", "))
+                + QStringLiteral("; nothing was written into the game (save the season from the window first)"));
     editionFor(c, game);
     const SettingsTransfer done = ExportSettings(game, season, c.messages);
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" written into"));

@@ -15,8 +15,7 @@ int trackJamCheck(CommandContext& c)
     const QString gp2Dir = c.takeOption(QStringLiteral("--gp2"));
     if (gp2Dir.isEmpty())
         throw UsageError("--gp2 DIR expected");
-    if (c.args.size() != 1)
-        throw UsageError("one TRACK expected");
+    c.expectArguments(1, "one TRACK expected");
     // Without this every name would merely show as missing.
     if (!QFileInfo(gp2Dir).isDir())
         throw RuntimeError(ErrorCode::PathNotFound, gp2Dir + QStringLiteral(": no such directory"));

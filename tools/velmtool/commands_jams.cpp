@@ -13,8 +13,7 @@ void addJamCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("jams") }, QStringLiteral("FILE [--json]"),
         QStringLiteral("print the jam files a track file lists, one per line"), [](CommandContext& c) {
             const bool json = c.takeFlag(QStringLiteral("--json"));
-            if (c.args.size() != 1)
-                throw UsageError("one FILE expected");
+            c.expectArguments(1, "one FILE expected");
             const QStringList names = readTrackJamList(c.args.first());
             if (json) {
                 c.out << QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact) << '\n';

@@ -28,8 +28,7 @@ void requireFile(const QString& path)
 int lapsList(CommandContext& c)
 {
     const bool json = c.takeFlag(QStringLiteral("--json"));
-    if (c.args.size() != 1)
-        throw UsageError("one STORE expected");
+    c.expectArguments(1, "one STORE expected");
     const QString store = c.args.first();
     requireFile(store);
     const QStringList lines = clsLapTime().GetAllRecords(store);
@@ -59,7 +58,7 @@ int lapsList(CommandContext& c)
 QString fieldOption(CommandContext& c, const char* name, qsizetype limit)
 {
     const QString option = QStringLiteral("--") + QLatin1String(name);
-    const QString value = c.takeOption(option);
+    QString value = c.takeOption(option);
     if (value.size() > limit)
         throw UsageError(QStringLiteral("%1 takes at most %2 characters").arg(option).arg(limit).toStdString());
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
@@ -76,8 +75,7 @@ int lapsAdd(CommandContext& c)
     f.driver = fieldOption(c, "driver", 23);
     f.team = fieldOption(c, "team", 12);
     f.track = fieldOption(c, "track", 30);
-    if (c.args.size() != 1)
-        throw UsageError("one STORE expected");
+    c.expectArguments(1, "one STORE expected");
     if (kind.compare(QLatin1String("Qual"), Qt::CaseInsensitive) == 0)
         f.kind = QStringLiteral("Qual");
     else if (kind.compare(QLatin1String("Race"), Qt::CaseInsensitive) == 0)
@@ -93,8 +91,7 @@ int lapsAdd(CommandContext& c)
 
 int lapsDelete(CommandContext& c)
 {
-    if (c.args.size() != 2)
-        throw UsageError("STORE and N expected");
+    c.expectArguments(2, "STORE and N expected");
     bool ok = false;
     const qint32 position = c.args.at(1).toInt(&ok);
     if (!ok || position < 1)
@@ -116,8 +113,7 @@ int lapsDelete(CommandContext& c)
 int recExport(CommandContext& c)
 {
     const QString gp2Dir = c.takeOption(QStringLiteral("--gp2"));
-    if (c.args.size() != 2)
-        throw UsageError("SEASON.vls and OUT.rec expected");
+    c.expectArguments(2, "SEASON.vls and OUT.rec expected");
     const QString season = c.args.at(0);
     const QString rec = c.args.at(1);
     requireFile(season);
@@ -132,8 +128,7 @@ int recExport(CommandContext& c)
 
 int recImport(CommandContext& c)
 {
-    if (c.args.size() != 2)
-        throw UsageError("IN.rec and SEASON.vls expected");
+    c.expectArguments(2, "IN.rec and SEASON.vls expected");
     const QString rec = c.args.at(0);
     const QString season = c.args.at(1);
     requireFile(season);

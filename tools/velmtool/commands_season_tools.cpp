@@ -1,6 +1,7 @@
 #include "namespaces.h"
 #include "velmtool/command.h"
 
+#include "harnix/file_access.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
 #include "season/adjective_list.h"
@@ -26,14 +27,6 @@ void requireFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         throw RuntimeError(ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
-    return file.readAll();
 }
 
 // The season is built in a file beside `target` and renamed over it at the end, so a failure leaves
@@ -78,12 +71,11 @@ private:
 
 int seasonConvert(CommandContext& c)
 {
-    if (c.args.size() != 2)
-        throw UsageError("FOREIGN OUT.vls expected");
+    c.expectArguments(2, "FOREIGN OUT.vls expected");
     const QString source = c.args.at(0);
     requireFile(source);
     // Told apart by length only; anything else is refused before the target is touched.
-    const ForeignSeason season = readForeignSeason(readAll(source));
+    const ForeignSeason season = readForeignSeason(readWholeFile(source));
     SeasonBuild build(c.args.at(1));
     writeForeignSeason(season, build.path());
     build.commit();
@@ -102,14 +94,15 @@ quint32 seedOf(const QString& text)
 int seasonRandom(CommandContext& c)
 {
     const QString seedText = c.takeOption(QStringLiteral("--seed"));
-    if (c.args.size() != 2)
-        throw UsageError("DIR OUT.vls expected");
+    c.expectArguments(2, "DIR OUT.vls expected");
     const RandomPick pick = seedText.isEmpty() ? clockSeededPick() : seededPick(seedOf(seedText));
 
-    if (!QFileInfo(c.args.at(0)).isDir())
+    // Full paths in the season: a relative folder would break once the season is used elsewhere.
+    const QString dir = QDir::cleanPath(QDir(c.args.at(0)).absolutePath());
+    if (!QFileInfo(dir).isDir())
         throw RuntimeError(ErrorCode::PathNotFound, c.args.at(0) + QStringLiteral(": Path not found"));
     QStringList files;
-    for (const FileListEntry& entry : ListFiles(c.args.at(0), 0).files)
+    for (const FileListEntry& entry : ListFiles(dir, 0).files)
         files << entry.key;
     const QStringList slots = drawSeasonTracks(files, pick);
     if (slots.isEmpty())
@@ -120,7 +113,7 @@ int seasonRandom(CommandContext& c)
     const QString programDir = programDirectory();
     const QString templatePath = programDir + QStringLiteral("/Mall.lda");
     SeasonBuild build(c.args.at(1));
-    build.start(QFileInfo(templatePath).isFile() ? readAll(templatePath) : QByteArray("[Track 1]\r\n"));
+    build.start(QFileInfo(templatePath).isFile() ? readWholeFile(templatePath) : QByteArray("[Track 1]\r\n"));
     const QString adjectivIni = adjectivIniPath();
     writeRandomSlots(slots, build.path(), programDir,
         [&adjectivIni](const QString& country) { return adjectiveForCountry(country, adjectivIni); });

@@ -77,8 +77,7 @@ int setupShow(CommandContext& c)
 {
     const bool json = c.takeFlag(QStringLiteral("--json"));
     const QString track = c.takeOption(QStringLiteral("--track"));
-    if (c.args.size() != 1)
-        throw UsageError("one FILE expected");
+    c.expectArguments(1, "one FILE expected");
     const QString path = c.args.first();
     CarSetup setup;
     if (track.isEmpty()) {
@@ -110,8 +109,7 @@ int setupStore(CommandContext& c)
 {
     const QString kindName = c.takeOption(QStringLiteral("--kind"));
     const QString from = c.takeOption(QStringLiteral("--from"));
-    if (c.args.size() != 1)
-        throw UsageError("one TRACK expected");
+    c.expectArguments(1, "one TRACK expected");
     if (from.isEmpty())
         throw UsageError("--from SETUPFILE expected");
     QList<RecordKind> kinds;
@@ -131,8 +129,7 @@ int setupStore(CommandContext& c)
 
 int setupRemove(CommandContext& c)
 {
-    if (c.args.size() != 1)
-        throw UsageError("one TRACK expected");
+    c.expectArguments(1, "one TRACK expected");
     RemoveSetup(c.args.first());
     WriteChecksum(c.args.first(), c.messages);
     return c.messages.sawFailure() ? 1 : 0;

@@ -34,8 +34,7 @@ QString jsonString(const QString& text)
 int trackInfo(CommandContext& c)
 {
     const bool json = c.takeFlag(QStringLiteral("--json"));
-    if (c.args.size() != 1)
-        throw UsageError("one FILE expected");
+    c.expectArguments(1, "one FILE expected");
     bool isTrack = false;
     const TrackInfo info = readTrack(c, c.args.first(), isTrack);
     if (!isTrack)
@@ -58,8 +57,7 @@ int trackInfo(CommandContext& c)
 
 int trackSetInfo(CommandContext& c)
 {
-    if (c.args.size() < 2)
-        throw UsageError("FILE and at least one KEY=VALUE expected");
+    c.expectAtLeastArguments(2, "FILE and at least one KEY=VALUE expected");
     const QString path = c.args.first();
     QList<std::pair<QString TrackInfo::*, QString>> changes;
     for (const QString& assignment : c.args.mid(1)) {

@@ -1,6 +1,7 @@
 #include "game/ui/gp2edit_dialog.h"
 #include "namespaces.h"
 
+#include "controls/fixed_dialog.h"
 #include "game/gp2edit_patch.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
@@ -27,9 +28,7 @@ constexpr int kCodeRole = Qt::UserRole;
 } // namespace
 
 Gp2EditDialog::Gp2EditDialog(Messages& messages, QString workingCopy, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, fixedDialogFlags())
     , m_messages(messages)
     , m_workingCopy(std::move(workingCopy))
     , m_list(new QListWidget(this))

@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "controls/digits_only.h"
+#include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
 #include "harnix/messages.h"
 #include "season/season_file.h"
@@ -42,9 +43,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption)
 } // namespace
 
 PointEditor::PointEditor(Messages& messages, QString workingCopy, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, fixedDialogFlags())
     , m_messages(messages)
     , m_workingCopy(std::move(workingCopy))
 {

@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "controls/entry_masks.h"
+#include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
 #include "harnix/messages.h"
 #include "season/season_file.h"
@@ -30,9 +31,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, int m
 } // namespace
 
 ResetRecordsDialog::ResetRecordsDialog(Messages& messages, QString workingCopy, const QDate& today, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, fixedDialogFlags())
     , m_messages(messages)
     , m_workingCopy(std::move(workingCopy))
 {

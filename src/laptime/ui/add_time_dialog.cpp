@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "controls/entry_masks.h"
+#include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
 #include "harnix/cls_lap_time.h"
 #include "harnix/messages.h"
@@ -32,9 +33,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)
 } // namespace
 
 AddTimeDialog::AddTimeDialog(Messages& messages, const clsLapTime& laps, QString storeFile, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, fixedDialogFlags())
     , m_messages(messages)
     , m_laps(laps)
     , m_storeFile(std::move(storeFile))

@@ -1,13 +1,13 @@
 #include "laptime/ui/lap_time_page.h"
 #include "namespaces.h"
 
+#include "controls/busy_cursor.h"
 #include "harnix/cls_lap_time.h"
 #include "harnix/messages.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/add_time_dialog.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -15,19 +15,6 @@
 #include <QVBoxLayout>
 
 namespace velmora::laptime::ui {
-
-namespace {
-
-// The busy pointer while a command works on the store.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-} // namespace
 
 QString lapTimeListCutText(qsizetype stored)
 {
@@ -116,7 +103,7 @@ void LapTimePage::cmdDelete_Click()
     const int position = selectedPosition();
     if (position == 0)
         return;
-    BusyPointer busy;
+    const BusyCursor busy;
     runGuarded(m_messages, QStringLiteral("cmdDelete_Click()"),
         [this, position] { m_laps.DeleteRecord(storeFile(), tempFile(), position - 1); });
     LoadTimeData();
@@ -131,7 +118,7 @@ void LapTimePage::SaveSlotRecord(const LapRecordFields& record, const QString& s
         m_messages.information(QStringLiteral("You must have a time to save a time."));
         return;
     }
-    BusyPointer busy;
+    const BusyCursor busy;
     if (runGuarded(m_messages, source, [this, &record] { m_laps.SaveNew(storeFile(), lapRecordLine(record)); }))
         LoadTimeData();
 }

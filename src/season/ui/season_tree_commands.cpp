@@ -38,21 +38,9 @@ constexpr int kMaxLaps = 126;
 
 enum DropKind { TrackKind = 0, SmallPictureKind = 1, LargePictureKind = 2 };
 
-QLineEdit* textBox(TrackDataPage& page, const char* name)
+TrackDataPage::Picture pictureOf(bool big)
 {
-    return page.findChild<QLineEdit*>(QLatin1String(name));
-}
-
-void clearBox(TrackDataPage& page, const char* name)
-{
-    if (QLineEdit* box = textBox(page, name))
-        box->clear();
-}
-
-void setBox(TrackDataPage& page, const char* name, const QString& text)
-{
-    if (QLineEdit* box = textBox(page, name))
-        box->setText(text);
+    return big ? TrackDataPage::Picture::Large : TrackDataPage::Picture::Small;
 }
 
 } // namespace
@@ -67,8 +55,7 @@ SeasonTreeCommands::SeasonTreeCommands(SeasonTree& tree, SeasonTreeHost host, QO
     });
     connect(&m_tree, &SeasonTree::deletePressed, this, [this](QTreeWidgetItem* item) { KeyDelete(item); });
     connect(&m_tree, &SeasonTree::dropped, this, [this](const QMimeData* data) { Drop(data); });
-    if (QLineEdit* name = textBox(m_host.trackData, "txtName"))
-        name->installEventFilter(this);
+    m_host.trackData.nameBox()->installEventFilter(this);
 }
 
 QString SeasonTreeCommands::workingCopy() const
@@ -238,7 +225,7 @@ void SeasonTreeCommands::KeyDelete(QTreeWidgetItem* item)
             const bool big = part == QLatin1String("bpic");
             m_tree.removeNode(nodeKey);
             SaveIniValue(section, big ? QStringLiteral("BPic") : QStringLiteral("SPic"), QString(), workingCopy());
-            clearBox(trackData, big ? "txtBPic" : "txtSPic");
+            trackData.clearPicture(pictureOf(big));
             if (m_host.showMenuPicture)
                 m_host.showMenuPicture(QString());
             return;
@@ -258,8 +245,8 @@ void SeasonTreeCommands::KeyDelete(QTreeWidgetItem* item)
         SaveIniValue(section, QStringLiteral("SPic"), QString(), workingCopy());
         if (m_host.showMenuPicture)
             m_host.showMenuPicture(QString());
-        clearBox(trackData, "txtBPic");
-        clearBox(trackData, "txtSPic");
+        trackData.clearPicture(TrackDataPage::Picture::Large);
+        trackData.clearPicture(TrackDataPage::Picture::Small);
         // Every key of the slot is now empty and "Laps" is 3.
         SaveTrackData(document.currentSlot);
         m_tree.selectNode(slotItem);
@@ -338,10 +325,10 @@ void SeasonTreeCommands::DropTime(const QMimeData* data)
         const QString line = m_lapTimeRecord(*position - 1);
         const LapRecordFields fields = splitLapRecordLine(line);
         const bool qual = isQualifyingLine(line);
-        setBox(trackData, qual ? "txtQTime" : "txtRTime", fields.time);
-        setBox(trackData, qual ? "txtQTeam" : "txtRTeam", fields.team);
-        setBox(trackData, qual ? "txtQDriver" : "txtRDriver", fields.driver);
-        setBox(trackData, qual ? "txtQDate" : "txtRDate", fields.date);
+        if (qual)
+            trackData.setQualRecord(fields);
+        else
+            trackData.setRaceRecord(fields);
         SaveTrackData(slot);
         restore();
     } catch (const RuntimeError& error) {
@@ -418,7 +405,7 @@ void SeasonTreeCommands::DropTrack(const QMimeData* data)
                 m_tree.setSlotChild(slotItem, big ? QStringLiteral("BPic") : QStringLiteral("SPic"),
                     (big ? QStringLiteral("Big Pic: ") : QStringLiteral("Small Pic: ")) + path);
                 SaveIniValue(section, big ? QStringLiteral("BPic") : QStringLiteral("SPic"), path, workingCopy());
-                setBox(m_host.trackData, big ? "txtBPic" : "txtSPic", path);
+                m_host.trackData.setPicture(pictureOf(big), path);
             }
         }
 
@@ -545,8 +532,7 @@ void SeasonTreeCommands::txtName_LostFocus()
         const int slot = SeasonTree::slotOfKey(SeasonTree::key(slotItem));
         if (slot == 0)
             return;
-        const QLineEdit* name = textBox(m_host.trackData, "txtName");
-        slotItem->setText(0, QString::number(slot) + QStringLiteral(". ") + (name ? name->text() : QString()));
+        slotItem->setText(0, QString::number(slot) + QStringLiteral(". ") + m_host.trackData.nameBox()->text());
         m_host.document.currentSlot = slot;
     } catch (const RuntimeError& error) {
         showError(m_host.messages, QStringLiteral("txtName_LostFocus()"), error);
@@ -557,8 +543,8 @@ void SeasonTreeCommands::txtName_GotFocus()
 {
     if (pageShown(kFileManager)) {
         // The Track Data frame is off screen: the focus goes on to the file manager's drive box.
-        if (QWidget* drive = m_host.tabMain.window()->findChild<QWidget*>(QStringLiteral("Drive1")))
-            drive->setFocus(Qt::OtherFocusReason);
+        if (m_host.focusFileManager)
+            m_host.focusFileManager();
     } else if (pageShown(kTrackData)) {
         SelectAllText();
     }

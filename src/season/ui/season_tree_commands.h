@@ -41,6 +41,8 @@ struct SeasonTreeHost {
     // The toolbar buttons "Up" and "Down".
     std::function<void(bool up, bool down)> enableUpDown;
     std::function<void()> loadMiscData;
+    // The keyboard focus to the file manager's drive box.
+    std::function<void()> focusFileManager;
 };
 
 // The season tree's behaviour: rebuilding it from the working copy, node clicks, the Delete key,

@@ -2,8 +2,10 @@
 #include "namespaces.h"
 
 #include "controls/digits_only.h"
+#include "controls/entry_masks.h"
 #include "controls/select_all_text.h"
 #include "controls/up_down.h"
+#include "laptime/lap_record_line.h"
 #include "season/adjective_list.h"
 
 #include <QComboBox>
@@ -100,8 +102,6 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     , m_rTeam(textBox(this, "txtRTeam", 12))
     , m_rTime(textBox(this, "txtRTime", 8))
     , m_rDate(textBox(this, "txtRDate", 10))
-    , m_bPic(textBox(this, "txtBPic"))
-    , m_sPic(textBox(this, "txtSPic"))
     , m_jamCheck(new QPushButton(QStringLiteral("&Jam Check"), this))
     , m_saveQual(pictureButton(this, "cmdSaveQual", QStringLiteral("Save to Lap Time Database")))
     , m_saveRace(pictureButton(this, "cmdSaveRace", QStringLiteral("Save to Lap Time Database")))
@@ -116,10 +116,6 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     m_laps->setMin(minLaps);
     m_jamCheck->setObjectName(QStringLiteral("cmdJamCheck"));
     m_jamCheck->setEnabled(false);
-    // The picture paths travel with the slot; the Menu Pics page shows them.
-    m_bPic->hide();
-    m_sPic->hide();
-
     auto* grid = new QGridLayout(this);
     grid->setVerticalSpacing(2);
     auto* pathRow = new QHBoxLayout;
@@ -145,6 +141,7 @@ TrackDataPage::TrackDataPage(QWidget* parent)
 
     connect(m_name, &QLineEdit::textEdited, this, &TrackDataPage::nameEdited);
     SetTextProp();
+    applyEntryMasks();
     ClearText();
 }
 
@@ -166,8 +163,8 @@ SlotData TrackDataPage::slotData() const
     d.qDriver = m_qDriver->text();
     d.rTeam = m_rTeam->text();
     d.qTeam = m_qTeam->text();
-    d.bPic = m_bPic->text();
-    d.sPic = m_sPic->text();
+    d.bPic = m_largePicture;
+    d.sPic = m_smallPicture;
     return d;
 }
 
@@ -190,15 +187,48 @@ void TrackDataPage::setSlotData(const SlotData& d)
     m_qDriver->setText(d.qDriver);
     m_rTeam->setText(d.rTeam);
     m_qTeam->setText(d.qTeam);
-    m_bPic->setText(d.bPic);
-    m_sPic->setText(d.sPic);
+    m_largePicture = d.bPic;
+    m_smallPicture = d.sPic;
+}
+
+const QString& TrackDataPage::picture(Picture which) const
+{
+    return which == Picture::Large ? m_largePicture : m_smallPicture;
+}
+
+void TrackDataPage::setPicture(Picture which, const QString& path)
+{
+    (which == Picture::Large ? m_largePicture : m_smallPicture) = path;
+}
+
+void TrackDataPage::clearPicture(Picture which)
+{
+    setPicture(which, QString());
+}
+
+void TrackDataPage::setQualRecord(const LapRecordFields& record)
+{
+    m_qTime->setText(record.time);
+    m_qTeam->setText(record.team);
+    m_qDriver->setText(record.driver);
+    m_qDate->setText(record.date);
+}
+
+void TrackDataPage::setRaceRecord(const LapRecordFields& record)
+{
+    m_rTime->setText(record.time);
+    m_rTeam->setText(record.team);
+    m_rDriver->setText(record.driver);
+    m_rDate->setText(record.date);
 }
 
 void TrackDataPage::ClearText()
 {
     m_adjective->setEditText(QString());
-    for (QLineEdit* box : { m_path, m_bPic, m_sPic, m_name, m_country, m_length, m_tire, m_qDriver, m_qTeam, m_qTime,
-             m_qDate, m_rDriver, m_rTeam, m_rTime, m_rDate })
+    m_largePicture.clear();
+    m_smallPicture.clear();
+    for (QLineEdit* box : { m_path, m_name, m_country, m_length, m_tire, m_qDriver, m_qTeam, m_qTime, m_qDate,
+             m_rDriver, m_rTeam, m_rTime, m_rDate })
         box->clear();
     m_laps->setValue(minLaps);
 }
@@ -207,6 +237,14 @@ void TrackDataPage::SetTextProp()
 {
     for (QLineEdit* box : { m_length, m_tire, m_qTime, m_rTime, m_qDate, m_rDate })
         setDigitsOnly(box);
+}
+
+void TrackDataPage::applyEntryMasks()
+{
+    TimeEntryMask(m_qTime);
+    TimeEntryMask(m_rTime);
+    DateEntryMask(m_qDate);
+    DateEntryMask(m_rDate);
 }
 
 void TrackDataPage::LoadAdjectives(const QString& adjectivIni)

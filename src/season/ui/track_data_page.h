@@ -11,21 +11,34 @@ class QPushButton;
 namespace velmora::controls {
 class UpDown;
 }
+namespace velmora::laptime {
+struct LapRecordFields;
+}
 
 namespace velmora::season::ui {
 
-// The "Track Data" page (frame fraData): the fields of the slot shown, no pictures.
+// The "Track Data" page (frame fraData): the fields of the slot shown. It shows no pictures but
+// keeps the slot's two picture paths, which the Menu Pics page shows.
 class TrackDataPage : public QWidget {
     Q_OBJECT
 public:
+    enum class Picture { Large, Small };
+
     explicit TrackDataPage(QWidget* parent = nullptr);
 
-    // The fields' current texts (laps = the laps control's displayed text); bPic/sPic come from
-    // the hidden txtBPic/txtSPic boxes the page keeps for the Menu Pics page.
+    // The fields' current texts (laps = the laps control's displayed text) and the picture paths.
     SlotData slotData() const;
     // Fills every field from the slot (laps already resolved by LoadTrackData; a laps text whose
     // whole part is not 3..126 gives 3, as LoadTrackData does).
     void setSlotData(const SlotData& data);
+
+    // The slot's large or small menu picture, "" for none.
+    const QString& picture(Picture which) const;
+    void setPicture(Picture which, const QString& path);
+    void clearPicture(Picture which);
+    // The time, team, driver and date of one lap record into its four boxes.
+    void setQualRecord(const LapRecordFields& record);
+    void setRaceRecord(const LapRecordFields& record);
 
     void ClearText();
     // Digits-only input for the boxes that take numbers. The page applies it when built; running
@@ -38,6 +51,8 @@ public:
     QString GetAdjective(const QString& country) const;
 
     UpDown* laps() const;
+    // txtName: the tree follows its focus.
+    QLineEdit* nameBox() const { return m_name; }
 
     // Placed disabled; the jam check and the lap time database connect and enable them.
     QPushButton* jamCheckButton() const { return m_jamCheck; }
@@ -49,6 +64,9 @@ Q_SIGNALS:
     void nameEdited(const QString& name);
 
 private:
+    // The time and date boxes of both records complete their separators while typed.
+    void applyEntryMasks();
+
     QLineEdit* m_path;
     QLineEdit* m_name;
     QLineEdit* m_country;
@@ -64,11 +82,11 @@ private:
     QLineEdit* m_rTeam;
     QLineEdit* m_rTime;
     QLineEdit* m_rDate;
-    QLineEdit* m_bPic;
-    QLineEdit* m_sPic;
     QPushButton* m_jamCheck;
     QPushButton* m_saveQual;
     QPushButton* m_saveRace;
+    QString m_largePicture;
+    QString m_smallPicture;
     QString m_adjectivIni;
 };
 

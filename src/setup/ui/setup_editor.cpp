@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "controls/digits_only.h"
+#include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
 #include "game/write_checksum.h"
 #include "harnix/cls_file.h"
@@ -85,9 +86,7 @@ CarSetup::Wheel wheelOf(bool front, int side)
 
 SetupEditor::SetupEditor(Messages& messages, clsFile& file, QString programDir, QString trackPath,
     const QString& captionSuffix, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, fixedDialogFlags())
     , m_messages(messages)
     , m_file(file)
     , m_programDir(std::move(programDir))

@@ -1,12 +1,13 @@
 #include "track/ui/cc_settings_dialog.h"
 #include "namespaces.h"
 
+#include "controls/busy_cursor.h"
+#include "controls/fixed_dialog.h"
 #include "controls/up_down.h"
 #include "game/write_checksum.h"
 #include "harnix/messages.h"
 #include "track/track_record_file.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,14 +32,6 @@ const char* const kGearCaptions[6] = { "1st Gear:", "2nd Gear:", "3rd Gear:", "4
 constexpr int kInitialLaps = 3;
 constexpr int kInitialStart = 3;
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 QGroupBox* frame(const QString& caption, const QString& name, QWidget* parent)
 {
     auto* box = new QGroupBox(caption, parent);
@@ -51,9 +44,7 @@ QGroupBox* frame(const QString& caption, const QString& name, QWidget* parent)
 
 CCSettingsDialog::CCSettingsDialog(
     Messages& messages, const QString& programDir, const QString& trackPath, QWidget* parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, fixedDialogFlags())
     , m_messages(messages)
     , m_programDir(programDir)
     , m_track(trackPath)
@@ -217,11 +208,6 @@ QWidget* CCSettingsDialog::buildPitStopTab()
     return tab;
 }
 
-UpDown* CCSettingsDialog::upDown(const QString& name) const
-{
-    return findChild<UpDown*>(name);
-}
-
 QString CCSettingsDialog::ccSetupWorkFile() const
 {
     return m_programDir + QStringLiteral("/File/CCSetup.tmp");
@@ -349,7 +335,7 @@ void CCSettingsDialog::SavePitStop()
 
 void CCSettingsDialog::cmdSave_Click()
 {
-    const WaitCursor wait;
+    const BusyCursor busy;
     bool wrote = false;
     bool failed = false;
     if (m_ccPosition) {

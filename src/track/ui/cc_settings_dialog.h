@@ -62,8 +62,6 @@ public:
     QPushButton* cmdSave() const { return m_save; }
     QPushButton* cmdClose() const { return m_close; }
     QComboBox* cboTire() const { return m_tyre; }
-    // A control of either tab by its objectName ("updFront", "updGear_0", "upd1Stops").
-    UpDown* upDown(const QString& name) const;
 
 public Q_SLOTS:
     void done(int result) override;

@@ -1,6 +1,7 @@
 #include "track/ui/file_manager_pane.h"
 #include "namespaces.h"
 
+#include "controls/busy_cursor.h"
 #include "harnix/cls_file.h"
 #include "harnix/messages.h"
 #include "setup/track_setup_area.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -38,23 +38,6 @@ namespace {
 
 // The preview is 2040 x 1560 twips.
 constexpr QSize kPreviewSize(136, 104);
-
-// Runs a command under the hourglass; an error is shown once the normal pointer is back.
-bool runBusy(Messages& messages, const QString& source, const std::function<void()>& command)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::exception_ptr failure;
-    try {
-        command();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    QApplication::restoreOverrideCursor();
-    return runGuarded(messages, source, [&failure] {
-        if (failure)
-            std::rethrow_exception(failure);
-    });
-}
 
 // A place several frames take turns in, always asking the layout for the room of one of them.
 class SharedPlace : public QWidget {

@@ -1,6 +1,7 @@
 #include "track/ui/jam_check_dialog.h"
 #include "namespaces.h"
 
+#include "controls/fixed_dialog.h"
 #include "track/jam_check.h"
 
 #include <QHBoxLayout>
@@ -18,9 +19,7 @@ constexpr QSize kDialogSize(422, 292);
 } // namespace
 
 JamCheckDialog::JamCheckDialog(QWidget* owner)
-    : QDialog(owner,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(owner, fixedDialogFlags())
     , m_list(new QListWidget(this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
 {

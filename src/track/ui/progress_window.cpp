@@ -1,6 +1,8 @@
 #include "track/ui/progress_window.h"
 #include "namespaces.h"
 
+#include "controls/fixed_dialog.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -21,7 +23,7 @@ constexpr QSize kWindowSize(320, 100);
 } // namespace
 
 ProgressWindow::ProgressWindow(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    : QDialog(owner, fixedDialogFlags(FixedWindow::ToolNoButtons))
     , m_text(new QLabel(this))
     , m_fileName(new QLabel(this))
     , m_bar(new QProgressBar(this))

@@ -1,6 +1,7 @@
 #include "track/ui/track_info_panel.h"
 #include "namespaces.h"
 
+#include "controls/busy_cursor.h"
 #include "controls/digits_only.h"
 #include "controls/select_all_text.h"
 #include "game/write_checksum.h"
@@ -19,7 +20,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <exception>
 #include <initializer_list>
 
 namespace velmora::track::ui {
@@ -263,19 +263,9 @@ void TrackInfoPanel::setSaveEnabled(bool enabled)
 
 void TrackInfoPanel::cmdSaveGP2Info_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::exception_ptr failure;
-    try {
-        MakeText(m_path, panelInfo());
-        WriteChecksum(m_path, m_messages);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The error box comes with the normal pointer.
-    QApplication::restoreOverrideCursor();
-    if (runGuarded(m_messages, QStringLiteral("cmdSaveGP2Info_Click()"), [&failure] {
-            if (failure)
-                std::rethrow_exception(failure);
+    if (runBusy(m_messages, QStringLiteral("cmdSaveGP2Info_Click()"), [this] {
+            MakeText(m_path, panelInfo());
+            WriteChecksum(m_path, m_messages);
         }))
         Q_EMIT infoSaved(m_path);
 }

@@ -1,6 +1,8 @@
 #include "workflow/ui/export_dialog.h"
 #include "namespaces.h"
 
+#include "controls/busy_cursor.h"
+#include "controls/fixed_dialog.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "harnix/cls_file.h"
@@ -59,22 +61,6 @@ QString noteText()
                           "export track records, Gp2 settings, race setup and qual setup.");
 }
 
-// The hourglass on the dialog for as long as the export runs, whichever way it ends.
-class WaitCursor {
-public:
-    explicit WaitCursor(QWidget& widget)
-        : m_widget(widget)
-    {
-        m_widget.setCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() { m_widget.unsetCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    QWidget& m_widget;
-};
-
 } // namespace
 
 ExportDialog::ExportDialog(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
@@ -89,8 +75,7 @@ ExportDialog::ExportDialog(SeasonDocument& document, GameInstall& game, const QS
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export To Gp2"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(fixedDialogFlags(FixedWindow::CloseOnly));
     setModal(false);
 
     auto* frame = new QGroupBox(QStringLiteral("Track Data"), this);
@@ -200,13 +185,9 @@ void ExportDialog::cmdExport_Click()
         return;
     m_running = true;
     ExportResult result;
-    bool done = false;
-    {
-        const WaitCursor wait(*this);
-        done = runGuarded(m_messages, QStringLiteral("cmdExport_Click()"), [this, &result] {
-            result = ExportSeason(m_document.workingCopy(), options(), m_game, m_programDir, m_messages, m_files);
-        });
-    }
+    const bool done = runBusy(*this, m_messages, QStringLiteral("cmdExport_Click()"), [this, &result] {
+        result = ExportSeason(m_document.workingCopy(), options(), m_game, m_programDir, m_messages, m_files);
+    });
     m_running = false;
     Q_EMIT editionDetected(m_game.exeVersion);
     // A failed export leaves the dialog open, with what was chosen.

@@ -1,6 +1,8 @@
 #include "workflow/ui/import_dialog.h"
 #include "namespaces.h"
 
+#include "controls/busy_cursor.h"
+#include "controls/fixed_dialog.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "harnix/messages.h"
@@ -20,30 +22,8 @@
 
 namespace velmora::workflow::ui {
 
-namespace {
-
-// The hourglass over the dialog while the import runs, whichever way it ends.
-class WaitCursor {
-public:
-    explicit WaitCursor(QWidget* widget)
-        : m_widget(widget)
-    {
-        m_widget->setCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() { m_widget->unsetCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    QWidget* m_widget;
-};
-
-} // namespace
-
 ImportDialog::ImportDialog(ImportDialogHost host, QWidget* owner)
-    : QDialog(owner,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(owner, fixedDialogFlags())
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("frmImport"));
@@ -130,8 +110,7 @@ ImportOptions ImportDialog::options() const
 
 void ImportDialog::cmdImport_Click()
 {
-    const WaitCursor wait(this);
-    runGuarded(m_host.messages, QStringLiteral("cmdImport_Click()"), [this] {
+    runBusy(*this, m_host.messages, QStringLiteral("cmdImport_Click()"), [this] {
         const ImportResult result
             = ImportSeason(m_host.game, m_host.document.workingCopy(), options(), m_host.messages);
         for (std::size_t i = 0; i < result.occupied.size(); ++i) {

@@ -48,7 +48,7 @@ struct Season {
     QString patch(const Gp2EditSectionBytes& sections, const QByteArray& mark = kMark,
         const QString& name = QStringLiteral("patch.exe"))
     {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         writeGp2EditPatch(path, mark, sections);
         return path;
     }

@@ -1,4 +1,6 @@
+#include "controls/entry_masks.h"
 #include "controls/up_down.h"
+#include "laptime/lap_record_line.h"
 #include "namespaces.h"
 #include "season/slot_data.h"
 #include "season/ui/track_data_page.h"
@@ -30,6 +32,10 @@ private Q_SLOTS:
     void slotLaps_data();
     void slotLaps();
     void slotDataRoundTrip();
+    void pictures_data();
+    void pictures();
+    void lapRecords_data();
+    void lapRecords();
     void clearText();
     void nameEditedOnlyWhenTyped();
     void laterStepsButtonsPlacedDisabled();
@@ -75,16 +81,19 @@ void TrackDataPageTest::boxLimits_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<bool>("digitsOnly");
-    QTest::newRow("txtName") << "txtName" << 32767 << false;
-    QTest::newRow("txtCountry") << "txtCountry" << 32767 << false;
-    QTest::newRow("txtLength") << "txtLength" << 4 << true;
-    QTest::newRow("txtTire") << "txtTire" << 5 << true;
+    // The lap record times and dates complete their separators as they are typed.
+    QTest::addColumn<QString>("masked"); // what the long typing gives, "" for a box without a mask
+    QTest::addColumn<QString>("maskedShort"); // what "7x" gives
+    QTest::newRow("txtName") << "txtName" << 32767 << false << "" << "";
+    QTest::newRow("txtCountry") << "txtCountry" << 32767 << false << "" << "";
+    QTest::newRow("txtLength") << "txtLength" << 4 << true << "" << "";
+    QTest::newRow("txtTire") << "txtTire" << 5 << true << "" << "";
     for (const char* kind : { "Q", "R" }) {
         const QString k = QLatin1String(kind);
-        QTest::addRow("txt%sDriver", kind) << "txt" + k + "Driver" << 23 << false;
-        QTest::addRow("txt%sTeam", kind) << "txt" + k + "Team" << 12 << false;
-        QTest::addRow("txt%sTime", kind) << "txt" + k + "Time" << 8 << true;
-        QTest::addRow("txt%sDate", kind) << "txt" + k + "Date" << 10 << true;
+        QTest::addRow("txt%sDriver", kind) << "txt" + k + "Driver" << 23 << false << "" << "";
+        QTest::addRow("txt%sTeam", kind) << "txt" + k + "Team" << 12 << false << "" << "";
+        QTest::addRow("txt%sTime", kind) << "txt" + k + "Time" << 8 << true << "1:23.456" << "7:";
+        QTest::addRow("txt%sDate", kind) << "txt" + k + "Date" << 10 << true << "1234-56-78" << "7";
     }
 }
 // clang-format on
@@ -94,19 +103,25 @@ void TrackDataPageTest::boxLimits()
     QFETCH(QString, box);
     QFETCH(int, maxLength);
     QFETCH(bool, digitsOnly);
+    QFETCH(QString, masked);
+    QFETCH(QString, maskedShort);
     TrackDataPage page;
     auto* edit = page.findChild<QLineEdit*>(box);
     QVERIFY(edit);
+    QCOMPARE(hasEntryMask(edit), !masked.isEmpty());
     const QString typed = QStringLiteral("1a-2b:3c.4d 5e6f7g8h9i0j1k2l3m4n5o6p7q8r9s0t1u2v3w");
     QTest::keyClicks(edit, typed);
     QString expected = typed;
     if (digitsOnly)
         expected.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    QCOMPARE(edit->text(), expected.left(maxLength));
+    QCOMPARE(edit->text(), masked.isEmpty() ? expected.left(maxLength) : masked);
     page.SetTextProp(); // again: nothing changes
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("7x"));
-    QCOMPARE(edit->text(), digitsOnly ? QStringLiteral("7") : QStringLiteral("7x"));
+    if (!maskedShort.isEmpty())
+        QCOMPARE(edit->text(), maskedShort);
+    else
+        QCOMPARE(edit->text(), digitsOnly ? QStringLiteral("7") : QStringLiteral("7x"));
 }
 
 // clang-format off
@@ -178,9 +193,74 @@ void TrackDataPageTest::slotDataRoundTrip()
     page.setSlotData(data);
     QCOMPARE(page.slotData(), data);
     QCOMPARE(page.findChild<QLineEdit*>(QStringLiteral("txtQTime"))->text(), data.qTime);
-    QCOMPARE(page.findChild<QLineEdit*>(QStringLiteral("txtSPic"))->text(), data.sPic);
-    QVERIFY(page.findChild<QLineEdit*>(QStringLiteral("txtBPic"))->isHidden());
+    QCOMPARE(page.picture(TrackDataPage::Picture::Large), data.bPic);
+    QCOMPARE(page.picture(TrackDataPage::Picture::Small), data.sPic);
+    // The page shows no picture path: no box of it holds one.
+    for (const QLineEdit* box : page.findChildren<QLineEdit*>()) {
+        QVERIFY2(box->text() != data.bPic && box->text() != data.sPic, qPrintable(box->objectName()));
+    }
     QVERIFY(!page.findChild<QLineEdit*>(QStringLiteral("txtPath"))->isEnabled());
+}
+
+void TrackDataPageTest::pictures_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("large") << true;
+    QTest::newRow("small") << false;
+}
+
+void TrackDataPageTest::pictures()
+{
+    QFETCH(bool, large);
+    const TrackDataPage::Picture which = large ? TrackDataPage::Picture::Large : TrackDataPage::Picture::Small;
+    const TrackDataPage::Picture other = large ? TrackDataPage::Picture::Small : TrackDataPage::Picture::Large;
+    TrackDataPage page;
+    const SlotData data = sampleSlot();
+    page.setSlotData(data);
+
+    page.setPicture(which, QStringLiteral("/pics/new.bmp"));
+    QCOMPARE(page.picture(which), QStringLiteral("/pics/new.bmp"));
+    QCOMPARE(large ? page.slotData().bPic : page.slotData().sPic, QStringLiteral("/pics/new.bmp"));
+    QCOMPARE(page.picture(other), large ? data.sPic : data.bPic);
+
+    // Clearing one picture leaves the other and every field.
+    page.clearPicture(which);
+    SlotData expected = data;
+    (large ? expected.bPic : expected.sPic).clear();
+    QCOMPARE(page.slotData(), expected);
+}
+
+void TrackDataPageTest::lapRecords_data()
+{
+    QTest::addColumn<bool>("qual");
+    QTest::newRow("qual") << true;
+    QTest::newRow("race") << false;
+}
+
+void TrackDataPageTest::lapRecords()
+{
+    QFETCH(bool, qual);
+    TrackDataPage page;
+    const SlotData data = sampleSlot();
+    page.setSlotData(data);
+    LapRecordFields record;
+    record.time = QStringLiteral("1:11.111");
+    record.date = QStringLiteral("2001-02-03");
+    record.driver = QStringLiteral("New Driver");
+    record.team = QStringLiteral("New Team");
+    record.kind = QStringLiteral("Qual"); // not a field of the page
+    record.track = QStringLiteral("Elsewhere"); // nor this
+    if (qual)
+        page.setQualRecord(record);
+    else
+        page.setRaceRecord(record);
+
+    SlotData expected = data;
+    (qual ? expected.qTime : expected.rTime) = record.time;
+    (qual ? expected.qDate : expected.rDate) = record.date;
+    (qual ? expected.qDriver : expected.rDriver) = record.driver;
+    (qual ? expected.qTeam : expected.rTeam) = record.team;
+    QCOMPARE(page.slotData(), expected);
 }
 
 void TrackDataPageTest::clearText()

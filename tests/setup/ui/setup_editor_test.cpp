@@ -71,6 +71,16 @@ CarSetup editableSetup(int shift)
     return s;
 }
 
+// Bytes 8 and 10-15 of the record: no control shows them, and a save writes them as 0.
+constexpr int kUnshownBytes[] = { 8, 10, 11, 12, 13, 14, 15 };
+
+CarSetup withUnshownBytes(CarSetup setup, int first)
+{
+    for (const int i : kUnshownBytes)
+        setup.setByteAt(i, static_cast<quint8>(first + i));
+    return setup;
+}
+
 // A game setup file around a record.
 QByteArray setupFileBytes(const CarSetup& setup)
 {
@@ -186,7 +196,9 @@ private Q_SLOTS:
     void open();
     void save_data();
     void save();
-    void storingOneKindLeavesTheOther();
+    void aFirstSetupFillsTheOtherKind();
+    void unshownBytesAreSavedAsZero_data();
+    void unshownBytesAreSavedAsZero();
     void saveTakesTheFocusedBoxSettled();
     void failedChecksumKeepsTheStoredSetup();
     void closingDeletesTheWorkFiles_data();
@@ -774,17 +786,99 @@ void SetupEditorTest::save()
     }
 }
 
-void SetupEditorTest::storingOneKindLeavesTheOther()
+void SetupEditorTest::aFirstSetupFillsTheOtherKind()
 {
     Bench b; // no setups: the records hold the fixture's pattern
-    const QByteArray before = b.trackBytes();
     QVERIFY(!HasSetup(b.track));
     b.editor->setRecord(editableSetup(1));
     b.action(QStringLiteral("mnuSaveR"))->trigger();
     const QByteArray after = b.trackBytes();
     QVERIFY(HasSetup(b.track));
     QCOMPARE(area(after, kRaceSetupOffset), editableSetup(1).toBytes());
-    QCOMPARE(area(after, kQualSetupOffset), area(before, kQualSetupOffset));
+    // The track's first setup: the other kind gets the new-setup values, not the zeros an
+    // export would install.
+    QCOMPARE(area(after, kQualSetupOffset), EditorNewSetup().toBytes());
+    QVERIFY(checksumValid(after));
+
+    // Once the track has a setup, storing one kind leaves the other as it is.
+    b.editor->setRecord(editableSetup(2));
+    b.action(QStringLiteral("mnuSaveQ"))->trigger();
+    const QByteArray again = b.trackBytes();
+    QCOMPARE(area(again, kQualSetupOffset), editableSetup(2).toBytes());
+    QCOMPARE(area(again, kRaceSetupOffset), editableSetup(1).toBytes());
+}
+
+void SetupEditorTest::unshownBytesAreSavedAsZero_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("qual");
+    QTest::addColumn<bool>("race");
+    const struct {
+        const char* command;
+        bool qual;
+        bool race;
+    } saves[] = { { "mnuSaveQ", true, false }, { "mnuSaveR", false, true }, { "mnuSaveQR", true, true } };
+    for (const char* source : { "record", "setup file", "track qual", "track race" }) {
+        for (const auto& save : saves) {
+            QTest::newRow(qPrintable(QLatin1String(source) + QLatin1Char(' ') + QLatin1String(save.command)))
+                << source << save.command << save.qual << save.race;
+        }
+    }
+}
+
+void SetupEditorTest::unshownBytesAreSavedAsZero()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, command);
+    QFETCH(bool, qual);
+    QFETCH(bool, race);
+    // Every record carries its own non-zero bytes 8 and 10-15, so a save that keeps the loaded
+    // ones or the track's old ones shows.
+    const CarSetup oldQual = withUnshownBytes(editableSetup(0), 0x40);
+    const CarSetup oldRace = withUnshownBytes(editableSetup(1), 0x80);
+    const CarSetup fromFile = withUnshownBytes(editableSetup(2), 0xC0);
+    Bench b(TrackSetups { oldQual, oldRace });
+    CarSetup loaded;
+    if (source == QLatin1String("record")) {
+        loaded = fromFile;
+        b.editor->setRecord(loaded);
+    } else if (source == QLatin1String("setup file")) {
+        loaded = fromFile;
+        const QString path = b.dir.filePath(QStringLiteral("mine.cs2"));
+        writeFileBytes(path, setupFileBytes(loaded));
+        b.editor->LoadSetupFile(path);
+    } else {
+        // As "Edit Qual Setup" and "Edit Race Setup" open the editor: through a work file.
+        const RecordKind kind = source == QLatin1String("track qual") ? RecordKind::Qual : RecordKind::Race;
+        loaded = kind == RecordKind::Qual ? oldQual : oldRace;
+        const QString work = b.programDir.file(
+            kind == RecordKind::Qual ? QStringLiteral("File/impQSet.tmp") : QStringLiteral("File/impRSet.tmp"));
+        CopyTrackRecordToWorkFile(b.track, kind, work);
+        b.editor->LoadSetupFile(work);
+    }
+    CarSetup saved = loaded;
+    for (const int i : kUnshownBytes)
+        saved.setByteAt(i, 0);
+
+    b.action(command)->trigger();
+    QVERIFY2(b.messages.shown.isEmpty(), qPrintable(b.messages.texts().join(QLatin1Char('\n'))));
+    const QByteArray after = b.trackBytes();
+    const struct {
+        RecordKind kind;
+        qint64 offset;
+        bool stored;
+        const CarSetup& old;
+    } records[] = { { RecordKind::Qual, kQualSetupOffset, qual, oldQual },
+        { RecordKind::Race, kRaceSetupOffset, race, oldRace } };
+    for (const auto& r : records) {
+        const CarSetup inTrack = CarSetup::fromBytes(area(after, r.offset));
+        for (const int i : kUnshownBytes)
+            QCOMPARE(int(inTrack.byteAt(i)), int((r.stored ? saved : r.old).byteAt(i)));
+        QCOMPARE(inTrack, r.stored ? saved : r.old);
+        if (r.stored)
+            QCOMPARE(ReadSetupFile(b.editor->workFile(r.kind)), saved);
+    }
     QVERIFY(checksumValid(after));
 }
 

@@ -39,7 +39,7 @@ struct Opened {
         dialog = std::make_unique<CCSettingsDialog>(messages, programDir.path(), track);
         loaded = dialog->load();
     }
-    UpDown* control(const char* name) const { return dialog->upDown(QString::fromLatin1(name)); }
+    UpDown* control(const char* name) const { return dialog->findChild<UpDown*>(QString::fromLatin1(name)); }
     QStringList errors() const
     {
         QStringList out;

@@ -6,8 +6,8 @@
 #include "harnix/cls_file.h"
 #include "support/file_fixtures.h"
 #include "support/menu_picture_fixture.h"
+#include "support/no_dialogs.h"
 #include "support/recording_messages.h"
-#include "support/scripted_dialogs.h"
 #include "support/track_file_fixture.h"
 #include "track/file_item_mime.h"
 #include "track/ui/file_list_view.h"
@@ -104,7 +104,7 @@ public:
 
     QTemporaryDir dir;
     RecordingMessages messages;
-    ScriptedDialogs dialogs;
+    NoDialogs dialogs;
     clsFile file { dialogs };
     QString currentDir;
     bool suppressDriveListing = false;

@@ -10,8 +10,8 @@
 #include "season/season_file.h"
 
 #include "support/file_fixtures.h"
+#include "support/no_dialogs.h"
 #include "support/recording_messages.h"
-#include "support/scripted_dialogs.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -104,7 +104,7 @@ public:
     SeasonDocument document;
     GameInstall game;
     RecordingMessages messages;
-    ScriptedDialogs dialogs;
+    NoDialogs dialogs;
     clsFile files { dialogs };
     QList<QUrl> opened;
     std::unique_ptr<ExportDialog> dialog;

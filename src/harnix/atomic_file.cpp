@@ -1,0 +1,197 @@
+#include "harnix/atomic_file.h"
+#include "harnix/runtime_error.h"
+#include "namespaces.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora::harnix {
+
+namespace {
+
+const QString kTempMarker = QStringLiteral(".velmora-");
+const QString kTempSuffix = QStringLiteral(".tmp");
+
+RuntimeError errorFor(int error, const QString& path)
+{
+    const QString where = QDir::toNativeSeparators(path);
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return RuntimeError(ErrorCode::DiskFull, QStringLiteral("Disk full: ") + where);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return RuntimeError(ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + where);
+    case ENOENT:
+    case ENOTDIR:
+        return RuntimeError(ErrorCode::PathNotFound, QStringLiteral("Path not found: ") + where);
+    default:
+        return RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + where);
+    }
+}
+
+// The file a write to path really replaces: the end of a chain of symbolic links.
+QString realTarget(const QString& path)
+{
+    QFileInfo info(path);
+    int hops = 0;
+    while (info.isSymLink() && hops++ < 40) {
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            break;
+        info = QFileInfo(next);
+    }
+    return info.absoluteFilePath();
+}
+
+QString tempNameFor(const QString& target)
+{
+    const QFileInfo info(target);
+    const quint32 n = QRandomGenerator::global()->bounded(0x1000000u);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + kTempMarker
+        + QStringLiteral("%1").arg(n, 6, 16, QLatin1Char('0')) + kTempSuffix;
+}
+
+// Closes and removes the temporary file unless the write went through.
+class TempFile {
+public:
+    TempFile(int fd, QString path)
+        : m_fd(fd)
+        , m_path(std::move(path))
+    {
+    }
+    ~TempFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_kept)
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int fd() const { return m_fd; }
+    const QString& path() const { return m_path; }
+    // 0 or the errno of the failed close.
+    int close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result == 0 ? 0 : errno;
+    }
+    void keep() { m_kept = true; }
+
+private:
+    int m_fd;
+    QString m_path;
+    bool m_kept = false;
+};
+
+} // namespace
+
+bool isOurTempFile(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.velmora-[0-9a-f]{6}\\.tmp$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+void writeAllOrThrow(QIODevice& device, QByteArrayView bytes, const QString& what)
+{
+    auto fail = [&] {
+        auto* file = qobject_cast<QFileDevice*>(&device);
+        if (file != nullptr && file->error() == QFileDevice::ResourceError)
+            return RuntimeError(ErrorCode::DiskFull, QStringLiteral("Disk full: ") + QDir::toNativeSeparators(what));
+        return RuntimeError(
+            ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(what));
+    };
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            throw fail();
+        done += static_cast<qsizetype>(n);
+    }
+    if (auto* file = qobject_cast<QFileDevice*>(&device); file != nullptr && !file->flush())
+        throw fail();
+}
+
+void writeFileAtomically(const QString& path, QByteArrayView bytes)
+{
+    const QString target = realTarget(path);
+    const QByteArray targetName = QFile::encodeName(target);
+    const QString folder = QFileInfo(target).absolutePath();
+
+    struct stat existing {};
+    const bool exists = ::stat(targetName.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(path) + QStringLiteral(" is a folder"));
+    // The rename would replace a read-only file even where the process may write the folder.
+    if (exists && (existing.st_mode & S_IWUSR) == 0)
+        throw errorFor(EACCES, path);
+    if (!QFileInfo(folder).isDir())
+        throw errorFor(ENOENT, path);
+
+    int fd = -1;
+    QString tempPath;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        tempPath = tempNameFor(target);
+        fd = ::open(QFile::encodeName(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            throw errorFor(errno, path);
+    }
+    if (fd < 0)
+        throw errorFor(EEXIST, path);
+    TempFile temp(fd, tempPath);
+
+    if (exists) {
+        // The target's mode and, where we may, its owner, before a byte is in the file.
+        if (::fchmod(temp.fd(), existing.st_mode & 07777) != 0)
+            throw errorFor(errno, path);
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(temp.fd(), existing.st_uid, existing.st_gid);
+        }
+    }
+    {
+        QFile out;
+        if (!out.open(temp.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            throw errorFor(EIO, path);
+        writeAllOrThrow(out, bytes, path);
+    }
+    if (::fsync(temp.fd()) != 0)
+        throw errorFor(errno, path);
+    if (const int error = temp.close(); error != 0)
+        throw errorFor(error, path);
+    if (::rename(QFile::encodeName(temp.path()).constData(), targetName.constData()) != 0)
+        throw errorFor(errno, path);
+    temp.keep();
+
+    // The rename itself reaches the disk with the folder's entry.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void removeStaleTempFiles(const QString& dir)
+{
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (isOurTempFile(entry.fileName()) && entry.lastModified().toUTC() < limit)
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+} // namespace velmora::harnix

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "namespaces.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+class QIODevice;
+
+namespace velmora::harnix {
+
+// Every temporary file the program writes beside a target is named ".<target name>.velmora-XXXXXX.tmp",
+// so one left by a killed run can be told from the user's own files and removed later.
+bool isOurTempFile(const QString& fileName);
+
+// Replaces the file at path with bytes in one step: a temporary file beside it receives every byte,
+// is flushed to the disk and renamed over path. path keeps its permissions; a symbolic link is
+// followed and its target replaced. On any failure the temporary file is removed, path is as it
+// was, and RuntimeError names the file: 61 on a full disk, 70 when path or its folder may not be
+// written (read-only is the owner's write bit, honoured also as root), 76 for a missing folder,
+// 75 for a directory or any other failure.
+void writeFileAtomically(const QString& path, QByteArrayView bytes);
+
+// Writes every byte to device and flushes it, or throws RuntimeError (61 when the device reports
+// a full disk, else 75). Qt's buffered writes report success before the bytes reach the disk;
+// only the flush tells, so a write counts only after it.
+void writeAllOrThrow(QIODevice& device, QByteArrayView bytes, const QString& what);
+
+// Removes our temporary files in dir that no running write can still own (a write takes
+// milliseconds; anything older than a minute was left by a killed run). Errors are ignored:
+// a file that cannot be removed now is tried again at the next run.
+void removeStaleTempFiles(const QString& dir);
+
+} // namespace velmora::harnix

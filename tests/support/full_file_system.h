@@ -1,0 +1,33 @@
+#pragma once
+
+#include "namespaces.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace velmora::test {
+
+// A small tmpfs mounted on a temporary folder, for writes that must meet a really full disk.
+// Mounting needs root (CI runs as root); elsewhere available() is false and skipReason() says why.
+class FullFileSystem {
+public:
+    explicit FullFileSystem(int kilobytes = 64);
+    ~FullFileSystem();
+    FullFileSystem(const FullFileSystem&) = delete;
+    FullFileSystem& operator=(const FullFileSystem&) = delete;
+
+    bool available() const { return m_mounted; }
+    const QString& skipReason() const { return m_skipReason; }
+    QString path() const { return m_dir.path(); }
+    // Fills the file system up to its last byte.
+    void fill();
+    // Frees what fill() took.
+    void drain();
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_skipReason;
+};
+
+} // namespace velmora::test
