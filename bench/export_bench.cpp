@@ -83,13 +83,13 @@ struct Setting {
         file.write(bytes);
     }
 
-    void exportSeason()
+    void runExport()
     {
         ExportOptions options;
         options.slots.fill(true);
         options.checked.fill(true);
         GameInstall game { gp2, 0 };
-        benchmark::DoNotOptimize(ExportSeason(season, options, game, program, messages, files));
+        benchmark::DoNotOptimize(exportSeason(season, options, game, program, messages, files));
     }
 
     QStringList copyTargets() const
@@ -137,7 +137,7 @@ void BM_ExportFullSeason(benchmark::State& state)
 {
     Setting& s = setting();
     for (auto _ : state)
-        s.exportSeason();
+        s.runExport();
 }
 
 void BM_CopySixteenTracks(benchmark::State& state)
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
 
     // The comparison in one line, from medians.
     Setting& s = setting();
-    const double ours = medianSeconds([&s] { s.exportSeason(); });
+    const double ours = medianSeconds([&s] { s.runExport(); });
     const double copy = medianSeconds([&s] { s.copyTracks(); });
     const double cp = medianSeconds([&s] { s.cpTracks(); });
     const double start = medianSeconds([] { QProcess::execute(QStringLiteral("true"), {}); });

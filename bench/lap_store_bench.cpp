@@ -92,7 +92,7 @@ qsizetype lineRead()
 
 int coreListing(LapTimeListModel& model)
 {
-    model.setLines(clsLapTime().GetAllRecords(storeFile()));
+    model.setLines(clsLapTime().getAllRecords(storeFile()));
     return model.rowCount();
 }
 

@@ -95,7 +95,7 @@ void connectEntry(MainWindow& window, QAction* entry, void (*command)(MainWindow
 
 } // namespace
 
-void BackupCommand(MainWindow& window)
+void backupCommand(MainWindow& window)
 {
     const std::optional<BackupChoice> choice = trackToBackUp(window);
     if (!choice)
@@ -130,7 +130,7 @@ void BackupCommand(MainWindow& window)
         state.messages.warning(notice);
 }
 
-void WriteChecksumCommand(MainWindow& window)
+void writeChecksumCommand(MainWindow& window)
 {
     const QString track = selectedTrack(window);
     if (track.isEmpty())
@@ -139,7 +139,7 @@ void WriteChecksumCommand(MainWindow& window)
     runBusy(state.messages, QStringLiteral("mnuWriteChecksum_Click()"), [&] { WriteChecksum(track, state.messages); });
 }
 
-void ViewChecksumCommand(MainWindow& window)
+void viewChecksumCommand(MainWindow& window)
 {
     const QString track = selectedTrack(window);
     if (track.isEmpty())
@@ -151,7 +151,7 @@ void ViewChecksumCommand(MainWindow& window)
     });
 }
 
-void UninstallCommand(MainWindow& window)
+void uninstallCommand(MainWindow& window)
 {
     const QString track = selectedTrack(window);
     if (track.isEmpty())
@@ -169,7 +169,7 @@ void UninstallCommand(MainWindow& window)
         runGuarded(state.messages, QStringLiteral("UninstallTrack()"), [&] {
             const QString trackDir = readSettingText(state.registry, Setting::TrackPath);
             notice
-                = uninstallNotice(UninstallTrack(track, state.gp2Dir, state.programDir, trackDir, progress.report()));
+                = uninstallNotice(uninstallTrack(track, state.gp2Dir, state.programDir, trackDir, progress.report()));
         });
         // Also after a failure part of the files may be gone.
         window.fileManagerPane()->ListFiles(3);
@@ -182,11 +182,11 @@ void hookUpBackupAndUninstall(MainWindow& window)
 {
     for (QAction* entry : { window.menuEntry(MenuEntry::Backup), window.menuEntry(MenuEntry::PopupBackup),
              window.toolbarButton(ToolbarButton::Backup) })
-        connectEntry(window, entry, BackupCommand);
-    connectEntry(window, window.menuEntry(MenuEntry::WriteChecksum), WriteChecksumCommand);
-    connectEntry(window, window.menuEntry(MenuEntry::ViewChecksum), ViewChecksumCommand);
+        connectEntry(window, entry, backupCommand);
+    connectEntry(window, window.menuEntry(MenuEntry::WriteChecksum), writeChecksumCommand);
+    connectEntry(window, window.menuEntry(MenuEntry::ViewChecksum), viewChecksumCommand);
     for (QAction* entry : { window.menuEntry(MenuEntry::PopupUninstall), window.menuEntry(MenuEntry::Uninstall) })
-        connectEntry(window, entry, UninstallCommand);
+        connectEntry(window, entry, uninstallCommand);
 }
 
 } // namespace velmora::app

@@ -12,9 +12,9 @@ class MainWindow;
 void hookUpBackupAndUninstall(MainWindow& window);
 
 // The commands themselves, for the entries above.
-void BackupCommand(MainWindow& window);
-void WriteChecksumCommand(MainWindow& window);
-void ViewChecksumCommand(MainWindow& window);
-void UninstallCommand(MainWindow& window);
+void backupCommand(MainWindow& window);
+void writeChecksumCommand(MainWindow& window);
+void viewChecksumCommand(MainWindow& window);
+void uninstallCommand(MainWindow& window);
 
 } // namespace velmora::app

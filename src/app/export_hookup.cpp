@@ -18,7 +18,7 @@ ExportCommand::ExportCommand(MainWindow& window)
 
 void ExportCommand::showDialog()
 {
-    m_window.WriteBack();
+    m_window.writeBack();
     if (m_dialog == nullptr) {
         AppState& state = m_window.state();
         m_dialog

@@ -44,7 +44,7 @@ void cmdExportSettings_Click(MainWindow& window)
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdExportSettings_Click()"), [&window, &state] {
         window.SaveMiscData();
-        const SettingsTransfer done = ExportSettings(state.game, state.document.workingCopy(), state.messages);
+        const SettingsTransfer done = exportSettings(state.game, state.document.workingCopy(), state.messages);
         window.LoadMiscData();
         tellWhatWasLeft(state.messages, done);
     });
@@ -54,7 +54,7 @@ void cmdImportSettings_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdImportSettings_Click()"), [&window, &state] {
-        const SettingsTransfer done = ImportSettings(state.game, state.document.workingCopy());
+        const SettingsTransfer done = importSettings(state.game, state.document.workingCopy());
         window.LoadMiscData();
         tellWhatWasLeft(state.messages, done);
     });
@@ -70,7 +70,7 @@ GameImportCommand::GameImportCommand(MainWindow& window)
 
 void GameImportCommand::showDialog()
 {
-    m_window.WriteBack();
+    m_window.writeBack();
     if (m_dialog == nullptr) {
         AppState& state = m_window.state();
         MainWindow& window = m_window;

@@ -48,7 +48,7 @@ std::optional<JamCheckTrack> trackToCheck(MainWindow& window)
 
 } // namespace
 
-JamCheckDialog* OpenJamCheck(MainWindow& window)
+JamCheckDialog* openJamCheck(MainWindow& window)
 {
     const std::optional<JamCheckTrack> track = trackToCheck(window);
     if (!track)
@@ -72,12 +72,12 @@ void hookUpJamCheck(MainWindow& window)
     CommandGate& gate = window.gate();
     for (QAction* entry : { window.menuEntry(MenuEntry::PopupJamCheck), window.menuEntry(MenuEntry::JamCheck),
              window.toolbarButton(ToolbarButton::JamCheck) }) {
-        QObject::connect(entry, &QAction::triggered, &window, [&window] { OpenJamCheck(window); });
+        QObject::connect(entry, &QAction::triggered, &window, [&window] { openJamCheck(window); });
     }
     // Like the other Jam Check entries, the page's button needs a game directory to look in.
     QPushButton* button = window.trackDataPage()->jamCheckButton();
     gate.set(button, CommandGate::Game, !window.state().gp2Dir.isEmpty());
-    QObject::connect(button, &QPushButton::clicked, &window, [&window] { OpenJamCheck(window); });
+    QObject::connect(button, &QPushButton::clicked, &window, [&window] { openJamCheck(window); });
 }
 
 } // namespace velmora::app

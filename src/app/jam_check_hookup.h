@@ -18,6 +18,6 @@ void hookUpJamCheck(MainWindow& window);
 // the Track Data page, nothing elsewhere. The dialog is shown modal to the window and deletes
 // itself when closed; nullptr when there was no track or its jam list could not be read (which
 // the standard error box reports).
-JamCheckDialog* OpenJamCheck(MainWindow& window);
+JamCheckDialog* openJamCheck(MainWindow& window);
 
 } // namespace velmora::app

@@ -29,19 +29,19 @@ void saveSlotRecord(MainWindow& window, LapTimePage& page, bool qual)
     record.driver = qual ? slot.qDriver : slot.rDriver;
     record.team = qual ? slot.qTeam : slot.rTeam;
     record.track = slot.name;
-    page.SaveSlotRecord(record, qual ? QStringLiteral("cmdSaveQual_Click()") : QStringLiteral("cmdSaveRace_Click()"));
+    page.saveSlotRecord(record, qual ? QStringLiteral("cmdSaveQual_Click()") : QStringLiteral("cmdSaveRace_Click()"));
 }
 
 void mnuExpRec_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuExpRec_Click()"), [&window, &state] {
-        window.WriteBack();
+        window.writeBack();
         const QString path = state.file.ShowSave(
             kRecFilter, QStringLiteral("rec"), &window, QString(), QStringLiteral("Save Record File"), QString());
         if (path.isEmpty())
             return;
-        const RecExportResult result = ExportRecFile(state.document.workingCopy(), state.gp2Dir, path, state.messages);
+        const RecExportResult result = exportRecFile(state.document.workingCopy(), state.gp2Dir, path, state.messages);
         if (!result.stateBlockCopied)
             state.messages.information(recExportWithoutStateFileText());
     });
@@ -51,12 +51,12 @@ void mnuImpRec_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuImpRec_Click()"), [&window, &state] {
-        window.WriteBack();
+        window.writeBack();
         const QString path
             = state.file.ShowOpen(kRecFilter, &window, QString(), QStringLiteral("Select a Record File"), QString());
         if (path.isEmpty())
             return;
-        ImportRecFile(path, state.document.workingCopy());
+        importRecFile(path, state.document.workingCopy());
         // The slot on screen shows the imported records; its old boxes must not be written back.
         const int slot = state.document.currentSlot;
         if (slot != 0)

@@ -32,6 +32,6 @@ int main(int argc, char* argv[])
     velmora::controls::QtDialogs dialogs;
     velmora::app::MainWindow window(messages, dialogs);
     messages.setOwner(&window);
-    velmora::app::RunLoadSequence(window, velmora::app::commandLineText(arguments));
+    velmora::app::runLoadSequence(window, velmora::app::commandLineText(arguments));
     return QApplication::exec();
 }

@@ -141,7 +141,7 @@ constexpr MenuRow kMenuBar[] = {
     item(MenuEntry::New, "mnuNew", "&New", ctrl(Qt::Key_N)),
     item(MenuEntry::Open, "mnuOpen", "&Open...", ctrl(Qt::Key_O)),
     item(MenuEntry::Save, "mnuSave", "&Save", ctrl(Qt::Key_S)),
-    item(MenuEntry::SaveAs, "mnuSaveas", "Save &as..."),
+    item(MenuEntry::saveAs, "mnuSaveas", "Save &as..."),
     separator("mnuSep1"),
     subMenu("mnuImportMenu", "&Import"),
     item(MenuEntry::ImportData, "mnuImport", "Data &from Gp2...", ctrl(Qt::Key_F)),
@@ -173,7 +173,7 @@ constexpr MenuRow kMenuBar[] = {
     item(MenuEntry::FlatToolbar, "mnuView_7", "&Flat Toolbar"),
 
     barMenu("mnuTools", "&Tools"),
-    item(MenuEntry::RandomSeason, "mnuRand", "&Random Season", ctrl(Qt::Key_R)),
+    item(MenuEntry::randomSeason, "mnuRand", "&Random Season", ctrl(Qt::Key_R)),
     item(MenuEntry::PointEditor, "mnuPoint", "&Point Editor...", ctrl(Qt::Key_P)),
     item(MenuEntry::ResetRecords, "mnuReset", "R&eset all records..."),
     separator(),
@@ -339,8 +339,8 @@ void MainWindow::buildToolbar()
         { ToolbarButton::Open, &MainWindow::mnuOpen_Click },
         { ToolbarButton::Save, &MainWindow::mnuSave_Click },
         { ToolbarButton::Home, &MainWindow::Home },
-        { ToolbarButton::Gp2, &MainWindow::RunGp2Command },
-        { ToolbarButton::Help, &MainWindow::ShowHelp },
+        { ToolbarButton::Gp2, &MainWindow::runGp2Command },
+        { ToolbarButton::Help, &MainWindow::showHelp },
         { ToolbarButton::Exit, &MainWindow::mnuExit_Click },
     };
     for (const auto& [button, command] : commands)
@@ -373,7 +373,7 @@ void MainWindow::buildMenus()
         { MenuEntry::New, [this] { mnuNew_Click(); } },
         { MenuEntry::Open, [this] { mnuOpen_Click(); } },
         { MenuEntry::Save, [this] { mnuSave_Click(); } },
-        { MenuEntry::SaveAs, [this] { mnuSaveas_Click(); } },
+        { MenuEntry::saveAs, [this] { mnuSaveas_Click(); } },
         { MenuEntry::Recent1, [this] { mnuShortOpen_Click(1); } },
         { MenuEntry::Recent2, [this] { mnuShortOpen_Click(2); } },
         { MenuEntry::Recent3, [this] { mnuShortOpen_Click(3); } },
@@ -386,9 +386,9 @@ void MainWindow::buildMenus()
         { MenuEntry::DetailsView, view(4) },
         { MenuEntry::LargeIconsView, view(5) },
         { MenuEntry::FlatToolbar, view(7) },
-        { MenuEntry::Help, [this] { ShowHelp(); } },
-        { MenuEntry::WebSite, [this] { OpenWebSite(); } },
-        { MenuEntry::About, [this] { ShowAbout(); } },
+        { MenuEntry::Help, [this] { showHelp(); } },
+        { MenuEntry::WebSite, [this] { openWebSite(); } },
+        { MenuEntry::About, [this] { showAbout(); } },
     };
     for (const auto& [entry, command] : commands)
         connect(menuEntry(entry), &QAction::triggered, this, command);
@@ -396,7 +396,7 @@ void MainWindow::buildMenus()
     for (QAction* entry : { menuEntry(MenuEntry::Gp2Edit), toolbarButton(ToolbarButton::Gp2Edit) }) {
         connect(entry, &QAction::triggered, this, [this] {
             // The dialog works on [Misc] of the working copy, so what the pages show goes there first.
-            if (runGuarded(m_state.messages, QStringLiteral("AddExe()"), [this] { WriteBack(); }))
+            if (runGuarded(m_state.messages, QStringLiteral("AddExe()"), [this] { writeBack(); }))
                 AddExe({ m_state.messages, m_state.file, m_state.registry, m_state.document.workingCopy(), this });
         });
     }
@@ -553,7 +553,7 @@ void MainWindow::applyPageCommands(int page)
 {
     const bool fileManager = page == FileManagerTab;
     const bool trackTools = page == FileManagerTab || page == TrackDataTab;
-    m_gate.set(menuEntry(MenuEntry::RandomSeason), CommandGate::Page, fileManager);
+    m_gate.set(menuEntry(MenuEntry::randomSeason), CommandGate::Page, fileManager);
     m_gate.set(toolbarButton(ToolbarButton::Home), CommandGate::Page, fileManager);
     for (MenuEntry entry : { MenuEntry::CCSettings, MenuEntry::Backup, MenuEntry::JamCheck })
         m_gate.set(menuEntry(entry), CommandGate::Page, trackTools);
@@ -604,7 +604,7 @@ void MainWindow::LoadMiscData()
     m_misc->setSettings(settings);
 }
 
-void MainWindow::WriteBack()
+void MainWindow::writeBack()
 {
     if (m_state.document.currentSlot != 0)
         SaveTrackData(m_state.document.currentSlot);
@@ -616,9 +616,9 @@ void MainWindow::LoadSeason()
     m_treeCommands->LoadSeason();
 }
 
-void MainWindow::SelectRoot()
+void MainWindow::selectRoot()
 {
-    m_treeCommands->SelectRoot();
+    m_treeCommands->selectRoot();
 }
 
 void MainWindow::hookUpSeasonTree()
@@ -648,7 +648,7 @@ void MainWindow::hookUpSeasonTree()
             [this, up] { m_treeCommands->MoveTrack(up); });
     }
     // A track opened in the file manager goes into the first free slot.
-    connect(m_filePane, &FileManagerPane::trackOpened, m_treeCommands, &SeasonTreeCommands::OpenTrack);
+    connect(m_filePane, &FileManagerPane::trackOpened, m_treeCommands, &SeasonTreeCommands::openTrack);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,7 +659,7 @@ void MainWindow::mnuNew_Click()
     runGuarded(m_state.messages, QStringLiteral("mnuNew_Click()"), [this] {
         m_import->unloadDialog();
         m_export->unloadDialog();
-        SelectRoot();
+        selectRoot();
         m_state.document.NewWorkingCopy();
         LoadSeason();
         setWindowTitle(untitledTitle());
@@ -694,7 +694,7 @@ void MainWindow::ShowFiles(const QString& file)
 void MainWindow::mnuSave_Click()
 {
     runGuarded(m_state.messages, QStringLiteral("mnuSave_Click()"), [this] {
-        WriteBack();
+        writeBack();
         SaveMiscData();
         if (m_state.document.isUntitled()) {
             SaveFileAs();
@@ -706,7 +706,7 @@ void MainWindow::mnuSave_Click()
 
 void MainWindow::mnuSaveas_Click()
 {
-    runGuarded(m_state.messages, QStringLiteral("SaveFileAs()"), [this] { WriteBack(); });
+    runGuarded(m_state.messages, QStringLiteral("SaveFileAs()"), [this] { writeBack(); });
     SaveFileAs();
 }
 
@@ -717,7 +717,7 @@ void MainWindow::SaveFileAs()
             QStringLiteral("vls"), this, QString(), QString(), QString());
         if (path.isEmpty())
             return;
-        m_state.document.SaveAs(path);
+        m_state.document.saveAs(path);
         AddRecentFile(m_state.registry, m_state.document.documentPath());
         LoadRecent();
         setWindowTitle(documentTitle(m_state.document.documentName()));
@@ -774,7 +774,7 @@ void MainWindow::cleanUp()
     if (m_cleanedUp)
         return;
     m_cleanedUp = true;
-    m_state.document.CleanUp();
+    m_state.document.cleanUp();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -873,12 +873,12 @@ void MainWindow::Home()
     });
 }
 
-void MainWindow::RunGp2Command()
+void MainWindow::runGp2Command()
 {
     RunGp2(m_state.runGp2Path);
 }
 
-void MainWindow::ShowHelp()
+void MainWindow::showHelp()
 {
     if (m_help == nullptr)
         m_help = new HelpWindow(
@@ -886,13 +886,13 @@ void MainWindow::ShowHelp()
     m_help->showContents();
 }
 
-void MainWindow::OpenWebSite()
+void MainWindow::openWebSite()
 {
     if (!m_webSite.isEmpty())
         QDesktopServices::openUrl(QUrl::fromUserInput(m_webSite));
 }
 
-void MainWindow::ShowAbout()
+void MainWindow::showAbout()
 {
     runGuarded(m_state.messages, QStringLiteral("mnuHelp_Click()"), [this] {
         AboutDialog about(m_state.registry, this);

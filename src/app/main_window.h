@@ -62,7 +62,7 @@ enum class MenuEntry {
     New,
     Open,
     Save,
-    SaveAs,
+    saveAs,
     ImportData,
     ImportLapTimes,
     ExportData,
@@ -83,7 +83,7 @@ enum class MenuEntry {
     LargeIconsView,
     FlatToolbar,
     // Tools
-    RandomSeason,
+    randomSeason,
     PointEditor,
     ResetRecords,
     JamCheck,
@@ -179,11 +179,11 @@ public:
     void SaveMiscData();
     void LoadMiscData();
     // The data on screen into the working copy: the current slot, then the Misc page.
-    void WriteBack();
+    void writeBack();
     // Rebuilds the tree from the working copy (the current slot stays selected), then the Misc page.
     void LoadSeason();
     // The root of the tree selected: the slot on screen written back, no slot shown.
-    void SelectRoot();
+    void selectRoot();
 
     // --- Season documents.
     void mnuNew_Click();
@@ -204,10 +204,10 @@ public:
     void mnuEdit_Click(int index);
     void mnuView_Click(int index);
     void Home();
-    void RunGp2Command();
-    void ShowHelp();
-    void OpenWebSite();
-    void ShowAbout();
+    void runGp2Command();
+    void showHelp();
+    void openWebSite();
+    void showAbout();
 
     // --- What the start-up sets.
     // "" disables the commands that need the game; otherwise the status bar names the directory.

@@ -49,9 +49,9 @@ void SeasonTools::mnuRand_Click()
         }
         if (files.size() < kRandomSeasonMinTracks)
             return;
-        m_window.SelectRoot();
+        m_window.selectRoot();
         TrackDataPage* trackData = m_window.trackDataPage();
-        RandomSeason(files, state.document, m_pick,
+        randomSeason(files, state.document, m_pick,
             [trackData](const QString& country) { return trackData->GetAdjective(country); });
         m_window.LoadSeason();
     });
@@ -72,7 +72,7 @@ void SeasonTools::mnuReset_Click()
 {
     AppState& state = m_window.state();
     runGuarded(state.messages, QStringLiteral("mnuReset_Click()"), [this, &state] {
-        m_window.WriteBack();
+        m_window.writeBack();
         ResetRecordsDialog dialog(state.messages, state.document.workingCopy(), QDate::currentDate(), &m_window);
         show(dialog);
         // The boxes on screen would otherwise write the old records back when the slot is left.
@@ -86,7 +86,7 @@ void hookUpSeasonTools(MainWindow& window)
 {
     auto* tools = new SeasonTools(window);
     const std::pair<MenuEntry, void (SeasonTools::*)()> entries[] = {
-        { MenuEntry::RandomSeason, &SeasonTools::mnuRand_Click },
+        { MenuEntry::randomSeason, &SeasonTools::mnuRand_Click },
         { MenuEntry::PointEditor, &SeasonTools::mnuPoint_Click },
         { MenuEntry::ResetRecords, &SeasonTools::mnuReset_Click },
     };

@@ -89,7 +89,7 @@ void mnuSetupFile_Click(MainWindow& window)
             = state.file.ShowOpen(kSetupFilter, &window, QString(), QStringLiteral("Open CarSetup"), QString());
         if (path.isEmpty())
             return;
-        runEditor(window, track, QString(), [&path](SetupEditor& editor) { editor.LoadSetupFile(path); });
+        runEditor(window, track, QString(), [&path](SetupEditor& editor) { editor.loadSetupFile(path); });
     });
 }
 
@@ -109,9 +109,9 @@ void editSetup(MainWindow& window, RecordKind kind)
             QDir().mkpath(fileDir(state));
             const WorkFile work(
                 fileDir(state) + (qual ? QStringLiteral("/impQSet.tmp") : QStringLiteral("/impRSet.tmp")));
-            CopyTrackRecordToWorkFile(track, kind, work.path());
+            copyTrackRecordToWorkFile(track, kind, work.path());
             runEditor(window, track, qual ? QStringLiteral(" - Qual Setup") : QStringLiteral(" - Race Setup"),
-                [&work](SetupEditor& editor) { editor.LoadSetupFile(work.path()); });
+                [&work](SetupEditor& editor) { editor.loadSetupFile(work.path()); });
         });
 }
 

@@ -172,7 +172,7 @@ void GetRegValue(MainWindow& window)
     });
 }
 
-void RunLoadSequence(MainWindow& window, const QString& commandLine)
+void runLoadSequence(MainWindow& window, const QString& commandLine)
 {
     AppState& state = window.state();
     state.startingUp = true;

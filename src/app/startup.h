@@ -13,7 +13,7 @@ class MainWindow;
 // The load sequence of the main window, run once after the window is built: shows it, reads the
 // settings, and opens the season named on the command line or starts a new one. Every step runs
 // even when an earlier one failed; only GetRegValue reports its own errors.
-void RunLoadSequence(MainWindow& window, const QString& commandLine);
+void runLoadSequence(MainWindow& window, const QString& commandLine);
 
 // Reads the settings from the registry store and applies them, in their fixed order. The first
 // error ends it with the standard error box, source "GetRegValue()".

@@ -544,7 +544,7 @@ void ExeTables::WriteSetting(ExeSetting item, const QString& text)
     throw RuntimeError(ErrorCode::InvalidArgument);
 }
 
-PitSpeedTexts ExeTables::ReadPitSpeed()
+PitSpeedTexts ExeTables::readPitSpeed()
 {
     PitSpeedTexts texts;
     const quint8 limiter = readByte(m_exe, GP2Info::NoPitSpeed());
@@ -557,7 +557,7 @@ PitSpeedTexts ExeTables::ReadPitSpeed()
     return texts;
 }
 
-void ExeTables::WritePitSpeed(const QString& noSpeed, const QString& speed)
+void ExeTables::writePitSpeed(const QString& noSpeed, const QString& speed)
 {
     std::optional<qint64> raw;
     if (!speed.isEmpty())

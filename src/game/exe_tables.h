@@ -79,9 +79,9 @@ public:
     std::optional<QString> ReadSetting(ExeSetting item);
     void WriteSetting(ExeSetting item, const QString& text);
 
-    PitSpeedTexts ReadPitSpeed();
+    PitSpeedTexts readPitSpeed();
     // An empty speed leaves the 4-byte limit as it was; the limiter byte is always written.
-    void WritePitSpeed(const QString& noSpeed, const QString& speed);
+    void writePitSpeed(const QString& noSpeed, const QString& speed);
 
 private:
     struct RawTexts {

@@ -64,7 +64,7 @@ QByteArray gp2EditSignatureBytes(const QString& text)
     return toWindows1252(text);
 }
 
-QByteArray Gp2EditSignature(const clsReg& registry)
+QByteArray gp2EditSignature(const clsReg& registry)
 {
     const QString configured
         = registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), gp2EditSignatureValueName()).toText();
@@ -94,12 +94,12 @@ std::vector<Gp2EditEntry> gp2EditSections(const QByteArray& image)
     return entries;
 }
 
-bool IsGp2EditPatchFile(const QString& path, const QByteArray& signature)
+bool isGp2EditPatchFile(const QString& path, const QByteArray& signature)
 {
     return hasGp2EditSignature(readHead(path), signature);
 }
 
-std::vector<Gp2EditEntry> ReadGp2EditSections(const QString& path)
+std::vector<Gp2EditEntry> readGp2EditSections(const QString& path)
 {
     return gp2EditSections(readHead(path));
 }

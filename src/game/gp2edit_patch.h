@@ -38,7 +38,7 @@ QString defaultGp2EditSignature();
 // The 12 bytes of a mark given as text (Windows-1252). A text of any other length is refused with
 // RuntimeError 380 rather than padded or cut: a guessed mark would let other files through.
 QByteArray gp2EditSignatureBytes(const QString& text);
-QByteArray Gp2EditSignature(const clsReg& registry);
+QByteArray gp2EditSignature(const clsReg& registry);
 
 // On a file image (the fuzz target shares these): whether the mark sits at its offset (an image
 // too short to hold it does not carry it), and the present sections in list order (RuntimeError
@@ -47,7 +47,7 @@ bool hasGp2EditSignature(const QByteArray& image, const QByteArray& signature);
 std::vector<Gp2EditEntry> gp2EditSections(const QByteArray& image);
 
 // The same on a file. A file that cannot be read is the file's RuntimeError (53 when missing).
-bool IsGp2EditPatchFile(const QString& path, const QByteArray& signature);
-std::vector<Gp2EditEntry> ReadGp2EditSections(const QString& path);
+bool isGp2EditPatchFile(const QString& path, const QByteArray& signature);
+std::vector<Gp2EditEntry> readGp2EditSections(const QString& path);
 
 } // namespace velmora::game

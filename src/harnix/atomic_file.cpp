@@ -131,11 +131,12 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
     const QByteArray targetName = QFile::encodeName(target);
     const QString folder = QFileInfo(target).absolutePath();
 
-    struct stat existing {};
+    struct stat existing { };
     const bool exists = ::stat(targetName.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         throw RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(path) + QStringLiteral(" is a folder"));
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(path)
+                + QStringLiteral(" is a folder"));
     // The rename would replace a read-only file even where the process may write the folder.
     if (exists && (existing.st_mode & S_IWUSR) == 0)
         throw errorFor(EACCES, path);

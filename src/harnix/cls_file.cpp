@@ -98,7 +98,7 @@ QStringList clsFile::FilterToList(const QString& Filter)
     return pieces;
 }
 
-QStringList clsFile::FilterToQtFilters(const QString& Filter)
+QStringList clsFile::filterToQtFilters(const QString& Filter)
 {
     const QStringList pieces = FilterToList(Filter);
     QStringList filters;
@@ -123,7 +123,7 @@ QString clsFile::runDialog(bool save, const QString& Filter, const QString& DefE
 {
     FileDialogRequest request;
     request.owner = owner;
-    request.filters = FilterToQtFilters(Filter);
+    request.filters = filterToQtFilters(Filter);
     request.initialDir = InitDir.isEmpty() ? m_lastDir : InitDir;
     request.title = Title;
     request.defaultName = DefName;

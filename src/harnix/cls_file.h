@@ -42,7 +42,7 @@ public:
     // The pieces of a filter text, each ended by '|'; text after the last '|' is dropped.
     static QStringList FilterToList(const QString& Filter);
     // The pieces paired into Qt filter texts ("Description (*.a *.b)"), one per pair.
-    static QStringList FilterToQtFilters(const QString& Filter);
+    static QStringList filterToQtFilters(const QString& Filter);
 
 private:
     QString runDialog(bool save, const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,

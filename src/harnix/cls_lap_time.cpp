@@ -143,7 +143,7 @@ void clsLapTime::DeleteRecord(const QString& File, const QString& TempFile, qint
     replaceWith(File, TempFile, content);
 }
 
-QStringList clsLapTime::GetAllRecords(const QString& File) const
+QStringList clsLapTime::getAllRecords(const QString& File) const
 {
     createIfMissing(File);
     // One byte is one character, so the decoded text splits at the same places as the bytes.

@@ -20,7 +20,7 @@ public:
     void DeleteRecord(const QString& File, const QString& TempFile, qint32 RecNr) const;
     // Every line in order, read in one pass with the line rules of GetRecord; like RecCount it
     // creates an empty file when there is none, so listing a new store leaves it in place.
-    QStringList GetAllRecords(const QString& File) const;
+    QStringList getAllRecords(const QString& File) const;
 };
 
 } // namespace velmora::harnix

@@ -135,7 +135,7 @@ SeasonLapRecords readRecFile(QIODevice& file)
     return records;
 }
 
-RecExportResult ExportRecFile(
+RecExportResult exportRecFile(
     const QString& seasonFile, const QString& gp2Dir, const QString& recPath, Messages& messages)
 {
     const QString stateFile = resolveGamePath(gp2Dir, QStringLiteral("f1gstate.sav"));
@@ -167,7 +167,7 @@ RecExportResult ExportRecFile(
     return { block.has_value() };
 }
 
-void ImportRecFile(const QString& recPath, const QString& seasonFile)
+void importRecFile(const QString& recPath, const QString& seasonFile)
 {
     QFile file(recPath);
     openExistingFile(file, QIODevice::ReadOnly);

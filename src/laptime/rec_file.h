@@ -62,12 +62,12 @@ struct RecExportResult {
 // f1gstate.sav (zeros without one), then has Corvex renew the file's checksum (which tells the
 // user when it fails). The image is written from the start of the file: a longer existing file
 // keeps its tail. The file is replaced whole or left as it was.
-RecExportResult ExportRecFile(
+RecExportResult exportRecFile(
     const QString& seasonFile, const QString& gp2Dir, const QString& recPath, Messages& messages);
 
 // Reads a lap record file into the season's keys. A file too short for the 16 slots is
 // RuntimeError 62 and the season is left untouched.
-void ImportRecFile(const QString& recPath, const QString& seasonFile);
+void importRecFile(const QString& recPath, const QString& seasonFile);
 
 // What the user is told when the export had no state file to copy from.
 QString recExportWithoutStateFileText();

@@ -424,7 +424,7 @@ void writeGp2Exe(const QString& path, int edition)
                 tables.WriteSetting(item, QString::fromLatin1(s.value));
         }
     }
-    tables.WritePitSpeed(noSpeed, speed);
+    tables.writePitSpeed(noSpeed, speed);
     if (!file.flush())
         throw fileError(file);
 }

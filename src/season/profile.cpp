@@ -395,7 +395,7 @@ void SaveIniValue(const QString& section, const QString& key, const QString& val
     });
 }
 
-void SaveIniValues(const QList<IniValue>& values, const QString& file)
+void saveIniValues(const QList<IniValue>& values, const QString& file)
 {
     if (values.isEmpty())
         return;

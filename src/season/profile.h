@@ -19,7 +19,7 @@ QString GetIniValue(const QString& section, const QString& key, const QString& f
 // the end of the file (creating the file). A failed write leaves the file as it was.
 void SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file);
 
-// One value for SaveIniValues and profileWriteAll.
+// One value for saveIniValues and profileWriteAll.
 struct IniValue {
     QString section;
     QString key;
@@ -28,7 +28,7 @@ struct IniValue {
 
 // The values written in order as SaveIniValue would write them one after another, with one read
 // and one write of the file. A failed write leaves the file as it was, with none of the values.
-void SaveIniValues(const QList<IniValue>& values, const QString& file);
+void saveIniValues(const QList<IniValue>& values, const QString& file);
 
 // The same rules on a file image in memory; used by the file functions above and by the fuzz targets.
 QByteArray profileLookup(

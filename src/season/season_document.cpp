@@ -137,7 +137,7 @@ void SeasonDocument::NewWorkingCopy()
         if (start.open(QIODevice::WriteOnly))
             start.write(kSeasonMark + "\r\n");
     }
-    MakeUntitled();
+    makeUntitled();
     slotOccupied.fill(false);
 }
 
@@ -147,7 +147,7 @@ void SeasonDocument::MakeTempFile(const QString& file)
     copyIntoNewWorkingCopy(file);
 }
 
-bool SeasonDocument::IsSeasonDocument(const QString& file)
+bool SeasonDocument::isSeasonDocument(const QString& file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -198,7 +198,7 @@ SeasonDocument::OpenResult SeasonDocument::ShowFiles(const QString& file)
     if (!m_workingCopy.isEmpty() && m_workingCopy != output)
         QFile::remove(m_workingCopy);
     m_workingCopy = output;
-    MakeUntitled();
+    makeUntitled();
     return OpenResult::Converted;
 }
 
@@ -217,20 +217,20 @@ void SeasonDocument::Save() const
     replaceFile(m_workingCopy, m_documentPath);
 }
 
-void SeasonDocument::SaveAs(const QString& path)
+void SeasonDocument::saveAs(const QString& path)
 {
     m_documentPath = path;
     m_documentName = fileNamePart(path);
     Save();
 }
 
-void SeasonDocument::MakeUntitled()
+void SeasonDocument::makeUntitled()
 {
     m_documentPath.clear();
     m_documentName.clear();
 }
 
-void SeasonDocument::CleanUp()
+void SeasonDocument::cleanUp()
 {
     // Errors are ignored: nothing is saved at exit.
     QDirIterator it(fileDir(), QDir::Files | QDir::Hidden | QDir::System);

@@ -52,16 +52,16 @@ public:
     // the old document stays whole.
     void Save() const;
     // Takes the new name, then saves. RuntimeError on failure (the name is already taken).
-    void SaveAs(const QString& path);
+    void saveAs(const QString& path);
     // The import and the random season leave the season without a name.
-    void MakeUntitled();
+    void makeUntitled();
     // Exit: deletes every file in ProgramDir/File, then the working copy. Errors are ignored.
-    void CleanUp();
+    void cleanUp();
 
     void setConverter(qint64 size, Converter converter) { m_converters[size] = std::move(converter); }
 
     // "[Track 1]" lies wholly within the first 20 bytes.
-    static bool IsSeasonDocument(const QString& file);
+    static bool isSeasonDocument(const QString& file);
 
 private:
     QString newWorkingCopyPath() const;

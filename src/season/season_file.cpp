@@ -153,7 +153,7 @@ void WriteAllRecords(
     }
 }
 
-QString PointStringFromBoxes(const QStringList& boxes)
+QString pointStringFromBoxes(const QStringList& boxes)
 {
     QString point;
     for (int place = 0; place < kPlaces; ++place) {
@@ -168,7 +168,7 @@ QString PointStringFromBoxes(const QStringList& boxes)
     return point;
 }
 
-QStringList BoxesFromPointString(const QString& point)
+QStringList boxesFromPointString(const QString& point)
 {
     QStringList boxes;
     for (int place = 0; place < kPlaces; ++place) {
@@ -180,12 +180,12 @@ QStringList BoxesFromPointString(const QString& point)
 
 void SavePoints(const QStringList& boxes, const QString& file)
 {
-    SaveIniValue(kMisc, QStringLiteral("Point"), PointStringFromBoxes(boxes), file);
+    SaveIniValue(kMisc, QStringLiteral("Point"), pointStringFromBoxes(boxes), file);
 }
 
 QStringList LoadPoints(const QString& file)
 {
-    return BoxesFromPointString(GetIniValue(kMisc, QStringLiteral("Point"), file));
+    return boxesFromPointString(GetIniValue(kMisc, QStringLiteral("Point"), file));
 }
 
 } // namespace velmora::season

@@ -30,8 +30,8 @@ void WriteAllRecords(
     const QString& driver, const QString& team, const QString& time, const QString& date, const QString& file);
 
 // [Misc] Point from the 26 boxes of the point editor (texts), and back.
-QString PointStringFromBoxes(const QStringList& boxes);
-QStringList BoxesFromPointString(const QString& point);
+QString pointStringFromBoxes(const QStringList& boxes);
+QStringList boxesFromPointString(const QString& point);
 void SavePoints(const QStringList& boxes, const QString& file);
 QStringList LoadPoints(const QString& file);
 

@@ -104,7 +104,7 @@ CarSetup DefaultCarSetup()
     });
 }
 
-CarSetup EditorNewSetup()
+CarSetup editorNewSetup()
 {
     // The editor starts from the default with its own brake, rear spring and rear bar values, and
     // writes the bytes it does not show as zero.
@@ -117,14 +117,14 @@ CarSetup EditorNewSetup()
     return s;
 }
 
-QStringList RearAntiRollBars()
+QStringList rearAntiRollBars()
 {
     return { QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("200"),
         QStringLiteral("300"), QStringLiteral("400"), QStringLiteral("500"), QStringLiteral("550"),
         QStringLiteral("750"), QStringLiteral("1000"), QStringLiteral("1250") };
 }
 
-QStringList FrontAntiRollBars()
+QStringList frontAntiRollBars()
 {
     return { QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1000"), QStringLiteral("1500"),
         QStringLiteral("2000"), QStringLiteral("3000"), QStringLiteral("4000"), QStringLiteral("5500"),

@@ -66,7 +66,7 @@ public:
     quint8 rideHeight(Wheel wheel) const { return m_bytes[wheelOffset(40, wheel)]; }
     void setRideHeight(Wheel wheel, quint8 value) { m_bytes[wheelOffset(40, wheel)] = value; }
 
-    // Positions in RearAntiRollBars() and FrontAntiRollBars().
+    // Positions in rearAntiRollBars() and frontAntiRollBars().
     quint16 rearAntiRoll() const { return word(44); }
     void setRearAntiRoll(quint16 position) { setWord(44, position); }
     quint16 frontAntiRoll() const { return word(46); }
@@ -89,10 +89,10 @@ private:
 // The record the game gets for a track that carries no setup of its own.
 CarSetup DefaultCarSetup();
 // The values the setup editor starts a new setup with.
-CarSetup EditorNewSetup();
+CarSetup editorNewSetup();
 
 // The anti-roll bar stiffnesses; a record stores the position in the list, counted from 0.
-QStringList RearAntiRollBars();
-QStringList FrontAntiRollBars();
+QStringList rearAntiRollBars();
+QStringList frontAntiRollBars();
 
 } // namespace velmora::setup

@@ -63,12 +63,12 @@ constexpr SetupField kFields[] = {
 
 } // namespace
 
-QStringList FrontSpringRates()
+QStringList frontSpringRates()
 {
     return rates(800, 1600);
 }
 
-QStringList RearSpringRates()
+QStringList rearSpringRates()
 {
     return rates(600, 1400);
 }

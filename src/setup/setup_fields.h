@@ -36,8 +36,8 @@ inline constexpr int kRearRideHeightMaximum = 160;
 
 // The spring rates the editor offers: front 800-1600, rear 600-1400, steps of 100. A record stores
 // the rate divided by 10.
-QStringList FrontSpringRates();
-QStringList RearSpringRates();
+QStringList frontSpringRates();
+QStringList rearSpringRates();
 
 enum class SetupFieldKind {
     Number, // shown as stored

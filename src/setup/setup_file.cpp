@@ -47,7 +47,7 @@ CarSetup setupFromFileBytes(const QByteArray& bytes)
     return CarSetup::fromBytes(QByteArrayView(bytes).sliced(kSetupFileRecordOffset, CarSetup::Size));
 }
 
-CarSetup ReadSetupFile(const QString& path)
+CarSetup readSetupFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -55,12 +55,12 @@ CarSetup ReadSetupFile(const QString& path)
     return setupFromFileBytes(file.read(kSetupFileMinSize));
 }
 
-void WriteSetupWorkFile(const QString& path, const CarSetup& setup)
+void writeSetupWorkFile(const QString& path, const CarSetup& setup)
 {
     saveWholeFile(path, setupFileHeader() + setup.toBytes());
 }
 
-void CopyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const QString& workFile)
+void copyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const QString& workFile)
 {
     QFile track(trackPath);
     if (!track.open(QIODevice::ReadOnly))

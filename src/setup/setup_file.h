@@ -18,14 +18,14 @@ inline constexpr qint64 kSetupFileMinSize = kSetupFileRecordOffset + CarSetup::S
 CarSetup setupFromFileBytes(const QByteArray& bytes);
 
 // The record of a setup file on disk; RuntimeError 53 when missing, 62 when shorter than 80 bytes.
-CarSetup ReadSetupFile(const QString& path);
+CarSetup readSetupFile(const QString& path);
 
 // Writes a work file for the editor: a GP2 setup header and the record, 80 bytes, replacing any
 // earlier file only once it is complete.
-void WriteSetupWorkFile(const QString& path, const CarSetup& setup);
+void writeSetupWorkFile(const QString& path, const CarSetup& setup);
 
 // Copies the 80 bytes that start 32 before a track's record of that kind into a work file, so the
 // record lies at offset 32 there. RuntimeError 62 for a track too short to hold the setup area.
-void CopyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const QString& workFile);
+void copyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const QString& workFile);
 
 } // namespace velmora::setup

@@ -21,7 +21,7 @@ qint64 gameStateSetupOffset(int slot, RecordKind kind)
 void SetupToGameState(QIODevice& stateFile, int slot, RecordKind kind, const QString& trackPath)
 {
     const qint64 start = gameStateSetupOffset(slot, kind);
-    const CarSetup setup = HasSetup(trackPath) ? ReadTrackSetup(trackPath, kind) : DefaultCarSetup();
+    const CarSetup setup = HasSetup(trackPath) ? readTrackSetup(trackPath, kind) : DefaultCarSetup();
     const QByteArray bytes = setup.toBytes();
 
     requireWritable(stateFile);

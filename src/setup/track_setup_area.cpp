@@ -40,7 +40,7 @@ bool HasSetup(const QString& trackPath)
     return readUInt16LE(head, 0) == kSetupMarker && readUInt16LE(head, 2) == 1;
 }
 
-CarSetup ReadTrackSetup(const QString& trackPath, RecordKind kind)
+CarSetup readTrackSetup(const QString& trackPath, RecordKind kind)
 {
     QFile file(trackPath);
     openTrack(file, QIODevice::ReadOnly);
@@ -58,7 +58,7 @@ void StoreSetup(const QString& trackPath, RecordKind kind, const CarSetup& setup
     // new-setup values, never the zeros (wings 0, gears 0) that an export would install.
     if (!hadSetup) {
         const RecordKind other = kind == RecordKind::Qual ? RecordKind::Race : RecordKind::Qual;
-        writeRegion(file, trackSetupOffset(other), EditorNewSetup().toBytes());
+        writeRegion(file, trackSetupOffset(other), editorNewSetup().toBytes());
     }
     // Marker last, so an interrupted store does not leave a marked area with a half-written record.
     writeRegion(file, trackSetupOffset(kind), setup.toBytes());

@@ -27,10 +27,10 @@ bool HasSetup(const QString& trackPath);
 
 // The record of one kind, whether or not the flag is set; RuntimeError 62 for a file shorter than
 // kMinSetupTrackSize.
-CarSetup ReadTrackSetup(const QString& trackPath, RecordKind kind);
+CarSetup readTrackSetup(const QString& trackPath, RecordKind kind);
 
 // Writes the record, then the flag and the marker. The other kind's record is left as it was when
-// the track had a setup already, else it gets the editor's new-setup values (EditorNewSetup).
+// the track had a setup already, else it gets the editor's new-setup values (editorNewSetup).
 // The caller renews the track file's checksum afterwards (once for one or both kinds).
 // A file shorter than kMinSetupTrackSize is RuntimeError 62 and stays as it was.
 void StoreSetup(const QString& trackPath, RecordKind kind, const CarSetup& setup);

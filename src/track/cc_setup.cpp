@@ -192,13 +192,13 @@ QByteArray writeCCSetup(QByteArrayView record, const CCSetup& setup)
     return out;
 }
 
-CCSetupReading LoadCCSetupRecord(const QString& track, qint64 position, const QString& workFile)
+CCSetupReading loadCCSetupRecord(const QString& track, qint64 position, const QString& workFile)
 {
     writeWorkFile(workFile, readTrackRecord(track, position, kCCSetupSize));
     return readCCSetup(readWorkFile(workFile, kCCSetupSize));
 }
 
-void SaveCCSetupRecord(const QString& track, qint64 position, const QString& workFile, const CCSetup& setup)
+void saveCCSetupRecord(const QString& track, qint64 position, const QString& workFile, const CCSetup& setup)
 {
     const std::optional<qint64> now = locateCCSetupInFile(track);
     if (!now)

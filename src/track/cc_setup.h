@@ -83,11 +83,11 @@ QByteArray writeCCSetup(QByteArrayView record, const CCSetup& setup);
 
 // Opening: copies the record at `position` of the track into the work file and reads the fields
 // from the work file.
-CCSetupReading LoadCCSetupRecord(const QString& track, qint64 position, const QString& workFile);
+CCSetupReading loadCCSetupRecord(const QString& track, qint64 position, const QString& workFile);
 // Saving: the record is taken from the track again and must still be where it was found at
 // opening (RuntimeError 75 when the track now places it elsewhere, ccSetupNotFound() when
 // nowhere); the fields go into the work file, and its 30 bytes back to `position`. Nothing
 // outside the record changes; the caller renews the checksum.
-void SaveCCSetupRecord(const QString& track, qint64 position, const QString& workFile, const CCSetup& setup);
+void saveCCSetupRecord(const QString& track, qint64 position, const QString& workFile, const CCSetup& setup);
 
 } // namespace velmora::track

@@ -8,7 +8,7 @@
 
 namespace velmora::track {
 
-RenameResult RenameTrackFile(const QString& currentDir, const QString& oldPath, const QString& newText)
+RenameResult renameTrackFile(const QString& currentDir, const QString& oldPath, const QString& newText)
 {
     RenameResult result;
     if (newText.isEmpty()) {
@@ -50,7 +50,7 @@ RenameResult RenameTrackFile(const QString& currentDir, const QString& oldPath, 
     return result;
 }
 
-void DeleteTrackFile(const QString& path)
+void deleteTrackFile(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())

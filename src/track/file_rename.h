@@ -23,10 +23,10 @@ struct RenameResult {
 // file is never replaced. The content moves whole (a rename within one file system, else a copy
 // whose original is removed only once the copy is complete). RuntimeError when the file system
 // refuses.
-RenameResult RenameTrackFile(const QString& currentDir, const QString& oldPath, const QString& newText);
+RenameResult renameTrackFile(const QString& currentDir, const QString& oldPath, const QString& newText);
 
 // Deletes the file for good (no recycle bin). A folder is RuntimeError 75 and stays; other failures
 // are the file system's error.
-void DeleteTrackFile(const QString& path);
+void deleteTrackFile(const QString& path);
 
 } // namespace velmora::track

@@ -187,7 +187,7 @@ void writeForeignSeason(const ForeignSeason& season, const QString& target)
     if (start.size() == 0 && start.open(QIODevice::WriteOnly))
         start.write(kSeasonStart);
     start.close();
-    SaveIniValues(seasonValues(season), target);
+    saveIniValues(seasonValues(season), target);
 }
 
 QByteArray foreignSeasonProfile(const ForeignSeason& season, const QByteArray& profile)
@@ -210,7 +210,7 @@ void ConvertSeason9826(const QString& source, const QString& target)
     writeForeignSeason(readSeason9826(readWholeFile(source)), target);
 }
 
-void ConvertForeignSeason(const QString& source, const QString& target)
+void convertForeignSeason(const QString& source, const QString& target)
 {
     writeForeignSeason(readForeignSeason(readWholeFile(source)), target);
 }

@@ -60,7 +60,7 @@ void ConvertSeason14336(const QString& source, const QString& target);
 void ConvertSeason14288(const QString& source, const QString& target);
 void ConvertSeason9826(const QString& source, const QString& target);
 // The converter the source's length names.
-void ConvertForeignSeason(const QString& source, const QString& target);
+void convertForeignSeason(const QString& source, const QString& target);
 
 // Opening a file of one of the three lengths converts it.
 void registerForeignSeasons(SeasonDocument& document);

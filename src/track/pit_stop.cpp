@@ -178,13 +178,13 @@ bool percentagesAllowSave(const QString& changedText, int other, int another)
     return number + other + another == 100.0;
 }
 
-PitStopStrategy LoadPitStopRecord(const QString& track, qint64 position, const QString& workFile)
+PitStopStrategy loadPitStopRecord(const QString& track, qint64 position, const QString& workFile)
 {
     writeWorkFile(workFile, readTrackRecord(track, position, kPitStopSize));
     return readPitStop(readWorkFile(workFile, kPitStopSize));
 }
 
-void SavePitStopRecord(const QString& track, qint64 position, const QString& workFile, const PitStopStrategy& strategy)
+void savePitStopRecord(const QString& track, qint64 position, const QString& workFile, const PitStopStrategy& strategy)
 {
     writeWorkFile(workFile, writePitStop(readWorkFile(workFile, kPitStopSize), strategy));
     writeTrackRecord(track, position, readWorkFile(workFile, kPitStopSize));

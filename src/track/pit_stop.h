@@ -80,9 +80,9 @@ bool percentagesAllowSave(const QString& changedText, int other, int another);
 
 // Opening: copies the record at `position` of the track into the work file and reads the values
 // from the work file.
-PitStopStrategy LoadPitStopRecord(const QString& track, qint64 position, const QString& workFile);
+PitStopStrategy loadPitStopRecord(const QString& track, qint64 position, const QString& workFile);
 // Saving: the values go into the work file, and its 52 bytes back to `position`. Nothing outside
 // the record changes; the caller renews the checksum.
-void SavePitStopRecord(const QString& track, qint64 position, const QString& workFile, const PitStopStrategy& strategy);
+void savePitStopRecord(const QString& track, qint64 position, const QString& workFile, const PitStopStrategy& strategy);
 
 } // namespace velmora::track

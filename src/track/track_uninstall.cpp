@@ -68,7 +68,7 @@ bool isInGameJamsFolder(const QString& name)
 
 } // namespace
 
-UninstallReport UninstallTrack(const QString& track, const QString& gp2Dir, const QString& programDir,
+UninstallReport uninstallTrack(const QString& track, const QString& gp2Dir, const QString& programDir,
     const QString& defaultTrackDir, const TrackProgress& progress)
 {
     if (gp2Dir.isEmpty())

@@ -27,7 +27,7 @@ struct UninstallReport {
 // deletion that leaves its folder empty removes the folder. RuntimeError when no game directory is
 // known, when Jams.lda is missing or lists nothing or the track's jam list cannot be read (nothing
 // is deleted then), or when the track file itself cannot be deleted.
-UninstallReport UninstallTrack(const QString& track, const QString& gp2Dir, const QString& programDir,
+UninstallReport uninstallTrack(const QString& track, const QString& gp2Dir, const QString& programDir,
     const QString& defaultTrackDir = {}, const TrackProgress& progress = {});
 
 // What the user is told after the uninstall; "" when there is nothing to tell.

@@ -64,7 +64,7 @@ void writeRandomSlots(
     }
 }
 
-bool RandomSeason(
+bool randomSeason(
     const QStringList& trackFiles, SeasonDocument& document, const RandomPick& pick, const AdjectiveOf& adjectiveOf)
 {
     const QStringList slots = drawSeasonTracks(trackFiles, pick);

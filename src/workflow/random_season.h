@@ -40,7 +40,7 @@ void writeRandomSlots(
 
 // The random season over `trackFiles`: a new untitled working copy filled from 16 of them. False,
 // with nothing changed, when fewer than 16 are given.
-bool RandomSeason(
+bool randomSeason(
     const QStringList& trackFiles, SeasonDocument& document, const RandomPick& pick, const AdjectiveOf& adjectiveOf);
 
 } // namespace velmora::workflow

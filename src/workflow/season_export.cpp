@@ -349,7 +349,7 @@ void ExportPlan::stageSettings()
     for (const ExeSetting item : { ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap, ExeSetting::Aids,
              ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip, ExeSetting::Weight, ExeSetting::CWeight })
         write(item);
-    m_tables->WritePitSpeed(value(kPlayer, QStringLiteral("NoSpeed")), value(kPlayer, QStringLiteral("Speed")));
+    m_tables->writePitSpeed(value(kPlayer, QStringLiteral("NoSpeed")), value(kPlayer, QStringLiteral("Speed")));
     write(ExeSetting::UseTeam);
     write(ExeSetting::CCFuel);
 }
@@ -450,7 +450,7 @@ QString missingTrackText(int slot, const QString& path)
         + QStringLiteral("track from this track set and add it once more from the new location.");
 }
 
-ExportResult ExportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
+ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
     const QString& programDir, Messages& messages, clsFile& files)
 {
     // The staged game files are closed whichever way this ends.

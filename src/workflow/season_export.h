@@ -71,7 +71,7 @@ struct ExportResult {
 // their changes, the track files are copied and Export.bat is written; the state file's checksum
 // is renewed last. A track file that is missing is reported and left out; a gp2.exe of unknown
 // edition is left untouched. Anything else is a RuntimeError for the caller's error box.
-ExportResult ExportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
+ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
     const QString& programDir, Messages& messages, clsFile& files);
 
 // The message of a missing track file.

@@ -47,7 +47,7 @@ QString gameCircuitPath(const QString& gp2Dir, int slot)
     return resolveGamePath(gp2Dir, QStringLiteral("Circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
 }
 
-ImportResult ImportSeason(
+ImportResult importSeason(
     GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages)
 {
     QFile exe(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
@@ -106,7 +106,7 @@ ImportResult ImportSeason(
             for (const ExeSetting item : { ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap,
                      ExeSetting::Aids, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip })
                 saveSetting(*tables, item, file);
-            const PitSpeedTexts pit = tables->ReadPitSpeed();
+            const PitSpeedTexts pit = tables->readPitSpeed();
             if (pit.noSpeed)
                 SaveIniValue(kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed, file);
             SaveIniValue(kPlayer, QStringLiteral("Speed"), pit.speed, file);

@@ -45,7 +45,7 @@ QString gameCircuitPath(const QString& gp2Dir, int slot);
 // when it is unknown, and then nothing is taken from gp2.exe, names and slot files included).
 // Keys the options leave out keep their values. The game's files are only read and closed on
 // return; the working copy changes all at once, so on a RuntimeError it is as it was.
-ImportResult ImportSeason(
+ImportResult importSeason(
     GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages);
 
 } // namespace velmora::workflow

@@ -44,7 +44,7 @@ void writeSettings(ExeTables& tables, const QString& season)
         { ExeSetting::Aids, ExeSetting::CWeight, ExeSetting::Year, ExeSetting::OneAsNull, ExeSetting::SaveLap,
             ExeSetting::Grip, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::UseTeam })
         tables.WriteSetting(item, seasonValue(item, season));
-    tables.WritePitSpeed(
+    tables.writePitSpeed(
         GetIniValue(kPlayer, QStringLiteral("NoSpeed"), season), GetIniValue(kPlayer, QStringLiteral("Speed"), season));
     tables.WriteSetting(ExeSetting::CCFuel, seasonValue(ExeSetting::CCFuel, season));
 }
@@ -74,7 +74,7 @@ QStringList missingExportSettings(const QString& season)
     return missing;
 }
 
-SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, Messages& messages)
+SettingsTransfer exportSettings(const GameInstall& game, const QString& season, Messages& messages)
 {
     SettingsTransfer done;
     const QString statePath = stateFilePath(game);
@@ -105,7 +105,7 @@ SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, 
     return done;
 }
 
-SettingsTransfer ImportSettings(const GameInstall& game, const QString& season)
+SettingsTransfer importSettings(const GameInstall& game, const QString& season)
 {
     SettingsTransfer done;
     StagedSeason staged(season);
@@ -118,7 +118,7 @@ SettingsTransfer ImportSettings(const GameInstall& game, const QString& season)
         for (const ExeSetting item : { ExeSetting::CWeight, ExeSetting::Aids, ExeSetting::Year, ExeSetting::OneAsNull,
                  ExeSetting::Grip, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::SaveLap })
             saveSetting(tables, item, file);
-        const PitSpeedTexts pit = tables.ReadPitSpeed();
+        const PitSpeedTexts pit = tables.readPitSpeed();
         if (pit.noSpeed)
             SaveIniValue(kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed, file);
         SaveIniValue(kPlayer, QStringLiteral("Speed"), pit.speed, file);

@@ -23,7 +23,7 @@ struct SettingsTransfer {
 // found last, then [Misc] Quick into f1gstate.sav when the game has one, whose checksum is renewed
 // (a failure there is told through `messages`). Every value is checked before the first byte is
 // written, so a bad one (RuntimeError 13 or 6) leaves both files as they were.
-SettingsTransfer ExportSettings(const GameInstall& game, const QString& season, Messages& messages);
+SettingsTransfer exportSettings(const GameInstall& game, const QString& season, Messages& messages);
 
 // The numeric settings ("Misc/Year", "Player/Speed", ...) the export would write from season but
 // that it lacks; a season converted from another format has none. Written anyway they would blank
@@ -33,6 +33,6 @@ QStringList missingExportSettings(const QString& season);
 // The Misc page's "&Import": the game's settings into the season. Values the controls cannot show
 // are stored all the same; a setting whose bytes say nothing leaves its key as it was. The season
 // changes all at once, so on a RuntimeError it is as it was.
-SettingsTransfer ImportSettings(const GameInstall& game, const QString& season);
+SettingsTransfer importSettings(const GameInstall& game, const QString& season);
 
 } // namespace velmora::workflow

@@ -48,7 +48,7 @@ void DocumentTest::saveUntitledAsksThenWrites()
     QCOMPARE(app.dialogs.requests.size(), 1);
     const FileDialogRequest& request = app.dialogs.requests.first();
     QCOMPARE(request.filters,
-        clsFile::FilterToQtFilters(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|")));
+        clsFile::filterToQtFilters(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|")));
     QCOMPARE(request.defaultSuffix, QStringLiteral("vls"));
     QVERIFY(readFileBytes(target).startsWith("[Track 1]"));
     QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2002"));
@@ -128,7 +128,7 @@ void DocumentTest::openDialogFilters()
     window.menuEntry(MenuEntry::Open)->trigger(); // cancelled
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().filters,
-        clsFile::FilterToQtFilters(QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files "
+        clsFile::filterToQtFilters(QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files "
                                                   "(*.vls)|*.vls|TrackSet Files (*.set)|*.set|All Files (*.*)|*.*|")));
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));

@@ -175,7 +175,7 @@ void FileManagerWindowTest::randomSeasonNeedsSixteenTracks()
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
     MainWindow& window = app.start();
-    QAction* random = window.menuEntry(MenuEntry::RandomSeason);
+    QAction* random = window.menuEntry(MenuEntry::randomSeason);
     QCOMPARE(window.gate().allows(random, CommandGate::Selection), allowed);
     QCOMPARE(random->isEnabled(), allowed);
 }

@@ -185,13 +185,13 @@ void JamCheckWindowTest::noTrackNoDialog()
     MainWindow& window = app.start();
     // A folder on the File Manager page.
     select(window.fileManagerPane(), QStringLiteral("x"));
-    QCOMPARE(OpenJamCheck(window), nullptr);
+    QCOMPARE(openJamCheck(window), nullptr);
     // An empty slot on the Track Data page.
     showSlot(window, 2);
-    QCOMPARE(OpenJamCheck(window), nullptr);
+    QCOMPARE(openJamCheck(window), nullptr);
     // A page that is about no track.
     window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
-    QCOMPARE(OpenJamCheck(window), nullptr);
+    QCOMPARE(openJamCheck(window), nullptr);
     QVERIFY(!window.menuEntry(MenuEntry::JamCheck)->isEnabled());
     QCOMPARE(shownDialog(window), nullptr);
     QVERIFY(app.messages.shown.isEmpty());

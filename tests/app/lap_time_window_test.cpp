@@ -325,14 +325,14 @@ void LapTimeWindowTest::saveButtons()
     QPushButton* button = qual ? window.trackDataPage()->saveQualButton() : window.trackDataPage()->saveRaceButton();
     QTest::mouseClick(button, Qt::LeftButton);
     const clsLapTime laps;
-    QCOMPARE(laps.GetAllRecords(page(window)->storeFile()), QStringList({ line }));
+    QCOMPARE(laps.getAllRecords(page(window)->storeFile()), QStringList({ line }));
     QCOMPARE(page(window)->lstTime()->model()->rowCount(), 1);
     QVERIFY(app.messages.shown.isEmpty());
 
     box(window, qual ? "txtQTime" : "txtRTime")->clear();
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(app.messages.texts(), QStringList({ "You must have a time to save a time." }));
-    QCOMPARE(laps.GetAllRecords(page(window)->storeFile()).size(), 1);
+    QCOMPARE(laps.getAllRecords(page(window)->storeFile()).size(), 1);
 }
 
 void LapTimeWindowTest::recExportThenImport()
@@ -348,7 +348,7 @@ void LapTimeWindowTest::recExportThenImport()
     window.menuEntry(MenuEntry::ExportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Save Record File"));
-    QCOMPARE(app.dialogs.requests.first().filters, clsFile::FilterToQtFilters(filter));
+    QCOMPARE(app.dialogs.requests.first().filters, clsFile::filterToQtFilters(filter));
     QCOMPARE(app.dialogs.requests.first().defaultSuffix, QStringLiteral("rec"));
     QCOMPARE(app.messages.texts(), QStringList({ recExportWithoutStateFileText() }));
     QCOMPARE(readFileBytes(rec).size(), kRecImageSize);
@@ -362,7 +362,7 @@ void LapTimeWindowTest::recExportThenImport()
     window.menuEntry(MenuEntry::ImportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 2);
     QCOMPARE(app.dialogs.requests.at(1).title, QStringLiteral("Select a Record File"));
-    QCOMPARE(app.dialogs.requests.at(1).filters, clsFile::FilterToQtFilters(filter));
+    QCOMPARE(app.dialogs.requests.at(1).filters, clsFile::filterToQtFilters(filter));
     QCOMPARE(recordKeys(window, 1), kSlotA);
     QCOMPARE(recordKeys(window, 3), replaced(kSlotC, 2, { "Edited Driver" }));
     // The slot on screen shows what was imported and does not write its old boxes back.

@@ -198,7 +198,7 @@ void MainWindowTest::entriesByName_data()
         { MenuEntry::New, "mnuNew" },
         { MenuEntry::Open, "mnuOpen" },
         { MenuEntry::Save, "mnuSave" },
-        { MenuEntry::SaveAs, "mnuSaveas" },
+        { MenuEntry::saveAs, "mnuSaveas" },
         { MenuEntry::ImportData, "mnuImport" },
         { MenuEntry::ImportLapTimes, "mnuImpRec" },
         { MenuEntry::ExportData, "mnuExport" },
@@ -216,7 +216,7 @@ void MainWindowTest::entriesByName_data()
         { MenuEntry::DetailsView, "mnuView_4" },
         { MenuEntry::LargeIconsView, "mnuView_5" },
         { MenuEntry::FlatToolbar, "mnuView_7" },
-        { MenuEntry::RandomSeason, "mnuRand" },
+        { MenuEntry::randomSeason, "mnuRand" },
         { MenuEntry::PointEditor, "mnuPoint" },
         { MenuEntry::ResetRecords, "mnuReset" },
         { MenuEntry::JamCheck, "mnuJamCheck2" },
@@ -285,7 +285,7 @@ void MainWindowTest::laterCommandsDisabled()
         QVERIFY2(!window.toolbarButton(button)->isEnabled(), qPrintable(window.toolbarButton(button)->objectName()));
     QVERIFY(window.menuEntry(MenuEntry::ExportData)->isEnabled());
     QVERIFY(window.toolbarButton(ToolbarButton::Export)->isEnabled());
-    for (MenuEntry entry : { MenuEntry::New, MenuEntry::Open, MenuEntry::Save, MenuEntry::SaveAs, MenuEntry::Exit,
+    for (MenuEntry entry : { MenuEntry::New, MenuEntry::Open, MenuEntry::Save, MenuEntry::saveAs, MenuEntry::Exit,
              MenuEntry::GamePath, MenuEntry::TrackPath, MenuEntry::TrackEditorPath, MenuEntry::RunGp2Program,
              MenuEntry::ListView, MenuEntry::FlatToolbar, MenuEntry::Help, MenuEntry::About })
         QVERIFY2(window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));

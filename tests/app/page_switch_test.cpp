@@ -48,7 +48,7 @@ void PageSwitchTest::commandsPerPage()
     window.pageTabs()->setCurrentIndex(page);
 
     const CommandGate& gate = window.gate();
-    QCOMPARE(gate.allows(window.menuEntry(MenuEntry::RandomSeason), CommandGate::Page), fileManagerOnly);
+    QCOMPARE(gate.allows(window.menuEntry(MenuEntry::randomSeason), CommandGate::Page), fileManagerOnly);
     QCOMPARE(gate.allows(window.toolbarButton(ToolbarButton::Home), CommandGate::Page), fileManagerOnly);
     for (MenuEntry entry : { MenuEntry::CCSettings, MenuEntry::Backup, MenuEntry::JamCheck })
         QVERIFY2(gate.allows(window.menuEntry(entry), CommandGate::Page) == trackTools,

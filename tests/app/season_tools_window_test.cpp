@@ -62,7 +62,7 @@ void showSlot(MainWindow& window, int slot)
     window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
     QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
     window.seasonTree()->selectNode(item);
-    window.treeCommands()->NodeClick(item);
+    window.treeCommands()->nodeClick(item);
 }
 
 } // namespace
@@ -85,7 +85,7 @@ void SeasonToolsWindowTest::entriesAreConnected()
     MainWindow& window = app.start();
     // Random Season waits for a folder of more than 15 tracks; the other two are open.
     const std::tuple<MenuEntry, QKeySequence, bool> entries[] = {
-        { MenuEntry::RandomSeason, QKeySequence(Qt::CTRL | Qt::Key_R), false },
+        { MenuEntry::randomSeason, QKeySequence(Qt::CTRL | Qt::Key_R), false },
         { MenuEntry::PointEditor, QKeySequence(Qt::CTRL | Qt::Key_P), true },
         { MenuEntry::ResetRecords, QKeySequence(), true },
     };
@@ -121,7 +121,7 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     MainWindow& window = app.start();
     window.pageTabs()->setCurrentIndex(MainWindow::LapTimeTab);
     window.pageTabs()->setCurrentIndex(page);
-    QAction* random = window.menuEntry(MenuEntry::RandomSeason);
+    QAction* random = window.menuEntry(MenuEntry::randomSeason);
     QCOMPARE(random->isEnabled(), enabled);
 
     // A disabled entry does nothing when triggered.
@@ -147,7 +147,7 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
         bounds.push_back(bound);
         return 0;
     });
-    window.menuEntry(MenuEntry::RandomSeason)->trigger();
+    window.menuEntry(MenuEntry::randomSeason)->trigger();
 
     // The first file is dropped, then the slots take the rest in order.
     std::vector<int> expected;
@@ -255,7 +255,7 @@ void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
     app.dialogs.saveAnswers << saved;
     window.mnuSave_Click();
     QCOMPARE(readFileBytes(set), foreign);
-    QVERIFY(SeasonDocument::IsSeasonDocument(saved));
+    QVERIFY(SeasonDocument::isSeasonDocument(saved));
 }
 
 } // namespace velmora::test

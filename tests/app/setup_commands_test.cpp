@@ -33,7 +33,7 @@ const char* const kAlways[] = { "mnuSetupFile", "mnuNewSetup", "mnuSetupFile2", 
 // A setup the editor shows without adjusting anything.
 CarSetup setupWithWing(int wing)
 {
-    CarSetup s = EditorNewSetup();
+    CarSetup s = editorNewSetup();
     s.setFrontWing(static_cast<quint8>(wing));
     s.setPacker(CarSetup::Wheel::FrontLeft, static_cast<quint8>(wing));
     return s;
@@ -205,15 +205,15 @@ void SetupCommandsTest::newSetupSavedTurnsTheRowToYes()
 
     const bool shown = w.withEditor(QStringLiteral("mnuNewSetup2"), [](SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
-        QCOMPARE(editor.record(), EditorNewSetup());
+        QCOMPARE(editor.record(), editorNewSetup());
         editor.mnuSaveQR_Click();
     });
     QVERIFY(shown);
     QVERIFY2(w.app.messages.shown.isEmpty(), qPrintable(w.app.messages.texts().join(QLatin1Char('\n'))));
     const QString path = w.path(QStringLiteral("bare.dat"));
     QVERIFY(HasSetup(path));
-    QCOMPARE(ReadTrackSetup(path, RecordKind::Qual), EditorNewSetup());
-    QCOMPARE(ReadTrackSetup(path, RecordKind::Race), EditorNewSetup());
+    QCOMPARE(readTrackSetup(path, RecordKind::Qual), editorNewSetup());
+    QCOMPARE(readTrackSetup(path, RecordKind::Race), editorNewSetup());
     QVERIFY(checksumValid(readFileBytes(path)));
     QCOMPARE(w.setupLabel(), QStringLiteral("Yes"));
     for (const char* name : kNeedSetup)
@@ -231,10 +231,10 @@ void SetupCommandsTest::addSetupFromFile()
     QCOMPARE(w.app.dialogs.requests.size(), 1);
     QCOMPARE(w.app.dialogs.requests.first().title, QStringLiteral("Open CarSetup"));
     QCOMPARE(w.app.dialogs.requests.first().filters,
-        clsFile::FilterToQtFilters(QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|")));
+        clsFile::filterToQtFilters(QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|")));
 
     const QString setupFile = w.app.scratch(QStringLiteral("mine.cs1"));
-    WriteSetupWorkFile(setupFile, setupWithWing(11));
+    writeSetupWorkFile(setupFile, setupWithWing(11));
     w.app.dialogs.openAnswers << setupFile;
     const bool shown = w.withEditor(QStringLiteral("mnuSetupFile2"), [](SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), QStringLiteral("Gp2 Setup File Editor"));

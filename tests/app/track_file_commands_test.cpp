@@ -188,10 +188,10 @@ void TrackFileCommandsTest::backupCancelledOrElsewhereDoesNothing()
 
     // A page other than the two track pages: not even the dialog.
     scene.window->pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
-    BackupCommand(*scene.window);
+    backupCommand(*scene.window);
     // The Track Data page without a track: likewise.
     scene.window->pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
-    BackupCommand(*scene.window);
+    backupCommand(*scene.window);
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     QVERIFY(scene.app.messages.shown.isEmpty());
 }

@@ -509,35 +509,35 @@ TEST_F(ExeTablesTest, PitSpeed)
     const auto limiter = [this] { return peek(GP2Info::NoPitSpeed(), 1); };
     const auto limit = [this] { return peek(GP2Info::PitSpeed(), 4); };
 
-    tables.WritePitSpeed("0", "50");
+    tables.writePitSpeed("0", "50");
     EXPECT_EQ(limiter(), QByteArray("\x74"));
     EXPECT_EQ(limit(), QByteArray("\xD0\x40\0\0", 4)); // 16592
-    PitSpeedTexts read = tables.ReadPitSpeed();
+    PitSpeedTexts read = tables.readPitSpeed();
     EXPECT_EQ(read.noSpeed, QStringLiteral("0"));
     EXPECT_EQ(read.speed, QStringLiteral("50"));
 
-    tables.WritePitSpeed("1", "201");
+    tables.writePitSpeed("1", "201");
     EXPECT_EQ(limiter(), QByteArray("\xEB"));
     EXPECT_EQ(limit(), QByteArray("\xEC\xFF\0\0", 4)); // 65516
-    EXPECT_EQ(tables.ReadPitSpeed().noSpeed, QStringLiteral("1"));
+    EXPECT_EQ(tables.readPitSpeed().noSpeed, QStringLiteral("1"));
 
     // An empty speed leaves the limit; a bad one writes neither byte.
-    tables.WritePitSpeed("0", "");
+    tables.writePitSpeed("0", "");
     EXPECT_EQ(limiter(), QByteArray("\x74"));
     EXPECT_EQ(limit(), QByteArray("\xEC\xFF\0\0", 4));
-    EXPECT_EQ(errorNumberOf([&] { tables.WritePitSpeed("1", "quick"); }), 13);
+    EXPECT_EQ(errorNumberOf([&] { tables.writePitSpeed("1", "quick"); }), 13);
     EXPECT_EQ(limiter(), QByteArray("\x74"));
 
     // A limiter byte of another value leaves NoSpeed as it was; the speed is rounded halves to even.
     poke(GP2Info::NoPitSpeed(), "\x90");
     poke(GP2Info::PitSpeed(), QByteArray("\xF4\x01\0\0", 4)); // 500: (500 - 392) / 324 = 0.33
-    read = tables.ReadPitSpeed();
+    read = tables.readPitSpeed();
     EXPECT_EQ(read.noSpeed, std::nullopt);
     EXPECT_EQ(read.speed, QStringLiteral("0"));
     poke(GP2Info::PitSpeed(), QByteArray("\x2A\x02\0\0", 4)); // 554: exactly 0.5
-    EXPECT_EQ(tables.ReadPitSpeed().speed, QStringLiteral("0"));
+    EXPECT_EQ(tables.readPitSpeed().speed, QStringLiteral("0"));
     poke(GP2Info::PitSpeed(), QByteArray("\x6E\x04\0\0", 4)); // 1134: 2.29
-    EXPECT_EQ(tables.ReadPitSpeed().speed, QStringLiteral("2"));
+    EXPECT_EQ(tables.readPitSpeed().speed, QStringLiteral("2"));
 }
 
 TEST_F(ExeTablesTest, TruncatedFileIsInputPastEndAndStaysItsSize)
@@ -571,8 +571,8 @@ TEST_F(ExeTablesTest, TruncatedFileIsInputPastEndAndStaysItsSize)
             const QString text = item == ExeSetting::Point ? QStringLiteral("01").repeated(26) : QStringLiteral("1");
             EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(item, text); }), 62);
         }
-        EXPECT_EQ(errorNumberOf([&] { tables.ReadPitSpeed(); }), 62);
-        EXPECT_EQ(errorNumberOf([&] { tables.WritePitSpeed("1", "50"); }), 62);
+        EXPECT_EQ(errorNumberOf([&] { tables.readPitSpeed(); }), 62);
+        EXPECT_EQ(errorNumberOf([&] { tables.writePitSpeed("1", "50"); }), 62);
         file.close();
         EXPECT_EQ(QFile(file.fileName()).size(), size);
     }
@@ -585,7 +585,7 @@ TEST_F(ExeTablesTest, AReadOnlyExeIsNeverWritten)
     EXPECT_EQ(tables.ReadTrackItem(1, TrackItem::Laps), QStringLiteral("0"));
     EXPECT_EQ(errorNumberOf([&] { tables.WriteTrackItem(1, TrackItem::Laps, "50"); }), 75);
     EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(ExeSetting::SaveLap, "1"); }), 75);
-    EXPECT_EQ(errorNumberOf([&] { tables.WritePitSpeed("1", "50"); }), 75);
+    EXPECT_EQ(errorNumberOf([&] { tables.writePitSpeed("1", "50"); }), 75);
     EXPECT_EQ(peek(GP2Info::Laps(2), 1), QByteArray(1, '\0'));
     EXPECT_EQ(peek(GP2Info::SaveLapTime(), 2), QByteArray(2, '\0'));
 }
@@ -604,8 +604,8 @@ TEST_F(ExeTablesTest, AFullDiskFailsTheWriteAsPathFileAccess)
         { "track texts, part of the block", [](ExeTables& t) { t.WriteTrackTexts({}); }, 100 },
         { "laps", [](ExeTables& t) { t.WriteTrackItem(1, TrackItem::Laps, "50"); }, 0 },
         { "save lap switch, its second part", [](ExeTables& t) { t.WriteSetting(ExeSetting::SaveLap, "1"); }, 2 },
-        { "pit limiter", [](ExeTables& t) { t.WritePitSpeed("1", "50"); }, 0 },
-        { "pit speed after the limiter", [](ExeTables& t) { t.WritePitSpeed("1", "50"); }, 1 },
+        { "pit limiter", [](ExeTables& t) { t.writePitSpeed("1", "50"); }, 0 },
+        { "pit speed after the limiter", [](ExeTables& t) { t.writePitSpeed("1", "50"); }, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -151,27 +151,27 @@ TEST(Gp2EditPatch, FilesAreReadOrRefusedWithAnError)
     const QString patch = temp.filePath("patch.exe");
     writeGp2EditPatch(patch, kMark, { { "TD ", 1 }, { "CS ", 1 } });
     EXPECT_EQ(QFile(patch).size(), kGp2EditPatchFixtureSize);
-    EXPECT_TRUE(IsGp2EditPatchFile(patch, kMark));
-    EXPECT_FALSE(IsGp2EditPatchFile(patch, "GP2Edit-Win "));
-    EXPECT_EQ(captionsOf(ReadGp2EditSections(patch)), QStringList({ "Tram Data", "Car Settings" }));
+    EXPECT_TRUE(isGp2EditPatchFile(patch, kMark));
+    EXPECT_FALSE(isGp2EditPatchFile(patch, "GP2Edit-Win "));
+    EXPECT_EQ(captionsOf(readGp2EditSections(patch)), QStringList({ "Tram Data", "Car Settings" }));
 
     // A patch program longer than the part we read.
     const QString large = temp.filePath("large.exe");
     writeGp2EditPatch(large, kMark, { { "SE ", 3 } }, 400000);
-    EXPECT_EQ(captionsOf(ReadGp2EditSections(large)), QStringList({ "Sound Effects (3)" }));
+    EXPECT_EQ(captionsOf(readGp2EditSections(large)), QStringList({ "Sound Effects (3)" }));
 
     const QString shortFile = temp.filePath("short.exe");
     writeGp2EditPatch(shortFile, kMark, {}, 46000);
-    EXPECT_TRUE(IsGp2EditPatchFile(shortFile, kMark));
-    EXPECT_EQ(errorOf([&] { ReadGp2EditSections(shortFile); }), 62);
+    EXPECT_TRUE(isGp2EditPatchFile(shortFile, kMark));
+    EXPECT_EQ(errorOf([&] { readGp2EditSections(shortFile); }), 62);
 
     const QString tiny = temp.filePath("tiny.exe");
     writeFileBytes(tiny, "MZ");
-    EXPECT_FALSE(IsGp2EditPatchFile(tiny, kMark));
+    EXPECT_FALSE(isGp2EditPatchFile(tiny, kMark));
 
-    EXPECT_EQ(errorOf([&] { IsGp2EditPatchFile(temp.filePath("missing.exe"), kMark); }), 53);
-    EXPECT_EQ(errorOf([&] { ReadGp2EditSections(temp.filePath("missing.exe")); }), 53);
-    EXPECT_EQ(errorOf([&] { IsGp2EditPatchFile(temp.path(), kMark); }), 75);
+    EXPECT_EQ(errorOf([&] { isGp2EditPatchFile(temp.filePath("missing.exe"), kMark); }), 53);
+    EXPECT_EQ(errorOf([&] { readGp2EditSections(temp.filePath("missing.exe")); }), 53);
+    EXPECT_EQ(errorOf([&] { isGp2EditPatchFile(temp.path(), kMark); }), 75);
 }
 
 TEST(Gp2EditPatch, SignatureIsASetting)
@@ -184,7 +184,7 @@ TEST(Gp2EditPatch, SignatureIsASetting)
     };
 
     EXPECT_EQ(defaultGp2EditSignature().size(), kGp2EditSignatureSize);
-    EXPECT_EQ(Gp2EditSignature(registry), kMark);
+    EXPECT_EQ(gp2EditSignature(registry), kMark);
 
     struct Case {
         QString configured;
@@ -203,9 +203,9 @@ TEST(Gp2EditPatch, SignatureIsASetting)
         SCOPED_TRACE(c.configured.toStdString());
         configure(c.configured);
         if (c.bytes.isEmpty())
-            EXPECT_EQ(errorOf([&] { Gp2EditSignature(registry); }), 380);
+            EXPECT_EQ(errorOf([&] { gp2EditSignature(registry); }), 380);
         else
-            EXPECT_EQ(Gp2EditSignature(registry), c.bytes);
+            EXPECT_EQ(gp2EditSignature(registry), c.bytes);
     }
 }
 

@@ -57,7 +57,7 @@ TEST(ClsFileFilter, PairsBecomeQtFiltersMatchingBothCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
-        EXPECT_EQ(clsFile::FilterToQtFilters(c.filter), c.qtFilters);
+        EXPECT_EQ(clsFile::filterToQtFilters(c.filter), c.qtFilters);
     }
 }
 

@@ -47,7 +47,7 @@ TEST_F(ClsLapTime, CountOfAMissingStoreIsZeroAndCreatesIt)
 
 TEST_F(ClsLapTime, AllRecordsOfAMissingStoreAreNoneAndCreateIt)
 {
-    EXPECT_EQ(m_laps.GetAllRecords(m_file), QStringList());
+    EXPECT_EQ(m_laps.getAllRecords(m_file), QStringList());
     ASSERT_TRUE(QFile::exists(m_file));
     EXPECT_EQ(readFileBytes(m_file), QByteArray());
 }
@@ -56,7 +56,7 @@ TEST_F(ClsLapTime, AllRecordsMatchTheRecordsReadOneByOne)
 {
     threeRecords();
     m_laps.SaveNew(m_file, QString::fromUtf8("1:20.000;;Race;Zoë;€uro;Spa"));
-    const QStringList all = m_laps.GetAllRecords(m_file);
+    const QStringList all = m_laps.getAllRecords(m_file);
     ASSERT_EQ(all.size(), m_laps.RecCount(m_file));
     for (int i = 0; i < all.size(); ++i)
         EXPECT_EQ(all.at(i), m_laps.GetRecord(m_file, i));
@@ -110,7 +110,7 @@ TEST_F(ClsLapTime, LinesEndAtCrLfLfOrCr)
         ASSERT_EQ(m_laps.RecCount(m_file), c.lines.size());
         for (int i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(m_laps.GetRecord(m_file, i), c.lines.at(i));
-        EXPECT_EQ(m_laps.GetAllRecords(m_file), c.lines);
+        EXPECT_EQ(m_laps.getAllRecords(m_file), c.lines);
     }
 }
 

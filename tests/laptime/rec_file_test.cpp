@@ -61,7 +61,7 @@ protected:
     }
     RecExportResult exportTo(const QString& season, const QString& rec)
     {
-        return ExportRecFile(season, m_gp2, rec, m_messages);
+        return exportRecFile(season, m_gp2, rec, m_messages);
     }
 
     TestProgramDir m_program; // Corvex renews the checksum
@@ -80,7 +80,7 @@ TEST_F(RecFile, ExportThenImportIntoAnotherSeasonCarriesEverySlotsRecords)
     putStateFile(kStateFileFixtureSize);
 
     EXPECT_TRUE(exportTo(from, rec).stateBlockCopied);
-    ImportRecFile(rec, into);
+    importRecFile(rec, into);
 
     for (int slot = 1; slot <= 16; ++slot) {
         for (const char* key : kKeys) {
@@ -159,7 +159,7 @@ TEST_F(RecFile, WithoutAWholeStateFileTheBlockIsZerosAndNoStateFileIsMade)
         }
     }
     // No game directory at all is the same as a missing state file.
-    EXPECT_FALSE(ExportRecFile(season, QString(), path("none.rec"), m_messages).stateBlockCopied);
+    EXPECT_FALSE(exportRecFile(season, QString(), path("none.rec"), m_messages).stateBlockCopied);
 }
 
 TEST_F(RecFile, ALongerFileKeepsItsTailAndCarriesTheChecksumAtItsEnd)
@@ -210,15 +210,15 @@ TEST_F(RecFile, AFileTooShortForSixteenSlotsLeavesTheSeasonAlone)
     for (const qsizetype size : { qsizetype(0), qsizetype(32), qsizetype(1439) }) {
         SCOPED_TRACE(size);
         writeFileBytes(rec, QByteArray(size, '\x01'));
-        EXPECT_EQ(errorOf([&] { ImportRecFile(rec, season); }), 62);
+        EXPECT_EQ(errorOf([&] { importRecFile(rec, season); }), 62);
         EXPECT_EQ(readFileBytes(season), before);
     }
-    EXPECT_EQ(errorOf([&] { ImportRecFile(path("missing.rec"), season); }), 53);
+    EXPECT_EQ(errorOf([&] { importRecFile(path("missing.rec"), season); }), 53);
     EXPECT_EQ(readFileBytes(season), before);
 
     // The header is not checked, and the records end at byte 1440.
     writeFileBytes(rec, QByteArray(1440, '\0'));
-    ImportRecFile(rec, season);
+    importRecFile(rec, season);
     EXPECT_EQ(GetIniValue(QStringLiteral("Track 16"), QStringLiteral("RTime"), season), QStringLiteral("0:00.000"));
     EXPECT_EQ(GetIniValue(QStringLiteral("Track 16"), QStringLiteral("RDate"), season), QStringLiteral("1978-01-01"));
     EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("QDriver"), season), QString());

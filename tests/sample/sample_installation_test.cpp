@@ -258,7 +258,7 @@ TEST(SampleInstallation, TracksCircuitsJamsAndPicturesAreWhatTheProgramReads)
     ASSERT_FALSE(sample.tracksWithSetup.isEmpty());
     EXPECT_LT(sample.tracksWithSetup.size(), sample.tracks.size());
     for (const QString& track : sample.tracksWithSetup)
-        EXPECT_NE(ReadTrackSetup(track, RecordKind::Qual), ReadTrackSetup(track, RecordKind::Race));
+        EXPECT_NE(readTrackSetup(track, RecordKind::Qual), readTrackSetup(track, RecordKind::Race));
 
     // Jam files are enciphered: deciphered, their header gives the texture's size.
     ASSERT_FALSE(sample.jamFiles.isEmpty());

@@ -140,7 +140,7 @@ TEST_F(ProfileFile, SavingAllAtOnceGivesWhatSavingOneByOneGives)
         SCOPED_TRACE(content);
         write(content);
         writeFileBytes(oneByOne, content);
-        SaveIniValues(kValueRun, path);
+        saveIniValues(kValueRun, path);
         for (const IniValue& v : kValueRun)
             SaveIniValue(v.section, v.key, v.value, oneByOne);
         EXPECT_EQ(bytes(), readFileBytes(oneByOne));
@@ -149,12 +149,12 @@ TEST_F(ProfileFile, SavingAllAtOnceGivesWhatSavingOneByOneGives)
     // No file yet: created as one value after another would create it; no values: none made.
     QFile::remove(path);
     QFile::remove(oneByOne);
-    SaveIniValues(kValueRun, path);
+    saveIniValues(kValueRun, path);
     for (const IniValue& v : kValueRun)
         SaveIniValue(v.section, v.key, v.value, oneByOne);
     EXPECT_EQ(bytes(), readFileBytes(oneByOne));
     const QString untouched = dir.filePath(QStringLiteral("none.vls"));
-    SaveIniValues({}, untouched);
+    saveIniValues({}, untouched);
     EXPECT_FALSE(QFile::exists(untouched));
 }
 
@@ -162,7 +162,7 @@ TEST_F(ProfileFile, SavingAllAtOnceLeavesAReadOnlyFileAsItWas)
 {
     write("[Track 1]\r\nName=Old\r\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    SaveIniValues(kValueRun, path);
+    saveIniValues(kValueRun, path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nName=Old\r\n"));
 }

@@ -85,7 +85,7 @@ TEST_F(Document, AnUneditedSeasonFromTheTemplateOpensAgainAfterSaving)
         doc.NewWorkingCopy();
         SaveMiscData(MiscSettings {}, doc.workingCopy()); // the write-back before saving
         const QString saved = dir.filePath(withTemplate ? QStringLiteral("t.vls") : QStringLiteral("n.vls"));
-        doc.SaveAs(saved);
+        doc.saveAs(saved);
         EXPECT_TRUE(readFileBytes(saved).startsWith("[Track 1]"));
         EXPECT_EQ(doc.ShowFiles(saved), SeasonDocument::OpenResult::Season);
     }
@@ -121,9 +121,9 @@ TEST_F(Document, TheSeasonMarkMustLieWithinTheFirst20Bytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SeasonDocument::IsSeasonDocument(place(QStringLiteral("s.vls"), c.content)), c.season);
+        EXPECT_EQ(SeasonDocument::isSeasonDocument(place(QStringLiteral("s.vls"), c.content)), c.season);
     }
-    EXPECT_FALSE(SeasonDocument::IsSeasonDocument(dir.filePath(QStringLiteral("missing.vls"))));
+    EXPECT_FALSE(SeasonDocument::isSeasonDocument(dir.filePath(QStringLiteral("missing.vls"))));
 }
 
 TEST_F(Document, OpeningASeasonDocumentMakesItTheDocument)
@@ -196,7 +196,7 @@ TEST_F(Document, ForeignSeasonsAreConvertedByTheirExactSize)
         EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), d.workingCopy()),
             QStringLiteral("conv.dat"));
         EXPECT_FALSE(QFileInfo::exists(before.workingCopy));
-        d.CleanUp();
+        d.cleanUp();
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(Document, SaveCopiesTheWorkingCopyOverTheDocument)
     EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), file), QStringLiteral("Beta"));
 
     const QString other = dir.filePath(QStringLiteral("b.vls"));
-    doc.SaveAs(other);
+    doc.saveAs(other);
     EXPECT_EQ(doc.documentPath(), other);
     EXPECT_EQ(doc.documentName(), QStringLiteral("b.vls"));
     EXPECT_EQ(readFileBytes(other), readFileBytes(file));
@@ -284,15 +284,15 @@ TEST_F(Document, AFailedSaveRaisesAndLeavesTheOldDocumentWhole)
             [this](SeasonDocument& d, const QString&) {
                 const QString target = place(QStringLiteral("ro.vls"), "old");
                 QFile::setPermissions(target, QFileDevice::ReadOwner);
-                d.SaveAs(target);
+                d.saveAs(target);
             },
             70 },
-        { "missing folder", [&missingFolder](SeasonDocument& d, const QString&) { d.SaveAs(missingFolder); }, 76 },
+        { "missing folder", [&missingFolder](SeasonDocument& d, const QString&) { d.saveAs(missingFolder); }, 76 },
         { "folder removed",
             [this](SeasonDocument& d, const QString&) {
                 const QString sub = dir.filePath(QStringLiteral("sub"));
                 QDir().mkpath(sub);
-                d.SaveAs(sub + QStringLiteral("/c.vls"));
+                d.saveAs(sub + QStringLiteral("/c.vls"));
                 QDir(sub).removeRecursively();
                 d.Save();
             },
@@ -322,7 +322,7 @@ TEST_F(Document, SaveAsTakesTheNameEvenWhenTheCopyFails)
 {
     doc.NewWorkingCopy();
     const QString target = dir.filePath(QStringLiteral("missing/x.vls"));
-    EXPECT_THROW(doc.SaveAs(target), RuntimeError);
+    EXPECT_THROW(doc.saveAs(target), RuntimeError);
     EXPECT_EQ(doc.documentPath(), target);
     EXPECT_EQ(doc.documentName(), QStringLiteral("x.vls"));
 }
@@ -337,7 +337,7 @@ TEST_F(Document, CleanUpEmptiesTheFileFolder)
     writeFileBytes(fileDir() + QStringLiteral("/pitstop.tmp"), "x");
     writeFileBytes(fileDir() + QStringLiteral("/.hidden"), "x");
     ASSERT_EQ(filesInFileDir().size(), 3);
-    doc.CleanUp();
+    doc.cleanUp();
     EXPECT_EQ(filesInFileDir(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(doc.workingCopy()));
 }

@@ -197,20 +197,20 @@ TEST_F(SeasonFile, WriteAllRecordsSetsBothRecordsOfEverySlot)
                                    "QDate=1993-04-11\r\nRDate=1993-04-11\r\n[Misc]\r\nYear=1994\r\n[Track 2]\r\n"));
 }
 
-TEST_F(SeasonFile, PointStringFromBoxes)
+TEST_F(SeasonFile, pointStringFromBoxes)
 {
     QStringList boxes = { QStringLiteral("10"), QStringLiteral("8"), QString() };
-    const QString point = PointStringFromBoxes(boxes);
+    const QString point = pointStringFromBoxes(boxes);
     EXPECT_EQ(point.size(), 52);
     EXPECT_TRUE(point.startsWith(QStringLiteral("100800")));
     EXPECT_EQ(point.mid(6), QString(46, QLatin1Char('0')));
 
     boxes = QStringList(26, QStringLiteral("7"));
     boxes[25] = QStringLiteral("99");
-    EXPECT_EQ(PointStringFromBoxes(boxes), QString(QStringLiteral("07")).repeated(25) + QStringLiteral("99"));
+    EXPECT_EQ(pointStringFromBoxes(boxes), QString(QStringLiteral("07")).repeated(25) + QStringLiteral("99"));
 }
 
-TEST_F(SeasonFile, BoxesFromPointString)
+TEST_F(SeasonFile, boxesFromPointString)
 {
     struct Case {
         QString point;
@@ -227,7 +227,7 @@ TEST_F(SeasonFile, BoxesFromPointString)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point.toStdString());
-        const QStringList boxes = BoxesFromPointString(c.point);
+        const QStringList boxes = boxesFromPointString(c.point);
         ASSERT_EQ(boxes.size(), 26);
         EXPECT_EQ(boxes.mid(0, c.firstBoxes.size()), c.firstBoxes);
     }

@@ -42,14 +42,14 @@ TEST(CarSetupRecord, DefaultIsTheBuiltInRecord)
     EXPECT_EQ(d.springRate(Wheel::FrontRight), 140);
     EXPECT_EQ(d.rideHeight(Wheel::RearRight), 116);
     EXPECT_EQ(d.rideHeight(Wheel::FrontLeft), 64);
-    EXPECT_EQ(RearAntiRollBars().at(d.rearAntiRoll()), QStringLiteral("150"));
-    EXPECT_EQ(FrontAntiRollBars().at(d.frontAntiRoll()), QStringLiteral("3000"));
+    EXPECT_EQ(rearAntiRollBars().at(d.rearAntiRoll()), QStringLiteral("150"));
+    EXPECT_EQ(frontAntiRollBars().at(d.frontAntiRoll()), QStringLiteral("3000"));
 }
 
 TEST(CarSetupRecord, EditorNewSetupDiffersFromTheDefaultInItsOwnFieldsOnly)
 {
     const CarSetup d = DefaultCarSetup();
-    const CarSetup n = EditorNewSetup();
+    const CarSetup n = editorNewSetup();
     const struct {
         int offset;
         int value;
@@ -63,7 +63,7 @@ TEST(CarSetupRecord, EditorNewSetupDiffersFromTheDefaultInItsOwnFieldsOnly)
         }
         EXPECT_EQ(n.byteAt(i), expected);
     }
-    EXPECT_EQ(RearAntiRollBars().at(n.rearAntiRoll()), QStringLiteral("100"));
+    EXPECT_EQ(rearAntiRollBars().at(n.rearAntiRoll()), QStringLiteral("100"));
     EXPECT_EQ(n.springRate(Wheel::RearRight) * 10, 1100);
 }
 
@@ -125,9 +125,9 @@ TEST(CarSetupRecord, BytesInAndOut)
 
 TEST(CarSetupRecord, AntiRollBarLists)
 {
-    EXPECT_EQ(RearAntiRollBars(),
+    EXPECT_EQ(rearAntiRollBars(),
         QStringList({ "0", "100", "150", "200", "300", "400", "500", "550", "750", "1000", "1250" }));
-    EXPECT_EQ(FrontAntiRollBars(),
+    EXPECT_EQ(frontAntiRollBars(),
         QStringList({ "0", "500", "1000", "1500", "2000", "3000", "4000", "5500", "7500", "10000", "12500" }));
 }
 

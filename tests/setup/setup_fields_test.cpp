@@ -39,8 +39,8 @@ TEST(SetupFields, CoverEveryEditedByteOnce)
 TEST(SetupFields, SpringListsHoldNineRatesEach)
 {
     EXPECT_EQ(
-        FrontSpringRates(), (QStringList { "800", "900", "1000", "1100", "1200", "1300", "1400", "1500", "1600" }));
-    EXPECT_EQ(RearSpringRates(), (QStringList { "600", "700", "800", "900", "1000", "1100", "1200", "1300", "1400" }));
+        frontSpringRates(), (QStringList { "800", "900", "1000", "1100", "1200", "1300", "1400", "1500", "1600" }));
+    EXPECT_EQ(rearSpringRates(), (QStringList { "600", "700", "800", "900", "1000", "1100", "1200", "1300", "1400" }));
 }
 
 TEST(SetupFields, NearestEditorValue)
@@ -85,7 +85,7 @@ TEST(SetupFields, NearestEditorValue)
 
 TEST(SetupFields, FitLeavesWhatTheEditorCanShow)
 {
-    for (const CarSetup& setup : { DefaultCarSetup(), EditorNewSetup() }) {
+    for (const CarSetup& setup : { DefaultCarSetup(), editorNewSetup() }) {
         QStringList adjusted;
         EXPECT_EQ(fitToEditor(setup, adjusted), setup);
         EXPECT_TRUE(adjusted.isEmpty()) << adjusted.join(QLatin1Char(',')).toStdString();
@@ -94,7 +94,7 @@ TEST(SetupFields, FitLeavesWhatTheEditorCanShow)
 
 TEST(SetupFields, FitMovesFieldsAndNamesThemInRecordOrder)
 {
-    CarSetup setup = EditorNewSetup();
+    CarSetup setup = editorNewSetup();
     setup.setByteAt(8, 77); // bytes the editor does not show stay as they are
     setup.setByteAt(12, 5);
     setup.setSpringRate(CarSetup::Wheel::FrontRight, 155);

@@ -46,10 +46,10 @@ TEST(SetupFileOnDisk, ReadsTheRecordOrReportsWhy)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("monaco.cs1"));
     writeFileBytes(path, gameSetupFile(patternSetup(4)));
-    EXPECT_EQ(ReadSetupFile(path), patternSetup(4));
+    EXPECT_EQ(readSetupFile(path), patternSetup(4));
     writeFileBytes(path, gameSetupFile(patternSetup(4)).left(79));
-    EXPECT_EQ(errorOf([&] { ReadSetupFile(path); }), 62);
-    EXPECT_EQ(errorOf([&] { ReadSetupFile(dir.filePath(QStringLiteral("none.cs"))); }), 53);
+    EXPECT_EQ(errorOf([&] { readSetupFile(path); }), 62);
+    EXPECT_EQ(errorOf([&] { readSetupFile(dir.filePath(QStringLiteral("none.cs"))); }), 53);
 }
 
 TEST(SetupWorkFile, HoldsHeaderAndRecordAndReplacesAnOlderFile)
@@ -57,14 +57,14 @@ TEST(SetupWorkFile, HoldsHeaderAndRecordAndReplacesAnOlderFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tmpsetup.Qtm"));
     writeFileBytes(path, QByteArray(300, 'o'));
-    WriteSetupWorkFile(path, EditorNewSetup());
+    writeSetupWorkFile(path, editorNewSetup());
     const QByteArray bytes = readFileBytes(path);
     EXPECT_EQ(bytes.size(), 80);
     EXPECT_EQ(bytes.left(5), QByteArray("\xBE\xA1\x3D\x85\x03", 5));
-    EXPECT_EQ(ReadSetupFile(path), EditorNewSetup());
+    EXPECT_EQ(readSetupFile(path), editorNewSetup());
 
     EXPECT_NE(
-        errorOf([&] { WriteSetupWorkFile(dir.filePath(QStringLiteral("no/such/dir/x.Qtm")), EditorNewSetup()); }), 0);
+        errorOf([&] { writeSetupWorkFile(dir.filePath(QStringLiteral("no/such/dir/x.Qtm")), editorNewSetup()); }), 0);
 }
 
 TEST(SetupWorkFile, CarriesEveryByteOfTheRecord)
@@ -88,9 +88,9 @@ TEST(SetupWorkFile, CarriesEveryByteOfTheRecord)
     const QString path = dir.filePath(QStringLiteral("tmpsetup.Rtm"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteSetupWorkFile(path, c.setup);
+        writeSetupWorkFile(path, c.setup);
         EXPECT_EQ(readFileBytes(path).mid(32), c.setup.toBytes());
-        EXPECT_EQ(ReadSetupFile(path), c.setup);
+        EXPECT_EQ(readSetupFile(path), c.setup);
     }
 }
 
@@ -108,9 +108,9 @@ TEST(SetupWorkFile, TrackRecordsAreCopiedWithTheirLeadingBytes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.workName);
         const QString work = dir.filePath(QString::fromLatin1(c.workName));
-        CopyTrackRecordToWorkFile(track, c.kind, work);
+        copyTrackRecordToWorkFile(track, c.kind, work);
         EXPECT_EQ(readFileBytes(work), trackBytes.mid(c.from, 80));
-        EXPECT_EQ(ReadSetupFile(work), ReadTrackSetup(track, c.kind));
+        EXPECT_EQ(readSetupFile(work), readTrackSetup(track, c.kind));
     }
     EXPECT_EQ(readFileBytes(track), trackBytes);
 }
@@ -121,10 +121,10 @@ TEST(SetupWorkFile, AShortTrackGivesNoWorkFile)
     const QString track = dir.filePath(QStringLiteral("short.dat"));
     writeFileBytes(track, trackFileBytes(4096));
     const QString work = dir.filePath(QStringLiteral("impRSet.tmp"));
-    EXPECT_EQ(errorOf([&] { CopyTrackRecordToWorkFile(track, RecordKind::Race, work); }), 62);
+    EXPECT_EQ(errorOf([&] { copyTrackRecordToWorkFile(track, RecordKind::Race, work); }), 62);
     EXPECT_FALSE(QFile::exists(work));
     EXPECT_EQ(
-        errorOf([&] { CopyTrackRecordToWorkFile(dir.filePath(QStringLiteral("gone.dat")), RecordKind::Qual, work); }),
+        errorOf([&] { copyTrackRecordToWorkFile(dir.filePath(QStringLiteral("gone.dat")), RecordKind::Qual, work); }),
         53);
 }
 

@@ -71,8 +71,8 @@ TEST_F(TrackSetupArea, AFileTooShortForTheAreaHasNoSetup)
 TEST_F(TrackSetupArea, ReadsBothRecords)
 {
     const QString path = track(trackFileBytes(kTrackFixtureSize, setups));
-    EXPECT_EQ(ReadTrackSetup(path, RecordKind::Qual), setups.qual);
-    EXPECT_EQ(ReadTrackSetup(path, RecordKind::Race), setups.race);
+    EXPECT_EQ(readTrackSetup(path, RecordKind::Qual), setups.qual);
+    EXPECT_EQ(readTrackSetup(path, RecordKind::Race), setups.race);
 }
 
 TEST_F(TrackSetupArea, StoringOneKindLeavesTheRestOfTheFileAndFillsAFirstSetupsOtherKind)
@@ -91,10 +91,10 @@ TEST_F(TrackSetupArea, StoringOneKindLeavesTheRestOfTheFileAndFillsAFirstSetupsO
             // A first setup gives the other kind the editor's new-setup values, never zeros.
             const RecordKind other = kind == RecordKind::Qual ? RecordKind::Race : RecordKind::Qual;
             if (!hadSetup)
-                expected.replace(trackSetupOffset(other), CarSetup::Size, EditorNewSetup().toBytes());
+                expected.replace(trackSetupOffset(other), CarSetup::Size, editorNewSetup().toBytes());
             EXPECT_EQ(readFileBytes(path), expected);
             EXPECT_TRUE(HasSetup(path));
-            EXPECT_EQ(ReadTrackSetup(path, kind), fresh);
+            EXPECT_EQ(readTrackSetup(path, kind), fresh);
         }
     }
 }
@@ -118,7 +118,7 @@ TEST_F(TrackSetupArea, ShortOrMissingFilesAreErrorsAndStayAsTheyWere)
         const QString path = track(original);
         EXPECT_EQ(errorOf([&] { StoreSetup(path, RecordKind::Race, patternSetup(7)); }), 62);
         EXPECT_EQ(errorOf([&] { RemoveSetup(path); }), 62);
-        EXPECT_EQ(errorOf([&] { ReadTrackSetup(path, RecordKind::Qual); }), 62);
+        EXPECT_EQ(errorOf([&] { readTrackSetup(path, RecordKind::Qual); }), 62);
         EXPECT_EQ(readFileBytes(path), original);
     }
     const QString missing = dir.filePath(QStringLiteral("missing.dat"));
@@ -146,7 +146,7 @@ TEST_F(TrackSetupArea, TheSmallestAcceptedTrackKeepsItsRaceRecordThroughTheCheck
     StoreSetup(path, RecordKind::Race, patternSetup(50));
     WriteChecksum(path, messages);
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(ReadTrackSetup(path, RecordKind::Race), patternSetup(50));
+    EXPECT_EQ(readTrackSetup(path, RecordKind::Race), patternSetup(50));
     const QByteArray bytes = readFileBytes(path);
     EXPECT_EQ(withGp2Checksum(bytes), bytes);
 }

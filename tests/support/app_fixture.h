@@ -67,7 +67,7 @@ public:
     MainWindow& start(const QString& commandLine = QString())
     {
         build();
-        RunLoadSequence(*window, commandLine);
+        runLoadSequence(*window, commandLine);
         return *window;
     }
 

@@ -28,8 +28,8 @@ FullFileSystem::FullFileSystem(int kilobytes)
         return;
     }
     m_mounted = run(QStringLiteral("mount"),
-        { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=%1k").arg(kilobytes),
-            QStringLiteral("tmpfs"), m_dir.path() });
+        { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+            QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), m_dir.path() });
     if (!m_mounted)
         m_skipReason = QStringLiteral("mount -t tmpfs failed (no mount permission in this container?)");
 }
@@ -46,11 +46,9 @@ void FullFileSystem::fill()
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return;
     const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
+    while (filler.write(block) == block.size()) { }
     // The last partial block, byte by byte.
-    while (filler.write("x", 1) == 1) {
-    }
+    while (filler.write("x", 1) == 1) { }
 }
 
 void FullFileSystem::drain()

@@ -245,7 +245,7 @@ protected:
 TEST_F(CCSetupFileTest, LoadingCopiesTheRecordIntoTheWorkFile)
 {
     write(ccTrackBytes());
-    const CCSetupReading reading = LoadCCSetupRecord(track, 4327, work);
+    const CCSetupReading reading = loadCCSetupRecord(track, 4327, work);
     EXPECT_EQ(readFileBytes(work), sampleCCRecord());
     EXPECT_EQ(reading.setup, readCCSetup(sampleCCRecord()).setup);
 }
@@ -254,11 +254,11 @@ TEST_F(CCSetupFileTest, SavingChangesOnlyTheRecord)
 {
     const QByteArray before = ccTrackBytes();
     write(before);
-    CCSetup setup = LoadCCSetupRecord(track, 4327, work).setup;
+    CCSetup setup = loadCCSetupRecord(track, 4327, work).setup;
     setup.frontWing = 3;
     setup.tyre = 4;
     setup.fuel = 100;
-    SaveCCSetupRecord(track, 4327, work, setup);
+    saveCCSetupRecord(track, 4327, work, setup);
 
     const QByteArray after = readFileBytes(track);
     ASSERT_EQ(after.size(), before.size());
@@ -271,7 +271,7 @@ TEST_F(CCSetupFileTest, SavingChangesOnlyTheRecord)
 TEST_F(CCSetupFileTest, SavingRefusesARecordThatMovedOrVanishedAndWritesNothing)
 {
     write(ccTrackBytes());
-    const CCSetup setup = LoadCCSetupRecord(track, 4327, work).setup;
+    const CCSetup setup = loadCCSetupRecord(track, 4327, work).setup;
     struct Case {
         const char* what;
         qint32 pointer;
@@ -284,7 +284,7 @@ TEST_F(CCSetupFileTest, SavingRefusesARecordThatMovedOrVanishedAndWritesNothing)
         plan.pointer = c.pointer;
         const QByteArray changed = ccTrackBytes(plan);
         write(changed);
-        EXPECT_EQ(errorOf([&] { SaveCCSetupRecord(track, 4327, work, setup); }), c.error);
+        EXPECT_EQ(errorOf([&] { saveCCSetupRecord(track, 4327, work, setup); }), c.error);
         EXPECT_EQ(readFileBytes(track), changed);
     }
 }
@@ -292,13 +292,13 @@ TEST_F(CCSetupFileTest, SavingRefusesARecordThatMovedOrVanishedAndWritesNothing)
 TEST_F(CCSetupFileTest, MissingAndReadOnlyTracksAreErrors)
 {
     EXPECT_EQ(errorOf([&] { locateCCSetupInFile(track); }), 53);
-    EXPECT_EQ(errorOf([&] { LoadCCSetupRecord(track, 4327, work); }), 53);
+    EXPECT_EQ(errorOf([&] { loadCCSetupRecord(track, 4327, work); }), 53);
 
     const QByteArray bytes = ccTrackBytes();
     write(bytes);
-    const CCSetup setup = LoadCCSetupRecord(track, 4327, work).setup;
+    const CCSetup setup = loadCCSetupRecord(track, 4327, work).setup;
     QFile::setPermissions(track, QFileDevice::ReadOwner);
-    EXPECT_EQ(errorOf([&] { SaveCCSetupRecord(track, 4327, work, setup); }), 70);
+    EXPECT_EQ(errorOf([&] { saveCCSetupRecord(track, 4327, work, setup); }), 70);
     QFile::setPermissions(track, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readFileBytes(track), bytes);
 }

@@ -21,7 +21,7 @@ QStringList names(const QTemporaryDir& dir)
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-TEST(RenameTrackFile, RenamesAndKeepsTheContent)
+TEST(renameTrackFile, RenamesAndKeepsTheContent)
 {
     QTemporaryDir dir;
     const QByteArray content = QByteArray(5000, 'T') + "end";
@@ -29,27 +29,27 @@ TEST(RenameTrackFile, RenamesAndKeepsTheContent)
     QFile::setPermissions(dir.filePath(QStringLiteral("a.dat")), QFile::ReadOwner); // read-only moves too
 
     const RenameResult result
-        = RenameTrackFile(dir.path(), dir.filePath(QStringLiteral("a.dat")), QStringLiteral("b.dat"));
+        = renameTrackFile(dir.path(), dir.filePath(QStringLiteral("a.dat")), QStringLiteral("b.dat"));
     EXPECT_EQ(result.outcome, Outcome::Renamed);
     EXPECT_EQ(result.newPath, dir.filePath(QStringLiteral("b.dat")));
     EXPECT_EQ(names(dir), QStringList { "b.dat" });
     EXPECT_EQ(readFileBytes(result.newPath), content);
 }
 
-TEST(RenameTrackFile, LetterCaseOnlyDoesNothing)
+TEST(renameTrackFile, LetterCaseOnlyDoesNothing)
 {
     QTemporaryDir dir;
     writeFileBytes(dir.filePath(QStringLiteral("a.dat")), "x");
     for (const char* text : { "A.dat", "a.DAT", "a.dat" }) {
         SCOPED_TRACE(text);
         const RenameResult result
-            = RenameTrackFile(dir.path() + "/", dir.filePath(QStringLiteral("a.dat")), QString::fromLatin1(text));
+            = renameTrackFile(dir.path() + "/", dir.filePath(QStringLiteral("a.dat")), QString::fromLatin1(text));
         EXPECT_EQ(result.outcome, Outcome::Unchanged);
         EXPECT_EQ(names(dir), QStringList { "a.dat" });
     }
 }
 
-TEST(RenameTrackFile, RefusesBadNamesAndExistingTargets)
+TEST(renameTrackFile, RefusesBadNamesAndExistingTargets)
 {
     struct Case {
         const char* text;
@@ -71,7 +71,7 @@ TEST(RenameTrackFile, RefusesBadNamesAndExistingTargets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const RenameResult result
-            = RenameTrackFile(dir.path(), dir.filePath(QStringLiteral("a.dat")), QString::fromLatin1(c.text));
+            = renameTrackFile(dir.path(), dir.filePath(QStringLiteral("a.dat")), QString::fromLatin1(c.text));
         EXPECT_EQ(result.outcome, Outcome::Refused);
         EXPECT_EQ(result.message, QString::fromLatin1(c.message));
         EXPECT_EQ(names(dir), (QStringList { "a.dat", "b.dat", "sub" }));
@@ -80,27 +80,27 @@ TEST(RenameTrackFile, RefusesBadNamesAndExistingTargets)
     }
 }
 
-TEST(RenameTrackFile, MissingSourceOrFolderIsAnError)
+TEST(renameTrackFile, MissingSourceOrFolderIsAnError)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     EXPECT_THROW(
-        RenameTrackFile(dir.path(), dir.filePath(QStringLiteral("gone.dat")), QStringLiteral("x.dat")), RuntimeError);
+        renameTrackFile(dir.path(), dir.filePath(QStringLiteral("gone.dat")), QStringLiteral("x.dat")), RuntimeError);
     EXPECT_THROW(
-        RenameTrackFile(dir.path(), dir.filePath(QStringLiteral("folder")), QStringLiteral("x")), RuntimeError);
+        renameTrackFile(dir.path(), dir.filePath(QStringLiteral("folder")), QStringLiteral("x")), RuntimeError);
     EXPECT_EQ(names(dir), QStringList { "folder" });
 }
 
-TEST(DeleteTrackFile, RemovesFilesOnly)
+TEST(deleteTrackFile, RemovesFilesOnly)
 {
     QTemporaryDir dir;
     writeFileBytes(dir.filePath(QStringLiteral("a.dat")), "x");
     QFile::setPermissions(dir.filePath(QStringLiteral("a.dat")), QFile::ReadOwner);
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    DeleteTrackFile(dir.filePath(QStringLiteral("a.dat")));
+    deleteTrackFile(dir.filePath(QStringLiteral("a.dat")));
     EXPECT_EQ(names(dir), QStringList { "folder" });
-    EXPECT_THROW(DeleteTrackFile(dir.filePath(QStringLiteral("folder"))), RuntimeError);
-    EXPECT_THROW(DeleteTrackFile(dir.filePath(QStringLiteral("a.dat"))), RuntimeError);
+    EXPECT_THROW(deleteTrackFile(dir.filePath(QStringLiteral("folder"))), RuntimeError);
+    EXPECT_THROW(deleteTrackFile(dir.filePath(QStringLiteral("a.dat"))), RuntimeError);
     EXPECT_EQ(names(dir), QStringList { "folder" });
 }
 

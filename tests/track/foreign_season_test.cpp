@@ -215,7 +215,7 @@ TEST_F(ForeignSeasonTest, ConvertedSeasonStartsWithTheFirstSlotEvenWhenItIsEmpty
     image.putPadded(1, 66, 3, "NoT");
     image.putPadded(2, 0, 22, "Monza");
     convert(image, ConvertSeason9826);
-    EXPECT_TRUE(SeasonDocument::IsSeasonDocument(target));
+    EXPECT_TRUE(SeasonDocument::isSeasonDocument(target));
     EXPECT_TRUE(keys(1).isEmpty());
     EXPECT_EQ(value(2, "Name"), QStringLiteral("Monza"));
 }
@@ -244,8 +244,8 @@ TEST_F(ForeignSeasonTest, SourceOfAnotherSizeIsRefused)
         { "14336 given 14288", ConvertSeason14336, 14288 },
         { "14288 one byte long", ConvertSeason14288, 14289 },
         { "9826 given 14336", ConvertSeason9826, 14336 },
-        { "any, empty", ConvertForeignSeason, 0 },
-        { "any, 9827", ConvertForeignSeason, 9827 },
+        { "any, empty", convertForeignSeason, 0 },
+        { "any, 9827", convertForeignSeason, 9827 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,7 +271,7 @@ TEST_F(ForeignSeasonTest, ConvertForeignSeasonTakesTheConverterOfTheLength)
     ForeignSeasonImage c = season9826Image();
     c.putPadded(1, 0, 22, "From9826");
     for (const ForeignSeasonImage* image : { &a, &b, &c }) {
-        convert(*image, ConvertForeignSeason);
+        convert(*image, convertForeignSeason);
         EXPECT_EQ(value(1, "Name"), QStringLiteral("From") + QString::number(image->bytes().size()));
         QFile::remove(target);
     }

@@ -179,12 +179,12 @@ TEST(PitStop, SavingChangesOnlyTheRecord)
     const qint64 position = locatePitStopInFile(track).position;
     ASSERT_EQ(position, before.size() - 724);
 
-    PitStopStrategy values = LoadPitStopRecord(track, position, work);
+    PitStopStrategy values = loadPitStopRecord(track, position, work);
     EXPECT_EQ(readFileBytes(work), samplePitStopRecord());
     values[field("upd1Stops")] = 40;
     values[field("upd2Stops")] = 40;
     values[field("updRange33")] = 0;
-    SavePitStopRecord(track, position, work, values);
+    savePitStopRecord(track, position, work, values);
 
     const QByteArray after = readFileBytes(track);
     ASSERT_EQ(after.size(), before.size());

@@ -50,7 +50,7 @@ TEST_F(SeasonToolsCommandTest, ConvertWritesTheSlotsIntoANewSeason)
         = velmtool({ "season", "convert", file(QStringLiteral("old.set")), file(QStringLiteral("out.vls")) });
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString out = file(QStringLiteral("out.vls"));
-    EXPECT_TRUE(SeasonDocument::IsSeasonDocument(out));
+    EXPECT_TRUE(SeasonDocument::isSeasonDocument(out));
     EXPECT_EQ(name(out, 1), QStringLiteral("Monza"));
     EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Length"), out), QStringLiteral("4499"));
     // A new season: nothing of the file it replaced is left.
@@ -82,7 +82,7 @@ TEST_F(SeasonToolsCommandTest, RandomWithASeedIsRepeatable)
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
     ASSERT_EQ(velmtool({ "season", "random", tracks, b, "--seed", "99" }).code, 0);
     EXPECT_EQ(readFileBytes(a), readFileBytes(b));
-    EXPECT_TRUE(SeasonDocument::IsSeasonDocument(a));
+    EXPECT_TRUE(SeasonDocument::isSeasonDocument(a));
 
     QSet<QString> names;
     for (int slot = 1; slot <= 16; ++slot) {

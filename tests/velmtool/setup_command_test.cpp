@@ -20,7 +20,7 @@ namespace {
 
 CarSetup showableSetup()
 {
-    CarSetup s = EditorNewSetup();
+    CarSetup s = editorNewSetup();
     s.setRideHeight(CarSetup::Wheel::RearLeft, 117);
     s.setSpringRate(CarSetup::Wheel::FrontRight, 90);
     s.setFrontAntiRoll(10);
@@ -135,8 +135,8 @@ TEST_F(SetupCommandTest, StoreWritesTheChosenKindsAndRenewsTheChecksum)
         const ToolRun run = velmtool({ QStringLiteral("setup"), QStringLiteral("store"), track,
             QStringLiteral("--kind"), QLatin1String(c.kind), QStringLiteral("--from"), from });
         EXPECT_EQ(run.code, 0) << run.err.toStdString();
-        EXPECT_EQ(ReadTrackSetup(track, RecordKind::Qual), c.qual ? stored : oldQual);
-        EXPECT_EQ(ReadTrackSetup(track, RecordKind::Race), c.race ? stored : oldRace);
+        EXPECT_EQ(readTrackSetup(track, RecordKind::Qual), c.qual ? stored : oldQual);
+        EXPECT_EQ(readTrackSetup(track, RecordKind::Race), c.race ? stored : oldRace);
         const QByteArray after = readFileBytes(track);
         EXPECT_TRUE(checksumValid(after));
         EXPECT_EQ(after.left(kSetupMarkerOffset), before.left(kSetupMarkerOffset));

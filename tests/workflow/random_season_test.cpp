@@ -158,11 +158,11 @@ TEST_F(RandomSeasonTest, FillsEachSlotFromItsTracksInformation)
     for (int n = 1; n <= 16; ++n)
         files << track(n, trackWithHead(infoBlock(n, n % 2 ? QStringLiteral("Italy") : QStringLiteral("Spain"))));
     document.NewWorkingCopy();
-    document.SaveAs(tracks.filePath(QStringLiteral("named.vls")));
+    document.saveAs(tracks.filePath(QStringLiteral("named.vls")));
     const QString before = document.workingCopy();
 
     const AdjectiveOf adjective = [](const QString& country) { return QStringLiteral("Adj of ") + country; };
-    ASSERT_TRUE(RandomSeason(files, document, seededPick(3), adjective));
+    ASSERT_TRUE(randomSeason(files, document, seededPick(3), adjective));
     EXPECT_TRUE(document.isUntitled());
     EXPECT_NE(document.workingCopy(), before);
     EXPECT_FALSE(QFileInfo::exists(before));
@@ -197,7 +197,7 @@ TEST_F(RandomSeasonTest, FilesThatAreNoTracksLeaveTheirSlotsEmpty)
     const QString broken = track(16, trackWithHead("#GP2INFO|Name|open")); // no closing bar
     files << plain << broken;
 
-    ASSERT_TRUE(RandomSeason(files, document, seededPick(11), {}));
+    ASSERT_TRUE(randomSeason(files, document, seededPick(11), {}));
     int empty = 0;
     for (int slot = 1; slot <= 16; ++slot) {
         const QString path = value(slot, "TPath");
@@ -219,7 +219,7 @@ TEST_F(RandomSeasonTest, FewerThanSixteenTracksChangeNothing)
     QStringList files;
     for (int n = 1; n <= 15; ++n)
         files << track(n, trackWithHead(infoBlock(n, QStringLiteral("Italy"))));
-    EXPECT_FALSE(RandomSeason(files, document, seededPick(1), {}));
+    EXPECT_FALSE(randomSeason(files, document, seededPick(1), {}));
     EXPECT_EQ(document.workingCopy(), before);
     EXPECT_EQ(value(1, "Name"), QStringLiteral("Kept"));
 }

@@ -240,7 +240,7 @@ protected:
 
     ExportResult run(const ExportOptions& options)
     {
-        return ExportSeason(season, options, game, program.path(), messages, files);
+        return exportSeason(season, options, game, program.path(), messages, files);
     }
 
     TestProgramDir program;

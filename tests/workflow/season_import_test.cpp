@@ -119,7 +119,7 @@ TEST_F(SeasonImportTest, DefaultsReadTheCircuitsAndPointsOfEveryEdition)
         const QString season = filledSeason();
         const SeasonValues before = seasonValues(season);
 
-        const ImportResult result = ImportSeason(game, season, ImportOptions(), m_messages);
+        const ImportResult result = importSeason(game, season, ImportOptions(), m_messages);
 
         EXPECT_EQ(result.exeVersion, c.edition);
         EXPECT_EQ(game.exeVersion, c.edition);
@@ -158,7 +158,7 @@ TEST_F(SeasonImportTest, SlotThreeNamesAloneChangeOnlyItsTextsAndTrack)
     options.slots[2] = true;
     options.laps = options.trackLength = options.wear = options.points = false;
 
-    const ImportResult result = ImportSeason(game, season, options, m_messages);
+    const ImportResult result = importSeason(game, season, options, m_messages);
 
     const SeasonValues after = seasonValues(season);
     const std::vector<std::pair<QString, QString>> expected { { QStringLiteral("track 3"),
@@ -190,7 +190,7 @@ TEST_F(SeasonImportTest, LapTimesAndQuickRaceComeFromTheStateFile)
     options.lapTimes = true;
     options.settings = true;
 
-    ImportSeason(game, season, options, m_messages);
+    importSeason(game, season, options, m_messages);
 
     for (int slot = 1; slot <= 16; ++slot) {
         SCOPED_TRACE(slot);
@@ -214,7 +214,7 @@ TEST_F(SeasonImportTest, SettingsComeFromGp2ExeExceptTheFuelDisplay)
     ImportOptions options;
     options.settings = true;
 
-    ImportSeason(game, season, options, m_messages);
+    importSeason(game, season, options, m_messages);
 
     for (const SampleSetting& s : sampleSettings()) {
         SCOPED_TRACE(s.key);
@@ -237,7 +237,7 @@ TEST_F(SeasonImportTest, WithoutStateFileNoRecordIsReadAndNothingCreated)
     options.lapTimes = true;
     options.settings = true;
 
-    ImportSeason(game, season, options, m_messages);
+    importSeason(game, season, options, m_messages);
 
     for (const auto& [section, key] : changedKeys(before, seasonValues(season))) {
         EXPECT_FALSE(key.startsWith(QLatin1Char('q')) && key != QLatin1String("qpower")) << key.toStdString();
@@ -259,7 +259,7 @@ TEST_F(SeasonImportTest, UnknownEditionReadsOnlyTheStateFile)
     options.lapTimes = true;
     options.settings = true;
 
-    const ImportResult result = ImportSeason(game, season, options, m_messages);
+    const ImportResult result = importSeason(game, season, options, m_messages);
 
     EXPECT_EQ(result.exeVersion, 0);
     EXPECT_EQ(m_messages.texts(), QStringList { unknownEditionText() });
@@ -285,7 +285,7 @@ TEST_F(SeasonImportTest, FailureLeavesTheWorkingCopyAsItWas)
     options.lapTimes = true;
 
     try {
-        ImportSeason(game, season, options, m_messages);
+        importSeason(game, season, options, m_messages);
         FAIL() << "a short state file was read";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), static_cast<int>(ErrorCode::InputPastEndOfFile));
@@ -300,7 +300,7 @@ TEST_F(SeasonImportTest, MissingGp2ExeIsFileNotFound)
     const QString season = filledSeason();
     const QByteArray before = readFileBytes(season);
     try {
-        ImportSeason(game, season, ImportOptions(), m_messages);
+        importSeason(game, season, ImportOptions(), m_messages);
         FAIL() << "imported without gp2.exe";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), static_cast<int>(ErrorCode::FileNotFound));

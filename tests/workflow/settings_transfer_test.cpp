@@ -83,7 +83,7 @@ TEST_F(SettingsTransferTest, ExportThenImportGivesTheSeasonBack)
     const GameInstall game = install();
     const QString source = filledSeason();
 
-    const SettingsTransfer exported = ExportSettings(game, source, m_messages);
+    const SettingsTransfer exported = exportSettings(game, source, m_messages);
     EXPECT_TRUE(exported.gp2Exe);
     EXPECT_TRUE(exported.stateFile);
     EXPECT_EQ(quickRaceByte(), 37);
@@ -91,7 +91,7 @@ TEST_F(SettingsTransferTest, ExportThenImportGivesTheSeasonBack)
     EXPECT_EQ(withGp2Checksum(state), state);
 
     const QString target = season("back.vls");
-    const SettingsTransfer imported = ImportSettings(game, target);
+    const SettingsTransfer imported = importSettings(game, target);
     EXPECT_TRUE(imported.gp2Exe);
     EXPECT_TRUE(imported.stateFile);
     for (const Key& k : kSeason) {
@@ -121,7 +121,7 @@ TEST_F(SettingsTransferTest, BadValueWritesNeitherFile)
         const QByteArray exe = readFileBytes(m_sample.gp2Exe);
         const QByteArray state = readFileBytes(m_sample.stateFile);
         try {
-            ExportSettings(game, file, m_messages);
+            exportSettings(game, file, m_messages);
             ADD_FAILURE() << "exported " << c.value;
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.number(), static_cast<int>(c.error));
@@ -139,7 +139,7 @@ TEST_F(SettingsTransferTest, UnknownEditionLeavesGp2ExeAndStillMovesTheQuickRace
     const QByteArray exe = readFileBytes(m_sample.gp2Exe);
     const QString file = filledSeason();
 
-    const SettingsTransfer exported = ExportSettings(game, file, m_messages);
+    const SettingsTransfer exported = exportSettings(game, file, m_messages);
     EXPECT_FALSE(exported.gp2Exe);
     EXPECT_TRUE(exported.stateFile);
     EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
@@ -148,7 +148,7 @@ TEST_F(SettingsTransferTest, UnknownEditionLeavesGp2ExeAndStillMovesTheQuickRace
     EXPECT_EQ(withGp2Checksum(state), state);
 
     writeBytesAt(m_sample.stateFile, kQuickRaceOffset, QByteArray(1, '\x0B'));
-    const SettingsTransfer imported = ImportSettings(game, file);
+    const SettingsTransfer imported = importSettings(game, file);
     EXPECT_FALSE(imported.gp2Exe);
     EXPECT_TRUE(imported.stateFile);
     for (const Key& k : kSeason) {
@@ -164,9 +164,9 @@ TEST_F(SettingsTransferTest, WithoutStateFileTheQuickRaceStaysAndNothingIsCreate
     const GameInstall game = install(false);
     const QString file = filledSeason();
 
-    EXPECT_FALSE(ExportSettings(game, file, m_messages).stateFile);
+    EXPECT_FALSE(exportSettings(game, file, m_messages).stateFile);
     SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), QStringLiteral("12"), file);
-    EXPECT_FALSE(ImportSettings(game, file).stateFile);
+    EXPECT_FALSE(importSettings(game, file).stateFile);
 
     EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), file), QStringLiteral("12"));
     EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Grip"), file), QStringLiteral("321"));
@@ -183,7 +183,7 @@ TEST_F(SettingsTransferTest, ImportStoresWhatNoControlShowsAndKeepsUndecidedSwit
     writeBytesAt(m_sample.gp2Exe, GP2Info::NoPitSpeed(), QByteArray(1, '\x01'));
     const QString file = filledSeason();
 
-    ImportSettings(game, file);
+    importSettings(game, file);
 
     EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Weight"), file), QStringLiteral("300"));
     EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Grip"), file), QStringLiteral("-5"));

@@ -50,7 +50,7 @@ int trackUninstall(CommandContext& c)
         c.err << "velmtool: nothing deleted; add --yes to uninstall\n";
         return 1;
     }
-    const UninstallReport report = UninstallTrack(c.args.first(), gp2, programDirectory(), trackDir);
+    const UninstallReport report = uninstallTrack(c.args.first(), gp2, programDirectory(), trackDir);
     for (const QString& name : report.deleted)
         c.out << "deleted " << name << '\n';
     c.out << "deleted " << QDir::toNativeSeparators(c.args.first()) << '\n';

@@ -97,7 +97,7 @@ int seasonExport(CommandContext& c)
     const QString season = c.args.first();
     if (!QFileInfo(season).isFile())
         throw RuntimeError(ErrorCode::FileNotFound, season + QStringLiteral(": no such file"));
-    if (!SeasonDocument::IsSeasonDocument(season))
+    if (!SeasonDocument::isSeasonDocument(season))
         throw RuntimeError(ErrorCode::InvalidArgument, season + QStringLiteral(" is not a season file"));
 
     std::array<bool, 16> occupied {};
@@ -135,7 +135,7 @@ int seasonExport(CommandContext& c)
 
     NoDialogs dialogs;
     clsFile files(dialogs);
-    const ExportResult result = ExportSeason(absolute(season), options, game, programDirectory(), c.messages, files);
+    const ExportResult result = exportSeason(absolute(season), options, game, programDirectory(), c.messages, files);
 
     c.out << "Exported " << QDir::toNativeSeparators(season) << " to " << QDir::toNativeSeparators(game.gp2Dir) << ": "
           << result.copiedTracks.size() << " track files copied; gp2.exe "

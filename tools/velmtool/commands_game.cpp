@@ -118,7 +118,7 @@ Sections readGame(const QString& dir, int version)
     setting(player, ExeSetting::RPower);
     setting(player, ExeSetting::QPower);
     setting(player, ExeSetting::Grip);
-    const PitSpeedTexts pit = aboutFile(exePath, [&tables] { return tables.ReadPitSpeed(); });
+    const PitSpeedTexts pit = aboutFile(exePath, [&tables] { return tables.readPitSpeed(); });
     player.append({ QStringLiteral("Speed"), pit.speed });
     if (pit.noSpeed)
         player.append({ QStringLiteral("NoSpeed"), *pit.noSpeed });

@@ -106,7 +106,7 @@ int seasonImport(CommandContext& c)
 
     // A season that does not exist yet is made from the template only when the import succeeds.
     StagedSeason staged(season, templateFile());
-    const ImportResult result = ImportSeason(game, staged.path(), options, c.messages);
+    const ImportResult result = importSeason(game, staged.path(), options, c.messages);
     staged.commit();
 
     if (result.exeVersion == 0 && needsGp2Exe(options)) {
@@ -157,7 +157,7 @@ int settingsExport(CommandContext& c)
             season + QStringLiteral(" lacks the settings ") + missing.join(QStringLiteral(", "))
                 + QStringLiteral("; nothing was written into the game (save the season from the window first)"));
     editionFor(c, game);
-    const SettingsTransfer done = ExportSettings(game, season, c.messages);
+    const SettingsTransfer done = exportSettings(game, season, c.messages);
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" written into"));
 }
 
@@ -167,7 +167,7 @@ int settingsImport(CommandContext& c)
     const QString season = seasonOf(c);
     editionFor(c, game);
     StagedSeason staged(season, templateFile());
-    const SettingsTransfer done = ImportSettings(game, staged.path());
+    const SettingsTransfer done = importSettings(game, staged.path());
     staged.commit();
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" read from"));
 }

@@ -31,7 +31,7 @@ int lapsList(CommandContext& c)
     c.expectArguments(1, "one STORE expected");
     const QString store = c.args.first();
     requireFile(store);
-    const QStringList lines = clsLapTime().GetAllRecords(store);
+    const QStringList lines = clsLapTime().getAllRecords(store);
     if (json) {
         QJsonArray rows;
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -99,7 +99,7 @@ int lapsDelete(CommandContext& c)
     const QString store = c.args.first();
     requireFile(store);
     const clsLapTime laps;
-    const QStringList lines = laps.GetAllRecords(store);
+    const QStringList lines = laps.getAllRecords(store);
     if (position > lines.size())
         throw RuntimeError(ErrorCode::InputPastEndOfFile,
             QStringLiteral("%1 holds %2 records, none numbered %3").arg(store).arg(lines.size()).arg(position));
@@ -117,7 +117,7 @@ int recExport(CommandContext& c)
     const QString season = c.args.at(0);
     const QString rec = c.args.at(1);
     requireFile(season);
-    const RecExportResult result = ExportRecFile(season, gp2Dir, rec, c.messages);
+    const RecExportResult result = exportRecFile(season, gp2Dir, rec, c.messages);
     if (!result.stateBlockCopied)
         c.err << "velmtool: " << recExportWithoutStateFileText() << '\n';
     if (c.messages.sawFailure())
@@ -132,7 +132,7 @@ int recImport(CommandContext& c)
     const QString rec = c.args.at(0);
     const QString season = c.args.at(1);
     requireFile(season);
-    ImportRecFile(rec, season);
+    importRecFile(rec, season);
     c.out << "The lap records of 16 slots were read into " << season << '\n';
     return 0;
 }

@@ -52,7 +52,7 @@ QList<ShownValue> shownValues(const CarSetup& setup)
             out.append({ key, rideHeightText(value), rideHeightText(value) });
             break;
         case SetupFieldKind::AntiRoll: {
-            const QStringList bars = field.offset == 44 ? RearAntiRollBars() : FrontAntiRollBars();
+            const QStringList bars = field.offset == 44 ? rearAntiRollBars() : frontAntiRollBars();
             if (value < bars.size())
                 out.append({ key, bars.at(value), bars.at(value) });
             else
@@ -81,7 +81,7 @@ int setupShow(CommandContext& c)
     const QString path = c.args.first();
     CarSetup setup;
     if (track.isEmpty()) {
-        setup = ReadSetupFile(path);
+        setup = readSetupFile(path);
     } else {
         const std::optional<RecordKind> kind = kindNamed(track);
         if (!kind)
@@ -90,7 +90,7 @@ int setupShow(CommandContext& c)
             c.err << "velmtool: " << path << ": holds no player car setup\n";
             return 1;
         }
-        setup = ReadTrackSetup(path, *kind);
+        setup = readTrackSetup(path, *kind);
     }
     const QList<ShownValue> values = shownValues(setup);
     if (json) {
@@ -120,7 +120,7 @@ int setupStore(CommandContext& c)
     else
         throw UsageError("--kind takes qual, race or both");
     const QString track = c.args.first();
-    const CarSetup setup = ReadSetupFile(from);
+    const CarSetup setup = readSetupFile(from);
     for (const RecordKind kind : kinds)
         StoreSetup(track, kind, setup);
     WriteChecksum(track, c.messages);

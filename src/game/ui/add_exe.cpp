@@ -22,12 +22,12 @@ bool attachPatchFile(const AddExeHost& host)
         host.owner, QString(), QStringLiteral("Gp2Edit Dos Patch File"), QString());
     if (path.isEmpty())
         return false;
-    if (!IsGp2EditPatchFile(path, Gp2EditSignature(host.registry))) {
+    if (!isGp2EditPatchFile(path, gp2EditSignature(host.registry))) {
         host.messages.information(QStringLiteral("This is not a valid Gp2Edit Dos Patch file."));
         return false;
     }
     // A marked file too short for its section table is refused before anything is stored.
-    ReadGp2EditSections(path);
+    readGp2EditSections(path);
     SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), path, host.workingCopy);
     return true;
 }

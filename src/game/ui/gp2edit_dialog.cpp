@@ -82,7 +82,7 @@ void Gp2EditDialog::load()
 
     const QString path = GetIniValue(kMisc, kExePath, m_workingCopy);
     const QString left = GetIniValue(kMisc, kExe, m_workingCopy) + QLatin1Char(' ');
-    const std::vector<Gp2EditEntry> entries = ReadGp2EditSections(path);
+    const std::vector<Gp2EditEntry> entries = readGp2EditSections(path);
     for (const Gp2EditEntry& entry : entries) {
         auto* item = new QListWidgetItem(entry.caption, m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

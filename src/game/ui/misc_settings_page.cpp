@@ -240,7 +240,7 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     layout->addWidget(player);
     layout->addWidget(global);
     DriveHelpDefault();
-    connect(m_default, &QPushButton::clicked, this, [this] { GP2Default(); });
+    connect(m_default, &QPushButton::clicked, this, [this] { gp2Default(); });
 }
 
 MiscSettings MiscSettingsPage::settings() const
@@ -287,7 +287,7 @@ void MiscSettingsPage::DriveHelpDefault()
     ShowAids(defaultAidsString());
 }
 
-void MiscSettingsPage::GP2Default()
+void MiscSettingsPage::gp2Default()
 {
     m_bars[Year]->setValue(1994);
     m_bars[PGrip]->setValue(198);

@@ -34,7 +34,7 @@ public:
     void DriveHelpDefault();
     // "GP2 Default": the game's own settings on the page; chkCCFuel keeps its value and nothing is
     // stored until the page is.
-    void GP2Default();
+    void gp2Default();
 
     // cmdExportSettings, cmdImportSettings, cmdDefaultSettings: connected by the game transfers.
     QPushButton* exportButton() const;

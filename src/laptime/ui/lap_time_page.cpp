@@ -83,7 +83,7 @@ void LapTimePage::LoadTimeData()
 {
     m_model->setLines({});
     runGuarded(m_messages, QStringLiteral("LoadTimeData()"), [this] {
-        m_model->setLines(m_laps.GetAllRecords(storeFile()));
+        m_model->setLines(m_laps.getAllRecords(storeFile()));
         if (m_model->storedCount() > m_model->rowCount())
             m_messages.information(lapTimeListCutText(m_model->storedCount()));
     });
@@ -112,7 +112,7 @@ void LapTimePage::cmdDelete_Click()
         selectPosition(std::min(position, rows));
 }
 
-void LapTimePage::SaveSlotRecord(const LapRecordFields& record, const QString& source)
+void LapTimePage::saveSlotRecord(const LapRecordFields& record, const QString& source)
 {
     if (record.time.isEmpty()) {
         m_messages.information(QStringLiteral("You must have a time to save a time."));

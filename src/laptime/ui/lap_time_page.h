@@ -48,7 +48,7 @@ public:
     void cmdDelete_Click();
     // A slot's qualifying or race record into the store; "You must have a time to save a time."
     // when it has no time. `source` names the button in the error box.
-    void SaveSlotRecord(const LapRecordFields& record, const QString& source);
+    void saveSlotRecord(const LapRecordFields& record, const QString& source);
 
     // The "Pos." of the selected row, 0 for none.
     int selectedPosition() const;

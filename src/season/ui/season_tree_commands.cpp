@@ -51,9 +51,9 @@ SeasonTreeCommands::SeasonTreeCommands(SeasonTree& tree, SeasonTreeHost host, QO
     , m_host(std::move(host))
 {
     connect(&m_tree, &SeasonTree::nodeClicked, this, [this](QTreeWidgetItem* item) {
-        runGuarded(m_host.messages, QStringLiteral("TreeView1_NodeClick()"), [this, item] { NodeClick(item); });
+        runGuarded(m_host.messages, QStringLiteral("TreeView1_NodeClick()"), [this, item] { nodeClick(item); });
     });
-    connect(&m_tree, &SeasonTree::deletePressed, this, [this](QTreeWidgetItem* item) { KeyDelete(item); });
+    connect(&m_tree, &SeasonTree::deletePressed, this, [this](QTreeWidgetItem* item) { keyDelete(item); });
     connect(&m_tree, &SeasonTree::dropped, this, [this](const QMimeData* data) { Drop(data); });
     m_host.trackData.nameBox()->installEventFilter(this);
 }
@@ -131,7 +131,7 @@ void SeasonTreeCommands::LoadSeason()
         LoadTrackData(current);
         QTreeWidgetItem* item = m_tree.slotNode(current);
         m_tree.selectNode(item);
-        NodeClick(item);
+        nodeClick(item);
     }
     if (m_host.loadMiscData)
         m_host.loadMiscData();
@@ -140,7 +140,7 @@ void SeasonTreeCommands::LoadSeason()
 // ---------------------------------------------------------------------------------------------
 // Node click
 
-void SeasonTreeCommands::NodeClick(QTreeWidgetItem* item)
+void SeasonTreeCommands::nodeClick(QTreeWidgetItem* item)
 {
     if (item == nullptr)
         return;
@@ -193,7 +193,7 @@ void SeasonTreeCommands::rootClicked()
     m_host.trackData.ClearText();
 }
 
-void SeasonTreeCommands::SelectRoot()
+void SeasonTreeCommands::selectRoot()
 {
     m_tree.selectNode(m_tree.root());
     rootClicked();
@@ -202,7 +202,7 @@ void SeasonTreeCommands::SelectRoot()
 // ---------------------------------------------------------------------------------------------
 // Delete
 
-void SeasonTreeCommands::KeyDelete(QTreeWidgetItem* item)
+void SeasonTreeCommands::keyDelete(QTreeWidgetItem* item)
 {
     // Errors of the Delete key are ignored: the tree shows what could be done.
     try {
@@ -215,7 +215,7 @@ void SeasonTreeCommands::KeyDelete(QTreeWidgetItem* item)
         SeasonDocument& document = m_host.document;
         // What is written goes into the slot shown; make that the slot of the node.
         if (document.currentSlot != slot)
-            NodeClick(item);
+            nodeClick(item);
         const qsizetype dash = nodeKey.indexOf(QLatin1Char('-'));
         const QString part = dash < 0 ? QString() : nodeKey.mid(dash + 1).toLower();
         const QString section = slotSection(document.currentSlot);
@@ -250,7 +250,7 @@ void SeasonTreeCommands::KeyDelete(QTreeWidgetItem* item)
         // Every key of the slot is now empty and "Laps" is 3.
         SaveTrackData(document.currentSlot);
         m_tree.selectNode(slotItem);
-        NodeClick(slotItem);
+        nodeClick(slotItem);
     } catch (...) {
     }
 }
@@ -411,7 +411,7 @@ void SeasonTreeCommands::DropTrack(const QMimeData* data)
 
         document.currentSlot = 0;
         m_tree.clearDropHighlight();
-        SelectRoot();
+        selectRoot();
         LoadSeason();
         m_host.trackData.ClearText();
     } catch (const RuntimeError& error) {
@@ -454,7 +454,7 @@ void SeasonTreeCommands::SaveDropData(const QString& path, int slot, const Track
     SaveTrackData(slot);
 }
 
-void SeasonTreeCommands::OpenTrack(const QString& path)
+void SeasonTreeCommands::openTrack(const QString& path)
 {
     runGuarded(m_host.messages, QStringLiteral("lstFile_DblClick()"), [this, &path] {
         SeasonDocument& document = m_host.document;
@@ -510,7 +510,7 @@ void SeasonTreeCommands::MoveTrack(bool up)
         LoadSeason();
         QTreeWidgetItem* item = m_tree.slotNode(to);
         m_tree.selectNode(item);
-        NodeClick(item);
+        nodeClick(item);
     } catch (const RuntimeError& error) {
         showError(m_host.messages, QStringLiteral("MoveTrack()"), error);
     }

@@ -55,11 +55,11 @@ public:
     // The tree rebuilt from the working copy (the current slot stays selected), then the Misc page.
     void LoadSeason();
     // The selection handling of a node, as a click on it runs it.
-    void NodeClick(QTreeWidgetItem* item);
+    void nodeClick(QTreeWidgetItem* item);
     // The root selected and its node click run.
-    void SelectRoot();
+    void selectRoot();
     // Delete on a node. Errors are ignored.
-    void KeyDelete(QTreeWidgetItem* item);
+    void keyDelete(QTreeWidgetItem* item);
     // A drop on the tree: a track or menu picture on the File Manager page, a stored lap time on
     // the Lap Time Database page; other pages take none.
     void Drop(const QMimeData* data);
@@ -76,7 +76,7 @@ public:
     void MoveTrack(bool up);
     // The file manager's double click on a track: into the first free slot; nothing when every
     // slot is taken or the file is not a track.
-    void OpenTrack(const QString& path);
+    void openTrack(const QString& path);
 
     // Fills the Track Data page and the picture box from slot n of the working copy.
     void LoadTrackData(int slot);

@@ -109,7 +109,7 @@ SetupEditor::SetupEditor(Messages& messages, clsFile& file, QString programDir, 
 
     m_tabs->setCurrentIndex(0);
     fillLists();
-    showSetup(EditorNewSetup());
+    showSetup(editorNewSetup());
     setSymmetricalEditing(true);
     setWindowTitle(kCaption + captionSuffix);
 }
@@ -325,12 +325,12 @@ void SetupEditor::buildMenus()
 
 void SetupEditor::fillLists()
 {
-    m_rollRear->addItems(RearAntiRollBars());
-    m_rollFront->addItems(FrontAntiRollBars());
+    m_rollRear->addItems(rearAntiRollBars());
+    m_rollFront->addItems(frontAntiRollBars());
     for (WheelControls& w : m_front)
-        w.spring->addItems(FrontSpringRates());
+        w.spring->addItems(frontSpringRates());
     for (WheelControls& w : m_rear)
-        w.spring->addItems(RearSpringRates());
+        w.spring->addItems(rearSpringRates());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -474,9 +474,9 @@ void SetupEditor::setRecord(const CarSetup& setup)
             + adjusted.join(QStringLiteral("\n")) + QStringLiteral("\n\nNothing is written until you save."));
 }
 
-void SetupEditor::LoadSetupFile(const QString& path)
+void SetupEditor::loadSetupFile(const QString& path)
 {
-    setRecord(ReadSetupFile(path));
+    setRecord(readSetupFile(path));
 }
 
 CarSetup SetupEditor::record() const
@@ -516,7 +516,7 @@ QString SetupEditor::workFile(RecordKind kind) const
 
 void SetupEditor::mnuNew_Click()
 {
-    showSetup(EditorNewSetup());
+    showSetup(editorNewSetup());
 }
 
 void SetupEditor::mnuOpen_Click()
@@ -524,7 +524,7 @@ void SetupEditor::mnuOpen_Click()
     runGuarded(m_messages, QStringLiteral("mnuOpen_Click()"), [this] {
         const QString path = m_file.ShowOpen(kSetupFilter, this, QString(), QStringLiteral("Open CarSetup"), QString());
         if (!path.isEmpty())
-            LoadSetupFile(path);
+            loadSetupFile(path);
     });
 }
 
@@ -535,8 +535,8 @@ void SetupEditor::save(const QList<RecordKind>& kinds, const QString& source)
         const CarSetup setup = record();
         QDir().mkpath(m_programDir + QStringLiteral("/File"));
         for (const RecordKind kind : kinds) {
-            WriteSetupWorkFile(workFile(kind), setup);
-            StoreSetup(m_trackPath, kind, ReadSetupFile(workFile(kind)));
+            writeSetupWorkFile(workFile(kind), setup);
+            StoreSetup(m_trackPath, kind, readSetupFile(workFile(kind)));
         }
         // Once, after every record is in place.
         m_writeChecksum(m_trackPath, m_messages);

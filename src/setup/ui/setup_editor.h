@@ -42,7 +42,7 @@ public:
     // written until the user saves.
     void setRecord(const CarSetup& setup);
     // Reads a game setup file (or a work file laid out like one) into the controls.
-    void LoadSetupFile(const QString& path);
+    void loadSetupFile(const QString& path);
 
     bool symmetricalEditing() const { return m_symmetrical; }
     void setSymmetricalEditing(bool on);

@@ -238,7 +238,7 @@ void CCSettingsDialog::LoadPitStop()
             showError(m_messages, kLoadPitStop, pitStopNotFound(location.result));
             blankTab(m_pitStopTab);
         } else {
-            const PitStopStrategy values = LoadPitStopRecord(m_track, location.position, pitStopWorkFile());
+            const PitStopStrategy values = loadPitStopRecord(m_track, location.position, pitStopWorkFile());
             for (int i = 0; i < kPitStopFieldCount; ++i)
                 m_pitStop[i]->setValue(values[i]);
             m_pitPosition = location.position;
@@ -262,7 +262,7 @@ void CCSettingsDialog::LoadCCSetup()
             blankTab(m_setupTab);
             return;
         }
-        const CCSetupReading reading = LoadCCSetupRecord(m_track, *position, ccSetupWorkFile());
+        const CCSetupReading reading = loadCCSetupRecord(m_track, *position, ccSetupWorkFile());
         const CCSetup& s = reading.setup;
         m_front->setMax(reading.frontWingMax);
         m_rear->setMax(reading.rearWingMax);
@@ -323,14 +323,14 @@ void CCSettingsDialog::SaveCCSetup()
 {
     if (!m_ccPosition)
         return;
-    SaveCCSetupRecord(m_track, *m_ccPosition, ccSetupWorkFile(), ccSetup());
+    saveCCSetupRecord(m_track, *m_ccPosition, ccSetupWorkFile(), ccSetup());
 }
 
 void CCSettingsDialog::SavePitStop()
 {
     if (!m_pitPosition)
         return;
-    SavePitStopRecord(m_track, *m_pitPosition, pitStopWorkFile(), pitStop());
+    savePitStopRecord(m_track, *m_pitPosition, pitStopWorkFile(), pitStop());
 }
 
 void CCSettingsDialog::cmdSave_Click()

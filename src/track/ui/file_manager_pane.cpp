@@ -569,7 +569,7 @@ void FileManagerPane::renameItem(int row, const QString& newText)
         const QString oldKey = m_list->key(row);
         if (oldKey.isEmpty() || isFolderKey(oldKey))
             return;
-        const RenameResult result = RenameTrackFile(m_shared.currentDir, oldKey, newText);
+        const RenameResult result = renameTrackFile(m_shared.currentDir, oldKey, newText);
         switch (result.outcome) {
         case RenameResult::Outcome::Unchanged:
             return;
@@ -597,7 +597,7 @@ void FileManagerPane::deleteSelected()
                 QStringLiteral("Confirm File Delete"), Messages::Icon::Question, Messages::Buttons::YesNo)
             != Messages::Answer::Yes)
             return;
-        DeleteTrackFile(key);
+        deleteTrackFile(key);
         ListFiles(3);
         // The item before the deleted one; deleting the first leaves none selected.
         reselect(row - 1);

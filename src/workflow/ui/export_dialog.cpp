@@ -186,7 +186,7 @@ void ExportDialog::cmdExport_Click()
     m_running = true;
     ExportResult result;
     const bool done = runBusy(*this, m_messages, QStringLiteral("cmdExport_Click()"), [this, &result] {
-        result = ExportSeason(m_document.workingCopy(), options(), m_game, m_programDir, m_messages, m_files);
+        result = exportSeason(m_document.workingCopy(), options(), m_game, m_programDir, m_messages, m_files);
     });
     m_running = false;
     Q_EMIT editionDetected(m_game.exeVersion);

@@ -46,9 +46,9 @@ ImportDialog::ImportDialog(ImportDialogHost host, QWidget* owner)
     m_point = addBox(QStringLiteral("chkPoint"), QStringLiteral("Point Data"), true);
     m_time = addBox(QStringLiteral("chkTime"), QStringLiteral("Lap Times"), false);
     m_settings = addBox(QStringLiteral("chkSettings"), QStringLiteral("GP2 Settings"), false);
-    const QList<QCheckBox*> data { m_trackName, m_lap, m_trackLength, m_ware, m_point, m_time, m_settings };
-    for (qsizetype i = 0; i < data.size(); ++i)
-        grid->addWidget(data[i], static_cast<int>(i), 2);
+    const QList<QCheckBox*> dataBoxes { m_trackName, m_lap, m_trackLength, m_ware, m_point, m_time, m_settings };
+    for (qsizetype i = 0; i < dataBoxes.size(); ++i)
+        grid->addWidget(dataBoxes[i], static_cast<int>(i), 2);
     m_all = addBox(QStringLiteral("chkAll"), QStringLiteral("Select/Deselect All"), false);
     grid->addWidget(m_all, 8, 0, 1, 3);
 
@@ -73,7 +73,7 @@ ImportDialog::ImportDialog(ImportDialogHost host, QWidget* owner)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     QList<QCheckBox*> others = m_tracks;
-    others << data;
+    others << dataBoxes;
     m_selectAll = new SelectAllBoxes(m_all, others, this);
 }
 
@@ -112,13 +112,13 @@ void ImportDialog::cmdImport_Click()
 {
     runBusy(*this, m_host.messages, QStringLiteral("cmdImport_Click()"), [this] {
         const ImportResult result
-            = ImportSeason(m_host.game, m_host.document.workingCopy(), options(), m_host.messages);
+            = importSeason(m_host.game, m_host.document.workingCopy(), options(), m_host.messages);
         for (std::size_t i = 0; i < result.occupied.size(); ++i) {
             if (result.occupied[i])
                 m_host.document.slotOccupied[i] = true;
         }
         // The next Save asks for a name: the imported season is not the document it came into.
-        m_host.document.MakeUntitled();
+        m_host.document.makeUntitled();
         if (m_host.imported)
             m_host.imported(result);
         accept();

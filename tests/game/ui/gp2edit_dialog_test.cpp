@@ -240,7 +240,7 @@ void Gp2EditDialogTest::removeThenAddExeAsksAgain()
     QCOMPARE(season.addExe(), 0); // the file dialog is cancelled
     QCOMPARE(season.dialogs.requests.size(), 1);
     const FileDialogRequest& request = season.dialogs.requests.first();
-    QCOMPARE(request.filters, clsFile::FilterToQtFilters(kFilter));
+    QCOMPARE(request.filters, clsFile::filterToQtFilters(kFilter));
     QCOMPARE(request.title, QStringLiteral("Gp2Edit Dos Patch File"));
     QCOMPARE(misc(QStringLiteral("ExePath"), season.workingCopy), QString());
     QVERIFY(season.messages.shown.isEmpty());

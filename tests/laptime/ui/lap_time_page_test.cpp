@@ -123,7 +123,7 @@ void LapTimePageTest::deleteSelectsTheRowAtItsPlace()
 
     QCOMPARE(shownTracks(), left);
     QCOMPARE(p.selectedPosition(), selectedAfter);
-    QCOMPARE(m_laps.GetAllRecords(p.storeFile()).size(), 4);
+    QCOMPARE(m_laps.getAllRecords(p.storeFile()).size(), 4);
     QVERIFY(!QFile::exists(p.tempFile()));
 }
 
@@ -146,13 +146,13 @@ void LapTimePageTest::savingASlotRecordNeedsATime()
     LapTimePage& p = page();
     LapRecordFields record { QString(), QStringLiteral("1999-06-19"), QStringLiteral("Qual"), QStringLiteral("Ann"),
         QStringLiteral("Works"), QStringLiteral("Monza") };
-    p.SaveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
+    p.saveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
     QCOMPARE(m_messages.texts(), QStringList({ "You must have a time to save a time." }));
     QCOMPARE(m_messages.shown.first().icon, Messages::Icon::Information);
     QCOMPARE(readFileBytes(p.storeFile()), QByteArray());
 
     record.time = QStringLiteral("1:24.145");
-    p.SaveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
+    p.saveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
     QCOMPARE(readFileBytes(p.storeFile()), QByteArray("1:24.145;1999-06-19;Qual;Ann;Works;Monza\r\n"));
     QCOMPARE(shownTracks(), QStringList({ "Monza" }));
 }

@@ -49,7 +49,7 @@ const SetupField& field(const QString& key)
 // A record the editor shows as it is, with every wheel different.
 CarSetup editableSetup(int shift)
 {
-    CarSetup s = EditorNewSetup();
+    CarSetup s = editorNewSetup();
     s.setFrontWing(static_cast<quint8>(3 + shift));
     s.setRearWing(static_cast<quint8>(17 - shift));
     const int gears[] = { 20, 30, 40, 50, 60, 70 };
@@ -329,7 +329,7 @@ void SetupEditorTest::menus()
 void SetupEditorTest::newSetupValues()
 {
     Bench b;
-    QCOMPARE(b.editor->record(), EditorNewSetup());
+    QCOMPARE(b.editor->record(), editorNewSetup());
     QCOMPARE(b.text(QStringLiteral("cboRollR")), QStringLiteral("100"));
     QCOMPARE(b.text(QStringLiteral("cboRollF")), QStringLiteral("3000"));
     QCOMPARE(b.text(QStringLiteral("cboSpringR_1")), QStringLiteral("1100"));
@@ -337,18 +337,18 @@ void SetupEditorTest::newSetupValues()
 
     for (const char* command : { "mnuNew", "mnuReset" }) {
         b.editor->setRecord(editableSetup(1));
-        QVERIFY(b.editor->record() != EditorNewSetup());
+        QVERIFY(b.editor->record() != editorNewSetup());
         b.action(QLatin1String(command))->trigger();
         b.action(QLatin1String(command))->trigger();
-        QCOMPARE(b.editor->record(), EditorNewSetup());
+        QCOMPARE(b.editor->record(), editorNewSetup());
     }
     const std::pair<const char*, QStringList> lists[] = {
-        { "cboRollR", RearAntiRollBars() },
-        { "cboRollF", FrontAntiRollBars() },
-        { "cboSpringF_0", FrontSpringRates() },
-        { "cboSpringF_1", FrontSpringRates() },
-        { "cboSpringR_0", RearSpringRates() },
-        { "cboSpringR_1", RearSpringRates() },
+        { "cboRollR", rearAntiRollBars() },
+        { "cboRollF", frontAntiRollBars() },
+        { "cboSpringF_0", frontSpringRates() },
+        { "cboSpringF_1", frontSpringRates() },
+        { "cboSpringR_0", rearSpringRates() },
+        { "cboSpringR_1", rearSpringRates() },
     };
     for (const auto& [name, values] : lists) {
         auto* combo = b.find<QComboBox>(QLatin1String(name));
@@ -357,8 +357,8 @@ void SetupEditorTest::newSetupValues()
             items << combo->itemText(i);
         QCOMPARE(items, values);
     }
-    QCOMPARE(RearAntiRollBars().size(), 11);
-    QCOMPARE(FrontSpringRates().size(), 9);
+    QCOMPARE(rearAntiRollBars().size(), 11);
+    QCOMPARE(frontSpringRates().size(), 9);
     QVERIFY(b.messages.shown.isEmpty());
 }
 
@@ -557,7 +557,7 @@ void SetupEditorTest::readingKeepsEachWheel()
 {
     Bench b;
     QVERIFY(b.editor->symmetricalEditing());
-    CarSetup setup = EditorNewSetup();
+    CarSetup setup = editorNewSetup();
     setup.setPacker(CarSetup::Wheel::RearLeft, 5);
     setup.setPacker(CarSetup::Wheel::RearRight, 7);
     b.editor->setRecord(setup);
@@ -622,7 +622,7 @@ void SetupEditorTest::outOfRangeValues()
     QFETCH(QString, control);
     QFETCH(QString, shown);
     Bench b;
-    CarSetup setup = EditorNewSetup();
+    CarSetup setup = editorNewSetup();
     setSetupFieldValue(setup, test::field(field), stored);
     b.editor->setRecord(setup);
     QCOMPARE(b.text(control), shown);
@@ -639,7 +639,7 @@ void SetupEditorTest::outOfRangeValues()
 
 void SetupEditorTest::outOfRangeValuesAreReportedOnce()
 {
-    Bench b(TrackSetups { EditorNewSetup(), EditorNewSetup() });
+    Bench b(TrackSetups { editorNewSetup(), editorNewSetup() });
     const QByteArray before = b.trackBytes();
     CarSetup setup = editableSetup(0);
     setup.setSpringRate(CarSetup::Wheel::FrontLeft, 3);
@@ -647,7 +647,7 @@ void SetupEditorTest::outOfRangeValuesAreReportedOnce()
     setup.setFrontAntiRoll(40);
     const QString path = b.dir.filePath(QStringLiteral("odd.cs1"));
     writeFileBytes(path, setupFileBytes(setup));
-    b.editor->LoadSetupFile(path);
+    b.editor->loadSetupFile(path);
 
     QCOMPARE(b.messages.shown.size(), 1);
     const QString text = b.messages.shown.first().text;
@@ -709,10 +709,10 @@ void SetupEditorTest::open()
 
     b.dialogs.openAnswers << QString();
     b.action(QStringLiteral("mnuOpen"))->trigger();
-    QCOMPARE(b.editor->record(), EditorNewSetup());
+    QCOMPARE(b.editor->record(), editorNewSetup());
     QCOMPARE(b.dialogs.requests.size(), 1);
     QCOMPARE(b.dialogs.requests.first().title, QStringLiteral("Open CarSetup"));
-    QCOMPARE(b.dialogs.requests.first().filters, clsFile::FilterToQtFilters(kFilter));
+    QCOMPARE(b.dialogs.requests.first().filters, clsFile::filterToQtFilters(kFilter));
 
     b.dialogs.openAnswers << path;
     b.action(QStringLiteral("mnuOpen"))->trigger();
@@ -749,7 +749,7 @@ void SetupEditorTest::save()
     const CarSetup oldQual = editableSetup(0);
     const CarSetup oldRace = editableSetup(1);
     Bench b(TrackSetups { oldQual, oldRace }, true, QStringLiteral(" - Race Setup"));
-    CarSetup setup = EditorNewSetup();
+    CarSetup setup = editorNewSetup();
     setup.setFrontWing(19);
     setup.setPacker(CarSetup::Wheel::RearRight, 33);
     b.editor->setRecord(setup);
@@ -782,7 +782,7 @@ void SetupEditorTest::save()
     QCOMPARE(QFile::exists(b.editor->workFile(RecordKind::Race)), race);
     for (const RecordKind kind : { RecordKind::Qual, RecordKind::Race }) {
         if (QFile::exists(b.editor->workFile(kind)))
-            QCOMPARE(ReadSetupFile(b.editor->workFile(kind)), setup);
+            QCOMPARE(readSetupFile(b.editor->workFile(kind)), setup);
     }
 }
 
@@ -797,7 +797,7 @@ void SetupEditorTest::aFirstSetupFillsTheOtherKind()
     QCOMPARE(area(after, kRaceSetupOffset), editableSetup(1).toBytes());
     // The track's first setup: the other kind gets the new-setup values, not the zeros an
     // export would install.
-    QCOMPARE(area(after, kQualSetupOffset), EditorNewSetup().toBytes());
+    QCOMPARE(area(after, kQualSetupOffset), editorNewSetup().toBytes());
     QVERIFY(checksumValid(after));
 
     // Once the track has a setup, storing one kind leaves the other as it is.
@@ -847,15 +847,15 @@ void SetupEditorTest::unshownBytesAreSavedAsZero()
         loaded = fromFile;
         const QString path = b.dir.filePath(QStringLiteral("mine.cs2"));
         writeFileBytes(path, setupFileBytes(loaded));
-        b.editor->LoadSetupFile(path);
+        b.editor->loadSetupFile(path);
     } else {
         // As "Edit Qual Setup" and "Edit Race Setup" open the editor: through a work file.
         const RecordKind kind = source == QLatin1String("track qual") ? RecordKind::Qual : RecordKind::Race;
         loaded = kind == RecordKind::Qual ? oldQual : oldRace;
         const QString work = b.programDir.file(
             kind == RecordKind::Qual ? QStringLiteral("File/impQSet.tmp") : QStringLiteral("File/impRSet.tmp"));
-        CopyTrackRecordToWorkFile(b.track, kind, work);
-        b.editor->LoadSetupFile(work);
+        copyTrackRecordToWorkFile(b.track, kind, work);
+        b.editor->loadSetupFile(work);
     }
     CarSetup saved = loaded;
     for (const int i : kUnshownBytes)
@@ -877,7 +877,7 @@ void SetupEditorTest::unshownBytesAreSavedAsZero()
             QCOMPARE(int(inTrack.byteAt(i)), int((r.stored ? saved : r.old).byteAt(i)));
         QCOMPARE(inTrack, r.stored ? saved : r.old);
         if (r.stored)
-            QCOMPARE(ReadSetupFile(b.editor->workFile(r.kind)), saved);
+            QCOMPARE(readSetupFile(b.editor->workFile(r.kind)), saved);
     }
     QVERIFY(checksumValid(after));
 }
@@ -889,7 +889,7 @@ void SetupEditorTest::saveTakesTheFocusedBoxSettled()
     b.type(QStringLiteral("txtGear_1"), QString());
     b.action(QStringLiteral("mnuSaveQ"))->trigger();
     // Empty becomes the second gear's minimum 17, then first gear 28 + 1.
-    QCOMPARE(ReadTrackSetup(b.track, RecordKind::Qual).gearRatio(2), 29);
+    QCOMPARE(readTrackSetup(b.track, RecordKind::Qual).gearRatio(2), 29);
     QCOMPARE(b.text(QStringLiteral("txtGear_1")), QStringLiteral("29"));
 }
 
@@ -900,7 +900,7 @@ void SetupEditorTest::failedChecksumKeepsTheStoredSetup()
     b.action(QStringLiteral("mnuSaveQ"))->trigger();
     QCOMPARE(b.messages.shown.size(), 1);
     QVERIFY(b.messages.shown.first().text.endsWith(QLatin1String("Error Source: mnuSaveQ_Click()")));
-    QCOMPARE(ReadTrackSetup(b.track, RecordKind::Qual), editableSetup(0));
+    QCOMPARE(readTrackSetup(b.track, RecordKind::Qual), editableSetup(0));
     QVERIFY(HasSetup(b.track));
     QCOMPARE(b.editor->windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
 }

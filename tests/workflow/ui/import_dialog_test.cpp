@@ -229,7 +229,7 @@ void ImportDialogTest::importUntitlesAndHides()
 {
     Fixture f;
     const QString named = f.home.filePath(QStringLiteral("named.vls"));
-    f.document.SaveAs(named);
+    f.document.saveAs(named);
     QVERIFY(!f.document.isUntitled());
     f.dialog->show();
     for (int i = 1; i < 16; ++i)
