@@ -1,13 +1,15 @@
 #include "app/file_association.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
+#include "harnix/runtime_error.h"
+
 #include "harnix/cls_reg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace velmora::app {
@@ -42,10 +44,12 @@ bool writeIfChanged(const QString& path, const QByteArray& content)
     existing.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return false;
-    return file.commit();
+    try {
+        writeFileAtomically(path, content);
+    } catch (const RuntimeError&) {
+        return false; // deliberately quiet: the association is tried again at the next start
+    }
+    return true;
 }
 
 void runIfInstalled(const QString& tool, const QStringList& arguments)

@@ -101,7 +101,7 @@ private:
 
 bool isOurTempFile(const QString& fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.velmora-[0-9a-f]{6}\\.tmp$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.velmora-[0-9A-Za-z]{6}\\.tmp$"));
     return pattern.match(fileName).hasMatch();
 }
 

@@ -9,8 +9,8 @@ class QIODevice;
 
 namespace velmora::harnix {
 
-// Every temporary file the program writes beside a target is named ".<target name>.velmora-XXXXXX.tmp",
-// so one left by a killed run can be told from the user's own files and removed later.
+// Every temporary file the program writes beside a target is named ".<target>.velmora-XXXXXX.tmp"
+// (six letters or digits), so one left by a killed run can be told from the user's own files.
 bool isOurTempFile(const QString& fileName);
 
 // Replaces the file at path with bytes in one step: a temporary file beside it receives every byte,

@@ -1,6 +1,7 @@
 #include "harnix/cls_lap_time.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,21 +61,6 @@ void writeAll(QFileDevice& file, const QByteArray& bytes)
         throw fileError(file);
 }
 
-// Puts the finished temporary file in place of the store. A rename is atomic; across file systems
-// the content goes through QSaveFile instead, so the store is whole at every moment.
-void replaceWith(const QString& target, const QString& temp, const QByteArray& content)
-{
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0)
-        return;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw fileError(out);
-    writeAll(out, content);
-    if (!out.commit())
-        throw fileError(out);
-    QFile::remove(temp);
-}
-
 // Opening for appending creates an empty store and leaves an existing one as it is.
 void createIfMissing(const QString& path)
 {
@@ -121,6 +106,11 @@ qint32 clsLapTime::RecCount(const QString& File) const
 void clsLapTime::DeleteRecord(const QString& File, const QString& TempFile, qint32 RecNr) const
 {
     const QByteArrayList lines = readLines(File);
+    // A store the user made read-only keeps its records: the deletion cannot replace it.
+    if (isReadOnlyFile(QFileInfo(File).canonicalFilePath()))
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(File)
+                + QStringLiteral(" is read-only"));
     if (QFileInfo(File).absoluteFilePath() == QFileInfo(TempFile).absoluteFilePath())
         throw RuntimeError(
             ErrorCode::InvalidArgument, QStringLiteral("The temporary file must differ from the lap time file"));
@@ -140,7 +130,10 @@ void clsLapTime::DeleteRecord(const QString& File, const QString& TempFile, qint
     temp.close();
     if (temp.error() != QFileDevice::NoError)
         throw fileError(temp);
-    replaceWith(File, TempFile, content);
+    // The store is replaced in one step that keeps its permissions and, for a symbolic link, the
+    // link itself: the record goes from the file the link points to.
+    writeFileAtomically(File, content);
+    QFile::remove(TempFile);
 }
 
 QStringList clsLapTime::getAllRecords(const QString& File) const

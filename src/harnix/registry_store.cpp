@@ -1,12 +1,13 @@
 #include "harnix/registry_store.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
+
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -355,12 +356,13 @@ void RegistryStore::save(const QString& path) const
         throw RuntimeError(ErrorCode::PathNotFound,
             QStringLiteral("The folder \"%1\" of the registry store cannot be made")
                 .arg(QDir::toNativeSeparators(folder)));
-    QSaveFile file(path);
-    const QByteArray content = serialize();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw RuntimeError(ErrorCode::PathFileAccess,
+    try {
+        writeFileAtomically(path, serialize());
+    } catch (const RuntimeError& e) {
+        throw RuntimeError(e.number(),
             QStringLiteral("The registry store \"%1\" cannot be written: %2")
-                .arg(QDir::toNativeSeparators(path), file.errorString()));
+                .arg(QDir::toNativeSeparators(path), e.description()));
+    }
 }
 
 const RegistryStore::Key* RegistryStore::findKey(const QString& fullPath) const

@@ -1,6 +1,8 @@
 #include "laptime/rec_file.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
+
 #include "game/device_region.h"
 #include "game/game_paths.h"
 #include "game/write_checksum.h"
@@ -12,7 +14,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace velmora::laptime {
 
@@ -155,13 +156,7 @@ RecExportResult exportRecFile(
     }
     if (QFileInfo(recPath).exists() && isReadOnlyFile(recPath))
         throw RuntimeError(ErrorCode::PermissionDenied);
-    QSaveFile out(recPath);
-    if (!out.open(QIODevice::WriteOnly))
-        throw fileError(out);
-    if (out.write(content) != content.size())
-        throw fileError(out);
-    if (!out.commit())
-        throw fileError(out);
+    writeFileAtomically(recPath, content);
 
     WriteChecksum(recPath, messages);
     return { block.has_value() };

@@ -1,6 +1,8 @@
 #include "sample/sample_installation.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
+
 #include "corvex/gp2_checksum.h"
 #include "corvex/jam_cipher.h"
 #include "game/device_region.h"
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -540,13 +541,7 @@ struct PlannedFile {
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(file);
-    if (file.write(bytes) != bytes.size())
-        throw fileError(file);
-    if (!file.commit())
-        throw fileError(file);
+    writeFileAtomically(path, bytes);
 }
 
 // Refuses a target that may not be replaced, before anything is written.

@@ -1,13 +1,16 @@
 #include "season/profile.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
+#include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstddef>
@@ -123,27 +126,36 @@ void letEventsRun()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Reads the file (a missing one as empty), hands its bytes to `edit` and saves what comes back.
-// A read-only or unreadable file is left alone.
-template <typename Edit> void rewriteFile(const QString& file, const Edit& edit)
+// Reads the file (a missing one as empty), hands its bytes to `edit` and replaces the file with
+// what comes back in one step. RuntimeError names what failed; the file is then as it was.
+template <typename Edit> void rewriteFileOrThrow(const QString& file, const Edit& edit)
 {
+    const QFileInfo info(file);
+    if (info.isDir())
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(file)
+                + QStringLiteral(" is a folder"));
     QByteArray content;
-    QFile existing(file);
-    if (existing.exists()) {
-        if (isReadOnlyFile(file) || !existing.open(QIODevice::ReadOnly)) {
-            letEventsRun();
-            return;
-        }
-        content = existing.readAll();
-        existing.close();
+    if (info.exists()) {
+        if (isReadOnlyFile(file))
+            throw RuntimeError(
+                ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(file));
+        content = readWholeFile(file);
     }
-    const QByteArray updated = edit(content);
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(updated);
-        out.commit(); // a failed commit leaves the old file whole
+    writeFileAtomically(file, edit(content));
+}
+
+// The window's profile writes report nothing: a failed one leaves the file as it was.
+template <typename Edit> bool rewriteFile(const QString& file, const Edit& edit)
+{
+    bool written = true;
+    try {
+        rewriteFileOrThrow(file, edit);
+    } catch (const RuntimeError&) {
+        written = false; // deliberately not reported: see above
     }
     letEventsRun();
+    return written;
 }
 
 bool hasLineBreak(const QByteArray& text)
@@ -388,18 +400,25 @@ QString GetIniValue(const QString& section, const QString& key, const QString& f
     return result;
 }
 
-void SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file)
+bool SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file)
 {
-    rewriteFile(file, [&](const QByteArray& content) {
+    return rewriteFile(file, [&](const QByteArray& content) {
         return profileWrite(content, toWindows1252(section), toWindows1252(key), toWindows1252(value));
     });
 }
 
-void saveIniValues(const QList<IniValue>& values, const QString& file)
+void saveIniValueOrThrow(const QString& section, const QString& key, const QString& value, const QString& file)
+{
+    rewriteFileOrThrow(file, [&](const QByteArray& content) {
+        return profileWrite(content, toWindows1252(section), toWindows1252(key), toWindows1252(value));
+    });
+}
+
+bool saveIniValues(const QList<IniValue>& values, const QString& file)
 {
     if (values.isEmpty())
-        return;
-    rewriteFile(file, [&](const QByteArray& content) { return profileWriteAll(content, values); });
+        return true;
+    return rewriteFile(file, [&](const QByteArray& content) { return profileWriteAll(content, values); });
 }
 
 } // namespace velmora::season

@@ -16,8 +16,11 @@ namespace velmora::season {
 QString GetIniValue(const QString& section, const QString& key, const QString& file);
 
 // Replaces the key in place, appends it at the end of its section, or appends the section at
-// the end of the file (creating the file). A failed write leaves the file as it was.
-void SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file);
+// the end of the file (creating the file), replacing the file in one step. A failed write
+// (read-only file, folder, full disk) leaves the file as it was and returns false.
+bool SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file);
+// The same, but a failure is a RuntimeError that says what happened to which file.
+void saveIniValueOrThrow(const QString& section, const QString& key, const QString& value, const QString& file);
 
 // One value for saveIniValues and profileWriteAll.
 struct IniValue {
@@ -27,8 +30,9 @@ struct IniValue {
 };
 
 // The values written in order as SaveIniValue would write them one after another, with one read
-// and one write of the file. A failed write leaves the file as it was, with none of the values.
-void saveIniValues(const QList<IniValue>& values, const QString& file);
+// and one write of the file. A failed write leaves the file as it was, with none of the values,
+// and returns false.
+bool saveIniValues(const QList<IniValue>& values, const QString& file);
 
 // The same rules on a file image in memory; used by the file functions above and by the fuzz targets.
 QByteArray profileLookup(

@@ -1,6 +1,8 @@
 #include "season/season_document.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
+
 #include "harnix/cls_file.h"
 #include "harnix/cls_reg.h"
 #include "harnix/file_access.h"
@@ -11,7 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTime>
 
 #include <utility>
@@ -48,13 +49,6 @@ RuntimeError copyError(const QString& source)
     return RuntimeError(ErrorCode::PathFileAccess);
 }
 
-RuntimeError saveOpenError(const QString& target)
-{
-    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
-        return RuntimeError(ErrorCode::PathNotFound);
-    return RuntimeError(ErrorCode::PermissionDenied);
-}
-
 // Replaces `target` with the bytes of `source` through a temporary file renamed over it, so a
 // failure leaves the old target whole.
 void replaceFile(const QString& source, const QString& target)
@@ -70,13 +64,7 @@ void replaceFile(const QString& source, const QString& target)
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         throw RuntimeError(ErrorCode::PermissionDenied);
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw saveOpenError(target);
-    if (out.write(content) != content.size())
-        throw fileError(out);
-    if (!out.commit())
-        throw fileError(out);
+    writeFileAtomically(target, content);
 }
 
 } // namespace

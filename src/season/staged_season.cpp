@@ -1,12 +1,13 @@
 #include "season/staged_season.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
+
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <utility>
@@ -17,8 +18,7 @@ namespace {
 
 void writeWhole(QFileDevice& file, const QByteArray& bytes)
 {
-    if (file.write(bytes) != bytes.size())
-        throw fileError(file);
+    writeAllOrThrow(file, bytes, file.fileName());
 }
 
 } // namespace
@@ -37,8 +37,11 @@ StagedSeason::StagedSeason(QString season, const QString& templateFile)
     const QFileInfo info(m_season);
     if (!QFileInfo(info.absolutePath()).isDir())
         throw RuntimeError(ErrorCode::PathNotFound);
-    // Beside the season, so that the copy is on the same file system and goes with its folder.
-    QTemporaryFile copy(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    // Beside the season, so that the copy is on the same file system and goes with its folder;
+    // named as all our temporary files, so one left by a killed run is cleared by the next.
+    removeStaleTempFiles(info.absolutePath());
+    QTemporaryFile copy(
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".velmora-XXXXXX.tmp"));
     copy.setAutoRemove(false);
     if (!copy.open())
         throw fileError(copy);
@@ -61,12 +64,7 @@ void StagedSeason::commit()
     if (isReadOnlyFile(m_season))
         throw RuntimeError(ErrorCode::PermissionDenied);
     const QByteArray content = readWholeFile(m_copy);
-    QSaveFile out(m_season);
-    if (!out.open(QIODevice::WriteOnly))
-        throw fileError(out);
-    writeWhole(out, content);
-    if (!out.commit())
-        throw fileError(out);
+    writeFileAtomically(m_season, content);
 }
 
 } // namespace velmora::season

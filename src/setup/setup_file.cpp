@@ -1,12 +1,13 @@
 #include "setup/setup_file.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
+
 #include "game/device_region.h"
 #include "harnix/runtime_error.h"
 #include "setup/track_setup_area.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace velmora::setup {
 
@@ -26,16 +27,7 @@ QByteArray setupFileHeader()
 
 void saveWholeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(file);
-    if (file.write(bytes) != bytes.size()) {
-        const RuntimeError error = fileError(file);
-        file.cancelWriting();
-        throw error;
-    }
-    if (!file.commit())
-        throw fileError(file);
+    writeFileAtomically(path, bytes);
 }
 
 } // namespace

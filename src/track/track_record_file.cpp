@@ -1,6 +1,8 @@
 #include "track/track_record_file.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
+
 #include "game/device_region.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace velmora::track {
 
@@ -34,11 +35,7 @@ void writeWorkFile(const QString& path, QByteArrayView bytes)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw RuntimeError(ErrorCode::PathNotFound, folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(file);
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
-        throw fileError(file);
+    writeFileAtomically(path, bytes);
 }
 
 QByteArray readWorkFile(const QString& path, qint64 size)

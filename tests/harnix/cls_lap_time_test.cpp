@@ -6,6 +6,7 @@
 #include "support/qt_gtest_printers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,31 @@ TEST_F(ClsLapTime, ErrorsForMissingStoresAndRecordsPastTheEnd)
     EXPECT_EQ(errorOf([&] { m_laps.GetRecord(m_file, -1); }), 5);
     writeFileBytes(m_file, "");
     EXPECT_EQ(errorOf([&] { m_laps.GetRecord(m_file, 0); }), 62);
+}
+
+// The deletion once replaced a 0600 store by a 0644 one, a link by a plain file (the real store
+// kept the record) and rewrote a read-only store.
+TEST_F(ClsLapTime, DeletionKeepsModeFollowsLinksAndRefusesReadOnly)
+{
+    threeRecords();
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_laps.DeleteRecord(m_file, m_temp, 0);
+    EXPECT_EQ(QFile::permissions(m_file),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(m_laps.RecCount(m_file), 2);
+
+    const QString link = m_dir.filePath(QStringLiteral("link.lda"));
+    ASSERT_TRUE(QFile::link(m_file, link));
+    m_laps.DeleteRecord(link, m_temp, 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(m_laps.RecCount(m_file), 1);
+
+    const QByteArray before = readFileBytes(m_file);
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner);
+    EXPECT_EQ(errorOf([&] { m_laps.DeleteRecord(m_file, m_temp, 0); }), 75);
+    EXPECT_EQ(errorOf([&] { m_laps.DeleteRecord(link, m_temp, 0); }), 75);
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readFileBytes(m_file), before);
 }
 
 TEST_F(ClsLapTime, FailedDeletionLeavesTheStoreAsItWas)

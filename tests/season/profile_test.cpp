@@ -3,9 +3,13 @@
 
 #include "harnix/text_codec.h"
 
+#include "support/error_of.h"
 #include "support/file_fixtures.h"
+#include "support/full_file_system.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,9 +79,59 @@ TEST_F(ProfileFile, AFailedWriteLeavesTheFileAsItWas)
 {
     write("[Track 1]\r\nName=Old\r\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("New"), path);
+    EXPECT_FALSE(SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("New"), path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nName=Old\r\n"));
+}
+
+// The checked write says what happened; the window's write only that it failed.
+TEST_F(ProfileFile, TheCheckedWriteNamesTheFailure)
+{
+    write("[Misc]\r\nYear=1998\r\n");
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    const QString folder = dir.filePath(QStringLiteral("folder.vls"));
+    QDir().mkpath(folder);
+    struct Case {
+        QString file;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        { path, 70 },
+        { folder, 75 },
+        { dir.filePath(QStringLiteral("missing/season.vls")), 76 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_FALSE(SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), c.file));
+        EXPECT_EQ(errorOf([&] {
+            saveIniValueOrThrow(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), c.file);
+        }),
+            c.error);
+    }
+    EXPECT_EQ(bytes(), QByteArray("[Misc]\r\nYear=1998\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+// On a full disk a buffered write once reported success and left the season empty.
+TEST(ProfileFullDisk, ASeasonOnAFullDiskKeepsItsContent)
+{
+    FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString season = disk.path() + QStringLiteral("/s.vls");
+    QByteArray original("[Track 1]\r\nName=Monza\r\n");
+    original += QByteArray(3777 - original.size(), 'x');
+    writeFileBytes(season, original);
+    disk.fill();
+
+    EXPECT_FALSE(SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), season));
+    EXPECT_FALSE(saveIniValues({ { "Misc", "A", "1" }, { "Misc", "B", "2" } }, season));
+    EXPECT_EQ(errorOf([&] {
+        saveIniValueOrThrow(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), season);
+    }),
+        61);
+    EXPECT_EQ(readFileBytes(season), original);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { ".filler", "s.vls" }));
 }
 
 // Each of these leads a write down another rule: replace, append to a section, add a section,

@@ -16,7 +16,7 @@ void addIniCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("ini"), QStringLiteral("set") }, QStringLiteral("FILE SECTION KEY VALUE"),
         QStringLiteral("write one value into a profile file"), [](CommandContext& c) {
             c.expectArguments(4, "FILE SECTION KEY VALUE expected");
-            SaveIniValue(c.args.at(1), c.args.at(2), c.args.at(3), c.args.at(0));
+            saveIniValueOrThrow(c.args.at(1), c.args.at(2), c.args.at(3), c.args.at(0));
             return 0;
         } });
 }
