@@ -4,6 +4,9 @@
 #include "harnix/registry_store.h"
 #include "harnix/runtime_error.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <utility>
@@ -76,6 +79,15 @@ void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, cons
     const QString& strData, qint32 lData) const
 {
     const QString path = RegistryStore::keyPath(rootName(hKey), Path);
+    // Two running copies share the store: the read, the change and the write happen under one
+    // lock, so what the other copy wrote in between is kept, not overwritten.
+    QDir().mkpath(QFileInfo(m_storePath).absolutePath());
+    QLockFile lock(m_storePath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000))
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("The registry store \"%1\" is locked by another running copy of the program")
+                .arg(QDir::toNativeSeparators(m_storePath)));
     RegistryStore store = RegistryStore::load(m_storePath);
     const bool existed = store.findKey(path) != nullptr;
     RegistryStore::Key& key = store.createKey(path);

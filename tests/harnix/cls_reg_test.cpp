@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace velmora::test {
 
 namespace {
@@ -26,6 +29,39 @@ protected:
     QString m_store = m_dir.filePath(QStringLiteral("config/Quillon/velmora-registry.reg"));
     clsReg m_reg { m_store };
 };
+
+// Two running copies share the store; without a lock the last writer dropped what the other wrote.
+TEST_F(ClsReg, WritesOfTwoProcessesAtOnceAreAllKept)
+{
+    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Start", "x", 0);
+    constexpr int kValues = 60;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    const char* side = child == 0 ? "child" : "parent";
+    int failures = 0;
+    for (int i = 0; i < kValues; ++i) {
+        try {
+            clsReg(m_store).SaveValue(HKEY_CURRENT_USER, REG_DWORD, kSettings,
+                QStringLiteral("%1%2").arg(QLatin1String(side)).arg(i), QString(), i);
+        } catch (const RuntimeError&) {
+            ++failures;
+        }
+    }
+    if (child == 0)
+        ::_exit(failures == 0 ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(failures, 0);
+    for (const char* who : { "child", "parent" }) {
+        for (int i = 0; i < kValues; ++i) {
+            SCOPED_TRACE(testing::Message() << who << i);
+            EXPECT_EQ(
+                m_reg.GetValue(HKEY_CURRENT_USER, kSettings, QStringLiteral("%1%2").arg(QLatin1String(who)).arg(i)),
+                TaggedValue(i));
+        }
+    }
+}
 
 TEST_F(ClsReg, MissingValuesKeysAndStoreReadAsEmpty)
 {
