@@ -4,6 +4,8 @@
 #include "harnix/cls_file.h"
 #include "harnix/cls_lap_time.h"
 #include "harnix/cls_reg.h"
+#include "harnix/program_dir.h"
+#include "harnix/run_folder.h"
 #include "namespaces.h"
 #include "season/season_document.h"
 
@@ -25,7 +27,9 @@ struct AppState {
         : messages(messagesSeam)
         , dialogs(dialogsSeam)
         , file(dialogsSeam)
-        , document(programDirectory)
+        , dataDir(dataDirectory())
+        , runFolder(dataDir + QStringLiteral("/File"))
+        , document(programDirectory, runFolder.path())
         , programDir(programDirectory)
     {
     }
@@ -37,6 +41,8 @@ struct AppState {
     clsFile file;
     clsReg registry; // the store named by VELMORA_REGISTRY, else the user's own
     clsLapTime lapTime;
+    QString dataDir; // the per-user data folder: everything the program writes
+    RunFolder runFolder; // this running copy's working files, below dataDir/File
     SeasonDocument document;
 
     QString programDir; // no trailing separator

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace velmora::harnix {
 
@@ -14,6 +15,16 @@ QString programDirectory()
     if (QCoreApplication::instance() != nullptr)
         return QDir::cleanPath(QCoreApplication::applicationDirPath());
     return QDir::currentPath();
+}
+
+QString dataDirectory()
+{
+    const QByteArray overridden = qgetenv("VELMORA_DATA_DIR");
+    const QString dir = !overridden.isEmpty() ? QDir::cleanPath(QString::fromLocal8Bit(overridden))
+                                              : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Quillon/Gp2 Velmora");
+    QDir().mkpath(dir);
+    return dir;
 }
 
 } // namespace velmora::harnix

@@ -69,15 +69,16 @@ void replaceFile(const QString& source, const QString& target)
 
 } // namespace
 
-SeasonDocument::SeasonDocument(QString programDir)
+SeasonDocument::SeasonDocument(QString programDir, QString workDir)
     : m_programDir(std::move(programDir))
+    , m_workDir(std::move(workDir))
     , m_random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()))
 {
 }
 
 QString SeasonDocument::fileDir() const
 {
-    return m_programDir + QStringLiteral("/File");
+    return m_workDir.isEmpty() ? m_programDir + QStringLiteral("/File") : m_workDir;
 }
 
 QString SeasonDocument::newWorkingCopyPath() const
@@ -202,6 +203,16 @@ void SeasonDocument::Save() const
 {
     if (m_documentPath.isEmpty())
         throw RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("The season has no name"));
+    // Another running copy once emptied the shared working folder; the next Save then wrote a
+    // season of only [Misc] and [Player] over the user's one.
+    if (!QFileInfo(m_workingCopy).isFile())
+        throw RuntimeError(ErrorCode::FileNotFound,
+            QStringLiteral("File not found: the working copy %1 is gone; %2 was not saved")
+                .arg(QDir::toNativeSeparators(m_workingCopy), QDir::toNativeSeparators(m_documentPath)));
+    if (!isSeasonDocument(m_workingCopy))
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: the working copy %1 holds no season; %2 was not saved")
+                .arg(QDir::toNativeSeparators(m_workingCopy), QDir::toNativeSeparators(m_documentPath)));
     replaceFile(m_workingCopy, m_documentPath);
 }
 

@@ -24,7 +24,8 @@ public:
     // Writes the season file of another format (told apart by its size) to `output`.
     using Converter = std::function<void(const QString& foreignFile, const QString& output)>;
 
-    explicit SeasonDocument(QString programDir);
+    // The working files live in workDir (this running copy's own folder), else in programDir/File.
+    explicit SeasonDocument(QString programDir, QString workDir = {});
 
     const QString& programDir() const { return m_programDir; }
     const QString& workingCopy() const { return m_workingCopy; }
@@ -49,7 +50,8 @@ public:
     void OpenCommandFile(const QString& path);
 
     // Copies the working copy over the document through a temporary file. RuntimeError on failure;
-    // the old document stays whole.
+    // the old document stays whole. A working copy that is missing or is no season (it lacks
+    // "[Track 1]") is refused: it never replaces the user's season.
     void Save() const;
     // Takes the new name, then saves. RuntimeError on failure (the name is already taken).
     void saveAs(const QString& path);
@@ -65,12 +67,13 @@ public:
 
 private:
     QString newWorkingCopyPath() const;
-    QString fileDir() const; // ProgramDir/File
+    QString fileDir() const; // the working files' folder
     QString convertedPath() const; // ProgramDir/File/<minute><second>tmp.vls
     // Copies `file` to a new working copy; the old one is deleted only when that succeeded.
     bool copyIntoNewWorkingCopy(const QString& file);
 
     QString m_programDir;
+    QString m_workDir;
     QString m_workingCopy;
     QString m_documentPath;
     QString m_documentName;

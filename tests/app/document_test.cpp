@@ -1,5 +1,8 @@
 // The File menu's season documents: New, Open, Save, Save As, the recent entries and Exit.
 #include "namespaces.h"
+
+#include "harnix/program_dir.h"
+#include "harnix/run_folder.h"
 #include "support/app_fixture.h"
 
 #include "game/ui/misc_settings_page.h"
@@ -197,8 +200,13 @@ void DocumentTest::newIsUntitled()
 void DocumentTest::exitEmptiesFileDirectory()
 {
     AppFixture app;
+    // Another running copy of the program, with its working copy.
+    RunFolder other(dataDirectory() + QStringLiteral("/File"));
+    writeFileBytes(other.path() + QStringLiteral("/velm7.lda"), "[Track 1]\r\n");
     MainWindow& window = app.start();
-    const QString fileDir = app.programDir().file(QStringLiteral("File"));
+    const QString fileDir = window.state().runFolder.path();
+    QVERIFY(!fileDir.isEmpty());
+    QVERIFY(fileDir != other.path());
     writeFileBytes(fileDir + QStringLiteral("/3407tmp.vls"), "converted");
     setYear(window, 2020); // unsaved: lost without a question
     QVERIFY(!QDir(fileDir).entryList(QDir::Files).isEmpty());
@@ -207,6 +215,8 @@ void DocumentTest::exitEmptiesFileDirectory()
     QVERIFY(!window.isVisible());
     QCOMPARE(QDir(fileDir).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(app.messages.shown.isEmpty());
+    // Only this copy's own files go: the other copy's working copy stays.
+    QVERIFY(QFileInfo::exists(other.path() + QStringLiteral("/velm7.lda")));
 }
 
 } // namespace velmora::test

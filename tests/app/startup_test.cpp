@@ -1,6 +1,8 @@
 // The load sequence: first run on a clean store, the usage counter, the association, the game
 // directory, the track editor and the command line.
 #include "namespaces.h"
+
+#include "harnix/program_dir.h"
 #include "support/app_fixture.h"
 
 #include "app/file_association.h"
@@ -98,9 +100,11 @@ void StartupTest::cleanStart()
     QCOMPARE(tree->node(QStringLiteral("t11"))->text(0), QStringLiteral("Track 1"));
     QCOMPARE(tree->node(QStringLiteral("t26"))->text(0), QStringLiteral("Track 16"));
 
-    // A fresh working copy of the template in File, and the Bat directory.
+    // A fresh working copy of the template in this copy's own folder below the data folder's
+    // File, and the Bat directory.
     const QString workingCopy = window.state().document.workingCopy();
-    QVERIFY(workingCopy.startsWith(dir + QStringLiteral("/File/velm")));
+    QVERIFY(workingCopy.startsWith(window.state().runFolder.path() + QStringLiteral("/velm")));
+    QVERIFY(workingCopy.startsWith(dataDirectory() + QStringLiteral("/File/run-")));
     QVERIFY(QFileInfo::exists(workingCopy));
     QVERIFY(QFileInfo(dir + QStringLiteral("/Bat")).isDir());
     QCOMPARE(window.miscSettingsPage()->aidsString(), QStringLiteral("11111110111111011111101001110100001"));

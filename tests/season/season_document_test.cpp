@@ -4,6 +4,7 @@
 #include "harnix/runtime_error.h"
 #include "season/profile.h"
 #include "season/season_file.h"
+#include "support/error_of.h"
 #include "support/file_fixtures.h"
 
 #include <QDir>
@@ -124,6 +125,29 @@ TEST_F(Document, TheSeasonMarkMustLieWithinTheFirst20Bytes)
         EXPECT_EQ(SeasonDocument::isSeasonDocument(place(QStringLiteral("s.vls"), c.content)), c.season);
     }
     EXPECT_FALSE(SeasonDocument::isSeasonDocument(dir.filePath(QStringLiteral("missing.vls"))));
+}
+
+// Nothing that is not a season ever replaces the user's season: not a missing working copy (another
+// running copy once emptied the shared folder) nor one that lacks [Track 1].
+TEST_F(Document, SaveRefusesAMissingOrDamagedWorkingCopy)
+{
+    const QString season = place(QStringLiteral("Mine.vls"), kSeason);
+    ASSERT_EQ(doc.ShowFiles(season), SeasonDocument::OpenResult::Season);
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        { "missing", [&] { QFile::remove(doc.workingCopy()); }, 53 },
+        { "no season", [&] { writeFileBytes(doc.workingCopy(), "[Misc]\r\nYear=1\r\n[Player]\r\n"); }, 75 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        EXPECT_EQ(errorOf([&] { doc.Save(); }), c.error);
+        EXPECT_EQ(readFileBytes(season), kSeason);
+    }
 }
 
 TEST_F(Document, OpeningASeasonDocumentMakesItTheDocument)

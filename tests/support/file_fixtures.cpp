@@ -61,6 +61,10 @@ TestProgramDir::TestProgramDir(bool withCorvex)
         }
     }
     qputenv("VELMORA_PROGRAM_DIR", QFile::encodeName(m_path));
+    // What the program writes goes to a data folder of the test's own, never the user's.
+    m_previousData = qgetenv("VELMORA_DATA_DIR");
+    m_hadPreviousData = qEnvironmentVariableIsSet("VELMORA_DATA_DIR");
+    qputenv("VELMORA_DATA_DIR", QFile::encodeName(dataPath()));
 }
 
 TestProgramDir::~TestProgramDir()
@@ -69,7 +73,12 @@ TestProgramDir::~TestProgramDir()
         qputenv("VELMORA_PROGRAM_DIR", m_previous);
     else
         qunsetenv("VELMORA_PROGRAM_DIR");
+    if (m_hadPreviousData)
+        qputenv("VELMORA_DATA_DIR", m_previousData);
+    else
+        qunsetenv("VELMORA_DATA_DIR");
     QDir(m_path).removeRecursively();
+    QDir(dataPath()).removeRecursively();
 }
 
 } // namespace velmora::test

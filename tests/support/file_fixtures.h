@@ -15,7 +15,8 @@ QByteArray withGp2Checksum(QByteArray bytes);
 
 // A program directory for a test: a fresh temporary folder holding libCorvex and the data files
 // the program ships (Adjectiv.ini, Jams.lda, Mall.lda, Org.lda; nothing a run of the program left
-// beside them), named by VELMORA_PROGRAM_DIR while the object lives.
+// beside them), named by VELMORA_PROGRAM_DIR while the object lives, with a data folder of its own
+// (VELMORA_DATA_DIR).
 class TestProgramDir {
 public:
     explicit TestProgramDir(bool withCorvex = true);
@@ -25,11 +26,15 @@ public:
 
     const QString& path() const { return m_path; }
     QString file(const QString& name) const { return m_path + QLatin1Char('/') + name; }
+    // The per-user data folder the program writes into while the object lives (VELMORA_DATA_DIR).
+    QString dataPath() const { return m_path + QStringLiteral("-data"); }
 
 private:
     QString m_path;
     QByteArray m_previous;
     bool m_hadPrevious;
+    QByteArray m_previousData;
+    bool m_hadPreviousData = false;
 };
 
 // The directory the built program and its data files sit in.
