@@ -36,6 +36,12 @@ struct AppState {
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
+    // Where this running copy keeps its working files.
+    QString workDir() const
+    {
+        return runFolder.path().isEmpty() ? dataDir + QStringLiteral("/File") : runFolder.path();
+    }
+
     Messages& messages;
     Dialogs& dialogs;
     clsFile file;

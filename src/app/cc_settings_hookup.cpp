@@ -38,7 +38,7 @@ QString ccSettingsTrack(const MainWindow& window)
 CCSettingsDialog* showCCSettings(MainWindow& window, const QString& track)
 {
     AppState& state = window.state();
-    auto* dialog = new CCSettingsDialog(state.messages, state.programDir, track, &window);
+    auto* dialog = new CCSettingsDialog(state.messages, state.workDir(), track, &window);
     if (!dialog->load()) {
         delete dialog;
         return nullptr;

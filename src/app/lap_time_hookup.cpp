@@ -69,7 +69,7 @@ void mnuImpRec_Click(MainWindow& window)
 LapTimePage* hookUpLapTimes(MainWindow& window)
 {
     AppState& state = window.state();
-    auto* page = new LapTimePage(state.messages, state.lapTime, state.programDir, window.lapTimeFrame());
+    auto* page = new LapTimePage(state.messages, state.lapTime, state.dataDir, window.lapTimeFrame());
     auto* layout = new QVBoxLayout(window.lapTimeFrame());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

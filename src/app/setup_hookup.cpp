@@ -25,11 +25,6 @@ namespace {
 
 const QString kSetupFilter = QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|");
 
-QString fileDir(const AppState& state)
-{
-    return state.programDir + QStringLiteral("/File");
-}
-
 // The track selected in the file manager; the commands are reachable only while there is one.
 QString selectedTrack(MainWindow& window)
 {
@@ -73,7 +68,7 @@ void runEditor(MainWindow& window, const QString& track, const QString& captionS
     const std::function<void(SetupEditor&)>& load)
 {
     AppState& state = window.state();
-    SetupEditor editor(state.messages, state.file, state.programDir, track, captionSuffix, &window);
+    SetupEditor editor(state.messages, state.file, state.workDir(), track, captionSuffix, &window);
     if (load)
         load(editor);
     editor.exec();
@@ -106,9 +101,9 @@ void editSetup(MainWindow& window, RecordKind kind)
     runGuarded(state.messages, qual ? QStringLiteral("mnuEditQSetup_Click()") : QStringLiteral("mnuEditRSetup_Click()"),
         [&window, &state, kind, qual] {
             const QString track = selectedTrack(window);
-            QDir().mkpath(fileDir(state));
+            QDir().mkpath(state.workDir());
             const WorkFile work(
-                fileDir(state) + (qual ? QStringLiteral("/impQSet.tmp") : QStringLiteral("/impRSet.tmp")));
+                state.workDir() + (qual ? QStringLiteral("/impQSet.tmp") : QStringLiteral("/impRSet.tmp")));
             copyTrackRecordToWorkFile(track, kind, work.path());
             runEditor(window, track, qual ? QStringLiteral(" - Qual Setup") : QStringLiteral(" - Race Setup"),
                 [&work](SetupEditor& editor) { editor.loadSetupFile(work.path()); });

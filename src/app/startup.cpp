@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +32,16 @@
 #include <optional>
 
 namespace velmora::app {
+
+void adoptProgramFolderLapStore(const QString& programDir, const QString& dataDir)
+{
+    // Earlier versions kept the lap time database beside the program: the first start with a
+    // data folder takes a copy and leaves the old file where it is.
+    const QString old = programDir + QStringLiteral("/Time.lda");
+    const QString current = dataDir + QStringLiteral("/Time.lda");
+    if (!QFileInfo::exists(current) && QFileInfo(old).isFile())
+        QFile::copy(old, current);
+}
 
 namespace {
 
@@ -199,11 +210,13 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
         SetFullRowSelect(window.fileManagerPane()->lstFile());
     });
     loadStep([&] {
-        QDir().mkpath(state.programDir + QStringLiteral("/File"));
-        QDir().mkpath(state.programDir + QStringLiteral("/Bat"));
+        // What the program writes lives in the data folder; the program folder may be read-only.
+        QDir().mkpath(state.dataDir + QStringLiteral("/File"));
+        QDir().mkpath(state.dataDir + QStringLiteral("/Bat"));
     });
     loadStep([&] {
-        state.lapTimeFile = state.programDir + QStringLiteral("/Time.lda");
+        state.lapTimeFile = state.dataDir + QStringLiteral("/Time.lda");
+        adoptProgramFolderLapStore(state.programDir, state.dataDir);
         state.helpDir = state.programDir + QStringLiteral("/help");
     });
     loadStep([&] { GetRegValue(window); });

@@ -34,4 +34,7 @@ qint32 settingNumber(const TaggedValue& value);
 // other text is RuntimeError 13.
 bool settingIsTrue(const TaggedValue& value);
 
+// Copies a Time.lda of the program folder into an empty data folder (the old one stays).
+void adoptProgramFolderLapStore(const QString& programDir, const QString& dataDir);
+
 } // namespace velmora::app

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace velmora::harnix {
@@ -25,6 +26,31 @@ QString dataDirectory()
             + QStringLiteral("/Quillon/Gp2 Velmora");
     QDir().mkpath(dir);
     return dir;
+}
+
+QStringList helperProgramFolders(const QString& programDir)
+{
+    return { dataDirectory() + QStringLiteral("/Gp2Utils"), programDir + QStringLiteral("/Gp2Utils") };
+}
+
+QString findHelperProgram(const QString& name, const QString& programDir)
+{
+    // Folders copied from DOS come in any letter case (GP2UTILS/2JAM32.EXE).
+    const auto child = [](const QString& dir, const QString& wanted, QDir::Filters kind) {
+        const QFileInfoList entries = QDir(dir).entryInfoList(kind | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : entries) {
+            if (entry.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+                return entry.absoluteFilePath();
+        }
+        return QString();
+    };
+    for (const QString& base : { dataDirectory(), programDir }) {
+        const QString folder = child(base, QStringLiteral("Gp2Utils"), QDir::Dirs);
+        const QString program = folder.isEmpty() ? QString() : child(folder, name, QDir::Files);
+        if (!program.isEmpty())
+            return program;
+    }
+    return {};
 }
 
 } // namespace velmora::harnix

@@ -3,6 +3,7 @@
 #include "namespaces.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora::harnix {
 
@@ -13,5 +14,11 @@ QString programDirectory();
 // working files, Export.bat, user-supplied helper programs): the program folder stays read-only.
 // VELMORA_DATA_DIR names another; made when missing. No trailing separator.
 QString dataDirectory();
+
+// The folders searched for a community helper program we do not ship (gp2hipic.exe, 2jam32.exe),
+// in order: the data folder's Gp2Utils, then programDir's Gp2Utils.
+QStringList helperProgramFolders(const QString& programDir);
+// The first of those folders that holds name (letter case aside); "" when none does.
+QString findHelperProgram(const QString& name, const QString& programDir);
 
 } // namespace velmora::harnix

@@ -4,6 +4,7 @@
 #include "game/corvex_library.h"
 #include "game/game_paths.h"
 #include "harnix/jam_list.h"
+#include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
 #include "track/game_jams.h"
 #include "track/jam_entries.h"
@@ -208,7 +209,7 @@ BackupReport BackupTrack(const QString& track, const QString& zipPath, bool with
         report.jamFiles << entry;
     }
 
-    const QString converter = resolveGamePath(places.programDir, QStringLiteral("Gp2Utils/2jam32.exe"));
+    const QString converter = findHelperProgram(QStringLiteral("2jam32.exe"), places.programDir);
     if (isNormalFile(converter)) {
         zip.addFile(QStringLiteral("2jam32.exe"), converter);
         report.hasConverter = true;
@@ -226,9 +227,9 @@ QString backupNotice(const BackupReport& report, const QString& programDir)
 {
     QStringList parts;
     if (!report.hasConverter)
-        parts << QStringLiteral("2jam32.exe was not found in %1, so the backup does not hold it: the jad files "
+        parts << QStringLiteral("2jam32.exe was found in none of %1, so the backup does not hold it: the jad files "
                                 "in it need 2jam32.exe to become jam files again.")
-                     .arg(QDir::toNativeSeparators(programDir + QStringLiteral("/Gp2Utils")));
+                     .arg(QDir::toNativeSeparators(helperProgramFolders(programDir).join(QStringLiteral(", "))));
     if (!report.refusedNames.isEmpty())
         parts << QStringLiteral("These jam file names lead outside the Gp2 directory and were not backed up:\n")
                 + report.refusedNames.join(QLatin1Char('\n'));

@@ -11,6 +11,7 @@
 #include "harnix/cls_file.h"
 #include "harnix/file_access.h"
 #include "harnix/messages.h"
+#include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 #include "season/profile.h"
@@ -247,13 +248,17 @@ void ExportPlan::stage()
     if (takes(ExportData::Settings))
         stageSettings();
 
-    // The picture tool comes from the program's own copy when the game has none.
+    // The picture tool comes from a Gp2Utils copy when the game has none.
     if (!m_lines.isEmpty() && !QFileInfo::exists(resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")))) {
-        m_toolSource = m_programDir + QStringLiteral("/Gp2Utils/gp2hipic.exe");
-        if (!QFileInfo(m_toolSource).isFile())
+        m_toolSource = findHelperProgram(QStringLiteral("gp2hipic.exe"), m_programDir);
+        if (m_toolSource.isEmpty()) {
+            QStringList places { QDir::toNativeSeparators(m_game.gp2Dir) };
+            for (const QString& folder : helperProgramFolders(m_programDir))
+                places << QDir::toNativeSeparators(folder);
             throw RuntimeError(ErrorCode::FileNotFound,
-                QStringLiteral("gp2hipic.exe is neither in the Gp2 directory nor in ") + m_programDir
-                    + QStringLiteral("/Gp2Utils, so the menu pictures cannot be installed. Nothing was exported."));
+                QStringLiteral("gp2hipic.exe is in none of ") + places.join(QStringLiteral(", "))
+                    + QStringLiteral(", so the menu pictures cannot be installed. Nothing was exported."));
+        }
     }
 
     if (takes(ExportData::Gp2Edit))
@@ -379,7 +384,8 @@ ExportResult ExportPlan::apply()
     result.exeVersion = m_game.exeVersion;
 
     const bool ownBatchDir = m_options.batchDir.isEmpty();
-    const QString batchDir = ownBatchDir ? m_programDir + QStringLiteral("/Bat") : m_options.batchDir;
+    // Export.bat is written, never shipped: it lives in the per-user data folder.
+    const QString batchDir = ownBatchDir ? dataDirectory() + QStringLiteral("/Bat") : m_options.batchDir;
     result.batchFile = batchDir + QLatin1Char('/') + kBatchName;
     if (!QDir().mkpath(batchDir))
         throw RuntimeError(ErrorCode::PathNotFound, batchDir);

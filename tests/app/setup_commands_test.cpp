@@ -180,7 +180,7 @@ void SetupCommandsTest::editOpensTheStoredRecord()
     QFETCH(int, wing);
     Window w;
     w.select(QStringLiteral("set.dat"));
-    const QString work = w.app.programDir().file(QStringLiteral("File/") + workFile);
+    const QString work = w.window().state().workDir() + QLatin1Char('/') + workFile;
     const QByteArray trackBytes = readFileBytes(w.path(QStringLiteral("set.dat")));
 
     bool workFileCopied = false;

@@ -6,14 +6,18 @@
 #include "support/app_fixture.h"
 
 #include "app/file_association.h"
+#include "app/startup.h"
 #include "game/ui/misc_settings_page.h"
 #include "season/profile.h"
 #include "season/ui/season_tree.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -23,6 +27,8 @@ class StartupTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanStart();
+    void programFolderIsNeverWritten();
+    void lapStoreOfTheProgramFolderIsAdopted();
     void desktopAssociation();
     void usageCounter_data();
     void usageCounter();
@@ -106,7 +112,7 @@ void StartupTest::cleanStart()
     QVERIFY(workingCopy.startsWith(window.state().runFolder.path() + QStringLiteral("/velm")));
     QVERIFY(workingCopy.startsWith(dataDirectory() + QStringLiteral("/File/run-")));
     QVERIFY(QFileInfo::exists(workingCopy));
-    QVERIFY(QFileInfo(dir + QStringLiteral("/Bat")).isDir());
+    QVERIFY(QFileInfo(dataDirectory() + QStringLiteral("/Bat")).isDir());
     QCOMPARE(window.miscSettingsPage()->aidsString(), QStringLiteral("11111110111111011111101001110100001"));
 }
 
@@ -286,6 +292,43 @@ void StartupTest::missingCommandFileReported()
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(QFileInfo::exists(window.state().document.workingCopy()));
     QVERIFY(!QFileInfo::exists(season));
+}
+
+// The program folder may be read-only (an installed package): a run, a season saved and a lap
+// time stored leave it exactly as it was. (Root ignores permissions, so this compares contents.)
+void StartupTest::programFolderIsNeverWritten()
+{
+    AppFixture app;
+    const auto snapshot = [&] {
+        QStringList entries;
+        QDirIterator it(app.programDir().path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << it.next();
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = snapshot();
+    MainWindow& window = app.start();
+    window.state().lapTime.SaveNew(window.state().lapTimeFile, QStringLiteral("1:20.000;;Race;A;T;Spa"));
+    window.menuEntry(MenuEntry::Exit)->trigger();
+    QCOMPARE(snapshot(), before);
+    QVERIFY(window.state().lapTimeFile.startsWith(dataDirectory() + QLatin1Char('/')));
+}
+
+void StartupTest::lapStoreOfTheProgramFolderIsAdopted()
+{
+    QTemporaryDir program;
+    QTemporaryDir data;
+    writeFileBytes(program.filePath(QStringLiteral("Time.lda")), "1:20.000;;Race;A;T;Spa\r\n");
+    adoptProgramFolderLapStore(program.path(), data.path());
+    QCOMPARE(readFileBytes(data.filePath(QStringLiteral("Time.lda"))), QByteArray("1:20.000;;Race;A;T;Spa\r\n"));
+    QVERIFY(QFileInfo::exists(program.filePath(QStringLiteral("Time.lda")))); // the old one stays
+
+    // A store of the data folder is never replaced.
+    writeFileBytes(data.filePath(QStringLiteral("Time.lda")), "mine\r\n");
+    adoptProgramFolderLapStore(program.path(), data.path());
+    QCOMPARE(readFileBytes(data.filePath(QStringLiteral("Time.lda"))), QByteArray("mine\r\n"));
 }
 
 } // namespace velmora::test

@@ -1,10 +1,13 @@
+#include "harnix/program_dir.h"
 #include "harnix/run_folder.h"
 #include "namespaces.h"
 
+#include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -49,6 +52,28 @@ TEST(RunFolder, FoldersOfEndedRunsAreRemovedAtTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(abandoned));
     EXPECT_TRUE(QFileInfo(living.path()).isDir());
     EXPECT_TRUE(QFileInfo(usersOwn).isDir());
+}
+
+// Helper programs we do not ship: the user's own copy in the data folder wins over the program
+// folder's; folder and file names in any letter case.
+TEST(HelperPrograms, DataFolderFirstThenProgramFolder)
+{
+    TestProgramDir program;
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    EXPECT_EQ(findHelperProgram(QStringLiteral("2jam32.exe"), program.path()), QString());
+    put(program.file(QStringLiteral("GP2UTILS/2JAM32.EXE")), "shipped beside");
+    EXPECT_EQ(findHelperProgram(QStringLiteral("2jam32.exe"), program.path()),
+        program.file(QStringLiteral("GP2UTILS/2JAM32.EXE")));
+    put(program.dataFile(QStringLiteral("Gp2Utils/2jam32.exe")), "the user's");
+    EXPECT_EQ(findHelperProgram(QStringLiteral("2jam32.exe"), program.path()),
+        program.dataFile(QStringLiteral("Gp2Utils/2jam32.exe")));
+    EXPECT_EQ(helperProgramFolders(program.path()),
+        (QStringList { program.dataFile(QStringLiteral("Gp2Utils")), program.file(QStringLiteral("Gp2Utils")) }));
 }
 
 } // namespace

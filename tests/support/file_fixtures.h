@@ -28,6 +28,7 @@ public:
     QString file(const QString& name) const { return m_path + QLatin1Char('/') + name; }
     // The per-user data folder the program writes into while the object lives (VELMORA_DATA_DIR).
     QString dataPath() const { return m_path + QStringLiteral("-data"); }
+    QString dataFile(const QString& name) const { return dataPath() + QLatin1Char('/') + name; }
 
 private:
     QString m_path;

@@ -191,7 +191,7 @@ TEST_F(BackupTest, WithoutConverterTheZipIsWrittenAndTheUserToldSo)
     EXPECT_FALSE(report.hasConverter);
     // The complete new zip replaced the older file.
     EXPECT_EQ(QStringList(zipContents(zip).keys()), (QStringList { "Gp2Info.txt", "mytrack.dat" }));
-    EXPECT_TRUE(backupNotice(report, program.path()).startsWith(QStringLiteral("2jam32.exe was not found in ")));
+    EXPECT_TRUE(backupNotice(report, program.path()).startsWith(QStringLiteral("2jam32.exe was found in none of ")));
     const BackupReport full { {}, {}, true };
     EXPECT_EQ(backupNotice(full, program.path()), QString());
 }

@@ -57,7 +57,7 @@ TEST_F(BackupCommandTest, BackupListsTheJadFilesItPacked)
         EXPECT_EQ(run.code, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, c.out);
         // No 2jam32.exe in this program directory: the tool says so.
-        EXPECT_TRUE(run.err.contains(QStringLiteral("2jam32.exe was not found"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("2jam32.exe was found in none of"))) << run.err.toStdString();
         const QMap<QString, QByteArray> entries = zipContents(zip);
         EXPECT_EQ(entries.value(QStringLiteral("own/wall.jad")), deciphered(kJam));
         EXPECT_EQ(entries.value(QStringLiteral("mytrack.dat")), readFileBytes(track));

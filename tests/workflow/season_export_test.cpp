@@ -197,7 +197,7 @@ protected:
     }
 
     QString exe() const { return sample.gp2Exe; }
-    QString bat() const { return program.file(QStringLiteral("Bat/Export.bat")); }
+    QString bat() const { return program.dataFile(QStringLiteral("Bat/Export.bat")); }
 
     void set(int slot, const char* key, const QString& value) const
     {
@@ -384,13 +384,13 @@ TEST_F(SeasonExportTest, ExportBatHoldsOnlyTheLastExport)
     const QString picture = sample.largePictures.first();
     set(16, "BPic", picture);
     set(3, "BPic", picture);
-    writeFileBytes(program.file(QStringLiteral("Bat/left over.txt")), "old");
+    writeFileBytes(program.dataFile(QStringLiteral("Bat/left over.txt")), "old");
 
     run(optionsFor({ 16 }, { ExportData::Pictures }));
     const ExportResult second = run(optionsFor({ 3 }, { ExportData::Pictures }));
     EXPECT_EQ(second.batchLines.size(), 1);
     EXPECT_EQ(readFileBytes(bat()), batchBytes(second.batchLines));
-    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Bat/left over.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(program.dataFile(QStringLiteral("Bat/left over.txt"))));
 
     // An export without batch lines leaves no Export.bat to open.
     const ExportResult third = run(optionsFor({ 3 }, { ExportData::Laps }));
@@ -404,7 +404,7 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
     set(16, "BPic", sample.largePictures.first());
     setMisc("ExePath", newFile(QStringLiteral("patch.exe")));
     setMisc("Exe", QStringLiteral("TD "));
-    writeFileBytes(program.file(QStringLiteral("Bat/left over.txt")), "old");
+    writeFileBytes(program.dataFile(QStringLiteral("Bat/left over.txt")), "old");
     QFile::remove(gp2 + QStringLiteral("/gp2hipic.exe"));
 
     const struct {
@@ -433,9 +433,9 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
         QFile::remove(saved);
         QFile::copy(season, saved);
         c.spoil();
-        const Snapshot before = snapshot({ gp2, program.file(QStringLiteral("Bat")) });
+        const Snapshot before = snapshot({ gp2, program.dataFile(QStringLiteral("Bat")) });
         EXPECT_EQ(errorOf([&] { run(everything()); }), c.error);
-        EXPECT_TRUE(snapshot({ gp2, program.file(QStringLiteral("Bat")) }) == before);
+        EXPECT_TRUE(snapshot({ gp2, program.dataFile(QStringLiteral("Bat")) }) == before);
         QFile::remove(season);
         QFile::copy(saved, season);
     }
@@ -443,7 +443,7 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
     const Snapshot before = snapshot({ gp2 });
     EXPECT_EQ(errorOf([&] { run(everything()); }), 0);
     EXPECT_FALSE(snapshot({ gp2 }) == before);
-    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Bat/left over.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(program.dataFile(QStringLiteral("Bat/left over.txt"))));
 }
 
 TEST_F(SeasonExportTest, GameFolderThatCannotGoIntoExportBat)

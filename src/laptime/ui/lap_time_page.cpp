@@ -23,11 +23,11 @@ QString lapTimeListCutText(qsizetype stored)
         .arg(LapTimeListModel::kMaxRows);
 }
 
-LapTimePage::LapTimePage(Messages& messages, const clsLapTime& laps, QString programDir, QWidget* parent)
+LapTimePage::LapTimePage(Messages& messages, const clsLapTime& laps, QString storeDir, QWidget* parent)
     : QWidget(parent)
     , m_messages(messages)
     , m_laps(laps)
-    , m_programDir(std::move(programDir))
+    , m_storeDir(std::move(storeDir))
     , m_model(new LapTimeListModel(this))
     , m_list(new QTreeView(this))
     , m_delete(new QPushButton(QStringLiteral("&Delete"), this))
@@ -71,12 +71,12 @@ LapTimePage::LapTimePage(Messages& messages, const clsLapTime& laps, QString pro
 
 QString LapTimePage::storeFile() const
 {
-    return m_programDir + QStringLiteral("/Time.lda");
+    return m_storeDir + QStringLiteral("/Time.lda");
 }
 
 QString LapTimePage::tempFile() const
 {
-    return m_programDir + QStringLiteral("/tmpTime.lda");
+    return m_storeDir + QStringLiteral("/tmpTime.lda");
 }
 
 void LapTimePage::LoadTimeData()

@@ -28,9 +28,9 @@ namespace velmora::laptime::ui {
 class LapTimePage : public QWidget {
     Q_OBJECT
 public:
-    LapTimePage(Messages& messages, const clsLapTime& laps, QString programDir, QWidget* parent = nullptr);
+    LapTimePage(Messages& messages, const clsLapTime& laps, QString storeDir, QWidget* parent = nullptr);
 
-    // The store and the temporary file its deletions go through, in the program directory.
+    // The store and the temporary file its deletions go through, in storeDir (the data folder).
     QString storeFile() const;
     QString tempFile() const;
 
@@ -58,7 +58,7 @@ public:
 private:
     Messages& m_messages;
     const clsLapTime& m_laps;
-    QString m_programDir;
+    QString m_storeDir;
     LapTimeListModel* m_model;
     QTreeView* m_list;
     QPushButton* m_delete;

@@ -84,12 +84,12 @@ CarSetup::Wheel wheelOf(bool front, int side)
 
 } // namespace
 
-SetupEditor::SetupEditor(Messages& messages, clsFile& file, QString programDir, QString trackPath,
+SetupEditor::SetupEditor(Messages& messages, clsFile& file, QString workDir, QString trackPath,
     const QString& captionSuffix, QWidget* parent)
     : QDialog(parent, fixedDialogFlags())
     , m_messages(messages)
     , m_file(file)
-    , m_programDir(std::move(programDir))
+    , m_workDir(std::move(workDir))
     , m_trackPath(std::move(trackPath))
     , m_writeChecksum(&WriteChecksum)
 {
@@ -507,7 +507,7 @@ CarSetup SetupEditor::record() const
 
 QString SetupEditor::workFile(RecordKind kind) const
 {
-    return m_programDir + QStringLiteral("/File/tmpsetup.")
+    return m_workDir + QStringLiteral("/tmpsetup.")
         + (kind == RecordKind::Qual ? QStringLiteral("Qtm") : QStringLiteral("Rtm"));
 }
 
@@ -533,7 +533,7 @@ void SetupEditor::save(const QList<RecordKind>& kinds, const QString& source)
     runGuarded(m_messages, source, [this, &kinds] {
         settleFocusedBox();
         const CarSetup setup = record();
-        QDir().mkpath(m_programDir + QStringLiteral("/File"));
+        QDir().mkpath(m_workDir);
         for (const RecordKind kind : kinds) {
             writeSetupWorkFile(workFile(kind), setup);
             StoreSetup(m_trackPath, kind, readSetupFile(workFile(kind)));

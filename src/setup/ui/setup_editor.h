@@ -31,7 +31,8 @@ class SetupEditor : public QDialog {
     Q_OBJECT
 public:
     // `captionSuffix` follows "Gp2 Setup File Editor" (" - Qual Setup", " - Race Setup" or "").
-    SetupEditor(Messages& messages, clsFile& file, QString programDir, QString trackPath,
+    // The work files (tmpsetup.Qtm, .Rtm) live in workDir, the running copy's own folder.
+    SetupEditor(Messages& messages, clsFile& file, QString workDir, QString trackPath,
         const QString& captionSuffix = QString(), QWidget* parent = nullptr);
     ~SetupEditor() override;
 
@@ -109,7 +110,7 @@ private:
 
     Messages& m_messages;
     clsFile& m_file;
-    QString m_programDir;
+    QString m_workDir;
     QString m_trackPath;
     ChecksumWriter m_writeChecksum;
     bool m_symmetrical = false;

@@ -43,10 +43,10 @@ QGroupBox* frame(const QString& caption, const QString& name, QWidget* parent)
 } // namespace
 
 CCSettingsDialog::CCSettingsDialog(
-    Messages& messages, const QString& programDir, const QString& trackPath, QWidget* parent)
+    Messages& messages, const QString& workDir, const QString& trackPath, QWidget* parent)
     : QDialog(parent, fixedDialogFlags())
     , m_messages(messages)
-    , m_programDir(programDir)
+    , m_workDir(workDir)
     , m_track(trackPath)
 {
     setObjectName(QStringLiteral("frmCCSettings"));
@@ -210,12 +210,12 @@ QWidget* CCSettingsDialog::buildPitStopTab()
 
 QString CCSettingsDialog::ccSetupWorkFile() const
 {
-    return m_programDir + QStringLiteral("/File/CCSetup.tmp");
+    return m_workDir + QStringLiteral("/CCSetup.tmp");
 }
 
 QString CCSettingsDialog::pitStopWorkFile() const
 {
-    return m_programDir + QStringLiteral("/File/PitStop.tmp");
+    return m_workDir + QStringLiteral("/PitStop.tmp");
 }
 
 bool CCSettingsDialog::load()

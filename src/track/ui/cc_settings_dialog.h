@@ -25,14 +25,13 @@ class UpDown;
 namespace velmora::track::ui {
 
 // "CC Car Settings": the computer cars' setup and pit-stop strategy of one track file, on two tabs.
-// Each record is copied into a work file in ProgramDir/File, edited there and copied back on
+// Each record is copied into a work file in workDir (the running copy's own folder), edited there and copied back on
 // "&Save". A record the track file does not locate is reported; its tab then stays empty and
 // disabled, and nothing is written for it. Closing the dialog in any way deletes the work files.
 class CCSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    CCSettingsDialog(
-        Messages& messages, const QString& programDir, const QString& trackPath, QWidget* parent = nullptr);
+    CCSettingsDialog(Messages& messages, const QString& workDir, const QString& trackPath, QWidget* parent = nullptr);
     ~CCSettingsDialog() override;
 
     // The opening steps: the first tab, LoadPitStop, LoadCCSetup. False when the dialog closed
@@ -76,7 +75,7 @@ private:
     void blankTab(QWidget* tab);
 
     Messages& m_messages;
-    QString m_programDir;
+    QString m_workDir;
     QString m_track;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_setupTab = nullptr;

@@ -108,7 +108,7 @@ struct Bench {
         QDir().mkpath(programDir.file(QStringLiteral("File")));
         track = dir.filePath(QStringLiteral("track.dat"));
         writeFileBytes(track, trackFileBytes(kTrackFixtureSize, setups));
-        editor = std::make_unique<SetupEditor>(messages, file, programDir.path(), track, suffix);
+        editor = std::make_unique<SetupEditor>(messages, file, programDir.file(QStringLiteral("File")), track, suffix);
     }
 
     template <typename T> T* find(const QString& name) const

@@ -36,7 +36,7 @@ struct Opened {
     explicit Opened(const QByteArray& bytes)
     {
         writeFileBytes(track, bytes);
-        dialog = std::make_unique<CCSettingsDialog>(messages, programDir.path(), track);
+        dialog = std::make_unique<CCSettingsDialog>(messages, programDir.file(QStringLiteral("File")), track);
         loaded = dialog->load();
     }
     UpDown* control(const char* name) const { return dialog->findChild<UpDown*>(QString::fromLatin1(name)); }
@@ -369,7 +369,7 @@ private Q_SLOTS:
     {
         TestProgramDir programDir;
         RecordingMessages messages;
-        CCSettingsDialog dialog(messages, programDir.path(), QString());
+        CCSettingsDialog dialog(messages, programDir.file(QStringLiteral("File")), QString());
         QVERIFY(!dialog.load());
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown.first().text.endsWith(QLatin1String("Error Source: LoadPitStop()")));

@@ -253,7 +253,7 @@ void ExportDialogTest::exportEndToEnd()
     QVERIFY2(s.messages.shown.isEmpty(), qPrintable(s.messages.texts().join(QLatin1Char('|'))));
     QVERIFY(!s.dialog->isVisible());
     QCOMPARE(readFileBytes(s.sample.circuits.at(15)), readFileBytes(s.sample.tracks.at(15)));
-    const QString batch = s.program.file(QStringLiteral("Bat/Export.bat"));
+    const QString batch = s.program.dataFile(QStringLiteral("Bat/Export.bat"));
     QVERIFY(readFileBytes(batch).contains(" -d "));
     QCOMPARE(s.opened, QList<QUrl> { QUrl::fromLocalFile(batch) });
     QCOMPARE(edition.size(), 1);
