@@ -172,7 +172,7 @@ void uninstallCommand(MainWindow& window)
                 = uninstallNotice(uninstallTrack(track, state.gp2Dir, state.programDir, trackDir, progress.report()));
         });
         // Also after a failure part of the files may be gone.
-        window.fileManagerPane()->ListFiles(3);
+        window.fileManagerPane()->relistAfterRemoval();
     }
     if (!notice.isEmpty())
         state.messages.information(notice);

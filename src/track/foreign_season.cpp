@@ -45,18 +45,26 @@ unsigned word16(QByteArrayView record, qsizetype offset)
     return byteAt(record, offset) + 256u * byteAt(record, offset + 1);
 }
 
+// A text ends at its first NUL: what follows is padding, and NULs in a season show as boxes (a
+// path of NULs would make a slot look occupied).
+QByteArrayView untilNul(QByteArrayView text)
+{
+    const qsizetype nul = text.indexOf('\0');
+    return nul < 0 ? text : text.first(nul);
+}
+
 // A length byte, then the text, in a field of `size` bytes. A length that would run past the
 // field takes what the field holds: the bytes beyond belong to the next field.
 QString prefixedText(QByteArrayView record, qsizetype offset, qsizetype size)
 {
     const qsizetype length = std::min<qsizetype>(byteAt(record, offset), size - 1);
-    return fromWindows1252(record.sliced(offset + 1, length));
+    return fromWindows1252(untilNul(record.sliced(offset + 1, length)));
 }
 
 // Only blanks pad these fields.
 QString blankTrimmed(QByteArrayView record, qsizetype offset, qsizetype size)
 {
-    QByteArrayView text = record.sliced(offset, size);
+    QByteArrayView text = untilNul(record.sliced(offset, size));
     while (!text.isEmpty() && text.front() == ' ')
         text = text.sliced(1);
     while (!text.isEmpty() && text.back() == ' ')

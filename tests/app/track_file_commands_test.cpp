@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -273,6 +274,10 @@ void TrackFileCommandsTest::uninstallYes()
     QVERIFY(QFile::exists(scene.gp2 + QStringLiteral("/own/wall.jam")));
     QVERIFY(QFile::exists(scene.gp2 + QStringLiteral("/gamejams/pitlane.jam")));
     QCOMPARE(rows(scene.window->fileManagerPane()), QStringList { "other.dat" });
+    // The info panel no longer offers to save into the deleted track.
+    auto* save = scene.window->fileManagerPane()->findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"));
+    QVERIFY(save != nullptr);
+    QVERIFY(!save->isEnabled());
     QCOMPARE(watcher.captions, QStringList { "Uninstall mytrack.dat" });
     QCOMPARE(watcher.lastPercent, 100);
     QCOMPARE(watcher.lastText, QStringLiteral("Working directory ") + scene.gp2);

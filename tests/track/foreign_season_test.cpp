@@ -136,6 +136,28 @@ TEST_F(ForeignSeasonTest, Record14336LengthBytePastItsFieldIsCut)
     }
 }
 
+// NULs are padding, not text: they showed as boxes in the tree, and a path of NULs made a slot look
+// occupied.
+TEST_F(ForeignSeasonTest, TextsEndAtTheirFirstNul)
+{
+    ForeignSeasonImage a = season14336Image();
+    a.put(1, 256, QByteArray("\x07Monza\0\0", 8)); // the length byte covers two NULs
+    a.put(1, 0, QByteArray("\x05\0\0\0\0\0", 6));
+    convert(a, ConvertSeason14336);
+    EXPECT_EQ(value(1, "Name"), QStringLiteral("Monza"));
+    EXPECT_EQ(value(1, "TPath"), QString());
+    EXPECT_FALSE(readFileBytes(target).contains('\0'));
+    QFile::remove(target);
+
+    ForeignSeasonImage b = season14288Image();
+    b.put(1, 0, QByteArray(200, '\0'));
+    b.put(1, 240, QByteArray("Imola\0junk", 10));
+    convert(b, ConvertSeason14288);
+    EXPECT_EQ(value(1, "Name"), QStringLiteral("Imola"));
+    EXPECT_EQ(value(1, "TPath"), QString());
+    EXPECT_FALSE(readFileBytes(target).contains('\0'));
+}
+
 TEST_F(ForeignSeasonTest, Record14288MarkersBlanksAndKeyOrder)
 {
     ForeignSeasonImage image = season14288Image();

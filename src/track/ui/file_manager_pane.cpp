@@ -493,6 +493,12 @@ void FileManagerPane::reselect(int row)
     showNothingSelected();
 }
 
+void FileManagerPane::relistAfterRemoval()
+{
+    ListFiles(3);
+    showNothingSelected();
+}
+
 void FileManagerPane::showNothingSelected()
 {
     clearInfo();

@@ -80,6 +80,10 @@ public:
     // --- The pane's procedures; each reports its own errors.
     // Fills the list from CurrentDir: 3 folders, tracks and pictures, 0 tracks only.
     void ListFiles(int mode);
+    // After the selected file was removed by a command (Uninstall): the list without it, and the
+    // info panel emptied so that nothing of the gone file can still be saved.
+    void relistAfterRemoval();
+
     // The parent of CurrentDir, or the drives when CurrentDir is "/".
     void UpOneLevel();
     // Shows the selected item below the list and sets FilePanelKind and the command states.
