@@ -8,6 +8,7 @@
 #include "game/gp2edit_codes.h"
 #include "game/staged_file.h"
 #include "game/write_checksum.h"
+#include "harnix/atomic_file.h"
 #include "harnix/cls_file.h"
 #include "harnix/file_access.h"
 #include "harnix/messages.h"
@@ -107,7 +108,10 @@ void replaceFile(const QString& target, const TrackCopy& copy)
         throw RuntimeError(ErrorCode::PathNotFound, info.absolutePath());
     const QFileDevice::Permissions permissions = (info.exists() ? QFile::permissions(target) : copy.sourcePermissions)
         | QFileDevice::WriteOwner | QFileDevice::ReadOwner;
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/velmora-XXXXXX.tmp"));
+    // Named as all our temporary files, so one left by a killed export is cleared by the next.
+    removeStaleTempFiles(info.absolutePath());
+    QTemporaryFile temporary(
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".velmora-XXXXXX.tmp"));
     if (!temporary.open())
         throw fileError(temporary);
     if (temporary.write(copy.bytes) != copy.bytes.size() || !temporary.flush())

@@ -25,6 +25,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -468,6 +469,27 @@ TEST_F(SeasonExportTest, GameSlotFileAsTrackCopiesNothing)
     EXPECT_TRUE(result.copiedTracks.isEmpty());
     EXPECT_EQ(readFileBytes(sample.circuits.at(4)), before);
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// A killed export left its temporary slot file in the game's Circuits folder; the next export
+// clears it and leaves none of its own.
+TEST_F(SeasonExportTest, TemporaryFilesOfAKilledExportAreClearedByTheNext)
+{
+    const QString circuits = QFileInfo(sample.circuits.at(0)).absolutePath();
+    const QString stale = circuits + QStringLiteral("/.f1ct03.dat.velmora-Ab12Cd.tmp");
+    writeFileBytes(stale, "half a track");
+    QFile old(stale);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    const QStringList before = QDir(circuits).entryList(QDir::Files | QDir::Hidden);
+
+    set(3, "TPath", sample.tracks.at(2));
+    run(optionsFor({ 3 }, { ExportData::Track }));
+
+    QStringList expected = before;
+    expected.removeAll(QFileInfo(stale).fileName());
+    EXPECT_EQ(QDir(circuits).entryList(QDir::Files | QDir::Hidden), expected);
 }
 
 TEST_F(SeasonExportTest, MovedGameSlotFilesGoWhereTheSeasonPutsThem)
