@@ -1,14 +1,20 @@
 #include "track/track_info.h"
 #include "namespaces.h"
 
+#include "game/corvex_library.h"
+#include "harnix/atomic_file.h"
+#include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 #include "track/track_info_fields.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <array>
+#include <cstdio>
 
 namespace velmora::track {
 
@@ -228,9 +234,11 @@ QByteArray composeInfoBlock(const TrackInfo& info)
     return block;
 }
 
-void MakeText(const QString& path, const TrackInfo& info)
+namespace {
+
+// Everything is checked before the file is touched, so a refusal leaves it as it was.
+QByteArray checkedInfoBlock(const QString& path, const TrackInfo& info)
 {
-    // Everything is checked before the file is touched, so a refusal leaves it as it was.
     QByteArray block = composeInfoBlock(info);
     if (block.size() > kInfoBlockSize)
         throw RuntimeError(ErrorCode::InvalidArgument,
@@ -250,7 +258,15 @@ void MakeText(const QString& path, const TrackInfo& info)
                 .arg(path)
                 .arg(fileInfo.size())
                 .arg(kInfoBlockSize));
+    block.append(kInfoBlockSize - block.size(), '\0');
+    return block;
+}
 
+} // namespace
+
+void MakeText(const QString& path, const TrackInfo& info)
+{
+    const QByteArray block = checkedInfoBlock(path, info);
     QFile file(path);
     // A read-only file is made writable first; hidden (a leading ".") is a name, not something to clear.
     const QFileDevice::Permissions permissions = file.permissions();
@@ -259,9 +275,36 @@ void MakeText(const QString& path, const TrackInfo& info)
     // ReadWrite keeps the rest of the file and its length.
     if (!file.open(QIODevice::ReadWrite))
         throw fileError(file);
-    block.append(kInfoBlockSize - block.size(), '\0');
     if (file.write(block) != kInfoBlockSize || !file.flush())
         throw fileError(file);
+}
+
+void saveTrackInfo(const QString& path, const TrackInfo& info)
+{
+    const QByteArray block = checkedInfoBlock(path, info);
+    QByteArray content = readWholeFile(path);
+    content.replace(0, kInfoBlockSize, block);
+
+    // The new block and its checksum reach the track together: both go into a temporary file
+    // beside it, which then replaces the track in one rename. A run killed halfway leaves the old
+    // track whole, never new data under the old checksum.
+    const QFileInfo target(path);
+    removeStaleTempFiles(target.absolutePath());
+    const QString temp
+        = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".velmora-info00.tmp");
+    QFile::remove(temp);
+    writeFileAtomically(temp, content);
+    auto discard = qScopeGuard([&] { QFile::remove(temp); });
+    // A read-only track is made writable, as MakeText does.
+    QFile::setPermissions(temp, QFile::permissions(path) | QFileDevice::WriteOwner);
+    if (corvex_library::checkSum(temp) == 0)
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Error when writing checksum to file %1; the track was left as it was.")
+                .arg(QDir::toNativeSeparators(path)));
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: %1 could not be replaced").arg(QDir::toNativeSeparators(path)));
+    discard.dismiss();
 }
 
 } // namespace velmora::track

@@ -57,4 +57,9 @@ constexpr qsizetype kInfoBlockSize = 3800;
 // The caller renews the checksum.
 void MakeText(const QString& path, const TrackInfo& info);
 
+// MakeText and the checksum in one step: the new block and its checksum go into a temporary file
+// beside the track that then replaces it, so a run killed halfway leaves the old track whole.
+// The same refusals as MakeText; a failed checksum leaves the track as it was (RuntimeError 75).
+void saveTrackInfo(const QString& path, const TrackInfo& info);
+
 } // namespace velmora::track

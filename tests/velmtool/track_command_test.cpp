@@ -5,6 +5,8 @@
 #include "support/info_block_fixture.h"
 #include "support/qt_gtest_printers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -133,8 +135,29 @@ TEST(TrackCommand, SetInfoFailsWhenTheChecksumCannotBeRenewed)
         = velmtool({ QStringLiteral("track"), QStringLiteral("set-info"), path, QStringLiteral("Name=X") });
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains(QLatin1String("Corvex"))) << run.err.toStdString();
-    // The block itself was written before the checksum failed.
-    EXPECT_TRUE(readFileBytes(path).startsWith("#GP2INFO|Name|X|"));
+    // The block and its checksum reach the track together or not at all: it is as it was.
+    EXPECT_EQ(readFileBytes(path), trackWithHead(kBlock));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("track.dat") });
+}
+
+// The new block and its checksum replace the track in one rename: the file is whole and its
+// checksum matches its bytes; its permissions stay.
+TEST(TrackCommand, SetInfoReplacesTheTrackWithBlockAndChecksumTogether)
+{
+    const TestProgramDir program;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("track.dat"));
+    writeFileBytes(path, trackWithHead(kBlock));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const ToolRun run
+        = velmtool({ QStringLiteral("track"), QStringLiteral("set-info"), path, QStringLiteral("Name=X") });
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QByteArray bytes = readFileBytes(path);
+    EXPECT_TRUE(bytes.startsWith("#GP2INFO|Name|X|"));
+    EXPECT_EQ(withGp2Checksum(bytes), bytes);
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("track.dat") });
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
-#include "game/write_checksum.h"
 #include "harnix/program_dir.h"
 #include "track/track_info.h"
 #include "track/track_info_fields.h"
@@ -77,9 +76,8 @@ int trackSetInfo(CommandContext& c)
         return 1;
     for (const auto& [member, value] : changes)
         info.*member = value;
-    MakeText(path, info);
-    WriteChecksum(path, c.messages);
-    return c.messages.sawFailure() ? 1 : 0;
+    saveTrackInfo(path, info);
+    return 0;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "controls/busy_cursor.h"
 #include "controls/digits_only.h"
 #include "controls/select_all_text.h"
-#include "game/write_checksum.h"
 #include "harnix/messages.h"
 
 #include <QApplication>
@@ -263,10 +262,7 @@ void TrackInfoPanel::setSaveEnabled(bool enabled)
 
 void TrackInfoPanel::cmdSaveGP2Info_Click()
 {
-    if (runBusy(m_messages, QStringLiteral("cmdSaveGP2Info_Click()"), [this] {
-            MakeText(m_path, panelInfo());
-            WriteChecksum(m_path, m_messages);
-        }))
+    if (runBusy(m_messages, QStringLiteral("cmdSaveGP2Info_Click()"), [this] { saveTrackInfo(m_path, panelInfo()); }))
         Q_EMIT infoSaved(m_path);
 }
 

@@ -312,7 +312,8 @@ void TrackInfoPanelTest::failedSavesShowTheErrorBox_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("written");
     QTest::newRow("too long") << true << 3790 << "it may be at most 3800" << false;
-    QTest::newRow("no Corvex") << false << 10 << "Corvex" << true;
+    // The block and its checksum go in together: without Corvex the track stays as it was.
+    QTest::newRow("no Corvex") << false << 10 << "Corvex" << false;
 }
 
 void TrackInfoPanelTest::failedSavesShowTheErrorBox()
