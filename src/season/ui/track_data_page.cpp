@@ -1,6 +1,8 @@
 #include "season/ui/track_data_page.h"
 #include "namespaces.h"
 
+#include "controls/limited_text.h"
+
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
 #include "controls/select_all_text.h"
@@ -30,8 +32,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
+    limitTyping(box, maxLength);
     selectAllOnFocus(box);
     return box;
 }
@@ -170,23 +171,23 @@ SlotData TrackDataPage::slotData() const
 
 void TrackDataPage::setSlotData(const SlotData& d)
 {
-    m_path->setText(d.path);
+    setWholeText(m_path, d.path);
     bool isNumber = false;
     const double laps = std::floor(d.laps.trimmed().toDouble(&isNumber));
     m_laps->setValue(isNumber && laps >= minLaps && laps <= maxLaps ? static_cast<int>(laps) : minLaps);
-    m_tire->setText(d.ware);
-    m_length->setText(d.length);
-    m_name->setText(d.name);
-    m_country->setText(d.country);
+    setWholeText(m_tire, d.ware);
+    setWholeText(m_length, d.length);
+    setWholeText(m_name, d.name);
+    setWholeText(m_country, d.country);
     m_adjective->setEditText(d.adjective);
-    m_rTime->setText(d.rTime);
-    m_qTime->setText(d.qTime);
-    m_rDate->setText(d.rDate);
-    m_qDate->setText(d.qDate);
-    m_rDriver->setText(d.rDriver);
-    m_qDriver->setText(d.qDriver);
-    m_rTeam->setText(d.rTeam);
-    m_qTeam->setText(d.qTeam);
+    setWholeText(m_rTime, d.rTime);
+    setWholeText(m_qTime, d.qTime);
+    setWholeText(m_rDate, d.rDate);
+    setWholeText(m_qDate, d.qDate);
+    setWholeText(m_rDriver, d.rDriver);
+    setWholeText(m_qDriver, d.qDriver);
+    setWholeText(m_rTeam, d.rTeam);
+    setWholeText(m_qTeam, d.qTeam);
     m_largePicture = d.bPic;
     m_smallPicture = d.sPic;
 }
@@ -208,18 +209,18 @@ void TrackDataPage::clearPicture(Picture which)
 
 void TrackDataPage::setQualRecord(const LapRecordFields& record)
 {
-    m_qTime->setText(record.time);
-    m_qTeam->setText(record.team);
-    m_qDriver->setText(record.driver);
-    m_qDate->setText(record.date);
+    setWholeText(m_qTime, record.time);
+    setWholeText(m_qTeam, record.team);
+    setWholeText(m_qDriver, record.driver);
+    setWholeText(m_qDate, record.date);
 }
 
 void TrackDataPage::setRaceRecord(const LapRecordFields& record)
 {
-    m_rTime->setText(record.time);
-    m_rTeam->setText(record.team);
-    m_rDriver->setText(record.driver);
-    m_rDate->setText(record.date);
+    setWholeText(m_rTime, record.time);
+    setWholeText(m_rTeam, record.team);
+    setWholeText(m_rDriver, record.driver);
+    setWholeText(m_rDate, record.date);
 }
 
 void TrackDataPage::ClearText()

@@ -1,6 +1,8 @@
 #include "track/ui/track_info_panel.h"
 #include "namespaces.h"
 
+#include "controls/limited_text.h"
+
 #include "controls/busy_cursor.h"
 #include "controls/digits_only.h"
 #include "controls/select_all_text.h"
@@ -24,8 +26,6 @@
 namespace velmora::track::ui {
 
 namespace {
-
-const char* const kLimitProperty = "inputLimit";
 
 QColor buttonFace()
 {
@@ -103,10 +103,7 @@ QLineEdit* infoBox(QWidget* parent, const char* name, int limit = 0)
     box->setFrame(false);
     box->setToolTip(QStringLiteral("Click to edit"));
     setBackground(box, buttonFace());
-    if (limit > 0) {
-        box->setProperty(kLimitProperty, limit);
-        box->setMaxLength(limit);
-    }
+    limitTyping(box, limit);
     selectAllOnFocus(box);
     return box;
 }
@@ -193,31 +190,22 @@ TrackInfoPanel::TrackInfoPanel(Messages& messages, QWidget* parent)
     grid->setRowStretch(8, 1);
 }
 
-void TrackInfoPanel::setLimitedText(QLineEdit* box, const QString& text)
-{
-    // A longer text from the file is shown whole, so saving other fields does not cut it.
-    const int limit = box->property(kLimitProperty).toInt();
-    if (limit > 0)
-        box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    box->setText(text);
-}
-
 void TrackInfoPanel::ShowTrackInfo(const TrackInfo& info)
 {
-    setLimitedText(m_name, info.Name);
-    setLimitedText(m_country, info.Country);
+    setWholeText(m_name, info.Name);
+    setWholeText(m_country, info.Country);
     m_author->setText(info.Author);
-    setLimitedText(m_year, info.Year);
-    setLimitedText(m_event, info.Event);
+    setWholeText(m_year, info.Year);
+    setWholeText(m_event, info.Event);
     QString desc = info.Desc;
     desc.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_misc->setPlainText(desc);
-    setLimitedText(m_laps, info.Laps);
-    setLimitedText(m_slot, info.Slot);
-    setLimitedText(m_ware, info.Tyre);
-    setLimitedText(m_length, info.LengthMeters);
-    setLimitedText(m_race, info.LapRecord);
-    setLimitedText(m_qual, info.LapRecordQualify);
+    setWholeText(m_laps, info.Laps);
+    setWholeText(m_slot, info.Slot);
+    setWholeText(m_ware, info.Tyre);
+    setWholeText(m_length, info.LengthMeters);
+    setWholeText(m_race, info.LapRecord);
+    setWholeText(m_qual, info.LapRecordQualify);
     m_setup->clear();
 }
 

@@ -44,7 +44,6 @@ Q_SIGNALS:
 
 private:
     void cmdSaveGP2Info_Click();
-    void setLimitedText(QLineEdit* box, const QString& text);
 
     Messages& m_messages;
     QString m_path;

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void slotLaps_data();
     void slotLaps();
     void slotDataRoundTrip();
+    void longStoredValuesStayWhole();
     void pictures_data();
     void pictures();
     void lapRecords_data();
@@ -200,6 +201,27 @@ void TrackDataPageTest::slotDataRoundTrip()
         QVERIFY2(box->text() != data.bPic && box->text() != data.sPic, qPrintable(box->objectName()));
     }
     QVERIFY(!page.findChild<QLineEdit*>(QStringLiteral("txtPath"))->isEnabled());
+}
+
+// The limits restrict typing only: a stored value longer than its box once came back cut from the
+// write-back (a 30-character driver became 23, a path over 255 characters was cut).
+void TrackDataPageTest::longStoredValuesStayWhole()
+{
+    TrackDataPage page;
+    SlotData data = sampleSlot();
+    data.qDriver = QString(30, QLatin1Char('d'));
+    data.rTeam = QStringLiteral("A Team Of 21 Letters ");
+    data.path = QStringLiteral("/") + QString(300, QLatin1Char('p')) + QStringLiteral(".dat");
+    data.length = QStringLiteral("123456");
+    page.setSlotData(data);
+    QCOMPARE(page.slotData(), data);
+
+    // Once the user edits the box, its limit holds again.
+    auto* driver = page.findChild<QLineEdit*>(QStringLiteral("txtQDriver"));
+    driver->selectAll();
+    QTest::keyClicks(driver, QString(40, QLatin1Char('x')));
+    QCOMPARE(driver->text(), QString(23, QLatin1Char('x')));
+    QCOMPARE(page.slotData().rTeam, data.rTeam);
 }
 
 void TrackDataPageTest::pictures_data()
