@@ -1,6 +1,8 @@
 #include "game/staged_file.h"
 #include "namespaces.h"
 
+#include "game/write_checksum.h"
+
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
@@ -83,6 +85,19 @@ void StagedFile::commit()
     file.close();
     if (file.error() != QFileDevice::NoError)
         throw fileError(file);
+}
+
+bool StagedFile::commitWithChecksum()
+{
+    const std::vector<std::pair<qint64, QByteArray>> writes = std::move(m_writes);
+    close();
+    QByteArray content = readWholeFile(m_path);
+    // The file must still be the one the values were checked against.
+    if (!writes.empty() && content.size() != m_size)
+        throw RuntimeError(ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"));
+    for (const auto& [start, bytes] : writes)
+        content.replace(start, bytes.size(), bytes);
+    return replaceWithChecksum(m_path, content);
 }
 
 } // namespace velmora::game

@@ -32,6 +32,9 @@ public:
     // Writes what was staged into the file, in the order it was written, and closes the staged
     // device. The file is opened and closed here; a failure raises its RuntimeError.
     void commit();
+    // commit() and the file's renewed checksum in one step (replaceWithChecksum), for files small
+    // enough to copy (f1gstate.sav). True when the file's bytes changed.
+    bool commitWithChecksum();
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }

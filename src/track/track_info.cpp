@@ -1,8 +1,7 @@
 #include "track/track_info.h"
 #include "namespaces.h"
 
-#include "game/corvex_library.h"
-#include "harnix/atomic_file.h"
+#include "game/write_checksum.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -11,10 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <array>
-#include <cstdio>
 
 namespace velmora::track {
 
@@ -284,27 +281,12 @@ void saveTrackInfo(const QString& path, const TrackInfo& info)
     const QByteArray block = checkedInfoBlock(path, info);
     QByteArray content = readWholeFile(path);
     content.replace(0, kInfoBlockSize, block);
-
-    // The new block and its checksum reach the track together: both go into a temporary file
-    // beside it, which then replaces the track in one rename. A run killed halfway leaves the old
-    // track whole, never new data under the old checksum.
-    const QFileInfo target(path);
-    removeStaleTempFiles(target.absolutePath());
-    const QString temp
-        = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".velmora-info00.tmp");
-    QFile::remove(temp);
-    writeFileAtomically(temp, content);
-    auto discard = qScopeGuard([&] { QFile::remove(temp); });
-    // A read-only track is made writable, as MakeText does.
-    QFile::setPermissions(temp, QFile::permissions(path) | QFileDevice::WriteOwner);
-    if (corvex_library::checkSum(temp) == 0)
-        throw RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("Error when writing checksum to file %1; the track was left as it was.")
-                .arg(QDir::toNativeSeparators(path)));
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-        throw RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("Path/File access error: %1 could not be replaced").arg(QDir::toNativeSeparators(path)));
-    discard.dismiss();
+    // A read-only file is made writable first, as MakeText does.
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    if (!permissions.testFlag(QFileDevice::WriteOwner)
+        && !QFile::setPermissions(path, permissions | QFileDevice::WriteOwner))
+        throw RuntimeError(ErrorCode::PermissionDenied);
+    replaceWithChecksum(path, content);
 }
 
 } // namespace velmora::track

@@ -412,8 +412,10 @@ ExportResult ExportPlan::apply()
 
     result.exeWritten = m_exe.hasWrites();
     m_exe.commit();
-    result.stateWritten = m_state.hasWrites();
-    m_state.commit();
+    // The staged values and the renewed checksum reach the state file together; "written" says
+    // whether its bytes changed at all.
+    if (QFileInfo(m_state.path()).isFile())
+        result.stateWritten = m_state.commitWithChecksum();
     for (const TrackCopy& copy : m_copies) {
         replaceFile(copy.target, copy);
         result.copiedTracks << copy.target;
@@ -421,9 +423,6 @@ ExportResult ExportPlan::apply()
     if (!m_lines.isEmpty())
         writeBatchFile(result.batchFile, m_lines);
     result.batchLines = m_lines;
-
-    if (QFileInfo(m_state.path()).isFile())
-        WriteChecksum(m_files.GetShortName(m_state.path()), m_messages);
 
     result.openBatch
         = (takes(ExportData::Pictures) || takes(ExportData::Gp2Edit)) && QFileInfo(result.batchFile).isFile();

@@ -74,7 +74,7 @@ QStringList missingExportSettings(const QString& season)
     return missing;
 }
 
-SettingsTransfer exportSettings(const GameInstall& game, const QString& season, Messages& messages)
+SettingsTransfer exportSettings(const GameInstall& game, const QString& season, Messages& /*messages*/)
 {
     SettingsTransfer done;
     const QString statePath = stateFilePath(game);
@@ -98,8 +98,8 @@ SettingsTransfer exportSettings(const GameInstall& game, const QString& season, 
         done.gp2Exe = true;
     }
     if (withState) {
-        state.commit();
-        WriteChecksum(statePath, messages);
+        // The quick race length and the checksum reach the file together.
+        state.commitWithChecksum();
         done.stateFile = true;
     }
     return done;

@@ -20,9 +20,10 @@ struct SettingsTransfer {
 };
 
 // The Misc page's "&Export": the season's [Misc] and [Player] settings into gp2.exe of the edition
-// found last, then [Misc] Quick into f1gstate.sav when the game has one, whose checksum is renewed
-// (a failure there is told through `messages`). Every value is checked before the first byte is
-// written, so a bad one (RuntimeError 13 or 6) leaves both files as they were.
+// found last, then [Misc] Quick into f1gstate.sav when the game has one, together with its renewed
+// checksum in one rename (a failed checksum is a RuntimeError and leaves the file as it was).
+// Every value is checked before the first byte is written, so a bad one (RuntimeError 13 or 6)
+// leaves both files as they were.
 SettingsTransfer exportSettings(const GameInstall& game, const QString& season, Messages& messages);
 
 // The numeric settings ("Misc/Year", "Player/Speed", ...) the export would write from season but
