@@ -1,8 +1,10 @@
 #include "harnix/runtime_error.h"
 #include "namespaces.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -62,6 +64,11 @@ RuntimeError::RuntimeError(int number, QString description)
 
 RuntimeError fileError(const QFileDevice& file)
 {
+    // A folder opens for nothing: it is neither missing nor forbidden.
+    if (!file.fileName().isEmpty() && QFileInfo(file.fileName()).isDir())
+        return RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(file.fileName())
+                + QStringLiteral(" is a folder"));
     switch (file.error()) {
     case QFileDevice::OpenError:
         if (!file.fileName().isEmpty() && !QFile::exists(file.fileName()))

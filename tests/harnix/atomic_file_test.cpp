@@ -3,6 +3,7 @@
 
 #include "harnix/runtime_error.h"
 #include "support/error_of.h"
+#include "support/failing_device.h"
 #include "support/full_file_system.h"
 #include "support/qt_gtest_printers.h"
 
@@ -120,6 +121,18 @@ TEST(AtomicFile, MessageNamesTheFile)
         FAIL() << "no error";
     } catch (const RuntimeError& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("season.vls"))) << e.description().toStdString();
+    }
+}
+
+// A device that fills up midway: the write fails, whatever part of it was taken.
+TEST(AtomicFile, AFailingDeviceFailsTheWrite)
+{
+    for (const qint64 good : { qint64(0), qint64(3), qint64(9) }) {
+        SCOPED_TRACE(good);
+        QByteArray bytes;
+        FailingDevice device(&bytes, good);
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        EXPECT_EQ(errorOf([&] { writeAllOrThrow(device, "ten bytes!", QStringLiteral("x")); }), 75);
     }
 }
 

@@ -64,7 +64,7 @@ TEST(ReadWholeFile, FailuresAreTheRuntimeErrorsOfTheirCause)
         { "missing file", dir.filePath(QStringLiteral("gone.dat")), 53 },
         { "missing folder", dir.filePath(QStringLiteral("gone/gone.dat")), 53 },
         { "no name", QString(), 53 },
-        { "a folder cannot be opened", dir.filePath(QStringLiteral("folder")), 70 },
+        { "a folder is no file to read", dir.filePath(QStringLiteral("folder")), 75 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
