@@ -143,6 +143,8 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
     if (!QFileInfo(folder).isDir())
         throw errorFor(ENOENT, path);
 
+    // Temporary files a killed run left in this folder go now.
+    removeStaleTempFiles(folder);
     int fd = -1;
     QString tempPath;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -188,7 +190,8 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
 void removeStaleTempFiles(const QString& dir)
 {
     const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries
+        = QDir(dir).entryInfoList({ QStringLiteral(".*.velmora-*.tmp") }, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         if (isOurTempFile(entry.fileName()) && entry.lastModified().toUTC() < limit)
             QFile::remove(entry.absoluteFilePath());

@@ -18,7 +18,8 @@ bool isOurTempFile(const QString& fileName);
 // followed and its target replaced. On any failure the temporary file is removed, path is as it
 // was, and RuntimeError names the file: 61 on a full disk, 70 when path or its folder may not be
 // written (read-only is the owner's write bit, honoured also as root), 76 for a missing folder,
-// 75 for a directory or any other failure.
+// 75 for a directory or any other failure. Our temporary files that a killed run left in the
+// folder are removed first (removeStaleTempFiles).
 void writeFileAtomically(const QString& path, QByteArrayView bytes);
 
 // Writes every byte to device and flushes it, or throws RuntimeError (61 when the device reports

@@ -21,8 +21,8 @@ QString programDirectory()
 QString dataDirectory()
 {
     const QByteArray overridden = qgetenv("VELMORA_DATA_DIR");
-    const QString dir = !overridden.isEmpty() ? QDir::cleanPath(QString::fromLocal8Bit(overridden))
-                                              : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+    QString dir = !overridden.isEmpty() ? QDir::cleanPath(QString::fromLocal8Bit(overridden))
+                                        : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
             + QStringLiteral("/Quillon/Gp2 Velmora");
     QDir().mkpath(dir);
     return dir;
@@ -46,7 +46,7 @@ QString findHelperProgram(const QString& name, const QString& programDir)
     };
     for (const QString& base : { dataDirectory(), programDir }) {
         const QString folder = child(base, QStringLiteral("Gp2Utils"), QDir::Dirs);
-        const QString program = folder.isEmpty() ? QString() : child(folder, name, QDir::Files);
+        QString program = folder.isEmpty() ? QString() : child(folder, name, QDir::Files);
         if (!program.isEmpty())
             return program;
     }

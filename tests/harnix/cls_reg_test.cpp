@@ -2,7 +2,9 @@
 #include "namespaces.h"
 
 #include "harnix/runtime_error.h"
+#include "support/error_of.h"
 #include "support/file_fixtures.h"
+#include "support/full_file_system.h"
 #include "support/qt_gtest_printers.h"
 
 #include <QFile>
@@ -61,6 +63,22 @@ TEST_F(ClsReg, WritesOfTwoProcessesAtOnceAreAllKept)
                 TaggedValue(i));
         }
     }
+}
+
+// A registry write on a full disk once left the store empty.
+TEST(ClsRegFullDisk, AFailedWriteKeepsTheStore)
+{
+    FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString store = disk.path() + QStringLiteral("/velmora-registry.reg");
+    const clsReg reg(store);
+    reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Gp2Path", "/games/gp2", 0);
+    const QByteArray before = readFileBytes(store);
+    disk.fill();
+    EXPECT_NE(errorOf([&] { reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "TrackPath", "/tracks", 0); }), 0);
+    EXPECT_EQ(readFileBytes(store), before);
+    EXPECT_EQ(reg.GetValue(HKEY_CURRENT_USER, kSettings, "Gp2Path"), TaggedValue(QStringLiteral("/games/gp2")));
 }
 
 TEST_F(ClsReg, MissingValuesKeysAndStoreReadAsEmpty)
