@@ -44,7 +44,7 @@ void cmdExportSettings_Click(MainWindow& window)
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdExportSettings_Click()"), [&window, &state] {
         window.SaveMiscData();
-        const SettingsTransfer done = exportSettings(state.game, state.document.workingCopy(), state.messages);
+        const SettingsTransfer done = exportSettings(state.game, state.document.workingCopy());
         window.LoadMiscData();
         tellWhatWasLeft(state.messages, done);
     });

@@ -30,7 +30,6 @@ bool replaceWithChecksum(const QString& path, const QByteArray& content)
         throw RuntimeError(
             ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(path));
     const QFileInfo target(path);
-    removeStaleTempFiles(target.absolutePath());
     const QString temp
         = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".velmora-chksum.tmp");
     QFile::remove(temp);

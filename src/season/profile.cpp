@@ -8,7 +8,6 @@
 
 #include <QByteArrayView>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -130,18 +129,8 @@ void letEventsRun()
 // what comes back in one step. RuntimeError names what failed; the file is then as it was.
 template <typename Edit> void rewriteFileOrThrow(const QString& file, const Edit& edit)
 {
-    const QFileInfo info(file);
-    if (info.isDir())
-        throw RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(file)
-                + QStringLiteral(" is a folder"));
-    QByteArray content;
-    if (info.exists()) {
-        if (isReadOnlyFile(file))
-            throw RuntimeError(
-                ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(file));
-        content = readWholeFile(file);
-    }
+    // A folder fails the read, a read-only file the write, each with the error that names it.
+    const QByteArray content = QFileInfo::exists(file) ? readWholeFile(file) : QByteArray();
     writeFileAtomically(file, edit(content));
 }
 

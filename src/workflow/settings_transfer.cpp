@@ -74,7 +74,7 @@ QStringList missingExportSettings(const QString& season)
     return missing;
 }
 
-SettingsTransfer exportSettings(const GameInstall& game, const QString& season, Messages& /*messages*/)
+SettingsTransfer exportSettings(const GameInstall& game, const QString& season)
 {
     SettingsTransfer done;
     const QString statePath = stateFilePath(game);

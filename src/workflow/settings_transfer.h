@@ -4,9 +4,6 @@
 
 #include <QString>
 
-namespace velmora::harnix {
-class Messages;
-}
 namespace velmora::game {
 struct GameInstall;
 }
@@ -24,7 +21,7 @@ struct SettingsTransfer {
 // checksum in one rename (a failed checksum is a RuntimeError and leaves the file as it was).
 // Every value is checked before the first byte is written, so a bad one (RuntimeError 13 or 6)
 // leaves both files as they were.
-SettingsTransfer exportSettings(const GameInstall& game, const QString& season, Messages& messages);
+SettingsTransfer exportSettings(const GameInstall& game, const QString& season);
 
 // The numeric settings ("Misc/Year", "Player/Speed", ...) the export would write from season but
 // that it lacks; a season converted from another format has none. Written anyway they would blank

@@ -1,4 +1,5 @@
 #include "namespaces.h"
+#include "support/velmtool_run.h"
 #include "velmtool/command.h"
 
 #include "game/exe_offsets.h"
@@ -14,31 +15,12 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
 namespace velmora::test {
 
 namespace {
-
-struct ToolRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-ToolRun velmtool(const QStringList& args)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int code = runVelmtool(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return { code, out, err };
-}
 
 class ImportCommandTest : public ::testing::Test {
 protected:

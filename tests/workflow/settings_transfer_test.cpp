@@ -83,7 +83,7 @@ TEST_F(SettingsTransferTest, ExportThenImportGivesTheSeasonBack)
     const GameInstall game = install();
     const QString source = filledSeason();
 
-    const SettingsTransfer exported = exportSettings(game, source, m_messages);
+    const SettingsTransfer exported = exportSettings(game, source);
     EXPECT_TRUE(exported.gp2Exe);
     EXPECT_TRUE(exported.stateFile);
     EXPECT_EQ(quickRaceByte(), 37);
@@ -121,7 +121,7 @@ TEST_F(SettingsTransferTest, BadValueWritesNeitherFile)
         const QByteArray exe = readFileBytes(m_sample.gp2Exe);
         const QByteArray state = readFileBytes(m_sample.stateFile);
         try {
-            exportSettings(game, file, m_messages);
+            exportSettings(game, file);
             ADD_FAILURE() << "exported " << c.value;
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.number(), static_cast<int>(c.error));
@@ -139,7 +139,7 @@ TEST_F(SettingsTransferTest, UnknownEditionLeavesGp2ExeAndStillMovesTheQuickRace
     const QByteArray exe = readFileBytes(m_sample.gp2Exe);
     const QString file = filledSeason();
 
-    const SettingsTransfer exported = exportSettings(game, file, m_messages);
+    const SettingsTransfer exported = exportSettings(game, file);
     EXPECT_FALSE(exported.gp2Exe);
     EXPECT_TRUE(exported.stateFile);
     EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
@@ -164,7 +164,7 @@ TEST_F(SettingsTransferTest, WithoutStateFileTheQuickRaceStaysAndNothingIsCreate
     const GameInstall game = install(false);
     const QString file = filledSeason();
 
-    EXPECT_FALSE(exportSettings(game, file, m_messages).stateFile);
+    EXPECT_FALSE(exportSettings(game, file).stateFile);
     SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), QStringLiteral("12"), file);
     EXPECT_FALSE(importSettings(game, file).stateFile);
 

@@ -157,7 +157,7 @@ int settingsExport(CommandContext& c)
             season + QStringLiteral(" lacks the settings ") + missing.join(QStringLiteral(", "))
                 + QStringLiteral("; nothing was written into the game (save the season from the window first)"));
     editionFor(c, game);
-    const SettingsTransfer done = exportSettings(game, season, c.messages);
+    const SettingsTransfer done = exportSettings(game, season);
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" written into"));
 }
 
