@@ -1,6 +1,8 @@
-// The export of a full season with every box ticked, beside copying the same 16 track files (in
-// process and with cp). Goal: the export within twice the copy plus one process start.
+// The export of a full season with every box ticked, restore point included, beside copying the
+// game files it changes (gp2.exe, f1gstate.sav and the 16 slot files) with cp. Goal: the export
+// within twice the cp.
 #include "game/game_install.h"
+#include "game/restore_point_store.h"
 #include "harnix/cls_file.h"
 #include "namespaces.h"
 #include "sample/sample_installation.h"
@@ -34,6 +36,8 @@ namespace {
 struct Setting {
     Setting()
     {
+        // Restore points go to a data folder of our own, never the user's.
+        qputenv("VELMORA_DATA_DIR", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         gp2 = dir.filePath(QStringLiteral("gp2"));
         SampleInstallationOptions options;
         options.sampleTracks = 16;
@@ -116,6 +120,22 @@ struct Setting {
         QProcess::execute(QStringLiteral("cp"), arguments);
     }
 
+    // A restore point of those files alone, kept and dropped again (nothing changed).
+    void makeRestorePoint() const
+    {
+        RestorePointStore store(gp2);
+        RestorePoint point = store.create(QStringList { sample.gp2Exe, sample.stateFile } + sample.circuits, {}, {});
+        benchmark::DoNotOptimize(store.finish(point));
+    }
+
+    // What a restore point must copy, with cp: the game files the export changes.
+    void cpGameFiles() const
+    {
+        QStringList arguments = QStringList { sample.gp2Exe, sample.stateFile } + sample.circuits;
+        arguments << dir.filePath(QStringLiteral("game-copies"));
+        QProcess::execute(QStringLiteral("cp"), arguments);
+    }
+
     QTemporaryDir dir;
     QString gp2;
     QString program;
@@ -130,6 +150,7 @@ Setting& setting()
 {
     static Setting s;
     QDir().mkpath(s.dir.filePath(QStringLiteral("copies")));
+    QDir().mkpath(s.dir.filePath(QStringLiteral("game-copies")));
     return s;
 }
 
@@ -152,6 +173,20 @@ void BM_CpSixteenTracks(benchmark::State& state)
     Setting& s = setting();
     for (auto _ : state)
         s.cpTracks();
+}
+
+void BM_RestorePointOfTheGameFiles(benchmark::State& state)
+{
+    Setting& s = setting();
+    for (auto _ : state)
+        s.makeRestorePoint();
+}
+
+void BM_CpGameFiles(benchmark::State& state)
+{
+    Setting& s = setting();
+    for (auto _ : state)
+        s.cpGameFiles();
 }
 
 void BM_ProcessStart(benchmark::State& state)
@@ -178,6 +213,8 @@ double medianSeconds(const std::function<void()>& run)
 BENCHMARK(BM_ExportFullSeason)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySixteenTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CpSixteenTracks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestorePointOfTheGameFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpGameFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond);
 
 } // namespace velmora::bench
@@ -195,10 +232,14 @@ int main(int argc, char** argv)
     const double ours = medianSeconds([&s] { s.runExport(); });
     const double copy = medianSeconds([&s] { s.copyTracks(); });
     const double cp = medianSeconds([&s] { s.cpTracks(); });
+    const double cpGame = medianSeconds([&s] { s.cpGameFiles(); });
+    const double restorePoint = medianSeconds([&s] { s.makeRestorePoint(); });
     const double start = medianSeconds([] { QProcess::execute(QStringLiteral("true"), {}); });
-    std::printf("Export of 16 slots, all boxes: %.2f ms; copying the 16 tracks: %.2f ms in process, %.2f ms with cp; "
-                "process start %.2f ms; goal: at most %.2f ms (%s)\n",
-        ours * 1e3, copy * 1e3, cp * 1e3, start * 1e3, (2 * copy + start) * 1e3,
-        ours <= 2 * copy + start ? "met" : "missed");
+    std::printf(
+        "Export of 16 slots, all boxes, with its restore point: %.2f ms; copying the 16 tracks: %.2f ms in "
+        "process, %.2f ms with cp; cp of the game files it changes: %.2f ms, their restore point alone (flushed to "
+        "the disk): %.2f ms; process start %.2f ms; goal: at most 2 x cp = %.2f ms (%s)\n",
+        ours * 1e3, copy * 1e3, cp * 1e3, cpGame * 1e3, restorePoint * 1e3, start * 1e3, 2 * cpGame * 1e3,
+        ours <= 2 * cpGame ? "met" : "missed");
     return 0;
 }

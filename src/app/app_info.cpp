@@ -5,14 +5,29 @@
 
 namespace velmora::app {
 
-QString untitledTitle()
+namespace {
+
+const QString kModifiedMarker = QStringLiteral("[*]");
+
+} // namespace
+
+QString programNameAndVersion()
 {
     return programTitle() + QStringLiteral(" v") + appVersion();
 }
 
+QString untitledTitle()
+{
+    return kModifiedMarker + programNameAndVersion();
+}
+
 QString documentTitle(const QString& fileName)
 {
-    return programTitle() + QStringLiteral(" v") + appVersion() + QStringLiteral(" [") + fileName + QLatin1Char(']');
+    // A "[*]" in the name (or made by a bracket next to it) is written twice, which the window
+    // shows as it is.
+    QString name = QStringLiteral(" [") + fileName + QLatin1Char(']');
+    name.replace(kModifiedMarker, kModifiedMarker + kModifiedMarker);
+    return kModifiedMarker + programNameAndVersion() + name;
 }
 
 bool displayAvailable()

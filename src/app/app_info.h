@@ -11,6 +11,10 @@ inline QString appVersion()
 {
     return QStringLiteral("1.6");
 }
+// "Gp2 Velmora v1.6".
+QString programNameAndVersion();
+// The window titles carry Qt's "[*]" placeholder in front: the window shows it as "*" while the
+// season has unsaved changes (QWidget::setWindowModified) and drops it otherwise.
 // "Gp2 Velmora v1.6": the title of an untitled season.
 QString untitledTitle();
 // "Gp2 Velmora v1.6 [name]".

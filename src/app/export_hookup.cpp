@@ -23,6 +23,9 @@ void ExportCommand::showDialog()
         AppState& state = m_window.state();
         m_dialog
             = new ExportDialog(state.document, state.game, state.programDir, state.messages, state.file, &m_window);
+        m_dialog->setRestoreLimits(RestoreLimits::fromRegistry(state.registry));
+        connect(
+            m_dialog, &ExportDialog::exported, this, [this](const QString& report) { m_window.showReport(report); });
         connect(m_dialog, &ExportDialog::editionDetected, this, [this](int exeVersion) {
             // An unknown gp2.exe leaves the panel as it was; the user has been told.
             if (exeVersion != 0)

@@ -28,6 +28,7 @@ void afterImport(MainWindow& window, const ImportResult& result)
     // page over the settings just imported.
     window.LoadMiscData();
     window.LoadSeason();
+    window.showReport(importReport(result, state.game.gp2Dir));
 }
 
 // A transfer that could not reach gp2.exe says so instead of passing for a whole one.
@@ -44,8 +45,10 @@ void cmdExportSettings_Click(MainWindow& window)
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdExportSettings_Click()"), [&window, &state] {
         window.SaveMiscData();
-        const SettingsTransfer done = exportSettings(state.game, state.document.workingCopy());
+        const SettingsTransfer done = exportSettings(state.game, state.document.workingCopy(),
+            state.document.documentName(), RestoreLimits::fromRegistry(state.registry));
         window.LoadMiscData();
+        window.showReport(settingsExportReport(done, state.game.gp2Dir));
         tellWhatWasLeft(state.messages, done);
     });
 }

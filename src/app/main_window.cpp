@@ -11,13 +11,16 @@
 #include "app/jam_check_hookup.h"
 #include "app/lap_time_hookup.h"
 #include "app/menu_pics_page.h"
+#include "app/restore_hookup.h"
 #include "app/run_gp2.h"
 #include "app/season_tools_hookup.h"
 #include "app/settings_keys.h"
 #include "app/setup_hookup.h"
 #include "app/shell_styles.h"
+#include "game/dos_settings.h"
 #include "game/game_install.h"
 #include "game/ui/add_exe.h"
+#include "game/ui/dos_settings_dialog.h"
 #include "game/ui/misc_settings_page.h"
 #include "harnix/messages.h"
 #include "harnix/program_dir.h"
@@ -42,6 +45,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -56,6 +60,7 @@ namespace {
 // The main window is 9075 x 6780 twips; the tree 3135 twips wide (15 twips to the pixel).
 constexpr QSize kWindowSize(605, 452);
 constexpr int kTreeWidth = 209;
+constexpr int kReportMilliseconds = 20000; // long enough to read a report of several parts
 
 struct ToolbarRow {
     const char* key; // objectName and data; nullptr for a separator
@@ -151,6 +156,7 @@ constexpr MenuRow kMenuBar[] = {
     item(MenuEntry::ExportData, "mnuExport", "&Data to Gp2...", ctrl(Qt::Key_D)),
     item(MenuEntry::ExportLapTimes, "mnuExpRec", "&Lap time data to .rec file..."),
     endSubMenu(),
+    item(MenuEntry::RestoreGameFiles, "mnuRestore", "&Restore Game Files..."),
     separator("mnuSep3", MenuEntry::RecentSeparator),
     item(MenuEntry::Recent1, "mnuShortOpen_1", ""),
     item(MenuEntry::Recent2, "mnuShortOpen_2", ""),
@@ -164,6 +170,7 @@ constexpr MenuRow kMenuBar[] = {
     item(MenuEntry::TrackEditorPath, "mnuEdit_2", "&Track Editor Path..."),
     separator("mnuEdit_3"),
     item(MenuEntry::RunGp2Program, "mnuEdit_4", "Settings for \"Run Gp2\" Button..."),
+    item(MenuEntry::DosSettings, "mnuDosSettings", "D&OS Settings..."),
 
     barMenu("mnuViewMenu", "&View"),
     item(MenuEntry::ListView, "mnuView_3", "&List"),
@@ -295,13 +302,17 @@ MainWindow::MainWindow(Messages& messages, Dialogs& dialogs, QWidget* parent)
     hookUpBackupAndUninstall(*this);
     m_import = hookUpGameImport(*this);
     m_export = hookUpExport(*this);
+    hookUpRestore(*this);
     m_lapTimePage = hookUpLapTimes(*this);
     hookUpSetupCommands(*this);
     hookUpSeasonTools(*this);
+    // Last: its look at the season runs after each command's own handlers.
+    watchForUnsavedChanges();
 }
 
 MainWindow::~MainWindow()
 {
+    qApp->removeEventFilter(this);
     cleanUp();
 }
 
@@ -382,6 +393,7 @@ void MainWindow::buildMenus()
         { MenuEntry::TrackPath, [this] { mnuEdit_Click(1); } },
         { MenuEntry::TrackEditorPath, [this] { mnuEdit_Click(2); } },
         { MenuEntry::RunGp2Program, [this] { mnuEdit_Click(4); } },
+        { MenuEntry::DosSettings, [this] { showDosSettings(); } },
         { MenuEntry::ListView, view(3) },
         { MenuEntry::DetailsView, view(4) },
         { MenuEntry::LargeIconsView, view(5) },
@@ -488,7 +500,8 @@ void MainWindow::buildStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
-    const QString texts[] = { untitledTitle(), QStringLiteral("Gp2 Version:"), QStringLiteral("Gp2 Directory:") };
+    const QString texts[]
+        = { programNameAndVersion(), QStringLiteral("Gp2 Version:"), QStringLiteral("Gp2 Directory:") };
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(texts[i], bar);
         m_panels[i]->setObjectName(QStringLiteral("StatusBar1_Panel") + QString::number(i + 1));
@@ -507,6 +520,12 @@ QAction* MainWindow::toolbarPosition(int position) const
 {
     const QList<QAction*> actions = m_toolbar->actions();
     return position >= 1 && position <= actions.size() ? actions.at(position - 1) : nullptr;
+}
+
+void MainWindow::showReport(const QString& report)
+{
+    m_lastReport = report;
+    statusBar()->showMessage(report, kReportMilliseconds);
 }
 
 QLabel* MainWindow::statusPanel(int index) const
@@ -656,7 +675,9 @@ void MainWindow::hookUpSeasonTree()
 
 void MainWindow::mnuNew_Click()
 {
-    runGuarded(m_state.messages, QStringLiteral("mnuNew_Click()"), [this] {
+    if (!askToSaveChanges())
+        return;
+    const bool made = runGuarded(m_state.messages, QStringLiteral("mnuNew_Click()"), [this] {
         m_import->unloadDialog();
         m_export->unloadDialog();
         selectRoot();
@@ -664,10 +685,17 @@ void MainWindow::mnuNew_Click()
         LoadSeason();
         setWindowTitle(untitledTitle());
     });
+    if (made)
+        markSeasonUnchanged();
+    else
+        refreshUnsavedMarker();
 }
 
 void MainWindow::mnuOpen_Click()
 {
+    // Asked before the open dialog, as the season on screen is still the one asked about.
+    if (!askToSaveChanges())
+        return;
     const QString path = m_state.file.ShowOpen(
         QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files (*.vls)|*.vls|"
                        "TrackSet Files (*.set)|*.set|All Files (*.*)|*.*|"),
@@ -678,8 +706,10 @@ void MainWindow::mnuOpen_Click()
 
 void MainWindow::ShowFiles(const QString& file)
 {
-    runGuarded(m_state.messages, QStringLiteral("ShowFiles()"), [this, &file] {
-        if (m_state.document.ShowFiles(file) == SeasonDocument::OpenResult::NotSupported) {
+    SeasonDocument::OpenResult result = SeasonDocument::OpenResult::NotSupported;
+    const bool opened = runGuarded(m_state.messages, QStringLiteral("ShowFiles()"), [this, &file, &result] {
+        result = m_state.document.ShowFiles(file);
+        if (result == SeasonDocument::OpenResult::NotSupported) {
             m_state.messages.information(QStringLiteral("This file is not supported by Gp2 Velmora."));
             return;
         }
@@ -689,19 +719,33 @@ void MainWindow::ShowFiles(const QString& file)
         LoadMiscData();
         LoadRecent();
     });
+    // A converted season has no document to compare with: it stays changed until saved.
+    if (opened && result == SeasonDocument::OpenResult::Season)
+        markSeasonUnchanged();
+    else
+        refreshUnsavedMarker();
 }
 
 void MainWindow::mnuSave_Click()
 {
-    runGuarded(m_state.messages, QStringLiteral("mnuSave_Click()"), [this] {
+    saveDocument();
+}
+
+bool MainWindow::saveDocument()
+{
+    bool saved = false;
+    runGuarded(m_state.messages, QStringLiteral("mnuSave_Click()"), [this, &saved] {
         writeBack();
         SaveMiscData();
         if (m_state.document.isUntitled()) {
-            SaveFileAs();
+            saved = SaveFileAs();
             return;
         }
         m_state.document.Save();
+        saved = true;
     });
+    refreshUnsavedMarker();
+    return saved;
 }
 
 void MainWindow::mnuSaveas_Click()
@@ -710,9 +754,10 @@ void MainWindow::mnuSaveas_Click()
     SaveFileAs();
 }
 
-void MainWindow::SaveFileAs()
+bool MainWindow::SaveFileAs()
 {
-    runGuarded(m_state.messages, QStringLiteral("SaveFileAs()"), [this] {
+    bool saved = false;
+    runGuarded(m_state.messages, QStringLiteral("SaveFileAs()"), [this, &saved] {
         const QString path = m_state.file.ShowSave(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|"),
             QStringLiteral("vls"), this, QString(), QString(), QString());
         if (path.isEmpty())
@@ -721,7 +766,10 @@ void MainWindow::SaveFileAs()
         AddRecentFile(m_state.registry, m_state.document.documentPath());
         LoadRecent();
         setWindowTitle(documentTitle(m_state.document.documentName()));
+        saved = true;
     });
+    refreshUnsavedMarker();
+    return saved;
 }
 
 void MainWindow::mnuShortOpen_Click(int index)
@@ -729,21 +777,29 @@ void MainWindow::mnuShortOpen_Click(int index)
     if (index < 1 || index > 3)
         return;
     const QString path = menuEntry(recentEntry(index))->data().toString();
-    if (m_state.file.FileExists(path))
-        ShowFiles(path);
-    else
+    if (!m_state.file.FileExists(path))
         m_state.messages.critical(QStringLiteral("The file \"") + path + QStringLiteral("\" was not found."));
+    else if (askToSaveChanges())
+        ShowFiles(path);
 }
 
 bool MainWindow::OpenCommandFile(const QString& path)
 {
-    return runGuarded(m_state.messages, QStringLiteral("OpenCommandFile()"), [this, &path] {
+    // At start-up there is no season yet, so nothing to ask about.
+    if (!askToSaveChanges())
+        return false;
+    const bool opened = runGuarded(m_state.messages, QStringLiteral("OpenCommandFile()"), [this, &path] {
         m_state.document.OpenCommandFile(path);
         LoadSeason();
         AddRecentFile(m_state.registry, m_state.document.documentPath());
         LoadRecent();
         setWindowTitle(documentTitle(m_state.document.documentName().trimmed()));
     });
+    if (opened)
+        markSeasonUnchanged();
+    else
+        refreshUnsavedMarker();
+    return opened;
 }
 
 void MainWindow::setRecentEntry(int index, const QString& path)
@@ -779,6 +835,11 @@ void MainWindow::cleanUp()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Cancel, or a Save that did not happen, keeps the window and the season.
+    if (!askToSaveChanges()) {
+        event->ignore();
+        return;
+    }
     cleanUp();
     // Every other window of the program ends with this one.
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -786,6 +847,86 @@ void MainWindow::closeEvent(QCloseEvent* event)
             window->close();
     }
     event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unsaved changes
+
+QList<IniValue> MainWindow::onScreenValues() const
+{
+    QList<IniValue> values;
+    const int slot = m_state.document.currentSlot;
+    if (slot >= 1 && slot <= 16)
+        values = trackDataValues(slot, m_trackData->slotData());
+    values += miscDataValues(m_misc->settings());
+    return values;
+}
+
+bool MainWindow::hasUnsavedChanges() const
+{
+    return m_state.document.hasUnsavedChanges(onScreenValues());
+}
+
+void MainWindow::refreshUnsavedMarker()
+{
+    setWindowModified(hasUnsavedChanges());
+}
+
+void MainWindow::markSeasonUnchanged()
+{
+    m_state.document.markUnchanged(onScreenValues());
+    refreshUnsavedMarker();
+}
+
+bool MainWindow::askToSaveChanges()
+{
+    const bool changed = hasUnsavedChanges();
+    setWindowModified(changed); // the title agrees with the question
+    if (!changed)
+        return true;
+    const QString name = m_state.document.isUntitled() ? QStringLiteral("Untitled") : m_state.document.documentName();
+    const Messages::Answer answer
+        = m_state.messages.question(QStringLiteral("Save changes to ") + name + QLatin1Char('?'),
+            Messages::Buttons::SaveDiscardCancel, Messages::Icon::Warning);
+    switch (answer) {
+    case Messages::Answer::Save:
+        return saveDocument();
+    case Messages::Answer::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::watchForUnsavedChanges()
+{
+    // Edits reach the working copy from many places (pages, tree, dialogs); once the command or
+    // the input that caused one has been handled, the season is compared again.
+    m_markerTimer = new QTimer(this);
+    m_markerTimer->setSingleShot(true);
+    m_markerTimer->setInterval(0);
+    connect(m_markerTimer, &QTimer::timeout, this, &MainWindow::refreshUnsavedMarker);
+    for (QAction* action : m_menuEntries)
+        connect(action, &QAction::triggered, m_markerTimer, qOverload<>(&QTimer::start));
+    for (QAction* action : m_toolbarButtons)
+        connect(action, &QAction::triggered, m_markerTimer, qOverload<>(&QTimer::start));
+    qApp->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Drop:
+    case QEvent::Wheel:
+        if (m_markerTimer != nullptr)
+            m_markerTimer->start();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -875,7 +1016,8 @@ void MainWindow::Home()
 
 void MainWindow::runGp2Command()
 {
-    RunGp2(m_state.runGp2Path);
+    runGuarded(m_state.messages, QStringLiteral("RunGp2()"),
+        [this] { RunGp2(m_state.runGp2Path, readDosSettings(m_state.registry), m_state.gp2Dir, m_state.messages); });
 }
 
 void MainWindow::showHelp()
@@ -900,6 +1042,14 @@ void MainWindow::showAbout()
     });
 }
 
+void MainWindow::showDosSettings()
+{
+    runGuarded(m_state.messages, QStringLiteral("mnuDosSettings_Click()"), [this] {
+        DosSettingsDialog dialog(m_state.file, m_state.registry, m_state.messages, this);
+        dialog.exec();
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 // What the start-up sets
 
@@ -911,8 +1061,8 @@ void MainWindow::setGp2Directory(const QString& dir)
         m_panels[2]->setText(QStringLiteral("Gp2 Directory: ") + dir);
     for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck })
         m_gate.set(toolbarButton(button), CommandGate::Game, known);
-    for (MenuEntry entry :
-        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
+    for (MenuEntry entry : { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::RestoreGameFiles,
+             MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
         m_gate.set(menuEntry(entry), CommandGate::Game, known);
     m_gate.set(m_misc->exportButton(), CommandGate::Game, known);
     m_gate.set(m_misc->importButton(), CommandGate::Game, known);
@@ -921,9 +1071,19 @@ void MainWindow::setGp2Directory(const QString& dir)
 
 QString MainWindow::SelectGameLocation()
 {
+    // The stored values: during the start-up the window holds neither yet.
+    const QString oldDir = readSettingText(m_state.registry, Setting::Gp2Path);
     QString dir = game::SelectGameLocation(m_state.file, m_state.messages, this, m_state.registry);
-    if (!dir.isEmpty())
-        setGp2Directory(dir);
+    if (dir.isEmpty())
+        return dir;
+    setGp2Directory(dir);
+    // The game's own gp2.exe follows the game; a program the user chose stays.
+    const QString runGp2 = readSettingText(m_state.registry, Setting::RunGp2);
+    const QString moved = followGameFolder(runGp2, oldDir, dir);
+    if (moved != runGp2) {
+        writeSetting(m_state.registry, Setting::RunGp2, moved);
+        setRunGp2Path(moved);
+    }
     return dir;
 }
 

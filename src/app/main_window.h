@@ -11,6 +11,7 @@
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace velmora::track::ui {
@@ -67,6 +68,7 @@ enum class MenuEntry {
     ImportLapTimes,
     ExportData,
     ExportLapTimes,
+    RestoreGameFiles,
     RecentSeparator,
     Recent1,
     Recent2,
@@ -77,6 +79,7 @@ enum class MenuEntry {
     TrackPath,
     TrackEditorPath,
     RunGp2Program,
+    DosSettings,
     // View
     ListView,
     DetailsView,
@@ -163,6 +166,9 @@ public:
     LapTimePage* lapTimePage() const { return m_lapTimePage; }
     // Panels 1-3 of StatusBar1.
     QLabel* statusPanel(int index) const;
+    // A command's outcome in words, over the panels for a while.
+    void showReport(const QString& report);
+    QString lastReport() const { return m_lastReport; }
     HelpWindow* helpWindow() const { return m_help; }
 
     // --- Page switch (tabMain Click), in small steps other commands hook into.
@@ -191,7 +197,8 @@ public:
     void ShowFiles(const QString& file);
     void mnuSave_Click();
     void mnuSaveas_Click();
-    void SaveFileAs();
+    // True when the season was saved under the name chosen.
+    bool SaveFileAs();
     void mnuShortOpen_Click(int index);
     // The season named on the command line; errors in the box with source "OpenCommandFile()".
     // False when it could not be opened.
@@ -199,6 +206,18 @@ public:
     // The recent-file entries of the File menu from the registry.
     void LoadRecent();
     void mnuExit_Click();
+
+    // --- Unsaved changes.
+    // True while the season differs from its document: the working copy as the write-back would
+    // leave it, against the season as it was opened, saved or made new.
+    bool hasUnsavedChanges() const;
+    // The title's "*" follows hasUnsavedChanges. Runs by itself after each command and user input.
+    void refreshUnsavedMarker();
+    // What the pages show of the season just loaded counts as no change.
+    void markSeasonUnchanged();
+    // While the season has unsaved changes: "Save changes to <name>?" with Save, Discard and
+    // Cancel. True when the command that asks may go on: nothing to save, saved, or discarded.
+    bool askToSaveChanges();
 
     // --- Settings and shell commands.
     void mnuEdit_Click(int index);
@@ -208,6 +227,8 @@ public:
     void showHelp();
     void openWebSite();
     void showAbout();
+    // Edit > DOS Settings...: the DOSBox command, its configuration file and the folder of drive C:.
+    void showDosSettings();
 
     // --- What the start-up sets.
     // "" disables the commands that need the game; otherwise the status bar names the directory.
@@ -224,6 +245,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
@@ -238,6 +260,12 @@ private:
     void fitPageCaptions();
     void connectMenuCommands();
     void setRecentEntry(int index, const QString& path);
+    // Save; false when it was cancelled or failed.
+    bool saveDocument();
+    // What writeBack would write: the current slot's fields, then the Misc page.
+    QList<IniValue> onScreenValues() const;
+    // The marker is worked out again after every command and every user input.
+    void watchForUnsavedChanges();
     // Exit's clean-up, once: the working files go.
     void cleanUp();
 
@@ -255,6 +283,7 @@ private:
     QAction* m_toolbarButtons[kToolbarButtonCount] = {};
     QAction* m_menuEntries[kMenuEntryCount] = {};
     QLabel* m_panels[3] = {};
+    QString m_lastReport;
     HelpWindow* m_help = nullptr;
     SeasonTreeCommands* m_treeCommands = nullptr;
     FileManagerPane* m_filePane = nullptr;
@@ -262,6 +291,7 @@ private:
     GameImportCommand* m_import = nullptr;
     ExportCommand* m_export = nullptr;
     QString m_webSite;
+    QTimer* m_markerTimer = nullptr;
     bool m_cleanedUp = false;
 };
 

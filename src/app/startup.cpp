@@ -236,6 +236,7 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
         loadStep([&] { state.document.NewWorkingCopy(); });
         loadStep([&] { window.LoadRecent(); });
         loadStep([&] { window.miscSettingsPage()->DriveHelpDefault(); });
+        loadStep([&] { window.markSeasonUnchanged(); });
     }
 
     busy.reset();

@@ -44,6 +44,10 @@ Messages::Answer QtMessages::show(const QString& text, const QString& title, Ico
     case Buttons::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
+    case Buttons::SaveDiscardCancel:
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok:
@@ -54,6 +58,10 @@ Messages::Answer QtMessages::show(const QString& text, const QString& title, Ico
         return Answer::No;
     case QMessageBox::Retry:
         return Answer::Retry;
+    case QMessageBox::Save:
+        return Answer::Save;
+    case QMessageBox::Discard:
+        return Answer::Discard;
     default:
         return Answer::Cancel;
     }

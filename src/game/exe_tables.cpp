@@ -352,17 +352,19 @@ void ExeTables::WriteTrackTexts(const TrackTextEntries& entries)
     appendTexts(next.adjectives);
     block += gap;
 
-    // The bytes after the block belong to the game: a longer block would overwrite them.
-    if (block.size() > old.blockLength) {
+    // The bytes after the room belong to the game: a longer block would overwrite them.
+    const qint64 room = std::max(old.blockLength, m_textRoom);
+    if (block.size() > room) {
         QString text = QStringLiteral("The track texts do not fit into gp2.exe (%1 bytes, room for %2)")
                            .arg(block.size())
-                           .arg(old.blockLength);
+                           .arg(room);
         if (!grown.isEmpty())
             text += QStringLiteral(": ") + grown.join(QStringLiteral(", "));
         throw RuntimeError(ErrorCode::Overflow, text);
     }
-    next.blockLength = old.blockLength;
-    block.append(QByteArray(old.blockLength - block.size(), '\0'));
+    requireRegion(m_exe, GP2Info::Text(m_version), room);
+    next.blockLength = room;
+    block.append(QByteArray(room - block.size(), '\0'));
     writeRegion(m_exe, GP2Info::Text(m_version), block);
     m_texts = next;
 }

@@ -66,8 +66,12 @@ public:
     // Builds the whole block (all five country groups from the slots' countries) and writes it
     // over the one read, reading it first when that has not happened yet. A block longer than the
     // one read is refused with RuntimeError 6 naming the slot texts that grew, and nothing is
-    // written; a shorter one is followed by zeros up to the old length.
+    // written; a shorter one is followed by zeros up to the room.
     void WriteTrackTexts(const TrackTextEntries& entries);
+    // The room the block had before the program first wrote it. Our shorter blocks are padded with
+    // zeros that the next read cannot tell from the game's own, so the room is given, not measured;
+    // a room smaller than the block read counts for nothing.
+    void setTextRoom(qint64 room) { m_textRoom = room; }
 
     // slot 1..16, else RuntimeError 9.
     QString ReadTrackItem(int slot, TrackItem item);
@@ -96,6 +100,7 @@ private:
     QIODevice& m_exe;
     int m_version;
     std::optional<RawTexts> m_texts; // the block as last read or written
+    qint64 m_textRoom = 0;
 };
 
 } // namespace velmora::game

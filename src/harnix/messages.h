@@ -21,8 +21,8 @@ inline QString programTitle()
 class Messages {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-    enum class Answer { Ok, Cancel, Yes, No, Retry };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel };
+    enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard };
 
     virtual ~Messages() = default;
 

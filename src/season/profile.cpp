@@ -322,6 +322,28 @@ QByteArray profileLookup(const QByteArray& content, const QByteArray& section, c
     return text.mid(text.indexOf('=') + 1).trimmed().left(kMaxValueLength);
 }
 
+QList<QByteArray> profileLookupKeys(
+    const QByteArray& content, const QByteArray& section, const QList<QByteArray>& keys, QList<bool>* found)
+{
+    QList<QByteArray> values(keys.size());
+    if (found != nullptr)
+        *found = QList<bool>(keys.size(), false);
+    const std::vector<Line> lines = splitLines(content);
+    const auto span = findSection(content, lines, section.trimmed());
+    if (!span)
+        return values;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const auto index = findKey(content, lines, *span, keys[k].trimmed());
+        if (!index)
+            continue;
+        if (found != nullptr)
+            (*found)[k] = true;
+        const QByteArray text = lineText(content, lines[*index]);
+        values[k] = text.mid(text.indexOf('=') + 1).trimmed().left(kMaxValueLength);
+    }
+    return values;
+}
+
 QByteArray profileWrite(
     const QByteArray& content, const QByteArray& section, const QByteArray& key, const QByteArray& value)
 {

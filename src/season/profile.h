@@ -37,6 +37,10 @@ bool saveIniValues(const QList<IniValue>& values, const QString& file);
 // The same rules on a file image in memory; used by the file functions above and by the fuzz targets.
 QByteArray profileLookup(
     const QByteArray& content, const QByteArray& section, const QByteArray& key, bool* found = nullptr);
+// profileLookup of several keys of one section, reading the image once; `found` (when given) says
+// for each key whether it is there.
+QList<QByteArray> profileLookupKeys(
+    const QByteArray& content, const QByteArray& section, const QList<QByteArray>& keys, QList<bool>* found = nullptr);
 QByteArray profileWrite(
     const QByteArray& content, const QByteArray& section, const QByteArray& key, const QByteArray& value);
 // profileWrite of each value in turn (texts as Windows-1252), in one pass over the image.

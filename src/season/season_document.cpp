@@ -7,6 +7,7 @@
 #include "harnix/cls_reg.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
+#include "season/season_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -50,8 +51,8 @@ RuntimeError copyError(const QString& source)
 }
 
 // Replaces `target` with the bytes of `source` through a temporary file renamed over it, so a
-// failure leaves the old target whole.
-void replaceFile(const QString& source, const QString& target)
+// failure leaves the old target whole. Returns the bytes written.
+QByteArray replaceFile(const QString& source, const QString& target)
 {
     const QByteArray content = readWholeFile(source);
 
@@ -65,6 +66,28 @@ void replaceFile(const QString& source, const QString& target)
         throw RuntimeError(ErrorCode::PermissionDenied);
 
     writeFileAtomically(target, content);
+    return content;
+}
+
+std::optional<QByteArray> readImage(const QString& file)
+{
+    QFile f(file);
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+// The season image as the window stores it: `onScreen` written, then every slot that is there
+// rewritten with what LoadTrackData reads of it, as leaving the slot would write it.
+QByteArray asShown(const QByteArray& image, const QList<IniValue>& onScreen)
+{
+    const QByteArray written = profileWriteAll(image, onScreen);
+    QList<IniValue> slots;
+    for (int slot = 1; slot <= 16; ++slot) {
+        if (const std::optional<SlotData> data = trackDataOf(slot, written))
+            slots += trackDataValues(slot, *data);
+    }
+    return profileWriteAll(written, slots);
 }
 
 } // namespace
@@ -127,13 +150,15 @@ void SeasonDocument::NewWorkingCopy()
             start.write(kSeasonMark + "\r\n");
     }
     makeUntitled();
+    markUnchanged();
     slotOccupied.fill(false);
 }
 
 void SeasonDocument::MakeTempFile(const QString& file)
 {
     // Errors are ignored. The old working copy goes only once the new one holds the file.
-    copyIntoNewWorkingCopy(file);
+    if (copyIntoNewWorkingCopy(file))
+        markUnchanged();
 }
 
 bool SeasonDocument::isSeasonDocument(const QString& file)
@@ -159,6 +184,7 @@ SeasonDocument::OpenResult SeasonDocument::ShowFiles(const QString& file)
             throw copyError(file);
         m_documentPath = file;
         m_documentName = fileNamePart(file);
+        markUnchanged();
         return OpenResult::Season;
     }
 
@@ -197,9 +223,10 @@ void SeasonDocument::OpenCommandFile(const QString& path)
         throw copyError(path);
     m_documentPath = path;
     m_documentName = fileNamePart(path);
+    markUnchanged();
 }
 
-void SeasonDocument::Save() const
+void SeasonDocument::Save()
 {
     if (m_documentPath.isEmpty())
         throw RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("The season has no name"));
@@ -213,7 +240,7 @@ void SeasonDocument::Save() const
         throw RuntimeError(ErrorCode::PathFileAccess,
             QStringLiteral("Path/File access error: the working copy %1 holds no season; %2 was not saved")
                 .arg(QDir::toNativeSeparators(m_workingCopy), QDir::toNativeSeparators(m_documentPath)));
-    replaceFile(m_workingCopy, m_documentPath);
+    m_baseline = asShown(replaceFile(m_workingCopy, m_documentPath), {});
 }
 
 void SeasonDocument::saveAs(const QString& path)
@@ -227,6 +254,20 @@ void SeasonDocument::makeUntitled()
 {
     m_documentPath.clear();
     m_documentName.clear();
+    m_baseline.reset();
+}
+
+bool SeasonDocument::hasUnsavedChanges(const QList<IniValue>& onScreen) const
+{
+    const std::optional<QByteArray> image = readImage(m_workingCopy);
+    if (!image)
+        return false;
+    return !m_baseline || asShown(*image, onScreen) != *m_baseline;
+}
+
+void SeasonDocument::markUnchanged(const QList<IniValue>& onScreen)
+{
+    m_baseline = asShown(readImage(m_workingCopy).value_or(QByteArray()), onScreen);
 }
 
 void SeasonDocument::cleanUp()

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "namespaces.h"
+#include "season/profile.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -52,15 +55,28 @@ public:
     // Copies the working copy over the document through a temporary file. RuntimeError on failure;
     // the old document stays whole. A working copy that is missing or is no season (it lacks
     // "[Track 1]") is refused: it never replaces the user's season.
-    void Save() const;
+    void Save();
     // Takes the new name, then saves. RuntimeError on failure (the name is already taken).
     void saveAs(const QString& path);
-    // The import and the random season leave the season without a name.
+    // The import and the random season leave the season without a name, and changed until saved.
     void makeUntitled();
     // Exit: deletes every file in ProgramDir/File, then the working copy. Errors are ignored.
     void cleanUp();
 
     void setConverter(qint64 size, Converter converter) { m_converters[size] = std::move(converter); }
+
+    // --- Unsaved changes. The baseline is the season as it was opened or last saved, or the fresh
+    // copy of the template. A converted foreign season and the import have none: they count as
+    // changed until saved.
+    // True while the working copy, with `onScreen` written over it (the window's data not yet
+    // written back), differs from the baseline. Slots compare as LoadTrackData shows them, so a slot
+    // that was only looked at is no change (an empty slot's blank lap count is stored as 3 when left).
+    // A working copy that cannot be read holds nothing to save: false.
+    bool hasUnsavedChanges(const QList<IniValue>& onScreen = {}) const;
+    // The working copy as it stands, with `onScreen` written over it, becomes the baseline: what a
+    // window shows of a season it has just loaded is no change of the user's.
+    void markUnchanged(const QList<IniValue>& onScreen = {});
+    bool hasBaseline() const { return m_baseline.has_value(); }
 
     // "[Track 1]" lies wholly within the first 20 bytes.
     static bool isSeasonDocument(const QString& file);
@@ -78,6 +94,7 @@ private:
     QString m_documentPath;
     QString m_documentName;
     std::map<qint64, Converter> m_converters;
+    std::optional<QByteArray> m_baseline; // the season as shown when it was last unchanged
     mutable QRandomGenerator m_random; // seeded from the clock
 };
 

@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "harnix/number_text.h"
+#include "harnix/text_codec.h"
 #include "season/profile.h"
 
 #include <cmath>
@@ -97,9 +98,33 @@ QString slotSection(int slot)
 
 void SaveTrackData(int slot, const SlotData& data, const QString& file)
 {
+    for (const IniValue& v : trackDataValues(slot, data))
+        SaveIniValue(v.section, v.key, v.value, file);
+}
+
+QList<IniValue> trackDataValues(int slot, const SlotData& data)
+{
     const QString section = slotSection(slot);
+    QList<IniValue> values;
     for (const SlotKey& k : kSlotKeys)
-        SaveIniValue(section, QLatin1String(k.key), data.*k.field, file);
+        values.append({ section, QLatin1String(k.key), data.*k.field });
+    return values;
+}
+
+std::optional<SlotData> trackDataOf(int slot, const QByteArray& image)
+{
+    QList<QByteArray> keys;
+    for (const SlotKey& k : kSlotKeys)
+        keys << QByteArray(k.key);
+    QList<bool> found;
+    const QList<QByteArray> values = profileLookupKeys(image, toWindows1252(slotSection(slot)), keys, &found);
+    if (!found.contains(true))
+        return std::nullopt;
+    SlotData data;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        data.*kSlotKeys[i].field = fromWindows1252(values[i]);
+    data.laps = QString::number(lapCount(data.laps).value_or(kMinLaps));
+    return data;
 }
 
 SlotData LoadTrackData(int slot, const QString& file)
@@ -115,11 +140,19 @@ SlotData LoadTrackData(int slot, const QString& file)
 
 void SaveMiscData(const MiscSettings& settings, const QString& file)
 {
+    for (const IniValue& v : miscDataValues(settings))
+        SaveIniValue(v.section, v.key, v.value, file);
+}
+
+QList<IniValue> miscDataValues(const MiscSettings& settings)
+{
+    QList<IniValue> values;
     for (const MiscKey& k : kMiscKeys) {
         const QString value = k.number != nullptr ? QString::number(settings.*k.number) : flagText(settings.*k.flag);
-        SaveIniValue(*k.section, QLatin1String(k.key), value, file);
+        values.append({ *k.section, QLatin1String(k.key), value });
     }
-    SaveIniValue(kMisc, QStringLiteral("Aids"), settings.aids, file);
+    values.append({ kMisc, QStringLiteral("Aids"), settings.aids });
+    return values;
 }
 
 void LoadMiscData(const QString& file, MiscSettings& settings)

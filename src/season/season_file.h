@@ -2,10 +2,15 @@
 
 #include "namespaces.h"
 #include "season/misc_settings.h"
+#include "season/profile.h"
 #include "season/slot_data.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace velmora::season {
 
@@ -18,9 +23,15 @@ QString slotSection(int slot); // "Track 7"
 void SaveTrackData(int slot, const SlotData& data, const QString& file);
 // Reads slot n; laps become the whole part of "Laps" when it lies in 3..126, else "3".
 SlotData LoadTrackData(int slot, const QString& file);
+// The values SaveTrackData writes, in its order.
+QList<IniValue> trackDataValues(int slot, const SlotData& data);
+// Slot n of a season image as LoadTrackData reads it; nullopt when the image holds none of its keys.
+std::optional<SlotData> trackDataOf(int slot, const QByteArray& image);
 
 // Writes [Misc] and [Player] in their fixed order.
 void SaveMiscData(const MiscSettings& settings, const QString& file);
+// The values SaveMiscData writes, in its order.
+QList<IniValue> miscDataValues(const MiscSettings& settings);
 // Overwrites each value of `settings` whose key holds a 16-bit number within the control's range;
 // other keys leave it as it was. `aids` is set to [Misc] Aids as read ("" when missing).
 void LoadMiscData(const QString& file, MiscSettings& settings);

@@ -6,10 +6,14 @@
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
 #include "game/gp2edit_codes.h"
+#include "game/restore_game_files.h"
+#include "game/restore_point_store.h"
 #include "game/staged_file.h"
 #include "game/write_checksum.h"
+#include "game/write_preflight.h"
 #include "harnix/atomic_file.h"
 #include "harnix/cls_file.h"
+#include "harnix/collected_messages.h"
 #include "harnix/file_access.h"
 #include "harnix/messages.h"
 #include "harnix/program_dir.h"
@@ -41,6 +45,9 @@ int index(ExportData data)
 {
     return static_cast<int>(data);
 }
+
+constexpr std::array<const char*, kExportDataCount> kDataNames { "track", "names", "laps", "length", "wear", "pictures",
+    "points", "times", "settings", "qsetup", "rsetup", "gp2edit" };
 
 // A track file to copy into a game slot, read before anything is written: a slot file that is
 // both the source of one slot and the target of another goes where it was meant to go.
@@ -158,8 +165,9 @@ public:
         , m_options(options)
         , m_game(game)
         , m_programDir(programDir)
-        , m_messages(messages)
+        , m_notes(messages)
         , m_files(files)
+        , m_store(game.gp2Dir, options.restoreLimits)
         , m_exe(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")))
         , m_state(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")))
     {
@@ -177,6 +185,15 @@ private:
     void stagePictureLines(int slot);
     void stageSettings();
     void stageGp2EditLine();
+    std::vector<PlannedWrite> plannedWrites(const QString& batchDir) const;
+    QStringList restoredFiles() const;
+    QStringList restoredFilesOfBatch() const;
+    void writeGameFiles(ExportResult& result);
+    void announce(const QString& file) const
+    {
+        if (m_options.beforeWrite)
+            m_options.beforeWrite(file);
+    }
     QString slotFile(int slot) const
     {
         return resolveGamePath(m_game.gp2Dir, QStringLiteral("Circuits/F1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
@@ -197,8 +214,11 @@ private:
     const ExportOptions m_options;
     GameInstall& m_game;
     const QString m_programDir;
-    Messages& m_messages;
+    CollectedMessages m_notes;
     clsFile& m_files;
+    RestorePointStore m_store;
+    bool m_missingTrack = false;
+    std::optional<qint64> m_measuredRoom; // the text block as read now, when names are exported
 
     QString m_gameShort;
     StagedFile m_exe;
@@ -219,11 +239,11 @@ void ExportPlan::stage()
     if (m_gameShort.isEmpty())
         throw RuntimeError(ErrorCode::PathNotFound, m_game.gp2Dir);
 
-    const int version = DetectEdition(m_game, m_messages);
+    const int version = DetectEdition(m_game, m_notes);
     const bool exeSteps = takes(ExportData::Laps) || takes(ExportData::Wear) || takes(ExportData::Length)
         || takes(ExportData::TrackName) || takes(ExportData::Points) || takes(ExportData::Settings);
     if (exeSteps && version == 0)
-        m_messages.information(exeLeftUnchangedText());
+        m_notes.information(exeLeftUnchangedText());
     if (exeSteps && version != 0) {
         m_exe.openStaged();
         m_tables.emplace(m_exe, version);
@@ -237,8 +257,13 @@ void ExportPlan::stage()
         m_stateOpen = true;
     }
 
-    if (m_tables && takes(ExportData::TrackName))
-        m_tables->ReadTrackTexts();
+    if (m_tables && takes(ExportData::TrackName)) {
+        m_measuredRoom = m_tables->ReadTrackTexts().blockLength;
+        // The room is the installation's, measured before our first write: padding we wrote since
+        // reads as game data.
+        if (const std::optional<qint64> room = m_store.textRoom(version))
+            m_tables->setTextRoom(*room);
+    }
 
     for (int slot = 1; slot <= 16; ++slot) {
         if (m_options.slots[static_cast<size_t>(slot - 1)])
@@ -312,8 +337,8 @@ void ExportPlan::stageSlot(int slot)
 void ExportPlan::stageTrackCopy(int slot, const QString& source)
 {
     if (!m_files.FileExists(source) || !QFileInfo(source).isFile()) {
-        m_messages.show(
-            missingTrackText(slot, source), programTitle(), Messages::Icon::Critical, Messages::Buttons::Ok);
+        m_notes.critical(missingTrackText(slot, source));
+        m_missingTrack = true;
         return;
     }
     const QString target = slotFile(slot);
@@ -333,8 +358,7 @@ void ExportPlan::stagePictureLines(int slot)
             return;
         const QString shortName = m_files.GetShortName(picture);
         if (shortName.isEmpty()) {
-            m_messages.warning(
-                missingFileText(what + QStringLiteral(" of track Nr ") + QString::number(slot), picture));
+            m_notes.warning(missingFileText(what + QStringLiteral(" of track Nr ") + QString::number(slot), picture));
             return;
         }
         m_lines << (toolArgument() + QStringLiteral(" -q #") + QString::number(number) + QLatin1Char(' ')
@@ -373,7 +397,7 @@ void ExportPlan::stageGp2EditLine()
         refuseBatchText(QStringLiteral("The Gp2Edit section list"), codes);
     const QString shortName = m_files.GetShortName(patch);
     if (shortName.isEmpty()) {
-        m_messages.warning(missingFileText(QStringLiteral("The Gp2Edit file"), patch));
+        m_notes.warning(missingFileText(QStringLiteral("The Gp2Edit file"), patch));
         return;
     }
     QString line = batchArgument(shortName, QStringLiteral("The Gp2Edit file")) + QLatin1Char(' ') + gameArgument();
@@ -382,28 +406,60 @@ void ExportPlan::stageGp2EditLine()
     m_lines << line;
 }
 
-ExportResult ExportPlan::apply()
+std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) const
 {
-    ExportResult result;
-    result.exeVersion = m_game.exeVersion;
+    std::vector<PlannedWrite> writes;
+    if (m_exe.hasWrites())
+        writes.push_back({ m_exe.path(), PlannedWrite::Kind::InPlace, 0 });
+    if (QFileInfo(m_state.path()).isFile())
+        writes.push_back({ m_state.path(), PlannedWrite::Kind::Replace, QFileInfo(m_state.path()).size() });
+    for (const TrackCopy& copy : m_copies)
+        writes.push_back({ copy.target, PlannedWrite::Kind::Replace, copy.bytes.size() });
+    if (!m_toolSource.isEmpty())
+        writes.push_back({ resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")), PlannedWrite::Kind::Replace,
+            QFileInfo(m_toolSource).size() });
+    writes.push_back({ batchDir, PlannedWrite::Kind::Folder, 0 });
+    return writes;
+}
 
-    const bool ownBatchDir = m_options.batchDir.isEmpty();
-    // Export.bat is written, never shipped: it lives in the per-user data folder.
-    const QString batchDir = ownBatchDir ? dataDirectory() + QStringLiteral("/Bat") : m_options.batchDir;
-    result.batchFile = batchDir + QLatin1Char('/') + kBatchName;
-    if (!QDir().mkpath(batchDir))
-        throw RuntimeError(ErrorCode::PathNotFound, batchDir);
-    if (ownBatchDir) {
-        m_files.ClearDir(batchDir + QLatin1Char('/'));
-    } else if (QFileInfo::exists(result.batchFile) && !QFile::remove(result.batchFile)) {
-        throw RuntimeError(ErrorCode::PathFileAccess, result.batchFile);
-    }
+// The game files Export.bat's programs change: the GP2Edit patch gp2.exe, the picture tool the menu
+// pictures.
+QStringList ExportPlan::restoredFilesOfBatch() const
+{
+    QStringList files;
+    if (m_lines.isEmpty())
+        return files;
+    if (takes(ExportData::Gp2Edit) && !value(kMisc, QStringLiteral("ExePath")).isEmpty())
+        files << m_exe.path();
+    if (takes(ExportData::Pictures))
+        files << resolveGamePath(m_game.gp2Dir, QStringLiteral("bitmaps/f1pcsvga.bin"));
+    return files;
+}
 
+// Every game file the export may change, its own writes and those of Export.bat's programs.
+QStringList ExportPlan::restoredFiles() const
+{
+    QStringList files;
+    if (m_exe.hasWrites())
+        files << m_exe.path();
+    if (QFileInfo(m_state.path()).isFile())
+        files << m_state.path();
+    for (const TrackCopy& copy : m_copies)
+        files << copy.target;
+    if (!m_toolSource.isEmpty())
+        files << resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe"));
+    return files + restoredFilesOfBatch();
+}
+
+void ExportPlan::writeGameFiles(ExportResult& result)
+{
     if (m_game.exeVersion != 0)
         makeWritable(m_exe.path());
     if (!m_toolSource.isEmpty()) {
+        const QString target = resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe"));
+        announce(target);
         QFile tool(m_toolSource);
-        if (!tool.copy(resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe"))))
+        if (!tool.copy(target))
             throw fileError(tool);
     }
     makeWritable(m_state.path());
@@ -411,17 +467,65 @@ ExportResult ExportPlan::apply()
         makeWritable(slotFile(slot));
 
     result.exeWritten = m_exe.hasWrites();
+    if (result.exeWritten)
+        announce(m_exe.path());
     m_exe.commit();
     // The staged values and the renewed checksum reach the state file together; "written" says
     // whether its bytes changed at all.
-    if (QFileInfo(m_state.path()).isFile())
+    if (QFileInfo(m_state.path()).isFile()) {
+        announce(m_state.path());
         result.stateWritten = m_state.commitWithChecksum();
+    }
     for (const TrackCopy& copy : m_copies) {
+        announce(copy.target);
         replaceFile(copy.target, copy);
         result.copiedTracks << copy.target;
     }
-    if (!m_lines.isEmpty())
+    if (!m_lines.isEmpty()) {
+        announce(result.batchFile);
         writeBatchFile(result.batchFile, m_lines);
+    }
+}
+
+ExportResult ExportPlan::apply()
+{
+    ExportResult result;
+    result.exeVersion = m_game.exeVersion;
+    result.notes = m_notes.notes;
+    result.missingTrack = m_missingTrack;
+
+    const bool ownBatchDir = m_options.batchDir.isEmpty();
+    // Export.bat is written, never shipped: it lives in the per-user data folder.
+    const QString batchDir = ownBatchDir ? dataDirectory() + QStringLiteral("/Bat") : m_options.batchDir;
+    result.batchFile = batchDir + QLatin1Char('/') + kBatchName;
+    if (!QDir().mkpath(batchDir))
+        throw RuntimeError(ErrorCode::PathNotFound, batchDir);
+
+    // The first write is the last check: anything that would fail midway fails here.
+    checkPlannedWrites(plannedWrites(batchDir));
+    if (m_measuredRoom)
+        m_store.rememberTextRoom(m_game.exeVersion, *m_measuredRoom);
+    QStringList items;
+    for (int i = 0; i < kExportDataCount; ++i) {
+        if (takes(static_cast<ExportData>(i)))
+            items << exportDataName(static_cast<ExportData>(i));
+    }
+    RestorePoint point = m_store.create(restoredFiles(), m_options.seasonName, items);
+
+    try {
+        if (ownBatchDir) {
+            m_files.ClearDir(batchDir + QLatin1Char('/'));
+        } else if (QFileInfo::exists(result.batchFile) && !QFile::remove(result.batchFile)) {
+            throw RuntimeError(ErrorCode::PathFileAccess, result.batchFile);
+        }
+        writeGameFiles(result);
+    } catch (const RuntimeError& error) {
+        rollBackFailedWrite(m_store, point, error);
+    }
+    // Export.bat's programs change gp2.exe and the pictures later: what they touch stays in the
+    // restore point even when the export itself left it as it was.
+    if (m_store.finish(point, restoredFilesOfBatch()))
+        result.restorePointId = point.id;
     result.batchLines = m_lines;
 
     result.openBatch
@@ -449,6 +553,33 @@ ExportOptions initialExportOptions(const std::array<bool, 16>& occupied)
     for (const ExportData data : { ExportData::Track, ExportData::TrackName, ExportData::Laps, ExportData::Length })
         options.check(data, true);
     return options;
+}
+
+QString exportDataName(ExportData data)
+{
+    return QLatin1String(kDataNames.at(static_cast<size_t>(index(data))));
+}
+
+QString exportReport(const ExportResult& result, const QString& gp2Dir)
+{
+    QStringList written;
+    if (result.exeWritten)
+        written << QStringLiteral("gp2.exe");
+    if (result.stateWritten)
+        written << QStringLiteral("f1gstate.sav");
+    if (!result.copiedTracks.isEmpty())
+        written << (result.copiedTracks.size() == 1 ? QStringLiteral("1 track file")
+                                                    : QStringLiteral("%1 track files").arg(result.copiedTracks.size()));
+    QString report = QStringLiteral("Exported to %1: ").arg(QDir::toNativeSeparators(gp2Dir));
+    report += written.isEmpty() ? QStringLiteral("no game file needed a change")
+                                : written.join(QStringLiteral(", ")) + QStringLiteral(" written");
+    if (!result.batchLines.isEmpty())
+        report += QStringLiteral("; Export.bat made");
+    if (!result.restorePointId.isEmpty())
+        report += QStringLiteral("; restore point %1 made").arg(result.restorePointId);
+    if (!result.notes.isEmpty())
+        report += QStringLiteral("; %1 left out").arg(result.notes.size());
+    return report + QLatin1Char('.');
 }
 
 QString missingTrackText(int slot, const QString& path)

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "game/restore_point_store.h"
+
 #include <array>
+#include <functional>
 
 namespace velmora::harnix {
 class Messages;
@@ -36,6 +39,10 @@ enum class ExportData {
 };
 inline constexpr int kExportDataCount = 12;
 
+// The short name of a kind ("track", "names", ... "gp2edit"): velmtool's --data words and what a
+// restore point lists as exported.
+QString exportDataName(ExportData data);
+
 // What the user ticked. A kind is taken only when it is both checked and enabled.
 struct ExportOptions {
     std::array<bool, 16> slots {}; // slot 1 first
@@ -45,6 +52,12 @@ struct ExportOptions {
     // Where Export.bat goes. "" is the program's own ProgramDir/Bat, emptied first; any other
     // folder is someone's own, so only an Export.bat there is replaced.
     QString batchDir;
+    // The season's name for the restore point ("" while untitled), and how many restore points are kept.
+    QString seasonName;
+    RestoreLimits restoreLimits;
+    // Called before each game file is written, with its path: progress for the caller. A RuntimeError
+    // thrown from it stops the export as a failed write would.
+    std::function<void(const QString& file)> beforeWrite;
 
     bool takes(ExportData data) const;
     void check(ExportData data, bool on);
@@ -61,16 +74,27 @@ struct ExportResult {
     QStringList copiedTracks; // game slot files that were replaced
     bool exeWritten = false;
     bool stateWritten = false;
+    QString restorePointId; // "" when the export changed no game file
+    // What was left out or refused on the way (a missing track, a menu picture not found, an
+    // unrecognised gp2.exe), in the order it happened: the caller tells them in one message.
+    QStringList notes;
+    bool missingTrack = false;
 };
+
+// The status-bar report of a finished export: what was written and the restore point made.
+QString exportReport(const ExportResult& result, const QString& gp2Dir);
 
 // Installs the season in `seasonFile` (the working copy) into the game of `game`. Every value is
 // checked and every game file change is staged before the first byte is written, so that a
 // refused value (a text block that does not fit, a season value that is not a number, a batch
-// line that could carry a command) leaves the game and Export.bat as they were. Then, in this
-// order: Export.bat's directory is emptied, read-only is cleared, gp2.exe and f1gstate.sav take
-// their changes, the track files are copied and Export.bat is written; the state file's checksum
-// is renewed last. A track file that is missing is reported and left out; a gp2.exe of unknown
-// edition is left untouched. Anything else is a RuntimeError for the caller's error box.
+// line that could carry a command) leaves the game and Export.bat as they were. Every target is
+// then checked for being writable and for room, and every game file that will change is copied
+// into a new restore point; a failure of either stops the export untouched. Then, in this order:
+// Export.bat's directory is emptied, read-only is cleared, gp2.exe and f1gstate.sav take their
+// changes (the state file's checksum with them), the track files are copied and Export.bat is
+// written. A write that fails midway puts back what was already written from the restore point
+// and says so. A track file that is missing is noted and left out; a gp2.exe of unknown edition is
+// left untouched. Anything else is a RuntimeError for the caller's error box.
 ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
     const QString& programDir, Messages& messages, clsFile& files);
 

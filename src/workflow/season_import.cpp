@@ -5,11 +5,13 @@
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
+#include "harnix/collected_messages.h"
 #include "harnix/file_access.h"
 #include "season/profile.h"
 #include "season/season_file.h"
 #include "season/staged_season.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,10 +60,17 @@ ImportResult importSeason(
         openExistingFile(state, QIODevice::ReadOnly);
 
     ImportResult result;
-    result.exeVersion = DetectEdition(game, messages);
+    CollectedMessages notes(messages);
+    result.exeVersion = DetectEdition(game, notes);
     std::optional<ExeTables> tables;
     if (result.exeVersion != 0)
         tables.emplace(exe, result.exeVersion);
+    else
+        notes.information(QStringLiteral("Nothing was read from gp2.exe: no names, tracks, lap data, points or Gp2 "
+                                         "settings."));
+    if (!withState && (options.settings || options.lapTimes))
+        notes.information(QStringLiteral("The game has no f1gstate.sav: its lap records and quick race length were "
+                                         "not read."));
 
     StagedSeason staged(workingCopy);
     const QString& file = staged.path();
@@ -88,10 +97,17 @@ ImportResult importSeason(
                 SaveIniValue(section, QStringLiteral("Name"), texts.names.at(i), file);
                 SaveIniValue(section, QStringLiteral("Adjective"), texts.adjectives.at(i), file);
                 SaveIniValue(section, QStringLiteral("Country"), texts.countries.at(i), file);
-                SaveIniValue(section, QStringLiteral("TPath"), gameCircuitPath(game.gp2Dir, slot), file);
+                const QString circuit = gameCircuitPath(game.gp2Dir, slot);
+                SaveIniValue(section, QStringLiteral("TPath"), circuit, file);
                 result.occupied[index] = true;
+                if (!QFileInfo(circuit).isFile())
+                    notes.information(QStringLiteral("Track Nr %1: the game has no %2; the slot names it all the same.")
+                                          .arg(slot)
+                                          .arg(QDir::toNativeSeparators(circuit)));
             }
         }
+        if (tables || (options.lapTimes && state.isOpen()))
+            ++result.slotsRead;
         if (options.lapTimes && state.isOpen()) {
             saveRecord(state, slot, RecordKind::Qual, file);
             saveRecord(state, slot, RecordKind::Race, file);
@@ -118,7 +134,20 @@ ImportResult importSeason(
     }
 
     staged.commit();
+    result.notes = notes.notes;
     return result;
+}
+
+QString importReport(const ImportResult& result, const QString& gp2Dir)
+{
+    QString report = QStringLiteral("Imported from %1: %2 of 16 tracks")
+                         .arg(QDir::toNativeSeparators(gp2Dir))
+                         .arg(result.slotsRead);
+    if (result.exeVersion == 0)
+        report += QStringLiteral(", nothing from gp2.exe (unknown edition)");
+    if (!result.notes.isEmpty())
+        report += QStringLiteral("; %1 notice(s)").arg(result.notes.size());
+    return report + QStringLiteral(". The season is untitled until you save it.");
 }
 
 } // namespace velmora::workflow

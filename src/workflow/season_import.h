@@ -3,6 +3,7 @@
 #include "namespaces.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -35,14 +36,21 @@ struct ImportOptions {
 struct ImportResult {
     std::array<bool, 16> occupied {}; // the slots that now hold the game's slot file
     int exeVersion = 0; // as DetectEdition found it
+    int slotsRead = 0; // slots that took anything from the game
+    // What could not be read (an unrecognised gp2.exe, no state file, a slot file the game lacks):
+    // told together in one message after the import.
+    QStringList notes;
 };
+
+// The status-bar report of a finished import.
+QString importReport(const ImportResult& result, const QString& gp2Dir);
 
 // The game's file of slot 1..16: "Circuits/f1ct07.dat" in the game directory, in the case it has on disk.
 QString gameCircuitPath(const QString& gp2Dir, int slot);
 
 // Reads the season installed in the game into `workingCopy`: gp2.exe's tables, and with a state
-// file its lap records and quick race length. The edition is detected afresh (the user is told
-// when it is unknown, and then nothing is taken from gp2.exe, names and slot files included).
+// file its lap records and quick race length. The edition is detected afresh (when it is unknown
+// nothing is taken from gp2.exe, names and slot files included, and the result's notes say so).
 // Keys the options leave out keep their values. The game's files are only read and closed on
 // return; the working copy changes all at once, so on a RuntimeError it is as it was.
 ImportResult importSeason(

@@ -5,12 +5,16 @@
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
+#include "game/restore_game_files.h"
+#include "game/restore_point_store.h"
 #include "game/staged_file.h"
 #include "game/write_checksum.h"
+#include "game/write_preflight.h"
 #include "harnix/file_access.h"
 #include "season/profile.h"
 #include "season/staged_season.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -74,7 +78,8 @@ QStringList missingExportSettings(const QString& season)
     return missing;
 }
 
-SettingsTransfer exportSettings(const GameInstall& game, const QString& season)
+SettingsTransfer exportSettings(
+    const GameInstall& game, const QString& season, const QString& seasonName, const RestoreLimits& limits)
 {
     SettingsTransfer done;
     const QString statePath = stateFilePath(game);
@@ -93,16 +98,52 @@ SettingsTransfer exportSettings(const GameInstall& game, const QString& season)
         WriteQuickRace(state, GetIniValue(kMisc, QStringLiteral("Quick"), season));
     }
 
-    if (game.exeVersion != 0) {
-        exe.commit();
-        done.gp2Exe = true;
+    std::vector<PlannedWrite> writes;
+    QStringList files;
+    if (exe.hasWrites()) {
+        writes.push_back({ exe.path(), PlannedWrite::Kind::InPlace, 0 });
+        files << exe.path();
     }
     if (withState) {
-        // The quick race length and the checksum reach the file together.
-        state.commitWithChecksum();
-        done.stateFile = true;
+        writes.push_back({ statePath, PlannedWrite::Kind::Replace, QFileInfo(statePath).size() });
+        files << statePath;
     }
+    if (files.isEmpty())
+        return done;
+    checkPlannedWrites(writes);
+    RestorePointStore store(game.gp2Dir, limits);
+    RestorePoint point = store.create(files, seasonName, { QStringLiteral("settings") });
+    try {
+        if (game.exeVersion != 0) {
+            exe.commit();
+            done.gp2Exe = true;
+        }
+        if (withState) {
+            // The quick race length and the checksum reach the file together.
+            state.commitWithChecksum();
+            done.stateFile = true;
+        }
+    } catch (const RuntimeError& error) {
+        rollBackFailedWrite(store, point, error);
+    }
+    if (store.finish(point))
+        done.restorePointId = point.id;
     return done;
+}
+
+QString settingsExportReport(const SettingsTransfer& done, const QString& gp2Dir)
+{
+    QStringList written;
+    if (done.gp2Exe)
+        written << QStringLiteral("gp2.exe");
+    if (done.stateFile)
+        written << QStringLiteral("f1gstate.sav");
+    QString report = QStringLiteral("Settings exported to %1: ").arg(QDir::toNativeSeparators(gp2Dir))
+        + (written.isEmpty() ? QStringLiteral("nothing written")
+                             : written.join(QStringLiteral(", ")) + QStringLiteral(" written"));
+    if (!done.restorePointId.isEmpty())
+        report += QStringLiteral("; restore point %1 made").arg(done.restorePointId);
+    return report + QLatin1Char('.');
 }
 
 SettingsTransfer importSettings(const GameInstall& game, const QString& season)

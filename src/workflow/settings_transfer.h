@@ -2,6 +2,8 @@
 
 #include "namespaces.h"
 
+#include "game/restore_point_store.h"
+
 #include <QString>
 
 namespace velmora::game {
@@ -14,14 +16,20 @@ namespace velmora::workflow {
 struct SettingsTransfer {
     bool gp2Exe = false; // false while the edition is unknown: gp2.exe is never touched then
     bool stateFile = false; // false without f1gstate.sav
+    QString restorePointId; // the export's restore point, "" when nothing changed
 };
 
 // The Misc page's "&Export": the season's [Misc] and [Player] settings into gp2.exe of the edition
 // found last, then [Misc] Quick into f1gstate.sav when the game has one, together with its renewed
 // checksum in one rename (a failed checksum is a RuntimeError and leaves the file as it was).
 // Every value is checked before the first byte is written, so a bad one (RuntimeError 13 or 6)
-// leaves both files as they were.
-SettingsTransfer exportSettings(const GameInstall& game, const QString& season);
+// leaves both files as they were; both files are checked for being writable and copied into a
+// restore point first, and a failed write puts back what was written.
+SettingsTransfer exportSettings(
+    const GameInstall& game, const QString& season, const QString& seasonName = {}, const RestoreLimits& limits = {});
+
+// The status-bar report of a settings export.
+QString settingsExportReport(const SettingsTransfer& done, const QString& gp2Dir);
 
 // The numeric settings ("Misc/Year", "Player/Speed", ...) the export would write from season but
 // that it lacks; a season converted from another format has none. Written anyway they would blank

@@ -4,6 +4,7 @@
 #include "harnix/program_dir.h"
 #include "harnix/run_folder.h"
 #include "support/app_fixture.h"
+#include "support/window_title.h"
 
 #include "game/ui/misc_settings_page.h"
 #include "season/profile.h"
@@ -55,7 +56,7 @@ void DocumentTest::saveUntitledAsksThenWrites()
     QCOMPARE(request.defaultSuffix, QStringLiteral("vls"));
     QVERIFY(readFileBytes(target).startsWith("[Track 1]"));
     QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2002"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6 [season.vls]"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [season.vls]"));
     QCOMPARE(app.recent(0), target);
 
     setYear(window, 2004);
@@ -108,7 +109,7 @@ void DocumentTest::openedFile()
     window.toolbarButton(ToolbarButton::Open)->trigger();
     if (season) {
         QVERIFY(app.messages.shown.isEmpty());
-        QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6 [chosen.vls]"));
+        QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [chosen.vls]"));
         QCOMPARE(app.recent(0), file);
         QCOMPARE(window.menuEntry(MenuEntry::Recent1)->text(), QStringLiteral("chosen.vls"));
         QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), window.state().document.workingCopy()),
@@ -119,7 +120,7 @@ void DocumentTest::openedFile()
     QCOMPARE(app.messages.shown.first().text, QStringLiteral("This file is not supported by Gp2 Velmora."));
     QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     QCOMPARE(window.state().document.workingCopy(), previousCopy);
     QCOMPARE(app.recent(0), QString());
 }
@@ -134,7 +135,7 @@ void DocumentTest::openDialogFilters()
         clsFile::filterToQtFilters(QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files "
                                                   "(*.vls)|*.vls|TrackSet Files (*.set)|*.set|All Files (*.*)|*.*|")));
     QVERIFY(app.messages.shown.isEmpty());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
 }
 
 void DocumentTest::recentFileMissing()
@@ -177,7 +178,7 @@ void DocumentTest::recentEntriesFollowOpens()
     // A recent entry opens its file.
     window.menuEntry(MenuEntry::Recent3)->trigger();
     QCOMPARE(window.state().document.documentPath(), files[1]);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6 [b.vls]"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [b.vls]"));
 }
 
 void DocumentTest::newIsUntitled()
@@ -190,7 +191,7 @@ void DocumentTest::newIsUntitled()
     const QString oldCopy = window.state().document.workingCopy();
 
     window.menuEntry(MenuEntry::New)->trigger();
-    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(!QFileInfo::exists(oldCopy));
     QCOMPARE(window.miscSettingsPage()->settings().year, 1994); // the template's year
@@ -208,13 +209,14 @@ void DocumentTest::exitEmptiesFileDirectory()
     QVERIFY(!fileDir.isEmpty());
     QVERIFY(fileDir != other.path());
     writeFileBytes(fileDir + QStringLiteral("/3407tmp.vls"), "converted");
-    setYear(window, 2020); // unsaved: lost without a question
+    setYear(window, 2020); // unsaved, and discarded when asked
+    app.messages.answers << Messages::Answer::Discard;
     QVERIFY(!QDir(fileDir).entryList(QDir::Files).isEmpty());
 
     window.menuEntry(MenuEntry::Exit)->trigger();
     QVERIFY(!window.isVisible());
     QCOMPARE(QDir(fileDir).entryList(QDir::Files | QDir::Hidden), QStringList());
-    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(app.messages.texts(), QStringList { QStringLiteral("Save changes to Untitled?") });
     // Only this copy's own files go: the other copy's working copy stays.
     QVERIFY(QFileInfo::exists(other.path() + QStringLiteral("/velm7.lda")));
 }

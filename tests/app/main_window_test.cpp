@@ -212,6 +212,7 @@ void MainWindowTest::entriesByName_data()
         { MenuEntry::TrackPath, "mnuEdit_1" },
         { MenuEntry::TrackEditorPath, "mnuEdit_2" },
         { MenuEntry::RunGp2Program, "mnuEdit_4" },
+        { MenuEntry::DosSettings, "mnuDosSettings" },
         { MenuEntry::ListView, "mnuView_3" },
         { MenuEntry::DetailsView, "mnuView_4" },
         { MenuEntry::LargeIconsView, "mnuView_5" },

@@ -1,7 +1,11 @@
-// Run Gp2: the program starts in the directory its path names.
+// Run Gp2: a Linux program starts in its directory, a DOS program in DOSBox; the game's own
+// gp2.exe follows the game directory.
 #include "app/run_gp2.h"
 #include "namespaces.h"
+#include "support/app_fixture.h"
 
+#include "sample/sample_installation.h"
+#include "support/dos_fixture.h"
 #include "support/file_fixtures.h"
 
 #include <QDir>
@@ -17,7 +21,27 @@ private Q_SLOTS:
     void workingDirectory_data();
     void workingDirectory();
     void startsInThatDirectory();
+    void followGameFolder_data();
+    void followGameFolder();
+    void theGameProgramFollowsTheGamePath();
+    void aStaleGameDirectoryAtStartUpIsFollowed();
+    void dosProgramProblemsAreTold_data();
+    void dosProgramProblemsAreTold();
+    void dosProgramStartsInDosBox();
 };
+
+namespace {
+
+QString writeGame(const AppFixture& app, const QString& name)
+{
+    QString dir = app.scratch(name);
+    SampleInstallationOptions options;
+    options.withStateFile = false;
+    writeSampleInstallation(dir, options);
+    return dir;
+}
+
+} // namespace
 
 void RunGp2Test::workingDirectory_data()
 {
@@ -48,10 +72,149 @@ void RunGp2Test::startsInThatDirectory()
     const QString script = dir.filePath(QStringLiteral("run game.sh"));
     writeFileBytes(script, "#!/bin/sh\npwd > started-in.txt\n");
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    RunGp2(script);
+    RecordingMessages messages;
+    // A Linux program never needs DOSBox, whatever the DOS settings say.
+    RunGp2(script, DosSettings { QStringLiteral("velmora-no-such-dosbox"), {}, {} }, dir.path(), messages);
     const QString marker = dir.filePath(QStringLiteral("started-in.txt"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile(marker).size() > 0, 10000);
     QCOMPARE(readFileBytes(marker).trimmed(), QFile::encodeName(QDir(dir.path()).canonicalPath()));
+    // One that cannot be started is not examined.
+    RunGp2(dir.filePath(QStringLiteral("missing.sh")), {}, dir.path(), messages);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void RunGp2Test::followGameFolder_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("oldDir");
+    QTest::addColumn<QString>("expected"); // the new directory is /games/new, which does not exist
+    QTest::newRow("start without a game") << "/Gp2.exe"
+                                          << ""
+                                          << "/games/new/Gp2.exe";
+    QTest::newRow("the old game's") << "/games/old/gp2.exe"
+                                    << "/games/old"
+                                    << "/games/new/Gp2.exe";
+    QTest::newRow("any letter case") << "/games/old/GP2.EXE"
+                                     << "/games/old/"
+                                     << "/games/new/Gp2.exe";
+    QTest::newRow("another program of the game") << "/games/old/gp2lap.exe"
+                                                 << "/games/old"
+                                                 << "/games/old/gp2lap.exe";
+    QTest::newRow("a gp2.exe elsewhere") << "/backup/gp2.exe"
+                                         << "/games/old"
+                                         << "/backup/gp2.exe";
+    QTest::newRow("below the game") << "/games/old/copy/gp2.exe"
+                                    << "/games/old"
+                                    << "/games/old/copy/gp2.exe";
+    QTest::newRow("none") << ""
+                          << "/games/old"
+                          << "";
+}
+
+void RunGp2Test::followGameFolder()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, oldDir);
+    QFETCH(QString, expected);
+    QCOMPARE(app::followGameFolder(program, oldDir, QStringLiteral("/games/new")), expected);
+}
+
+void RunGp2Test::theGameProgramFollowsTheGamePath()
+{
+    AppFixture app;
+    MainWindow& window = app.start(); // no game directory: the user gives up
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/Gp2.exe"));
+
+    const QString first = writeGame(app, QStringLiteral("first"));
+    app.dialogs.folderAnswers << first;
+    window.menuEntry(MenuEntry::GamePath)->trigger();
+    QCOMPARE(window.state().gp2Dir, first);
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), first + QStringLiteral("/gp2.exe"));
+    QCOMPARE(window.state().runGp2Path, first + QStringLiteral("/gp2.exe"));
+    QCOMPARE(window.toolbarPosition(18)->toolTip(), first + QStringLiteral("/gp2.exe"));
+
+    // Cancelling the choice changes nothing.
+    window.menuEntry(MenuEntry::GamePath)->trigger();
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), first + QStringLiteral("/gp2.exe"));
+
+    // A program the user chose stays when the game moves.
+    const QString second = writeGame(app, QStringLiteral("second"));
+    app.dialogs.openAnswers << first + QStringLiteral("/gp2lap.exe");
+    window.menuEntry(MenuEntry::RunGp2Program)->trigger();
+    app.dialogs.folderAnswers << second;
+    window.menuEntry(MenuEntry::GamePath)->trigger();
+    QCOMPARE(window.state().gp2Dir, second);
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), first + QStringLiteral("/gp2lap.exe"));
+    QCOMPARE(window.state().runGp2Path, first + QStringLiteral("/gp2lap.exe"));
+}
+
+void RunGp2Test::aStaleGameDirectoryAtStartUpIsFollowed()
+{
+    AppFixture app;
+    const QString gone = app.scratch(QStringLiteral("gone"));
+    app.storeSetting(QStringLiteral("Gp2Path"), gone);
+    app.storeSetting(QStringLiteral("RunGp2"), gone + QStringLiteral("/GP2.EXE"));
+    const QString game = writeGame(app, QStringLiteral("game"));
+    app.dialogs.folderAnswers << game;
+    MainWindow& window = app.start();
+    QCOMPARE(window.state().gp2Dir, game);
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), game + QStringLiteral("/gp2.exe"));
+    QCOMPARE(window.toolbarPosition(18)->toolTip(), game + QStringLiteral("/gp2.exe"));
+}
+
+void RunGp2Test::dosProgramProblemsAreTold_data()
+{
+    QTest::addColumn<QString>("program"); // below the game directory
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("word"); // of the message
+    QTest::newRow("no DOSBox") << "gp2.exe"
+                               << "velmora-no-such-dosbox"
+                               << "\"velmora-no-such-dosbox\"";
+    QTest::newRow("program missing") << "gp2lap.exe"
+                                     << "sh"
+                                     << "was not found";
+    QTest::newRow("long name") << "Grand Prix 2.EXE"
+                               << "sh"
+                               << "cannot be reached from DOS";
+    QTest::newRow("outside the game") << "../elsewhere/GP2.COM"
+                                      << "sh"
+                                      << "cannot be reached from DOS";
+}
+
+void RunGp2Test::dosProgramProblemsAreTold()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, command);
+    QFETCH(QString, word);
+    QTemporaryDir dir;
+    const QString game = dir.filePath(QStringLiteral("gp2"));
+    writeFileBytes(game + QStringLiteral("/gp2.exe"), "x");
+    writeFileBytes(game + QStringLiteral("/Grand Prix 2.EXE"), "x");
+    writeFileBytes(dir.filePath(QStringLiteral("elsewhere/GP2.COM")), "x");
+    RecordingMessages messages;
+    RunGp2(QDir::cleanPath(game + QLatin1Char('/') + program), DosSettings { command, {}, {} }, game, messages);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown.first().text.contains(word), qPrintable(messages.shown.first().text));
+    QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
+}
+
+void RunGp2Test::dosProgramStartsInDosBox()
+{
+    if (!dosboxInstalled())
+        QSKIP("DOSBox is not installed (scripts/setup installs it)");
+    DosSandbox dos;
+    AppFixture app;
+    const QString game = writeGame(app, QStringLiteral("game"));
+    writeFileBytes(game + QStringLiteral("/rungame.bat"), "@ECHO OFF\r\nECHO started> C:\\DONE.TXT\r\n");
+    app.storeSetting(QStringLiteral("Gp2Path"), game);
+    app.storeSetting(QStringLiteral("RunGp2"), game + QStringLiteral("/rungame.bat"));
+    MainWindow& window = app.start();
+    window.toolbarButton(ToolbarButton::Gp2)->trigger();
+    // Started without waiting for it: DOSBox runs on while the window goes on.
+    const QString done = game + QStringLiteral("/DONE.TXT");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(done).size() > 0, 60000);
+    QCOMPARE(readFileBytes(done), QByteArray("started\r\n"));
+    QVERIFY(app.messages.shown.isEmpty());
 }
 
 } // namespace velmora::test

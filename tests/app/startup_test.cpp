@@ -4,6 +4,7 @@
 
 #include "harnix/program_dir.h"
 #include "support/app_fixture.h"
+#include "support/window_title.h"
 
 #include "app/file_association.h"
 #include "app/startup.h"
@@ -77,7 +78,7 @@ void StartupTest::cleanStart()
     for (int i = 1; i <= 3; ++i)
         QVERIFY(!window.menuEntry(MainWindow::recentEntry(i))->isVisible());
 
-    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     QVERIFY(app.messages.shown.isEmpty());
     QVERIFY(!window.state().startingUp);
     QCOMPARE(window.pageTabs()->currentIndex(), 0);
@@ -270,7 +271,7 @@ void StartupTest::commandLine()
 
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(document.documentPath(), opens ? season : QString());
-    QCOMPARE(window.windowTitle(),
+    QCOMPARE(shownTitle(window),
         opens ? QStringLiteral("Gp2 Velmora v1.6 [") + fileName + "]" : QStringLiteral("Gp2 Velmora v1.6"));
     QCOMPARE(app.recent(0), opens ? season : QString());
     QCOMPARE(window.menuEntry(MenuEntry::Recent1)->isVisible(), opens);
@@ -287,7 +288,7 @@ void StartupTest::missingCommandFileReported()
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: OpenCommandFile()")));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     // The program goes on with a new untitled season rather than with no working copy at all.
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(QFileInfo::exists(window.state().document.workingCopy()));

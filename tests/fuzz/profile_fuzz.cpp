@@ -2,6 +2,7 @@
 #include "season/profile.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)profileLookup(content, "Track 1", "TPath");
     const QByteArray written = profileWrite(content, "Track 1", "Name", "Monza");
     if (profileLookup(written, "Track 1", "Name") != "Monza")
+        __builtin_trap();
+    const QList<QByteArray> values = profileLookupKeys(written, "Track 1", { "TPath", "Name" });
+    if (values.size() != 2 || values[0] != profileLookup(written, "Track 1", "TPath") || values[1] != "Monza")
         __builtin_trap();
     return 0;
 }

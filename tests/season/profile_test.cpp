@@ -187,6 +187,27 @@ TEST(ProfileImage, WritingAllAtOnceGivesWhatWritingOneByOneGives)
     }
 }
 
+// Reading several keys of a section at once finds what reading them one by one finds.
+TEST(ProfileImage, LookingUpSeveralKeysGivesWhatLookingUpEachGives)
+{
+    const QList<QByteArray> keys { "Name", "name ", "TPath", "Country", "Missing", "", "[a" };
+    for (const char* content : kContents) {
+        const QByteArray image = profileWriteAll(content, kValueRun);
+        for (const QByteArray section : { "Track 1", " track 2", "Misc", "a]b", "None" }) {
+            SCOPED_TRACE(testing::Message() << '"' << content << "\" [" << section.constData() << ']');
+            QList<bool> found;
+            const QList<QByteArray> values = profileLookupKeys(image, section, keys, &found);
+            ASSERT_EQ(values.size(), keys.size());
+            ASSERT_EQ(found.size(), keys.size());
+            for (qsizetype k = 0; k < keys.size(); ++k) {
+                bool one = false;
+                EXPECT_EQ(values[k], profileLookup(image, section, keys[k], &one)) << keys[k].constData();
+                EXPECT_EQ(found[k], one) << keys[k].constData();
+            }
+        }
+    }
+}
+
 TEST_F(ProfileFile, SavingAllAtOnceGivesWhatSavingOneByOneGives)
 {
     const QString oneByOne = dir.filePath(QStringLiteral("one.vls"));

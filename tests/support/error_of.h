@@ -18,4 +18,15 @@ inline int errorOf(const std::function<void()>& call)
     return 0;
 }
 
+// The error a call raises; number 0 when it raises none.
+inline RuntimeError caughtError(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const RuntimeError& e) {
+        return e;
+    }
+    return RuntimeError(0, QStringLiteral("no error"));
+}
+
 } // namespace velmora::test

@@ -23,7 +23,7 @@ public:
     };
 
     QList<Shown> shown;
-    QList<Answer> answers; // taken in order; Ok/Yes when empty
+    QList<Answer> answers; // taken in order; Ok/Yes (Cancel for Retry and Save questions) when empty
     QList<std::optional<QString>> inputs; // taken in order; cancel when empty
     QStringList prompts;
     QStringList inputTitles;
@@ -46,6 +46,7 @@ public:
         case Buttons::YesNoCancel:
             return Answer::Yes;
         case Buttons::RetryCancel:
+        case Buttons::SaveDiscardCancel:
             return Answer::Cancel;
         }
         return Answer::Cancel;

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -190,6 +192,47 @@ TEST_F(ExportCommandTest, Failures)
         = velmtool({ QStringLiteral("season"), QStringLiteral("export"), notSeason, QStringLiteral("--gp2"), gp2 });
     EXPECT_EQ(wrongFile.code, 1);
     EXPECT_TRUE(wrongFile.err.contains(QStringLiteral("is not a season file")));
+}
+
+TEST_F(ExportCommandTest, TheRestorePointOfAnExportIsListedAndPutBack)
+{
+    fill({ 2 });
+    const QByteArray circuitBefore = readFileBytes(sample.circuits.at(1));
+    const QByteArray exeBefore = readFileBytes(sample.gp2Exe);
+    const ToolRun exported = exportWith();
+    ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+    const QRegularExpressionMatch made
+        = QRegularExpression(QStringLiteral("Restore point (\\S+) keeps")).match(exported.out);
+    ASSERT_TRUE(made.hasMatch()) << exported.out.toStdString();
+    const QString id = made.captured(1);
+
+    const ToolRun listed = velmtool({ QStringLiteral("game"), QStringLiteral("restore-points"), gp2 });
+    EXPECT_EQ(listed.code, 0);
+    EXPECT_TRUE(listed.out.startsWith(id)) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("season.vls")));
+    const ToolRun json
+        = velmtool({ QStringLiteral("game"), QStringLiteral("restore-points"), gp2, QStringLiteral("--json") });
+    const QJsonArray points = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(points.at(0).toObject().value(QStringLiteral("id")).toString(), id);
+    // gp2.exe and slot 2's file; the state file took nothing new.
+    EXPECT_EQ(points.at(0).toObject().value(QStringLiteral("files")).toArray().size(), 2);
+
+    // Without --yes nothing is written.
+    const ToolRun asked = velmtool({ QStringLiteral("game"), QStringLiteral("restore"), gp2 });
+    EXPECT_EQ(asked.code, 1);
+    EXPECT_TRUE(readFileBytes(sample.circuits.at(1)) != circuitBefore);
+
+    const ToolRun restored
+        = velmtool({ QStringLiteral("game"), QStringLiteral("restore"), gp2, id, QStringLiteral("--yes") });
+    EXPECT_EQ(restored.code, 0) << restored.err.toStdString();
+    EXPECT_TRUE(readFileBytes(sample.circuits.at(1)) == circuitBefore);
+    EXPECT_TRUE(readFileBytes(sample.gp2Exe) == exeBefore);
+
+    const ToolRun unknown = velmtool({ QStringLiteral("game"), QStringLiteral("restore"), gp2,
+        QStringLiteral("19990101-000000"), QStringLiteral("--yes") });
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("No restore point 19990101-000000"))) << unknown.err.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
+#include "game/restore_game_files.h"
+#include "game/restore_point_store.h"
 #include "harnix/cls_file.h"
 #include "harnix/runtime_error.h"
 #include "sample/sample_installation.h"
@@ -18,6 +20,7 @@
 
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
+#include "support/full_file_system.h"
 #include "support/gp2_exe_fixture.h"
 #include "support/no_dialogs.h"
 #include "support/qt_gtest_printers.h"
@@ -170,6 +173,13 @@ ExportOptions optionsFor(std::initializer_list<int> slots, std::initializer_list
     return options;
 }
 
+ExportOptions allSlots(std::initializer_list<ExportData> data)
+{
+    ExportOptions options = optionsFor({}, data);
+    options.slots.fill(true);
+    return options;
+}
+
 ExportOptions everything()
 {
     ExportOptions options;
@@ -188,7 +198,7 @@ protected:
         options.sampleTracks = 16;
         options.picturesPerSize = 1;
         edition = options.edition;
-        gp2 = dir.filePath(folder);
+        gp2 = QDir::isAbsolutePath(folder) ? folder : dir.filePath(folder);
         sample = copyOfSample(options, gp2);
         season = dir.filePath(QStringLiteral("season.vls"));
         QFile::remove(season);
@@ -510,14 +520,14 @@ TEST_F(SeasonExportTest, MissingTrackIsReportedAndTheExportGoesOn)
     set(3, "TPath", missing);
     const QByteArray slotThree = readFileBytes(sample.circuits.at(2));
 
-    run(optionsFor({ 3, 4 }, { ExportData::Track, ExportData::Laps }));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown.first().text,
-        QStringLiteral("Track Nr 3, ") + missing
+    const ExportResult result = run(optionsFor({ 3, 4 }, { ExportData::Track, ExportData::Laps }));
+    // Told once, with everything else left out, after the export.
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(result.missingTrack);
+    EXPECT_EQ(result.notes,
+        QStringList { QStringLiteral("Track Nr 3, ") + missing
             + QStringLiteral(", was not found.\n\nIf you have moved this track to a diffrent path then remove this\n"
-                             "track from this track set and add it once more from the new location."));
-    EXPECT_EQ(messages.shown.first().icon, Messages::Icon::Critical);
-    EXPECT_EQ(messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
+                             "track from this track set and add it once more from the new location.") });
     EXPECT_EQ(readFileBytes(sample.circuits.at(2)), slotThree);
     EXPECT_EQ(readFileBytes(sample.circuits.at(3)), readFileBytes(sample.tracks.at(3)));
     EXPECT_EQ(trackItemOf(exe(), edition, 3, TrackItem::Laps), QStringLiteral("43"));
@@ -601,8 +611,8 @@ TEST_F(SeasonExportTest, UnknownEditionLeavesGp2ExeByteForByte)
     QFile state(sample.stateFile);
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
     EXPECT_EQ(ReadLapRecord(state, kStateFileLapRecordBase, 5, RecordKind::Race).time, QStringLiteral("1:15.250"));
-    EXPECT_EQ(messages.texts().count(unknownEditionText()), 1);
-    EXPECT_EQ(messages.texts().filter(QStringLiteral("gp2.exe was left unchanged")).size(), 1);
+    EXPECT_EQ(result.notes.count(unknownEditionText()), 1);
+    EXPECT_EQ(result.notes.filter(QStringLiteral("gp2.exe was left unchanged")).size(), 1);
 }
 
 TEST_F(SeasonExportTest, InitialOptionsAreTheDialogBoxes)
@@ -618,6 +628,133 @@ TEST_F(SeasonExportTest, InitialOptionsAreTheDialogBoxes)
             kind == ExportData::Track || kind == ExportData::TrackName || kind == ExportData::Laps
                 || kind == ExportData::Length);
     }
+}
+
+// --- Restore points: every export can be undone.
+
+TEST_F(SeasonExportTest, RestoringTheExportsRestorePointGivesBackEveryFileByteForByte)
+{
+    fillAll();
+    const Snapshot before = snapshot({ gp2 });
+    ExportOptions options = everything();
+    options.seasonName = QStringLiteral("Summer.vls");
+    const ExportResult result = run(options);
+    ASSERT_FALSE(result.restorePointId.isEmpty());
+    ASSERT_NE(snapshot({ gp2 }), before);
+
+    const RestorePointStore store(gp2);
+    const std::optional<RestorePoint> point = store.find(result.restorePointId);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_EQ(point->season, QStringLiteral("Summer.vls"));
+    EXPECT_TRUE(point->items.contains(QStringLiteral("names")));
+    // What the export changed and what Export.bat's picture tool will: gp2.exe, the state file, the
+    // 16 slot files, the picture tool it copied in and the picture file.
+    QStringList kept;
+    for (const RestoreFile& file : point->files)
+        kept << QDir(gp2).absoluteFilePath(file.relativePath);
+    QStringList expected = QStringList { exe(), sample.stateFile } + sample.circuits;
+    const QString tool = resolveGamePath(gp2, QStringLiteral("gp2hipic.exe"));
+    const QString pictures = resolveGamePath(gp2, QStringLiteral("bitmaps/f1pcsvga.bin"));
+    expected << tool << pictures;
+    kept.sort();
+    expected.sort();
+    EXPECT_EQ(kept, expected);
+    EXPECT_TRUE(filesChangedSince(*point, gp2).isEmpty());
+
+    const RestoreOutcome outcome = restoreGameFiles(*point, gp2);
+    // Export.bat did not run, so the picture file is as it was.
+    EXPECT_EQ(outcome.unchanged, QStringList { gameRelativePath(gp2, pictures) });
+    EXPECT_FALSE(QFileInfo::exists(tool));
+    EXPECT_EQ(snapshot({ gp2 }), before);
+    // A second restore finds everything as it keeps it.
+    EXPECT_EQ(restoreGameFiles(*point, gp2).unchanged.size(), expected.size());
+}
+
+TEST_F(SeasonExportTest, AFileChangedSinceTheExportIsNamedBeforeARestore)
+{
+    fillSlots({ 3 });
+    const ExportResult result = run(optionsFor({ 3 }, { ExportData::Track, ExportData::Laps }));
+    const std::optional<RestorePoint> point = RestorePointStore(gp2).find({});
+    ASSERT_TRUE(point.has_value());
+    EXPECT_EQ(point->id, result.restorePointId);
+
+    writeFileBytes(sample.circuits.at(2), "a track some other tool installed");
+    EXPECT_EQ(filesChangedSince(*point, gp2), QStringList { gameRelativePath(gp2, sample.circuits.at(2)) });
+}
+
+TEST_F(SeasonExportTest, AnExportThatChangesNothingKeepsNoRestorePoint)
+{
+    fillSlots({ 2 });
+    run(optionsFor({ 2 }, { ExportData::Laps }));
+    ASSERT_EQ(RestorePointStore(gp2).list().size(), 1U);
+    // The same laps again: gp2.exe and the state file stay as they are.
+    const ExportResult again = run(optionsFor({ 2 }, { ExportData::Laps }));
+    EXPECT_TRUE(again.restorePointId.isEmpty());
+    EXPECT_EQ(RestorePointStore(gp2).list().size(), 1U);
+}
+
+TEST_F(SeasonExportTest, TheRoomForTrackTextsSurvivesShortBlocks)
+{
+    const TrackTexts stock = textsOf(exe(), edition);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const bool longTexts = round % 2 == 0;
+        for (int slot = 1; slot <= 16; ++slot) {
+            const qsizetype i = slot - 1;
+            set(slot, "Name", longTexts ? stock.names.at(i) : QStringLiteral("N"));
+            set(slot, "Country", longTexts ? stock.countries.at(i) : QStringLiteral("C"));
+            set(slot, "Adjective", longTexts ? stock.adjectives.at(i).trimmed() : QStringLiteral("A"));
+        }
+        ASSERT_EQ(errorOf([&] { run(allSlots({ ExportData::TrackName })); }), 0);
+        EXPECT_EQ(textsOf(exe(), edition).names.first(), longTexts ? stock.names.first() : QStringLiteral("N"));
+    }
+    // What never fitted is still refused, naming what grew: the stock texts fill the room.
+    for (int slot = 1; slot <= 16; ++slot) {
+        set(slot, "Name", stock.names.at(slot - 1));
+        set(slot, "Country", stock.countries.at(slot - 1));
+        set(slot, "Adjective", stock.adjectives.at(slot - 1).trimmed());
+    }
+    set(1, "Name", stock.names.first() + QStringLiteral("x"));
+    const RuntimeError refused = caughtError([&] { run(allSlots({ ExportData::TrackName })); });
+    EXPECT_EQ(refused.number(), 6);
+    EXPECT_TRUE(refused.description().contains(QStringLiteral("slot 1 name")));
+}
+
+TEST_F(SeasonExportTest, AFailedStateFileWritePutsGp2ExeBack)
+{
+    fillAll();
+    const Snapshot before = snapshot({ gp2 });
+    ExportOptions options = everything();
+    QStringList written;
+    options.beforeWrite = [&](const QString& file) {
+        written << file;
+        if (file == sample.stateFile)
+            throw RuntimeError(ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + file);
+    };
+    const RuntimeError error = caughtError([&] { run(options); });
+    EXPECT_EQ(error.number(), 70);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("were put back as they were"))) << error.what();
+    ASSERT_TRUE(written.contains(exe()));
+    EXPECT_EQ(snapshot({ gp2 }), before);
+    // Nothing of the export is left, so there is nothing to restore either.
+    EXPECT_TRUE(RestorePointStore(gp2).list().empty());
+}
+
+TEST_F(SeasonExportTest, NoRoomOnTheGameVolumeStopsTheExportBeforeItsFirstWrite)
+{
+    FullFileSystem volume(2048);
+    if (!volume.available())
+        GTEST_SKIP() << volume.skipReason().toStdString();
+    install(SampleInstallationOptions {}, volume.path() + QStringLiteral("/gp2"));
+    fillAll();
+    volume.fill();
+    const Snapshot before = snapshot({ gp2 });
+    const RuntimeError error = caughtError([&] { run(everything()); });
+    EXPECT_EQ(error.number(), 61);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("nothing was written"))) << error.what();
+    volume.drain();
+    EXPECT_EQ(snapshot({ gp2 }), before);
+    EXPECT_TRUE(RestorePointStore(gp2).list().empty());
 }
 
 } // namespace

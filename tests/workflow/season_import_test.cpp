@@ -262,7 +262,11 @@ TEST_F(SeasonImportTest, UnknownEditionReadsOnlyTheStateFile)
     const ImportResult result = importSeason(game, season, options, m_messages);
 
     EXPECT_EQ(result.exeVersion, 0);
-    EXPECT_EQ(m_messages.texts(), QStringList { unknownEditionText() });
+    // Told after the import, in one message with everything else left out.
+    EXPECT_TRUE(m_messages.texts().isEmpty());
+    ASSERT_EQ(result.notes.size(), 2);
+    EXPECT_EQ(result.notes.first(), unknownEditionText());
+    EXPECT_TRUE(result.notes.at(1).startsWith(QStringLiteral("Nothing was read from gp2.exe")));
     const std::array<bool, 16> none {};
     EXPECT_EQ(result.occupied, none);
     for (const auto& [section, key] : changedKeys(before, seasonValues(season))) {

@@ -1,6 +1,9 @@
 #include "namespaces.h"
 #include "workflow/settings_transfer.h"
 
+#include "game/restore_game_files.h"
+#include "game/restore_point_store.h"
+
 #include "game/device_region.h"
 #include "game/exe_offsets.h"
 #include "game/game_install.h"
@@ -77,6 +80,22 @@ protected:
     SampleInstallation m_sample;
     RecordingMessages m_messages;
 };
+
+TEST_F(SettingsTransferTest, TheExportKeepsARestorePointThatPutsBothFilesBack)
+{
+    const GameInstall game = install();
+    const QByteArray exe = readFileBytes(m_sample.gp2Exe);
+    const QByteArray state = readFileBytes(m_sample.stateFile);
+    const SettingsTransfer exported = exportSettings(game, filledSeason(), QStringLiteral("Mine.vls"));
+    ASSERT_FALSE(exported.restorePointId.isEmpty());
+    const std::optional<RestorePoint> point = RestorePointStore(game.gp2Dir).find(exported.restorePointId);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_EQ(point->items, QStringList { QStringLiteral("settings") });
+    EXPECT_EQ(point->season, QStringLiteral("Mine.vls"));
+    restoreGameFiles(*point, game.gp2Dir);
+    EXPECT_EQ(readFileBytes(m_sample.gp2Exe), exe);
+    EXPECT_EQ(readFileBytes(m_sample.stateFile), state);
+}
 
 TEST_F(SettingsTransferTest, ExportThenImportGivesTheSeasonBack)
 {

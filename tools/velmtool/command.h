@@ -60,6 +60,7 @@ void addSetupCommands(std::vector<Command>& commands);
 void addCcCommands(std::vector<Command>& commands);
 void addBackupCommands(std::vector<Command>& commands);
 void addGameCommands(std::vector<Command>& commands);
+void addRestoreCommands(std::vector<Command>& commands);
 void addLapCommands(std::vector<Command>& commands);
 void addImportCommands(std::vector<Command>& commands);
 void addExportCommands(std::vector<Command>& commands);

@@ -70,6 +70,7 @@ std::vector<Command> allCommands()
     addCcCommands(commands);
     addBackupCommands(commands);
     addGameCommands(commands);
+    addRestoreCommands(commands);
     addLapCommands(commands);
     addImportCommands(commands);
     addExportCommands(commands);

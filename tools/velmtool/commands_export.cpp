@@ -6,6 +6,7 @@
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "harnix/cls_file.h"
+#include "harnix/cls_reg.h"
 #include "harnix/dialogs.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
@@ -31,10 +32,6 @@ public:
     QString saveFile(const FileDialogRequest&) override { return {}; }
     QString browseFolder(const QString&, QWidget*) override { return {}; }
 };
-
-// The --data names, in ExportData order.
-constexpr std::array<const char*, kExportDataCount> kDataNames { "track", "names", "laps", "length", "wear", "pictures",
-    "points", "times", "settings", "qsetup", "rsetup", "gp2edit" };
 
 QStringList listOf(const QString& text)
 {
@@ -68,9 +65,9 @@ std::array<bool, kExportDataCount> parseData(const QString& text)
         throw UsageError("--data takes names separated by commas");
     for (const QString& item : items) {
         bool known = false;
-        for (size_t i = 0; i < kDataNames.size(); ++i) {
-            if (item == QLatin1String(kDataNames[i])) {
-                checked[i] = true;
+        for (int i = 0; i < kExportDataCount; ++i) {
+            if (item == exportDataName(static_cast<ExportData>(i))) {
+                checked[static_cast<size_t>(i)] = true;
                 known = true;
             }
         }
@@ -118,9 +115,9 @@ int seasonExport(CommandContext& c)
         options.enabled[static_cast<size_t>(kind)] = stateFile;
     options.enabled[static_cast<size_t>(ExportData::Gp2Edit)]
         = !GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), season).isEmpty();
-    for (size_t i = 0; i < kDataNames.size(); ++i) {
+    for (size_t i = 0; i < options.checked.size(); ++i) {
         if (options.checked[i] && !options.enabled[i])
-            c.err << "velmtool: " << kDataNames[i] << " skipped: "
+            c.err << "velmtool: " << exportDataName(static_cast<ExportData>(i)) << " skipped: "
                   << (i == static_cast<size_t>(ExportData::Gp2Edit) ? "the season has no Gp2Edit file"
                                                                     : "the Gp2 directory has no f1gstate.sav")
                   << '\n';
@@ -133,15 +130,27 @@ int seasonExport(CommandContext& c)
         throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("no temporary folder for Export.bat"));
     options.batchDir = batchDir.isEmpty() ? scratch.path() : absolute(batchDir);
 
+    options.seasonName = QFileInfo(season).fileName();
+    options.restoreLimits = RestoreLimits::fromRegistry(clsReg());
     NoDialogs dialogs;
     clsFile files(dialogs);
     const ExportResult result = exportSeason(absolute(season), options, game, programDirectory(), c.messages, files);
+    for (const QString& note : result.notes)
+        c.err << "velmtool: "
+              << QString(note)
+                     .replace(QStringLiteral("\n\n"), QStringLiteral(" "))
+                     .replace(QLatin1Char('\n'), QLatin1Char(' '))
+              << '\n';
 
     c.out << "Exported " << QDir::toNativeSeparators(season) << " to " << QDir::toNativeSeparators(game.gp2Dir) << ": "
           << result.copiedTracks.size() << " track files copied; gp2.exe "
           << (result.exeVersion == 0 ? "left unchanged (unknown edition)"
                                      : (result.exeWritten ? "written" : "unchanged"))
           << "; f1gstate.sav " << (result.stateWritten ? "written" : "unchanged") << ".\n";
+    if (!result.restorePointId.isEmpty())
+        c.out << "Restore point " << result.restorePointId << " keeps the game files as they were"
+              << " (velmtool game restore " << QDir::toNativeSeparators(game.gp2Dir) << ' ' << result.restorePointId
+              << " --yes puts them back).\n";
     if (!result.batchLines.isEmpty()) {
         if (batchDir.isEmpty())
             c.out << "Export.bat (not kept; --bat DIR keeps it):\n";
@@ -151,7 +160,7 @@ int seasonExport(CommandContext& c)
             c.out << "  " << line << '\n';
     }
     // A missing track or a failed checksum was told on stderr; the rest is in place.
-    return c.messages.sawFailure() ? 1 : 0;
+    return result.missingTrack || c.messages.sawFailure() ? 1 : 0;
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "namespaces.h"
 #include "velmtool/command.h"
 
+#include "game/dos_runner.h"
+#include "game/dos_settings.h"
 #include "game/exe_tables.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
+#include "game/game_program.h"
 #include "game/game_state_file.h"
 #include "harnix/cls_reg.h"
 #include "harnix/file_access.h"
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 
 #include <utility>
 
@@ -165,6 +169,72 @@ int gameShow(CommandContext& c)
     return 0;
 }
 
+// The game's program, or another one of the folder, as the "Gp2" button starts it: a DOS program
+// in DOSBox, anything else directly.
+int gameRun(CommandContext& c)
+{
+    const bool wait = c.takeFlag(QStringLiteral("--wait"));
+    QString name = c.takeOption(QStringLiteral("--program"));
+    c.expectArguments(1, "one DIR expected");
+    const QString dir = QDir::cleanPath(QDir(c.args.first()).absolutePath());
+    if (!QFileInfo(dir).isDir())
+        throw RuntimeError(ErrorCode::PathNotFound, dir + QStringLiteral(" is no folder"));
+    if (name.isEmpty())
+        name = QStringLiteral("gp2.exe");
+    const QString program = QFileInfo(name).isAbsolute() ? name : resolveGamePath(dir, name);
+    const DosSettings settings = readDosSettings(clsReg());
+
+    if (!isDosProgramPath(program)) {
+        if (!QFileInfo(program).isFile())
+            throw RuntimeError(ErrorCode::FileNotFound, program + QStringLiteral(" was not found"));
+        if (!wait) {
+            if (!QProcess::startDetached(program, {}, programWorkingDirectory(program)))
+                throw RuntimeError(ErrorCode::PathFileAccess, program + QStringLiteral(" could not be started"));
+            c.out << "Started " << program << ".\n";
+            return 0;
+        }
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(programWorkingDirectory(program));
+        process.start(program, {});
+        if (!process.waitForFinished(-1) && process.error() == QProcess::FailedToStart)
+            throw RuntimeError(
+                ErrorCode::PathFileAccess, program + QStringLiteral(" could not be started: ") + process.errorString());
+        c.out << QString::fromLocal8Bit(process.readAll());
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            c.err << "velmtool: " << program << " ended with exit status " << process.exitCode() << '\n';
+            return 1;
+        }
+        return 0;
+    }
+
+    DosJob job;
+    job.program = program;
+    DosRunner runner(settings, dir);
+    if (!wait) {
+        const DosRunResult result = runner.startDetached(job);
+        if (result.status != DosRunStatus::Started) {
+            c.err << "velmtool: " << result.message << '\n';
+            return 1;
+        }
+        c.out << "Started " << program << " in DOSBox, drive C: " << runner.driveFolder() << ".\n";
+        return 0;
+    }
+    const DosRunResult result = runner.run(job);
+    // DOS output is in the DOS code page; its ASCII part is what tools print.
+    c.out << QString::fromLatin1(result.output);
+    if (!result.ran()) {
+        c.err << "velmtool: " << result.message << '\n';
+        return 1;
+    }
+    if (result.exitStatus.value_or(0) != 0) {
+        c.err << "velmtool: " << QFileInfo(program).fileName() << " ended with errorlevel " << *result.exitStatus
+              << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 bool holdsSample(const QString& dir)
 {
     return isSampleInstallation(dir) && QFileInfo(gp2ExeOf(dir)).isFile();
@@ -256,6 +326,9 @@ void addGameCommands(std::vector<Command>& commands)
         QStringLiteral("print the edition of the gp2.exe in a GP2 directory"), gameEdition });
     commands.push_back({ { QStringLiteral("game"), QStringLiteral("show") }, QStringLiteral("DIR [--json]"),
         QStringLiteral("print what an import reads from a GP2 directory, by season section and key"), gameShow });
+    commands.push_back({ { QStringLiteral("game"), QStringLiteral("run") },
+        QStringLiteral("DIR [--program NAME] [--wait]"),
+        QStringLiteral("start the game (or NAME in DIR) as the Gp2 button does: a DOS program in DOSBox"), gameRun });
     commands.push_back(
         { { QStringLiteral("demo") }, QStringLiteral("DIR [--edition N] [--upper-case] [--if-unconfigured]"),
             QStringLiteral("write a sample GP2 installation to try the program on"), demo });

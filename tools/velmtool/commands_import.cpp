@@ -4,6 +4,7 @@
 
 #include "game/game_install.h"
 #include "game/game_paths.h"
+#include "harnix/cls_reg.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
 #include "season/staged_season.h"
@@ -139,6 +140,8 @@ int reportTransfer(CommandContext& c, const SettingsTransfer& done, const QStrin
     else
         c.out << "gp2.exe left as it was";
     c.out << (done.stateFile ? "; quick race length through f1gstate.sav.\n" : "; no f1gstate.sav.\n");
+    if (!done.restorePointId.isEmpty())
+        c.out << "Restore point " << done.restorePointId << " keeps the game files as they were.\n";
     if (!done.gp2Exe) {
         c.err << "velmtool: the settings in gp2.exe were not transferred: its edition is unknown\n";
         return 1;
@@ -157,7 +160,8 @@ int settingsExport(CommandContext& c)
             season + QStringLiteral(" lacks the settings ") + missing.join(QStringLiteral(", "))
                 + QStringLiteral("; nothing was written into the game (save the season from the window first)"));
     editionFor(c, game);
-    const SettingsTransfer done = exportSettings(game, season);
+    const SettingsTransfer done
+        = exportSettings(game, season, QFileInfo(season).fileName(), RestoreLimits::fromRegistry(clsReg()));
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" written into"));
 }
 

@@ -19,6 +19,8 @@ Messages::Answer TerminalMessages::show(const QString& text, const QString& /*ti
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
         return m_assumeYes ? Answer::Yes : Answer::No;
+    case Buttons::SaveDiscardCancel:
+        return Answer::Cancel; // neither writes nor loses a season unasked
     }
     return Answer::Cancel;
 }

@@ -1,6 +1,8 @@
 #include "workflow/ui/export_dialog.h"
 #include "namespaces.h"
 
+#include "harnix/collected_messages.h"
+
 #include "controls/busy_cursor.h"
 #include "controls/fixed_dialog.h"
 #include "game/game_install.h"
@@ -185,14 +187,18 @@ void ExportDialog::cmdExport_Click()
         return;
     m_running = true;
     ExportResult result;
-    const bool done = runBusy(*this, m_messages, QStringLiteral("cmdExport_Click()"), [this, &result] {
-        result = exportSeason(m_document.workingCopy(), options(), m_game, m_programDir, m_messages, m_files);
-    });
+    ExportOptions chosen = options();
+    chosen.seasonName = m_document.documentName();
+    chosen.restoreLimits = m_restoreLimits;
+    const bool done = runBusy(*this, m_messages, QStringLiteral("cmdExport_Click()"),
+        [&] { result = exportSeason(m_document.workingCopy(), chosen, m_game, m_programDir, m_messages, m_files); });
     m_running = false;
     Q_EMIT editionDetected(m_game.exeVersion);
     // A failed export leaves the dialog open, with what was chosen.
     if (!done)
         return;
+    Q_EMIT exported(exportReport(result, m_game.gp2Dir));
+    tellNotes(m_messages, result.notes, result.missingTrack);
     // Started, not waited for.
     if (result.openBatch && m_openBatch)
         m_openBatch(QUrl::fromLocalFile(result.batchFile));

@@ -49,12 +49,17 @@ public:
     // How Export.bat is opened; the system's "open" unless a test puts its own.
     void setBatchOpener(std::function<bool(const QUrl&)> opener) { m_openBatch = std::move(opener); }
 
+    // How many restore points the export keeps (the registry's settings).
+    void setRestoreLimits(const RestoreLimits& limits) { m_restoreLimits = limits; }
+
     // "Select/Deselect All": 1 when its last action was a deselect, 2 after a select.
     int selectAllState() const;
 
 Q_SIGNALS:
     // After every export attempt, with the edition the export found (0 when unrecognised).
     void editionDetected(int exeVersion);
+    // After a finished export, with its report for the status bar.
+    void exported(const QString& report);
 
 private:
     SeasonDocument& m_document;
@@ -63,6 +68,7 @@ private:
     Messages& m_messages;
     clsFile& m_files;
     std::function<bool(const QUrl&)> m_openBatch;
+    RestoreLimits m_restoreLimits;
 
     QList<QCheckBox*> m_slots; // chkTrack_0 .. chkTrack_15
     QList<QCheckBox*> m_data; // in ExportData order

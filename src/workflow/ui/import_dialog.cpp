@@ -1,6 +1,8 @@
 #include "workflow/ui/import_dialog.h"
 #include "namespaces.h"
 
+#include "harnix/collected_messages.h"
+
 #include "controls/busy_cursor.h"
 #include "controls/fixed_dialog.h"
 #include "game/game_install.h"
@@ -122,6 +124,7 @@ void ImportDialog::cmdImport_Click()
         if (m_host.imported)
             m_host.imported(result);
         accept();
+        tellNotes(m_host.messages, result.notes, false);
     });
 }
 

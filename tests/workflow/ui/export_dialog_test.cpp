@@ -122,6 +122,7 @@ private Q_SLOTS:
     void selectAll();
     void exportEndToEnd();
     void failedExportKeepsTheDialog();
+    void outcomeIsReportedAndWhatWasLeftOutToldOnce();
     void cancelOnlyHides();
 };
 
@@ -281,6 +282,32 @@ void ExportDialogTest::failedExportKeepsTheDialog()
     QVERIFY(s.messages.shown.first().text.endsWith(QStringLiteral("Error Source: cmdExport_Click()")));
     QVERIFY(s.dialog->isVisible());
     QVERIFY(s.opened.isEmpty());
+}
+
+void ExportDialogTest::outcomeIsReportedAndWhatWasLeftOutToldOnce()
+{
+    Setting s;
+    s.occupy(3);
+    s.occupy(4);
+    const QString moved = s.dir.filePath(QStringLiteral("moved.dat"));
+    s.set(3, "TPath", moved);
+    s.set(4, "BPic", s.dir.filePath(QStringLiteral("gone.bmp")));
+    writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
+    QSignalSpy reports(s.dialog.get(), &ExportDialog::exported);
+
+    s.dialog->Show();
+    s.click("chkPicture");
+    s.clickButton("cmdExport");
+
+    QCOMPARE(reports.size(), 1);
+    const QString report = reports.first().first().toString();
+    QVERIFY2(report.contains(QStringLiteral("1 track file written")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("restore point")), qPrintable(report));
+    // The missing track and the missing picture, in one box.
+    QCOMPARE(s.messages.shown.size(), 1);
+    QCOMPARE(s.messages.shown.first().icon, Messages::Icon::Critical);
+    QVERIFY(s.messages.shown.first().text.contains(QStringLiteral("Track Nr 3, ") + moved));
+    QVERIFY(s.messages.shown.first().text.contains(QStringLiteral("gone.bmp")));
 }
 
 void ExportDialogTest::cancelOnlyHides()

@@ -1,0 +1,83 @@
+#include "game/dos_settings.h"
+#include "namespaces.h"
+
+#include "game/game_install.h"
+#include "harnix/cls_reg.h"
+
+#include <QDir>
+
+#include <array>
+
+namespace velmora::game {
+
+namespace {
+
+struct DosSettingEntry {
+    DosSetting id;
+    const char16_t* name;
+};
+
+constexpr std::array<DosSettingEntry, 3> kDosSettings { {
+    { DosSetting::Command, u"DosBox" }, // "" = defaultDosBoxCommand()
+    { DosSetting::ConfigFile, u"DosBoxConf" }, // "" = none
+    { DosSetting::DriveFolder, u"DosDrive" }, // "" = the game folder
+} };
+
+QString readText(const clsReg& registry, DosSetting setting)
+{
+    return registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), dosSettingValueName(setting)).toText().trimmed();
+}
+
+void writeText(const clsReg& registry, DosSetting setting, const QString& text)
+{
+    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), dosSettingValueName(setting), text);
+}
+
+} // namespace
+
+QString defaultDosBoxCommand()
+{
+    return QStringLiteral("dosbox");
+}
+
+QString dosSettingValueName(DosSetting setting)
+{
+    for (const DosSettingEntry& entry : kDosSettings) {
+        if (entry.id == setting)
+            return QString::fromUtf16(entry.name);
+    }
+    return {};
+}
+
+DosSettings readDosSettings(const clsReg& registry)
+{
+    DosSettings settings;
+    settings.command = readText(registry, DosSetting::Command);
+    if (settings.command.isEmpty())
+        settings.command = defaultDosBoxCommand();
+    settings.configFile = readText(registry, DosSetting::ConfigFile);
+    settings.driveFolder = readText(registry, DosSetting::DriveFolder);
+    return settings;
+}
+
+void writeDosSettings(const clsReg& registry, const DosSettings& settings)
+{
+    const QString command = settings.command.trimmed();
+    // The default is stored as "", so a later default of ours reaches users who never chose one.
+    writeText(registry, DosSetting::Command, command == defaultDosBoxCommand() ? QString() : command);
+    writeText(registry, DosSetting::ConfigFile, settings.configFile.trimmed());
+    writeText(registry, DosSetting::DriveFolder, settings.driveFolder.trimmed());
+}
+
+QString dosDriveFolder(const DosSettings& settings, const QString& gp2Dir)
+{
+    const QString folder = settings.driveFolder.isEmpty() ? gp2Dir : settings.driveFolder;
+    return folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
+QString dosSettingsPlace()
+{
+    return QStringLiteral("Edit > DOS Settings...");
+}
+
+} // namespace velmora::game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "game/dos_drive.h"
+#include "namespaces.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace velmora::game {
+
+// A folder of ours in the root of the DOS drive ("VELM0001", or the next free number when runs
+// overlap), for what a DOS run needs that lies outside the drive (Export.bat, menu pictures)
+// and for the run's own files. It goes, with everything in it, when this object does.
+class DosWorkFolder {
+public:
+    struct StagedFile {
+        QString hostPath;
+        QString dosPath; // "C:\VELM0001\P0001.BMP"
+    };
+
+    // RuntimeError 75 naming the folder when none can be made (a drive folder we may not write).
+    explicit DosWorkFolder(const DosDrive& drive);
+    ~DosWorkFolder();
+    DosWorkFolder(const DosWorkFolder&) = delete;
+    DosWorkFolder& operator=(const DosWorkFolder&) = delete;
+
+    const QString& hostPath() const { return m_hostPath; }
+    const QString& dosPath() const { return m_dosPath; } // "C:\VELM0001"
+
+    // Copies a file in under a name of ours, "P0001.BMP": the extension is kept when DOS takes
+    // it, left off otherwise. RuntimeError when the source
+    // cannot be read (53 when it is missing) or the copy cannot be written.
+    StagedFile stageFile(const QString& sourcePath);
+    // Writes a file of ours into the folder; name must be a valid 8.3 name (RuntimeError 5
+    // otherwise). Returns its DOS path.
+    QString writeFile(const QString& name, QByteArrayView bytes);
+
+    QString hostFile(const QString& name) const;
+    QString dosFile(const QString& name) const;
+
+private:
+    QString m_hostPath;
+    QString m_dosPath;
+    int m_staged = 0;
+};
+
+} // namespace velmora::game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/restore_point.h"
+#include "harnix/runtime_error.h"
+#include "namespaces.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora::game {
+
+// The files of a restore point that something other than the export changed since: their bytes
+// are neither what the export left nor what the restore point keeps (a file changed by the programs
+// the export handed on is never counted). Relative paths.
+QStringList filesChangedSince(const RestorePoint& point, const QString& gp2Dir);
+
+struct RestoreOutcome {
+    QStringList restored; // relative paths written back (or removed, for files the export made)
+    QStringList unchanged; // already as the restore point keeps them
+};
+
+// Puts the game files of a restore point back. Every kept copy is checked against its recorded
+// size and SHA-256 first, and every target for being writable, so a damaged restore point or a
+// locked file changes nothing. Each file then goes back through a temporary file and a rename
+// (read-only is cleared for it and the recorded permissions are set again) and is read back
+// against its SHA-256. A file the export made is removed. RuntimeError on failure, naming the file.
+RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir);
+
+class RestorePointStore;
+
+// After a write failed midway: puts back what was written from the restore point just made and
+// removes it, then raises the error with what happened to the game's files added to its text.
+[[noreturn]] void rollBackFailedWrite(RestorePointStore& store, const RestorePoint& point, const RuntimeError& error);
+
+} // namespace velmora::game

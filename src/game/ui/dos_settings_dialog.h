@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/dos_settings.h"
+#include "namespaces.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace velmora::harnix {
+class clsFile;
+class clsReg;
+class Messages;
+}
+
+namespace velmora::game::ui {
+
+// DosSettingsDialog, "DOS Settings": how the game's DOS programs are run. The boxes start with
+// the stored settings; "OK" stores them, "Cancel" leaves them as they were.
+class DosSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    DosSettingsDialog(clsFile& files, const clsReg& registry, Messages& messages, QWidget* parent = nullptr);
+
+    QLineEdit* txtDosBox() const { return m_command; }
+    QLineEdit* txtDosConf() const { return m_config; }
+    QLineEdit* txtDosDrive() const { return m_drive; }
+
+    // What the boxes say.
+    DosSettings boxSettings() const;
+    // The stored settings into the boxes.
+    void loadSettings();
+    // Browse buttons: a chosen file or folder goes into its box.
+    void cmdDosConf_Click();
+    void cmdDosDrive_Click();
+    // Stores the boxes and closes; a configuration file that does not exist, or a folder that
+    // cannot be drive C:, is told and the dialog stays open.
+    void cmdOK_Click();
+
+private:
+    clsFile& m_files;
+    const clsReg& m_registry;
+    Messages& m_messages;
+    QLineEdit* m_command;
+    QLineEdit* m_config;
+    QLineEdit* m_drive;
+};
+
+} // namespace velmora::game::ui

@@ -1,0 +1,68 @@
+// The DOS settings in the registry store.
+#include "game/dos_settings.h"
+#include "namespaces.h"
+
+#include "game/game_install.h"
+#include "harnix/cls_reg.h"
+
+#include "support/qt_gtest_printers.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+
+namespace {
+
+TEST(DosSettings, MissingValuesAreTheDefaultsAndWhatIsWrittenIsReadBack)
+{
+    QTemporaryDir dir;
+    const clsReg registry(dir.filePath(QStringLiteral("registry.reg")));
+    const DosSettings fresh = readDosSettings(registry);
+    EXPECT_EQ(fresh.command, QStringLiteral("dosbox"));
+    EXPECT_EQ(fresh.configFile, QString());
+    EXPECT_EQ(fresh.driveFolder, QString());
+
+    const DosSettings chosen { QStringLiteral("/opt/dosbox/bin/dosbox"), QStringLiteral("/home/me/.dosbox/gp2.conf"),
+        QStringLiteral("/home/me/dos") };
+    writeDosSettings(registry, chosen);
+    EXPECT_EQ(readDosSettings(registry), chosen);
+    // Beside the game directory, under the names the store shows.
+    EXPECT_EQ(
+        registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), QStringLiteral("DosBox")).toText(), chosen.command);
+    EXPECT_EQ(registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), QStringLiteral("DosBoxConf")).toText(),
+        chosen.configFile);
+    EXPECT_EQ(registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), QStringLiteral("DosDrive")).toText(),
+        chosen.driveFolder);
+
+    // The default command is kept as "", and blanks around the texts do not count.
+    writeDosSettings(registry, { QStringLiteral(" dosbox "), QStringLiteral("  "), QString() });
+    EXPECT_EQ(registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), QStringLiteral("DosBox")).toText(), QString());
+    EXPECT_EQ(readDosSettings(registry), fresh);
+}
+
+TEST(DosSettings, DriveCIsTheChosenFolderElseTheGameFolder)
+{
+    struct Case {
+        const char* driveFolder;
+        const char* gp2Dir;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "", "/games/gp2", "/games/gp2" },
+        { "/home/me/dos", "/home/me/dos/GP2", "/home/me/dos" },
+        { "/home/me/dos/", "/games/gp2", "/home/me/dos" },
+        { "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driveFolder);
+        DosSettings settings;
+        settings.driveFolder = QLatin1String(c.driveFolder);
+        EXPECT_EQ(dosDriveFolder(settings, QLatin1String(c.gp2Dir)), QLatin1String(c.expected));
+    }
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,190 @@
+#include "game/game_install.h"
+#include "game/restore_game_files.h"
+#include "game/restore_point_store.h"
+#include "namespaces.h"
+
+#include "harnix/cls_reg.h"
+#include "harnix/runtime_error.h"
+
+#include "support/error_of.h"
+#include "support/file_fixtures.h"
+#include "support/full_file_system.h"
+#include "support/qt_gtest_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+
+namespace {
+
+class RestorePointTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        gp2 = dir.filePath(QStringLiteral("gp2"));
+        QDir().mkpath(gp2 + QStringLiteral("/Circuits"));
+        writeFileBytes(exe(), "gp2.exe as it came");
+        writeFileBytes(circuit(), "slot one as it came");
+    }
+    QString exe() const { return gp2 + QStringLiteral("/gp2.exe"); }
+    QString circuit() const { return gp2 + QStringLiteral("/Circuits/F1ct01.dat"); }
+    QString root() const { return dir.filePath(QStringLiteral("store")); }
+    RestorePointStore store(RestoreLimits limits = {}) const { return RestorePointStore(gp2, limits, root()); }
+
+    // An export as the program makes one: restore point, writes, finish.
+    RestorePoint exportOnce(RestorePointStore& points, const QByteArray& exeBytes, const QString& season = {})
+    {
+        RestorePoint point = points.create({ exe(), circuit() }, season, { QStringLiteral("laps") });
+        writeFileBytes(exe(), exeBytes);
+        EXPECT_TRUE(points.finish(point));
+        return point;
+    }
+
+    QTemporaryDir dir;
+    QString gp2;
+};
+
+TEST_F(RestorePointTest, KeepsOnlyWhatTheExportChangedAndPutsItBack)
+{
+    QFile::setPermissions(exe(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    RestorePointStore points = store();
+    RestorePoint point = points.create({ exe(), circuit(), gp2 + QStringLiteral("/gp2hipic.exe") },
+        QStringLiteral("Season.vls"), { QStringLiteral("names") });
+    QFile::setPermissions(exe(), QFile::permissions(exe()) | QFileDevice::WriteOwner);
+    writeFileBytes(exe(), "gp2.exe after the export");
+    writeFileBytes(gp2 + QStringLiteral("/gp2hipic.exe"), "tool copied in");
+    ASSERT_TRUE(points.finish(point));
+
+    // The slot file did not change, so it is not kept.
+    ASSERT_EQ(point.files.size(), 2U);
+    EXPECT_EQ(point.files.at(0).relativePath, QStringLiteral("gp2.exe"));
+    EXPECT_FALSE(point.files.at(1).existed);
+    EXPECT_FALSE(QFileInfo::exists(point.folder + QStringLiteral("/files/Circuits/F1ct01.dat")));
+
+    const std::vector<RestorePoint> listed = points.list();
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_EQ(listed.front().id, point.id);
+    EXPECT_EQ(listed.front().season, QStringLiteral("Season.vls"));
+
+    const RestoreOutcome outcome = restoreGameFiles(listed.front(), gp2);
+    EXPECT_EQ(outcome.restored, (QStringList { QStringLiteral("gp2.exe"), QStringLiteral("gp2hipic.exe") }));
+    EXPECT_EQ(readFileBytes(exe()), QByteArray("gp2.exe as it came"));
+    // Read-only again, as the user had it.
+    EXPECT_FALSE(QFile::permissions(exe()) & QFileDevice::WriteOwner);
+    EXPECT_FALSE(QFileInfo::exists(gp2 + QStringLiteral("/gp2hipic.exe")));
+}
+
+TEST_F(RestorePointTest, AnExportThatChangedNothingLeavesNoRestorePoint)
+{
+    RestorePointStore points = store();
+    RestorePoint point = points.create({ exe(), circuit() }, {}, {});
+    EXPECT_FALSE(points.finish(point));
+    EXPECT_TRUE(points.list().empty());
+    EXPECT_FALSE(QFileInfo::exists(point.folder));
+}
+
+TEST_F(RestorePointTest, TheOldestGoFirstButNeverTheOneJustMade)
+{
+    RestorePointStore points = store({ 3, 200 });
+    QStringList made;
+    for (int n = 0; n < 5; ++n)
+        made << exportOnce(points, QByteArray("export ") + QByteArray::number(n)).id;
+    QStringList kept;
+    for (const RestorePoint& point : points.list())
+        kept << point.id;
+    EXPECT_EQ(kept, (QStringList { made.at(4), made.at(3), made.at(2) }));
+
+    // A size limit smaller than one restore point still keeps the one just made.
+    RestorePointStore tiny = store({ 10, 1 });
+    writeFileBytes(circuit(), QByteArray(2 * 1024 * 1024, 'c'));
+    RestorePoint big = tiny.create({ circuit() }, {}, {});
+    writeFileBytes(circuit(), "changed");
+    ASSERT_TRUE(tiny.finish(big));
+    ASSERT_EQ(tiny.list().size(), 1U);
+    EXPECT_EQ(tiny.list().front().id, big.id);
+}
+
+TEST_F(RestorePointTest, LimitsComeFromTheRegistryStore)
+{
+    const clsReg registry(dir.filePath(QStringLiteral("registry.reg")));
+    EXPECT_EQ(RestoreLimits::fromRegistry(registry).perInstallation, 10);
+    EXPECT_EQ(RestoreLimits::fromRegistry(registry).totalMegabytes, 200);
+    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), restorePointsValueName(), QStringLiteral("4"));
+    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), restoreMegabytesValueName(), QStringLiteral("x"));
+    EXPECT_EQ(RestoreLimits::fromRegistry(registry).perInstallation, 4);
+    EXPECT_EQ(RestoreLimits::fromRegistry(registry).totalMegabytes, 200);
+}
+
+TEST_F(RestorePointTest, TextRoomIsKeptFromTheFirstMeasureOnly)
+{
+    RestorePointStore points = store();
+    EXPECT_FALSE(points.textRoom(2).has_value());
+    points.rememberTextRoom(2, 1096);
+    points.rememberTextRoom(2, 1084); // measured after our own shorter block: not the game's room
+    EXPECT_EQ(points.textRoom(2), 1096);
+    EXPECT_FALSE(points.textRoom(3).has_value());
+    // Another spelling of the same folder is the same installation.
+    EXPECT_EQ(RestorePointStore(gp2 + QStringLiteral("/Circuits/.."), {}, root()).textRoom(2), 1096);
+}
+
+TEST_F(RestorePointTest, ChangesBySomethingElseAreNamed)
+{
+    RestorePointStore points = store();
+    RestorePoint point = points.create({ exe(), circuit() }, {}, {});
+    writeFileBytes(exe(), "by the export");
+    writeFileBytes(circuit(), "by the export too");
+    ASSERT_TRUE(points.finish(point));
+    EXPECT_TRUE(filesChangedSince(point, gp2).isEmpty());
+    writeFileBytes(circuit(), "by another tool");
+    EXPECT_EQ(filesChangedSince(point, gp2), QStringList { QStringLiteral("Circuits/F1ct01.dat") });
+    // A file the export's own programs change later is never counted.
+    RestorePoint later = points.create({ exe() }, {}, {});
+    ASSERT_TRUE(points.finish(later, { exe() }));
+    writeFileBytes(exe(), "patched by Export.bat");
+    EXPECT_TRUE(filesChangedSince(later, gp2).isEmpty());
+}
+
+TEST_F(RestorePointTest, ADamagedRestorePointWritesNothing)
+{
+    RestorePointStore points = store();
+    const RestorePoint point = exportOnce(points, "after");
+    writeFileBytes(point.keptFile(point.files.front()), "bit rot");
+    EXPECT_EQ(errorOf([&] { restoreGameFiles(point, gp2); }), 75);
+    EXPECT_EQ(readFileBytes(exe()), QByteArray("after"));
+}
+
+TEST_F(RestorePointTest, AManifestNamingAFileOutsideTheGameIsRefused)
+{
+    RestorePointStore points = store();
+    const RestorePoint point = exportOnce(points, "after");
+    const QString manifest = point.folder + QStringLiteral("/restore.json");
+    writeFileBytes(manifest, readFileBytes(manifest).replace("\"gp2.exe\"", "\"../outside.txt\""));
+    EXPECT_EQ(errorOf([&] { readRestorePoint(point.folder); }), 75);
+    // Not offered either.
+    EXPECT_TRUE(points.list().empty());
+}
+
+TEST_F(RestorePointTest, NoRoomForTheRestorePointLeavesNothingOfIt)
+{
+    FullFileSystem volume(256);
+    if (!volume.available())
+        GTEST_SKIP() << volume.skipReason().toStdString();
+    writeFileBytes(exe(), QByteArray(512 * 1024, 'e'));
+    RestorePointStore points(gp2, {}, volume.path() + QStringLiteral("/store"));
+    const RuntimeError error = caughtError([&] { points.create({ exe() }, {}, {}); });
+    EXPECT_EQ(error.number(), 61);
+    EXPECT_TRUE(error.description().startsWith(QStringLiteral("No restore point could be made"))) << error.what();
+    EXPECT_TRUE(points.list().empty());
+    EXPECT_TRUE(
+        QDir(points.installationFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+} // namespace
+
+} // namespace velmora::test

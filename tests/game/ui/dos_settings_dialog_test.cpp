@@ -1,0 +1,182 @@
+// Edit > DOS Settings...: the boxes show the stored settings, OK stores them, Cancel does not.
+#include "game/ui/dos_settings_dialog.h"
+#include "namespaces.h"
+
+#include "game/dos_settings.h"
+#include "harnix/cls_file.h"
+#include "harnix/cls_reg.h"
+#include "support/file_fixtures.h"
+#include "support/recording_messages.h"
+#include "support/scripted_dialogs.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace velmora::test {
+
+class DosSettingsDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void boxesShowTheStoredSettings();
+    void okStoresTheBoxes();
+    void browseFillsTheBoxes();
+    void cancelStoresNothing();
+    void missingFileOrUnsafeFolderKeepsTheDialogOpen_data();
+    void missingFileOrUnsafeFolderKeepsTheDialogOpen();
+
+private:
+    std::unique_ptr<DosSettingsDialog> makeDialog()
+    {
+        return std::make_unique<DosSettingsDialog>(*m_files, *m_registry, m_messages);
+    }
+    static QPushButton* button(const QDialog& dialog, const char* name)
+    {
+        auto* found = dialog.findChild<QPushButton*>(QLatin1String(name));
+        if (found == nullptr)
+            qFatal("no button %s", name);
+        return found;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<clsReg> m_registry;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<clsFile> m_files;
+    RecordingMessages m_messages;
+};
+
+void DosSettingsDialogTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_registry = std::make_unique<clsReg>(m_dir->filePath(QStringLiteral("registry.reg")));
+    m_dialogs = ScriptedDialogs();
+    m_files = std::make_unique<clsFile>(m_dialogs);
+    m_messages.shown.clear();
+}
+
+void DosSettingsDialogTest::boxesShowTheStoredSettings()
+{
+    {
+        const auto fresh = makeDialog();
+        QCOMPARE(fresh->objectName(), QStringLiteral("frmDosSettings"));
+        QCOMPARE(fresh->windowTitle(), QStringLiteral("DOS Settings"));
+        // The default command shows as an empty box with the default as its hint.
+        QCOMPARE(fresh->txtDosBox()->text(), QString());
+        QCOMPARE(fresh->txtDosBox()->placeholderText(), QStringLiteral("dosbox"));
+        QCOMPARE(fresh->txtDosConf()->text(), QString());
+        QCOMPARE(fresh->txtDosDrive()->text(), QString());
+        QCOMPARE(fresh->boxSettings(), readDosSettings(*m_registry));
+    }
+    const DosSettings stored { QStringLiteral("/opt/dosbox/dosbox"), QStringLiteral("/home/me/gp2.conf"),
+        QStringLiteral("/home/me/dos") };
+    writeDosSettings(*m_registry, stored);
+    const auto dialog = makeDialog();
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtDosBox")), dialog->txtDosBox());
+    QCOMPARE(dialog->txtDosBox()->text(), stored.command);
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtDosConf"))->text(), stored.configFile);
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtDosDrive"))->text(), stored.driveFolder);
+}
+
+void DosSettingsDialogTest::okStoresTheBoxes()
+{
+    const QString conf = m_dir->filePath(QStringLiteral("gp2.conf"));
+    writeFileBytes(conf, "[cpu]\n");
+    const QString drive = m_dir->filePath(QStringLiteral("My DOS"));
+    QVERIFY(QDir().mkpath(drive));
+    const auto dialog = makeDialog();
+    dialog->show();
+    QTest::keyClicks(dialog->txtDosBox(), QStringLiteral("flatpak run com.dosbox.DOSBox"));
+    dialog->txtDosConf()->setText(conf);
+    dialog->txtDosDrive()->setText(drive);
+    QTest::mouseClick(button(*dialog, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(m_messages.shown.isEmpty());
+    QCOMPARE(
+        readDosSettings(*m_registry), (DosSettings { QStringLiteral("flatpak run com.dosbox.DOSBox"), conf, drive }));
+
+    // Emptied boxes go back to the defaults.
+    const auto again = makeDialog();
+    again->txtDosBox()->clear();
+    again->txtDosConf()->clear();
+    again->txtDosDrive()->clear();
+    again->cmdOK_Click();
+    QCOMPARE(readDosSettings(*m_registry), (DosSettings { QStringLiteral("dosbox"), {}, {} }));
+}
+
+void DosSettingsDialogTest::browseFillsTheBoxes()
+{
+    const QString conf = m_dir->filePath(QStringLiteral("dosbox-0.74-3.conf"));
+    m_dialogs.openAnswers << conf << QString();
+    m_dialogs.folderAnswers << m_dir->filePath(QStringLiteral("dos/"));
+    const auto dialog = makeDialog();
+    QTest::mouseClick(button(*dialog, "cmdDosConf"), Qt::LeftButton);
+    QCOMPARE(dialog->txtDosConf()->text(), conf);
+    QCOMPARE(m_dialogs.requests.last().title, QStringLiteral("Select DOSBox Configuration File"));
+    QTest::mouseClick(button(*dialog, "cmdDosDrive"), Qt::LeftButton);
+    QCOMPARE(dialog->txtDosDrive()->text(), m_dir->filePath(QStringLiteral("dos")));
+    // A cancelled choice leaves the box as it was.
+    QTest::mouseClick(button(*dialog, "cmdDosConf"), Qt::LeftButton);
+    QTest::mouseClick(button(*dialog, "cmdDosDrive"), Qt::LeftButton);
+    QCOMPARE(dialog->txtDosConf()->text(), conf);
+    QCOMPARE(dialog->txtDosDrive()->text(), m_dir->filePath(QStringLiteral("dos")));
+    // Nothing is stored before OK.
+    QCOMPARE(readDosSettings(*m_registry), (DosSettings { QStringLiteral("dosbox"), {}, {} }));
+}
+
+void DosSettingsDialogTest::cancelStoresNothing()
+{
+    const DosSettings stored { QStringLiteral("dosbox-x"), {}, {} };
+    writeDosSettings(*m_registry, stored);
+    const auto dialog = makeDialog();
+    dialog->show();
+    dialog->txtDosBox()->setText(QStringLiteral("other"));
+    QTest::mouseClick(button(*dialog, "cmdCancel"), Qt::LeftButton);
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(readDosSettings(*m_registry), stored);
+}
+
+void DosSettingsDialogTest::missingFileOrUnsafeFolderKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("conf"); // below the test folder; "" for none
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("configuration missing") << "none.conf"
+                                           << ""
+                                           << "none.conf";
+    QTest::newRow("folder missing") << ""
+                                    << "no such folder"
+                                    << "does not exist";
+    QTest::newRow("folder with a quote") << ""
+                                         << "say \"dos\""
+                                         << "double quote";
+}
+
+void DosSettingsDialogTest::missingFileOrUnsafeFolderKeepsTheDialogOpen()
+{
+    QFETCH(QString, conf);
+    QFETCH(QString, drive);
+    QFETCH(QString, word);
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("say \"dos\""))));
+    const auto dialog = makeDialog();
+    dialog->show();
+    if (!conf.isEmpty())
+        dialog->txtDosConf()->setText(m_dir->filePath(conf));
+    if (!drive.isEmpty())
+        dialog->txtDosDrive()->setText(m_dir->filePath(drive));
+    dialog->cmdOK_Click();
+    QCOMPARE(m_messages.shown.size(), 1);
+    QVERIFY2(m_messages.shown.first().text.contains(word), qPrintable(m_messages.shown.first().text));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(readDosSettings(*m_registry), (DosSettings { QStringLiteral("dosbox"), {}, {} }));
+}
+
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::DosSettingsDialogTest)
+#include "dos_settings_dialog_test.moc"

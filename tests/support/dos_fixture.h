@@ -1,0 +1,111 @@
+#pragma once
+
+#include "namespaces.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace velmora::test {
+
+// True when the real DOSBox is installed; the tests that run DOS programs skip without it.
+inline bool dosboxInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("dosbox")).isEmpty();
+}
+
+// A DOS .COM image of a few bytes of 8086 code: prints `text`, then its own command tail (what
+// follows its name on the command line), and exits with `exitCode` (int 21h, functions 09h,
+// 40h and 4Ch).
+inline QByteArray dosEchoProgram(const QByteArray& text, quint8 exitCode = 0)
+{
+    QByteArray code;
+    code += QByteArray::fromHex("B409"); // mov ah,09h
+    code += QByteArray::fromHex("BA1C01"); // mov dx,011Ch: the text after the code
+    code += QByteArray::fromHex("CD21"); // int 21h
+    code += QByteArray::fromHex("B440"); // mov ah,40h: write
+    code += QByteArray::fromHex("BB0100"); // mov bx,1: standard output
+    code += QByteArray::fromHex("30ED"); // xor ch,ch
+    code += QByteArray::fromHex("8A0E8000"); // mov cl,[0080h]: length of the command tail
+    code += QByteArray::fromHex("BA8100"); // mov dx,0081h: the command tail
+    code += QByteArray::fromHex("CD21"); // int 21h
+    code += QByteArray::fromHex("B8"); // mov ax,4Cxxh: end with the exit code
+    code += static_cast<char>(exitCode);
+    code += QByteArray::fromHex("4C");
+    code += QByteArray::fromHex("CD21"); // int 21h
+    Q_ASSERT(code.size() == 0x1C);
+    return code + text + '$';
+}
+
+// A .COM image that never ends (jmp $), for stopping a run.
+inline QByteArray dosEndlessProgram()
+{
+    return QByteArray::fromHex("EBFE");
+}
+
+// Sets environment variables for its lifetime, restoring what was there before.
+class EnvOverride {
+public:
+    EnvOverride() = default;
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+    ~EnvOverride()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->had)
+                qputenv(it->name.constData(), it->value);
+            else
+                qunsetenv(it->name.constData());
+        }
+    }
+    void set(const char* name, const QString& value)
+    {
+        m_saved.push_back({ name, qEnvironmentVariableIsSet(name), qgetenv(name) });
+        qputenv(name, QFile::encodeName(value));
+    }
+    void unset(const char* name)
+    {
+        m_saved.push_back({ name, qEnvironmentVariableIsSet(name), qgetenv(name) });
+        qunsetenv(name);
+    }
+
+private:
+    struct Saved {
+        QByteArray name;
+        bool had;
+        QByteArray value;
+    };
+    std::vector<Saved> m_saved;
+};
+
+// What a DOSBox run in a test needs around it: a home folder of its own (DOSBox writes its
+// default configuration there), no window and no sound, and a data folder for the run's log.
+class DosSandbox {
+public:
+    DosSandbox()
+    {
+        QDir().mkpath(home());
+        QDir().mkpath(data());
+        m_env.set("HOME", home());
+        m_env.set("VELMORA_DATA_DIR", data());
+        m_env.set("SDL_VIDEODRIVER", QStringLiteral("dummy"));
+        m_env.set("SDL_AUDIODRIVER", QStringLiteral("dummy"));
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString home() const { return m_dir.filePath(QStringLiteral("home")); }
+    QString data() const { return m_dir.filePath(QStringLiteral("data")); }
+    EnvOverride& env() { return m_env; }
+
+private:
+    QTemporaryDir m_dir;
+    EnvOverride m_env;
+};
+
+} // namespace velmora::test
