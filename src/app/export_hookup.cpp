@@ -2,7 +2,9 @@
 #include "namespaces.h"
 
 #include "app/main_window.h"
+#include "game/dos_settings.h"
 #include "game/game_install.h"
+#include "harnix/messages.h"
 #include "workflow/ui/export_dialog.h"
 
 #include <QAction>
@@ -23,7 +25,6 @@ void ExportCommand::showDialog()
         AppState& state = m_window.state();
         m_dialog
             = new ExportDialog(state.document, state.game, state.programDir, state.messages, state.file, &m_window);
-        m_dialog->setRestoreLimits(RestoreLimits::fromRegistry(state.registry));
         connect(
             m_dialog, &ExportDialog::exported, this, [this](const QString& report) { m_window.showReport(report); });
         connect(m_dialog, &ExportDialog::editionDetected, this, [this](int exeVersion) {
@@ -32,6 +33,12 @@ void ExportCommand::showDialog()
                 m_window.statusPanel(2)->setText(editionStatusText(exeVersion));
         });
     }
+    // The settings as they are now: Edit > DOS Settings may have changed them since.
+    AppState& state = m_window.state();
+    runGuarded(state.messages, QStringLiteral("ShowExport()"), [this, &state] {
+        m_dialog->setRestoreLimits(RestoreLimits::fromRegistry(state.registry));
+        m_dialog->setDosSettings(readDosSettings(state.registry));
+    });
     m_dialog->Show();
 }
 

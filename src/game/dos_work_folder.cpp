@@ -50,7 +50,7 @@ DosWorkFolder::DosWorkFolder(const DosDrive& drive)
 
 DosWorkFolder::~DosWorkFolder()
 {
-    if (!m_hostPath.isEmpty())
+    if (!m_hostPath.isEmpty() && !m_keep)
         QDir(m_hostPath).removeRecursively();
 }
 

@@ -35,6 +35,9 @@ public:
     // otherwise). Returns its DOS path.
     QString writeFile(const QString& name, QByteArrayView bytes);
 
+    // Leaves the folder in place when this object goes: for a batch that is run later by hand.
+    void keep() { m_keep = true; }
+
     QString hostFile(const QString& name) const;
     QString dosFile(const QString& name) const;
 
@@ -42,6 +45,7 @@ private:
     QString m_hostPath;
     QString m_dosPath;
     int m_staged = 0;
+    bool m_keep = false;
 };
 
 } // namespace velmora::game

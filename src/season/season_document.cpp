@@ -54,7 +54,7 @@ RuntimeError copyError(const QString& source)
 // failure leaves the old target whole. Returns the bytes written.
 QByteArray replaceFile(const QString& source, const QString& target)
 {
-    const QByteArray content = readWholeFile(source);
+    QByteArray content = readWholeFile(source);
 
     const QFileInfo info(target);
     if (!QFileInfo(info.absolutePath()).isDir())

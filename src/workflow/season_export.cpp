@@ -1,6 +1,9 @@
 #include "workflow/season_export.h"
 #include "namespaces.h"
 
+#include "game/dos_drive.h"
+#include "game/dos_settings.h"
+#include "game/dos_work_folder.h"
 #include "game/exe_tables.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
@@ -29,6 +32,7 @@
 #include <QTemporaryFile>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -77,13 +81,18 @@ bool batchSafe(const QString& text)
                              "or a character Export.bat cannot hold. Nothing was exported."));
 }
 
-// A path as one argument of a batch line.
-QString batchArgument(const QString& path, const QString& what)
+// One word of an Export.bat line: a text, or a file outside DOS drive C: (or with a name DOS cannot
+// take) that is copied into the work folder and named by its DOS path there.
+struct BatchWord {
+    QString text;
+    QString stageFrom;
+};
+
+BatchWord word(const QString& text)
 {
-    if (path.isEmpty() || !batchSafe(path))
-        refuseBatchText(what, path);
-    return path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+    return { text, {} };
 }
+using BatchLine = std::vector<BatchWord>;
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -168,6 +177,7 @@ public:
         , m_notes(messages)
         , m_files(files)
         , m_store(game.gp2Dir, options.restoreLimits)
+        , m_drive(options.dosDriveFolder.isEmpty() ? game.gp2Dir : options.dosDriveFolder)
         , m_exe(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")))
         , m_state(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")))
     {
@@ -198,17 +208,11 @@ private:
     {
         return resolveGamePath(m_game.gp2Dir, QStringLiteral("Circuits/F1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
     }
-    // The game directory and the picture tool's files as arguments of a batch line.
-    QString gameArgument() const { return batchArgument(m_gameShort, QStringLiteral("The Gp2 directory")); }
-    QString toolArgument() const
-    {
-        return batchArgument(resolveGamePath(m_gameShort, QStringLiteral("gp2hipic.exe")), QStringLiteral("The path"));
-    }
-    QString pictureBinArgument() const
-    {
-        return batchArgument(
-            resolveGamePath(m_gameShort, QStringLiteral("bitmaps/f1pcsvga.bin")), QStringLiteral("The path"));
-    }
+    // A path inside the game as DOS sees it on drive C:; the game must lie on that drive.
+    BatchWord gameWord(const QString& relative) const;
+    // A file the batch reads: its DOS path when DOS reaches it, else a copy in the work folder.
+    BatchWord fileWord(const QString& path) const;
+    void buildBatch(ExportResult& result);
 
     const QString m_season;
     const ExportOptions m_options;
@@ -220,14 +224,14 @@ private:
     bool m_missingTrack = false;
     std::optional<qint64> m_measuredRoom; // the text block as read now, when names are exported
 
-    QString m_gameShort;
+    DosDrive m_drive;
     StagedFile m_exe;
     StagedFile m_state;
     std::optional<ExeTables> m_tables; // while gp2.exe takes changes
     bool m_stateOpen = false;
     TrackTextEntries m_texts {};
     std::vector<TrackCopy> m_copies;
-    QStringList m_lines;
+    std::vector<BatchLine> m_lines;
     QString m_toolSource; // gp2hipic.exe to copy into the game, "" for none
 };
 
@@ -235,8 +239,7 @@ void ExportPlan::stage()
 {
     if (m_game.gp2Dir.isEmpty())
         throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("No Gp2 directory is set"));
-    m_gameShort = m_files.GetShortName(m_game.gp2Dir);
-    if (m_gameShort.isEmpty())
+    if (!QFileInfo(m_game.gp2Dir).isDir())
         throw RuntimeError(ErrorCode::PathNotFound, m_game.gp2Dir);
 
     const int version = DetectEdition(m_game, m_notes);
@@ -278,7 +281,7 @@ void ExportPlan::stage()
         stageSettings();
 
     // The picture tool comes from a Gp2Utils copy when the game has none.
-    if (!m_lines.isEmpty() && !QFileInfo::exists(resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")))) {
+    if (!m_lines.empty() && !QFileInfo::exists(resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")))) {
         m_toolSource = findHelperProgram(QStringLiteral("gp2hipic.exe"), m_programDir);
         if (m_toolSource.isEmpty()) {
             QStringList places { QDir::toNativeSeparators(m_game.gp2Dir) };
@@ -356,19 +359,19 @@ void ExportPlan::stagePictureLines(int slot)
         const QString picture = value(section, key);
         if (picture.isEmpty())
             return;
-        const QString shortName = m_files.GetShortName(picture);
-        if (shortName.isEmpty()) {
+        if (!QFileInfo(picture).isFile()) {
             m_notes.warning(missingFileText(what + QStringLiteral(" of track Nr ") + QString::number(slot), picture));
             return;
         }
-        m_lines << (toolArgument() + QStringLiteral(" -q #") + QString::number(number) + QLatin1Char(' ')
-            + pictureBinArgument() + QLatin1Char(' ') + batchArgument(shortName, what))
-                       .toLower();
+        m_lines.push_back({ gameWord(QStringLiteral("gp2hipic.exe")), word(QStringLiteral("-q")),
+            word(QStringLiteral("#") + QString::number(number)), gameWord(QStringLiteral("bitmaps/f1pcsvga.bin")),
+            fileWord(picture) });
     };
     pictureLine(QStringLiteral("BPic"), slot, QStringLiteral("The large menu picture"));
     pictureLine(QStringLiteral("SPic"), slot + 16, QStringLiteral("The small menu picture"));
     if (slot == 16)
-        m_lines << (toolArgument() + QStringLiteral(" -d ") + pictureBinArgument()).toLower();
+        m_lines.push_back({ gameWord(QStringLiteral("gp2hipic.exe")), word(QStringLiteral("-d")),
+            gameWord(QStringLiteral("bitmaps/f1pcsvga.bin")) });
 }
 
 void ExportPlan::stageSettings()
@@ -395,15 +398,56 @@ void ExportPlan::stageGp2EditLine()
     const QString codes = value(kMisc, QStringLiteral("Exe"));
     if (!isGp2EditCodeRun(codes))
         refuseBatchText(QStringLiteral("The Gp2Edit section list"), codes);
-    const QString shortName = m_files.GetShortName(patch);
-    if (shortName.isEmpty()) {
+    if (!QFileInfo(patch).isFile()) {
         m_notes.warning(missingFileText(QStringLiteral("The Gp2Edit file"), patch));
         return;
     }
-    QString line = batchArgument(shortName, QStringLiteral("The Gp2Edit file")) + QLatin1Char(' ') + gameArgument();
+    BatchLine line { fileWord(patch), gameWord(QStringLiteral(".")) };
     if (!codes.isEmpty())
-        line += QLatin1Char(' ') + codes;
-    m_lines << line;
+        line.push_back(word(codes));
+    m_lines.push_back(line);
+}
+
+BatchWord ExportPlan::gameWord(const QString& relative) const
+{
+    const QString path = relative == QLatin1String(".") ? m_game.gp2Dir : resolveGamePath(m_game.gp2Dir, relative);
+    const std::optional<QString> dos = m_drive.dosPath(path);
+    if (!dos || !batchSafe(*dos))
+        throw RuntimeError(ErrorCode::PathNotFound,
+            QStringLiteral("%1 cannot be reached from DOS: DOS drive C: is %2, and the game folder must lie inside it "
+                           "with DOS names of at most eight characters and an extension of at most three (no blanks). "
+                           "Choose the folder of drive C: in %3. Nothing was exported.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(m_drive.folder()), dosSettingsPlace()));
+    return word(*dos);
+}
+
+BatchWord ExportPlan::fileWord(const QString& path) const
+{
+    const std::optional<QString> dos = m_drive.dosPath(path);
+    if (dos && batchSafe(*dos))
+        return word(*dos);
+    return { {}, path };
+}
+
+void ExportPlan::buildBatch(ExportResult& result)
+{
+    std::map<QString, QString> staged; // a picture of two slots is copied once
+    for (const BatchLine& line : m_lines) {
+        QStringList words;
+        for (const BatchWord& part : line) {
+            if (part.stageFrom.isEmpty()) {
+                words << part.text;
+                continue;
+            }
+            if (!result.workFolder)
+                result.workFolder = std::make_shared<DosWorkFolder>(m_drive);
+            QString& dosPath = staged[part.stageFrom];
+            if (dosPath.isEmpty())
+                dosPath = result.workFolder->stageFile(part.stageFrom).dosPath;
+            words << dosPath;
+        }
+        result.batchLines << words.join(QLatin1Char(' '));
+    }
 }
 
 std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) const
@@ -419,6 +463,14 @@ std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) con
         writes.push_back({ resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")), PlannedWrite::Kind::Replace,
             QFileInfo(m_toolSource).size() });
     writes.push_back({ batchDir, PlannedWrite::Kind::Folder, 0 });
+    // The files DOS cannot reach where they are go into a work folder on drive C:.
+    qint64 staged = 0;
+    for (const BatchLine& line : m_lines) {
+        for (const BatchWord& part : line)
+            staged += part.stageFrom.isEmpty() ? 0 : QFileInfo(part.stageFrom).size();
+    }
+    if (staged > 0)
+        writes.push_back({ m_drive.folder(), PlannedWrite::Kind::Folder, staged });
     return writes;
 }
 
@@ -427,7 +479,7 @@ std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) con
 QStringList ExportPlan::restoredFilesOfBatch() const
 {
     QStringList files;
-    if (m_lines.isEmpty())
+    if (m_lines.empty())
         return files;
     if (takes(ExportData::Gp2Edit) && !value(kMisc, QStringLiteral("ExePath")).isEmpty())
         files << m_exe.path();
@@ -481,9 +533,10 @@ void ExportPlan::writeGameFiles(ExportResult& result)
         replaceFile(copy.target, copy);
         result.copiedTracks << copy.target;
     }
-    if (!m_lines.isEmpty()) {
+    if (!m_lines.empty()) {
+        buildBatch(result);
         announce(result.batchFile);
-        writeBatchFile(result.batchFile, m_lines);
+        writeBatchFile(result.batchFile, result.batchLines);
     }
 }
 
@@ -526,7 +579,6 @@ ExportResult ExportPlan::apply()
     // restore point even when the export itself left it as it was.
     if (m_store.finish(point, restoredFilesOfBatch()))
         result.restorePointId = point.id;
-    result.batchLines = m_lines;
 
     result.openBatch
         = (takes(ExportData::Pictures) || takes(ExportData::Gp2Edit)) && QFileInfo(result.batchFile).isFile();

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "game/dos_work_folder.h"
 #include "game/restore_point_store.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace velmora::harnix {
 class Messages;
@@ -52,6 +54,9 @@ struct ExportOptions {
     // Where Export.bat goes. "" is the program's own ProgramDir/Bat, emptied first; any other
     // folder is someone's own, so only an Export.bat there is replaced.
     QString batchDir;
+    // The folder DOSBox mounts as drive C: ("" is the game folder): Export.bat names every file by
+    // its DOS path there.
+    QString dosDriveFolder;
     // The season's name for the restore point ("" while untitled), and how many restore points are kept.
     QString seasonName;
     RestoreLimits restoreLimits;
@@ -70,6 +75,9 @@ struct ExportResult {
     int exeVersion = 0; // as DetectEdition found it
     QString batchFile; // ProgramDir/Bat/Export.bat (or in batchDir)
     QStringList batchLines; // as written, without line ends
+    // The copies of the batch's files that DOS could not reach where they are ("C:\VELM0001\P0001.BMP"),
+    // null when there are none. They go with the last owner: keep it until the batch has run.
+    std::shared_ptr<DosWorkFolder> workFolder;
     bool openBatch = false; // menu pictures or the GP2Edit file were asked for and Export.bat exists
     QStringList copiedTracks; // game slot files that were replaced
     bool exeWritten = false;

@@ -27,7 +27,7 @@ const QByteArray kSeason = "[Track 1]\r\nTPath=/t/monza.dat\r\nLaps=40\r\nName=M
 
 QString seasonFile(AppFixture& app, const QString& name)
 {
-    const QString path = app.scratch(name);
+    QString path = app.scratch(name);
     writeFileBytes(path, kSeason);
     return path;
 }
@@ -75,7 +75,7 @@ QStringList saveQuestions(const RecordingMessages& messages)
 // A folder of 17 tracks, enough for a random season.
 QString trackFolder(AppFixture& app)
 {
-    const QString dir = app.scratch(QStringLiteral("tracks/t01.dat")).chopped(7);
+    QString dir = app.scratch(QStringLiteral("tracks/t01.dat")).chopped(7);
     for (int n = 1; n <= 17; ++n)
         writeFileBytes(dir + QStringLiteral("t%1.dat").arg(n, 2, 10, QLatin1Char('0')),
             trackWithHead("#GP2INFO|Name|Track " + QByteArray::number(n) + "|Country|Italy|Laps|50|"));

@@ -40,7 +40,7 @@ struct DosGame {
 
     QString put(const QString& name, const QByteArray& bytes) const
     {
-        const QString path = game + QLatin1Char('/') + name;
+        QString path = game + QLatin1Char('/') + name;
         writeFileBytes(path, bytes);
         return path;
     }

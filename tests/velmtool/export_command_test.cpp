@@ -5,6 +5,7 @@
 #include "season/profile.h"
 #include "season/season_file.h"
 
+#include "support/dos_fixture.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
 
@@ -160,7 +161,7 @@ TEST_F(ExportCommandTest, Failures)
 {
     fill({ 2 });
     const QString missing = dir.filePath(QStringLiteral("gone.dat"));
-    const QString ampersand = dir.filePath(QStringLiteral("a&b.bmp"));
+    const QString ampersand = dir.filePath(QStringLiteral("a&b.exe"));
     writeFileBytes(ampersand, "x");
     const QString notSeason = dir.filePath(QStringLiteral("notes.txt"));
     writeFileBytes(notSeason, "hello");
@@ -173,8 +174,12 @@ TEST_F(ExportCommandTest, Failures)
     } cases[] = {
         { "a missing track", [&] { set(3, "TPath", missing); }, {}, 1,
             QStringLiteral("Track Nr 3, ") + missing + QStringLiteral(", was not found.") },
-        { "an unsafe picture path", [&] { set(2, "BPic", ampersand); },
-            { QStringLiteral("--data"), QStringLiteral("pictures") }, 1, QStringLiteral("cannot go into Export.bat") },
+        { "codes that carry a command",
+            [&] {
+                SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), ampersand, season);
+                SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Exe"), QStringLiteral("TD & del *.*"), season);
+            },
+            { QStringLiteral("--data"), QStringLiteral("gp2edit") }, 1, QStringLiteral("cannot go into Export.bat") },
         { "slot 0", [] {}, { QStringLiteral("--slots"), QStringLiteral("0") }, 2, QStringLiteral("--slots") },
         { "slot 17", [] {}, { QStringLiteral("--slots"), QStringLiteral("2,17") }, 2, QStringLiteral("--slots") },
         { "an unknown kind", [] {}, { QStringLiteral("--data"), QStringLiteral("laps,wings") }, 2,
@@ -233,6 +238,36 @@ TEST_F(ExportCommandTest, TheRestorePointOfAnExportIsListedAndPutBack)
         QStringLiteral("19990101-000000"), QStringLiteral("--yes") });
     EXPECT_EQ(unknown.code, 1);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("No restore point 19990101-000000"))) << unknown.err.toStdString();
+}
+
+TEST_F(ExportCommandTest, RunDosRunsExportBatInDosBoxAndWaits)
+{
+    if (!dosboxInstalled())
+        GTEST_SKIP() << "DOSBox is not installed (scripts/setup installs it)";
+    QTemporaryDir home; // DOSBox writes its default configuration there
+    EnvOverride environment;
+    environment.set("HOME", home.path());
+    fill({ 16 });
+    set(16, "BPic", sample.largePictures.first());
+    const QStringList pictures { QStringLiteral("--data"), QStringLiteral("pictures") };
+
+    writeFileBytes(gp2 + QStringLiteral("/gp2hipic.exe"), dosEchoProgram("hipic ran"));
+    const ToolRun ran = exportWith(pictures + QStringList { QStringLiteral("--run-dos") });
+    EXPECT_EQ(ran.code, 0) << ran.err.toStdString();
+    EXPECT_TRUE(ran.out.contains(QStringLiteral("Export.bat ran in DOSBox: 2 line(s)"))) << ran.out.toStdString();
+
+    writeFileBytes(gp2 + QStringLiteral("/gp2hipic.exe"), dosEchoProgram("hipic refused", 2));
+    const ToolRun failed = exportWith(pictures + QStringList { QStringLiteral("--run-dos") });
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("hipic refused"))) << failed.err.toStdString();
+    EXPECT_TRUE(QDir(gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
+
+    // Without --run-dos a kept Export.bat keeps the copies it reads, for a run by hand.
+    const ToolRun kept
+        = exportWith(pictures + QStringList { QStringLiteral("--bat"), dir.filePath(QStringLiteral("bat")) });
+    EXPECT_EQ(kept.code, 0) << kept.err.toStdString();
+    EXPECT_TRUE(kept.out.contains(QStringLiteral("remove that folder once it has run"))) << kept.out.toStdString();
+    EXPECT_EQ(QDir(gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).size(), 1);
 }
 
 } // namespace

@@ -348,12 +348,11 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExportLayoutTest,
 
 TEST_F(SeasonExportTest, ExportBatHoldsThePictureAndGp2EditLines)
 {
-    const QString big = newFile(QStringLiteral("Menu Pics/Large One.BMP"));
-    const QString small = newFile(QStringLiteral("Menu Pics/SMALL.bmp"));
-    const QString patch = newFile(QStringLiteral("Patch Dir/MyPatch.EXE"));
-    const QString tool = gp2 + QStringLiteral("/gp2hipic.exe");
-    const QString bin = gp2 + QStringLiteral("/bitmaps/f1pcsvga.bin");
-    const auto quoted = [](const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); };
+    // Outside drive C: (the game folder), or with names DOS cannot take or a batch could misread:
+    // each is copied into the work folder under a name of ours, once however often it is used.
+    const QString big = newFile(QStringLiteral("Menu Pics/Large & One.BMP"));
+    const QString small = newFile(QStringLiteral("Menu Pics/50%.bmp"));
+    const QString patch = newFile(QStringLiteral("Patch Dir/My\"Patch.EXE"), "patch program");
     for (const int slot : { 3, 16 }) {
         set(slot, "BPic", big);
         set(slot, "SPic", small);
@@ -361,33 +360,61 @@ TEST_F(SeasonExportTest, ExportBatHoldsThePictureAndGp2EditLines)
     setMisc("ExePath", patch);
     setMisc("Exe", QStringLiteral("CC DD "));
 
-    const QString line3 = (tool + " -q #3 " + bin + ' ' + quoted(big)).toLower();
-    const QString line19 = (tool + " -q #19 " + bin + ' ' + quoted(small)).toLower();
-    const QString line16 = (tool + " -q #16 " + bin + ' ' + quoted(big)).toLower();
-    const QString line32 = (tool + " -q #32 " + bin + ' ' + quoted(small)).toLower();
-    const QString lineD = (tool + " -d " + bin).toLower();
-    const QString lineEdit = quoted(patch) + ' ' + gp2 + QStringLiteral(" CC DD");
+    const QString tool = QStringLiteral("C:\\GP2HIPIC.EXE");
+    const QString bin = QStringLiteral("C:\\BITMAPS\\F1PCSVGA.BIN");
+    const auto picture = [&](int number, int staged) {
+        return tool + QStringLiteral(" -q #%1 ").arg(number) + bin
+            + QStringLiteral(" C:\\VELM0001\\P%1.BMP").arg(staged, 4, 10, QLatin1Char('0'));
+    };
+    const QString lineD = tool + QStringLiteral(" -d ") + bin;
     const struct {
         const char* name;
         ExportOptions options;
         QStringList lines;
     } cases[] = {
-        { "slot 3 pictures", optionsFor({ 3 }, { ExportData::Pictures }), { line3, line19 } },
-        { "slot 16 pictures", optionsFor({ 16 }, { ExportData::Pictures }), { line16, line32, lineD } },
+        { "slot 3 pictures", optionsFor({ 3 }, { ExportData::Pictures }), { picture(3, 1), picture(19, 2) } },
+        { "slot 16 pictures", optionsFor({ 16 }, { ExportData::Pictures }), { picture(16, 1), picture(32, 2), lineD } },
         { "both slots and the patch", optionsFor({ 3, 16 }, { ExportData::Pictures, ExportData::Gp2Edit }),
-            { line3, line19, line16, line32, lineD, lineEdit } },
-        { "the patch alone", optionsFor({ 3 }, { ExportData::Gp2Edit }), { lineEdit } },
+            { picture(3, 1), picture(19, 2), picture(16, 1), picture(32, 2), lineD,
+                QStringLiteral("C:\\VELM0001\\P0003.EXE C:\\ CC DD") } },
+        { "the patch alone", optionsFor({ 3 }, { ExportData::Gp2Edit }),
+            { QStringLiteral("C:\\VELM0001\\P0001.EXE C:\\ CC DD") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ExportResult result = run(c.options);
+        ExportResult result = run(c.options);
         EXPECT_EQ(result.batchLines, c.lines);
         EXPECT_EQ(readFileBytes(bat()), batchBytes(c.lines));
         EXPECT_EQ(result.batchFile, bat());
         EXPECT_TRUE(result.openBatch);
+        // The copies stay while the result holds them, for the batch to run.
+        ASSERT_TRUE(result.workFolder != nullptr);
+        const QString work = result.workFolder->hostPath();
+        EXPECT_EQ(QFileInfo(work).absolutePath(), QFileInfo(gp2).absoluteFilePath());
+        result = {};
+        EXPECT_FALSE(QFileInfo::exists(work));
     }
     // The tool came from the program's own copy.
-    EXPECT_EQ(readFileBytes(tool), QByteArray("picture tool"));
+    EXPECT_EQ(readFileBytes(gp2 + QStringLiteral("/gp2hipic.exe")), QByteArray("picture tool"));
+}
+
+TEST_F(SeasonExportTest, FilesOnDriveCAreNamedByTheirDosPaths)
+{
+    // Drive C: one folder up, as a user with C:\GP2 in an existing DOSBox setup has it.
+    const QString picture = newFile(QStringLiteral("pics/Big3.bmp"));
+    set(16, "BPic", picture);
+    set(16, "SPic", newFile(QStringLiteral("pics/a long name.bmp")));
+    ExportOptions options = optionsFor({ 16 }, { ExportData::Pictures });
+    options.dosDriveFolder = dir.path();
+    const ExportResult result = run(options);
+    ASSERT_EQ(result.batchLines.size(), 3);
+    // Case as on disk does not matter to DOS; a name DOS cannot take is copied.
+    EXPECT_EQ(result.batchLines.at(0),
+        QStringLiteral("C:\\GP2\\GP2HIPIC.EXE -q #16 C:\\GP2\\BITMAPS\\F1PCSVGA.BIN C:\\PICS\\BIG3.BMP"));
+    EXPECT_EQ(result.batchLines.at(1),
+        QStringLiteral("C:\\GP2\\GP2HIPIC.EXE -q #32 C:\\GP2\\BITMAPS\\F1PCSVGA.BIN C:\\VELM0001\\P0001.BMP"));
+    ASSERT_TRUE(result.workFolder != nullptr);
+    EXPECT_EQ(QFileInfo(result.workFolder->hostPath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
 }
 
 TEST_F(SeasonExportTest, ExportBatHoldsOnlyTheLastExport)
@@ -431,9 +458,6 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
             6 },
         { "laps that are no number", [&] { set(5, "Laps", QStringLiteral("abc")); }, 13 },
         { "a lap record date that is no date", [&] { set(9, "RDate", QStringLiteral("someday")); }, 13 },
-        { "a picture path with &", [&] { set(3, "BPic", newFile(QStringLiteral("a&b.bmp"))); }, 5 },
-        { "a patch path with %", [&] { setMisc("ExePath", newFile(QStringLiteral("50%.exe"))); }, 5 },
-        { "a patch path with a quote", [&] { setMisc("ExePath", newFile(QStringLiteral("say\"hi.exe"))); }, 5 },
         { "codes with a command", [&] { setMisc("Exe", QStringLiteral("TD & del *.*")); }, 5 },
         { "a code nobody knows", [&] { setMisc("Exe", QStringLiteral("TD XX ")); }, 5 },
         { "codes in small letters", [&] { setMisc("Exe", QStringLiteral("td ")); }, 5 },
@@ -457,17 +481,24 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
     EXPECT_FALSE(QFileInfo::exists(program.dataFile(QStringLiteral("Bat/left over.txt"))));
 }
 
-TEST_F(SeasonExportTest, GameFolderThatCannotGoIntoExportBat)
+TEST_F(SeasonExportTest, AGameFolderDosCannotReachStopsTheExportUntouched)
 {
-    for (const char* folder : { "gp2 ^x", "gp2\nx", "gp2%x", "gp2|x" }) {
+    // The game folder is drive C: by default, so its own name never goes into Export.bat. With
+    // drive C: one folder up it must have a DOS name.
+    for (const char* folder : { "gp2 ^x", "Grand Prix 2", "gp2%x" }) {
         SCOPED_TRACE(folder);
         install(SampleInstallationOptions {}, QString::fromLatin1(folder));
         set(16, "BPic", sample.largePictures.first());
+        ExportOptions options = optionsFor({ 16 }, { ExportData::Pictures, ExportData::Laps });
+        options.dosDriveFolder = dir.path();
         const Snapshot before = snapshot({ gp2 });
-        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Pictures, ExportData::Laps })); }), 5);
+        const RuntimeError error = caughtError([&] { run(options); });
+        EXPECT_EQ(error.number(), 76);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("cannot be reached from DOS"))) << error.what();
         EXPECT_TRUE(snapshot({ gp2 }) == before);
-        // Without batch lines the folder serves.
+        // Without batch lines the folder serves, and as drive C: itself it always does.
         EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Laps })); }), 0);
+        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Pictures })); }), 0);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "velmtool/terminal_messages.h"
 
+#include "game/dos_runner.h"
+#include "game/dos_settings.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
 #include "harnix/cls_file.h"
@@ -13,6 +15,7 @@
 #include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
+#include "workflow/export_batch_run.h"
 #include "workflow/season_export.h"
 
 #include <QDir>
@@ -88,6 +91,7 @@ int seasonExport(CommandContext& c)
     const QString slotsText = c.takeOption(QStringLiteral("--slots"));
     const QString dataText = c.takeOption(QStringLiteral("--data"));
     const QString batchDir = c.takeOption(QStringLiteral("--bat"));
+    const bool runDos = c.takeFlag(QStringLiteral("--run-dos"));
     c.expectArguments(1, "one SEASON.vls expected");
     if (gp2.isEmpty())
         throw UsageError("--gp2 DIR is needed");
@@ -123,18 +127,21 @@ int seasonExport(CommandContext& c)
                   << '\n';
     }
 
-    // Without --bat, Export.bat goes to a folder of its own that is gone afterwards: the tool never
-    // runs it, it only shows it.
+    // Without --bat, Export.bat goes to a folder of its own that is gone afterwards: the tool shows
+    // it, and runs it only with --run-dos.
     QTemporaryDir scratch;
     if (batchDir.isEmpty() && !scratch.isValid())
         throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("no temporary folder for Export.bat"));
     options.batchDir = batchDir.isEmpty() ? scratch.path() : absolute(batchDir);
 
     options.seasonName = QFileInfo(season).fileName();
-    options.restoreLimits = RestoreLimits::fromRegistry(clsReg());
+    const clsReg registry;
+    options.restoreLimits = RestoreLimits::fromRegistry(registry);
+    const DosSettings dos = readDosSettings(registry);
+    options.dosDriveFolder = dosDriveFolder(dos, game.gp2Dir);
     NoDialogs dialogs;
     clsFile files(dialogs);
-    const ExportResult result = exportSeason(absolute(season), options, game, programDirectory(), c.messages, files);
+    ExportResult result = exportSeason(absolute(season), options, game, programDirectory(), c.messages, files);
     for (const QString& note : result.notes)
         c.err << "velmtool: "
               << QString(note)
@@ -159,6 +166,21 @@ int seasonExport(CommandContext& c)
         for (const QString& line : result.batchLines)
             c.out << "  " << line << '\n';
     }
+    if (!result.batchLines.isEmpty() && runDos) {
+        DosRunner runner(dos, game.gp2Dir);
+        const DosRunResult run = runner.run(exportBatchJob(result, runner.drive(), game.gp2Dir));
+        const BatchRunOutcome outcome = batchRunOutcome(run, result.batchLines);
+        c.out << outcome.report << '\n';
+        if (!outcome.ok) {
+            c.err << "velmtool: " << outcome.failure << '\n';
+            return 1;
+        }
+    } else if (result.workFolder && !batchDir.isEmpty()) {
+        // Run by hand later, the batch still needs its copies.
+        result.workFolder->keep();
+        c.out << "Export.bat reads copies in " << QDir::toNativeSeparators(result.workFolder->hostPath())
+              << "; remove that folder once it has run (--run-dos runs it in DOSBox and removes it).\n";
+    }
     // A missing track or a failed checksum was told on stderr; the rest is in place.
     return result.missingTrack || c.messages.sawFailure() ? 1 : 0;
 }
@@ -169,7 +191,7 @@ void addExportCommands(std::vector<Command>& commands)
 {
     commands.push_back({ { QStringLiteral("season"), QStringLiteral("export") },
         QStringLiteral("SEASON.vls --gp2 DIR [--slots 1,2,...] [--data track,names,laps,length,wear,pictures,points,"
-                       "times,settings,qsetup,rsetup,gp2edit] [--bat DIR]"),
+                       "times,settings,qsetup,rsetup,gp2edit] [--bat DIR] [--run-dos]"),
         QStringLiteral("install a season into a GP2 directory, as File > Export > Data to Gp2 does"), seasonExport });
 }
 

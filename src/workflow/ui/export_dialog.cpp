@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "harnix/collected_messages.h"
+#include "workflow/ui/dos_run_window.h"
 
 #include "controls/busy_cursor.h"
 #include "controls/fixed_dialog.h"
@@ -14,14 +15,12 @@
 #include "workflow/ui/select_all_boxes.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace velmora::workflow::ui {
@@ -73,7 +72,7 @@ ExportDialog::ExportDialog(SeasonDocument& document, GameInstall& game, const QS
     , m_programDir(programDir)
     , m_messages(messages)
     , m_files(files)
-    , m_openBatch([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+    , m_runBatch([this](ExportResult& result) { return runBatchInDosBox(result); })
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export To Gp2"));
@@ -190,6 +189,7 @@ void ExportDialog::cmdExport_Click()
     ExportOptions chosen = options();
     chosen.seasonName = m_document.documentName();
     chosen.restoreLimits = m_restoreLimits;
+    chosen.dosDriveFolder = dosDriveFolder(m_dosSettings, m_game.gp2Dir);
     const bool done = runBusy(*this, m_messages, QStringLiteral("cmdExport_Click()"),
         [&] { result = exportSeason(m_document.workingCopy(), chosen, m_game, m_programDir, m_messages, m_files); });
     m_running = false;
@@ -197,12 +197,34 @@ void ExportDialog::cmdExport_Click()
     // A failed export leaves the dialog open, with what was chosen.
     if (!done)
         return;
-    Q_EMIT exported(exportReport(result, m_game.gp2Dir));
-    tellNotes(m_messages, result.notes, result.missingTrack);
-    // Started, not waited for.
-    if (result.openBatch && m_openBatch)
-        m_openBatch(QUrl::fromLocalFile(result.batchFile));
     hide();
+    QString report = exportReport(result, m_game.gp2Dir);
+    QStringList notes = result.notes;
+    bool critical = result.missingTrack;
+    if (result.openBatch && m_runBatch) {
+        BatchRunOutcome ran;
+        runBusy(m_messages, QStringLiteral("cmdExport_Click()"), [&] { ran = m_runBatch(result); });
+        if (!ran.report.isEmpty())
+            report += QLatin1Char(' ') + ran.report;
+        if (!ran.ok && !ran.failure.isEmpty()) {
+            notes << ran.failure;
+            critical = true;
+        }
+    }
+    // The copies the batch read go now that it has run.
+    result.workFolder.reset();
+    Q_EMIT exported(report);
+    tellNotes(m_messages, notes, critical);
+}
+
+BatchRunOutcome ExportDialog::runBatchInDosBox(ExportResult& result)
+{
+    DosRunner runner(m_dosSettings, m_game.gp2Dir);
+    const DosJob job = exportBatchJob(result, runner.drive(), m_game.gp2Dir);
+    const DosRunResult run = runWithProgress(runner, job,
+        QStringLiteral("Export.bat is running in DOSBox: the menu pictures and the GP2Edit patch go into the game..."),
+        parentWidget());
+    return batchRunOutcome(run, result.batchLines);
 }
 
 } // namespace velmora::workflow::ui

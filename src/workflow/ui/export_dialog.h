@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/dos_settings.h"
 #include "namespaces.h"
+#include "workflow/export_batch_run.h"
 #include "workflow/season_export.h"
 
 #include <QDialog>
@@ -11,7 +13,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QUrl;
 
 namespace velmora::harnix {
 class Messages;
@@ -46,8 +47,12 @@ public:
     // The options the boxes stand for now.
     ExportOptions options() const;
 
-    // How Export.bat is opened; the system's "open" unless a test puts its own.
-    void setBatchOpener(std::function<bool(const QUrl&)> opener) { m_openBatch = std::move(opener); }
+    // How DOS programs are run (the registry's DOS settings).
+    void setDosSettings(const DosSettings& settings) { m_dosSettings = settings; }
+    // Runs Export.bat after an export that made one for its menu pictures or GP2Edit patch: in
+    // DOSBox, with a progress window, unless a test puts its own.
+    using BatchRunner = std::function<BatchRunOutcome(ExportResult&)>;
+    void setBatchRunner(BatchRunner runner) { m_runBatch = std::move(runner); }
 
     // How many restore points the export keeps (the registry's settings).
     void setRestoreLimits(const RestoreLimits& limits) { m_restoreLimits = limits; }
@@ -67,7 +72,10 @@ private:
     QString m_programDir;
     Messages& m_messages;
     clsFile& m_files;
-    std::function<bool(const QUrl&)> m_openBatch;
+    BatchRunOutcome runBatchInDosBox(ExportResult& result);
+
+    BatchRunner m_runBatch;
+    DosSettings m_dosSettings { defaultDosBoxCommand(), {}, {} };
     RestoreLimits m_restoreLimits;
 
     QList<QCheckBox*> m_slots; // chkTrack_0 .. chkTrack_15

@@ -9,6 +9,7 @@
 #include "season/season_document.h"
 #include "season/season_file.h"
 
+#include "support/dos_fixture.h"
 #include "support/file_fixtures.h"
 #include "support/no_dialogs.h"
 #include "support/recording_messages.h"
@@ -21,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <memory>
 
@@ -68,9 +68,9 @@ public:
         document.NewWorkingCopy();
         game.gp2Dir = gp2;
         dialog = std::make_unique<ExportDialog>(document, game, program.path(), messages, files);
-        dialog->setBatchOpener([this](const QUrl& url) {
-            opened << url;
-            return true;
+        dialog->setBatchRunner([this](ExportResult& result) {
+            opened << result.batchFile;
+            return BatchRunOutcome { true, QStringLiteral("(batch handed over)"), {} };
         });
     }
 
@@ -106,7 +106,7 @@ public:
     RecordingMessages messages;
     NoDialogs dialogs;
     clsFile files { dialogs };
-    QList<QUrl> opened;
+    QStringList opened;
     std::unique_ptr<ExportDialog> dialog;
 };
 
@@ -123,6 +123,8 @@ private Q_SLOTS:
     void exportEndToEnd();
     void failedExportKeepsTheDialog();
     void outcomeIsReportedAndWhatWasLeftOutToldOnce();
+    void exportBatRunsInDosBox_data();
+    void exportBatRunsInDosBox();
     void cancelOnlyHides();
 };
 
@@ -256,7 +258,7 @@ void ExportDialogTest::exportEndToEnd()
     QCOMPARE(readFileBytes(s.sample.circuits.at(15)), readFileBytes(s.sample.tracks.at(15)));
     const QString batch = s.program.dataFile(QStringLiteral("Bat/Export.bat"));
     QVERIFY(readFileBytes(batch).contains(" -d "));
-    QCOMPARE(s.opened, QList<QUrl> { QUrl::fromLocalFile(batch) });
+    QCOMPARE(s.opened, QStringList { batch });
     QCOMPARE(edition.size(), 1);
     QCOMPARE(edition.first().first().toInt(), 2);
 
@@ -308,6 +310,50 @@ void ExportDialogTest::outcomeIsReportedAndWhatWasLeftOutToldOnce()
     QCOMPARE(s.messages.shown.first().icon, Messages::Icon::Critical);
     QVERIFY(s.messages.shown.first().text.contains(QStringLiteral("Track Nr 3, ") + moved));
     QVERIFY(s.messages.shown.first().text.contains(QStringLiteral("gone.bmp")));
+}
+
+void ExportDialogTest::exportBatRunsInDosBox_data()
+{
+    QTest::addColumn<int>("toolExitCode");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("the tool succeeds") << 0 << true;
+    QTest::newRow("the tool fails") << 3 << false;
+}
+
+void ExportDialogTest::exportBatRunsInDosBox()
+{
+    if (!dosboxInstalled())
+        QSKIP("DOSBox is not installed (scripts/setup installs it)");
+    QFETCH(int, toolExitCode);
+    QFETCH(bool, ok);
+    QTemporaryDir home; // DOSBox writes its default configuration there
+    EnvOverride environment;
+    environment.set("HOME", home.path());
+    Setting s;
+    // The real runner this time: DOSBox with a picture tool of a few bytes standing in.
+    s.dialog = std::make_unique<ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
+    writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), dosEchoProgram("hipic was here", quint8(toolExitCode)));
+    s.occupy(16);
+    s.set(16, "BPic", s.sample.largePictures.first());
+    QSignalSpy reports(s.dialog.get(), &ExportDialog::exported);
+
+    s.dialog->Show();
+    s.click("chkPicture");
+    s.clickButton("cmdExport");
+
+    QCOMPARE(reports.size(), 1);
+    const QString report = reports.first().first().toString();
+    QVERIFY2(report.contains(QStringLiteral("Export.bat ran in DOSBox")), qPrintable(report));
+    if (ok) {
+        QVERIFY2(s.messages.shown.isEmpty(), qPrintable(s.messages.texts().join(QLatin1Char('|'))));
+    } else {
+        QCOMPARE(s.messages.shown.size(), 1);
+        const QString text = s.messages.shown.first().text;
+        QVERIFY2(text.contains(QStringLiteral("-q #16")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("hipic was here")), qPrintable(text));
+    }
+    // The copies the batch read are gone with the run.
+    QVERIFY(QDir(s.gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
 }
 
 void ExportDialogTest::cancelOnlyHides()

@@ -1,0 +1,40 @@
+#include "workflow/ui/dos_run_window.h"
+#include "namespaces.h"
+
+#include <QEventLoop>
+#include <QProgressDialog>
+
+#include <optional>
+
+namespace velmora::workflow::ui {
+
+DosRunResult runWithProgress(DosRunner& runner, const DosJob& job, const QString& waitingFor, QWidget* owner)
+{
+    QProgressDialog progress(waitingFor, QStringLiteral("Cancel"), 0, 0, owner);
+    progress.setObjectName(QStringLiteral("frmDosRun"));
+    progress.setWindowTitle(QStringLiteral("Gp2 Velmora"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+
+    std::optional<DosRunResult> ended;
+    QEventLoop loop;
+    const auto end = [&](const DosRunResult& result) {
+        ended = result;
+        loop.quit();
+    };
+    const QMetaObject::Connection finished = QObject::connect(&runner, &DosRunner::finished, &loop, end);
+    const QMetaObject::Connection failed = QObject::connect(&runner, &DosRunner::failed, &loop, end);
+    QObject::connect(&progress, &QProgressDialog::canceled, &runner, &DosRunner::cancel);
+    progress.show();
+    runner.start(job);
+    // start() always reports, also a refusal; the loop ends with it.
+    if (!ended)
+        loop.exec();
+    QObject::disconnect(finished);
+    QObject::disconnect(failed);
+    return *ended;
+}
+
+} // namespace velmora::workflow::ui
