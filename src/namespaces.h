@@ -70,6 +70,7 @@ using namespace track::ui;
 using namespace setup::ui;
 using namespace laptime::ui;
 using namespace workflow::ui;
+using namespace sample;
 }
 
 // The command-line tool, the benchmarks and the tests.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harnix/program_version.h"
 #include "namespaces.h"
 
 #include <QString>
@@ -9,7 +10,7 @@ namespace velmora::app {
 // The version the title bar and the about box show.
 inline QString appVersion()
 {
-    return QStringLiteral("1.6");
+    return programVersion();
 }
 // "Gp2 Velmora v1.6".
 QString programNameAndVersion();

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace velmora::harnix {
 class Dialogs;
 }
@@ -19,6 +21,8 @@ class Messages;
 }
 
 namespace velmora::app {
+
+class WelcomeDialog;
 
 // What the main window shares with its pages and dialogs for the whole run. The window owns the
 // one instance; nothing reaches it through a global.
@@ -29,7 +33,8 @@ struct AppState {
         , file(dialogsSeam)
         , dataDir(dataDirectory())
         , runFolder(dataDir + QStringLiteral("/File"))
-        , document(programDirectory, runFolder.path())
+        // Never the program folder, even when no run folder could be made: it may be installed.
+        , document(programDirectory, workDir())
         , programDir(programDirectory)
     {
     }
@@ -44,6 +49,8 @@ struct AppState {
 
     Messages& messages;
     Dialogs& dialogs;
+    // Runs the first-start welcome; empty: exec(). Tests press its buttons themselves.
+    std::function<void(WelcomeDialog&)> showWelcome;
     clsFile file;
     clsReg registry; // the store named by VELMORA_REGISTRY, else the user's own
     clsLapTime lapTime;

@@ -12,7 +12,7 @@ namespace velmora::app {
 namespace {
 
 // One level. A failure throws the error that names its cause: 75 when the name is taken, 76 when
-// the parent folder is missing, 70 when the parent refuses the new folder.
+// the parent folder is missing, 70 when the parent refuses the new folder (both naming the level).
 void makeDirectory(const QString& dir)
 {
     if (QDir().mkdir(dir))
@@ -22,8 +22,8 @@ void makeDirectory(const QString& dir)
         throw RuntimeError(ErrorCode::PathFileAccess);
     const QFileInfo parent(info.absolutePath());
     if (!parent.isDir())
-        throw RuntimeError(ErrorCode::PathNotFound);
-    throw RuntimeError(ErrorCode::PermissionDenied);
+        throw fileError(ErrorCode::PathNotFound, QDir::cleanPath(dir));
+    throw fileError(ErrorCode::PermissionDenied, QDir::cleanPath(dir));
 }
 
 } // namespace

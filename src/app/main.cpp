@@ -1,8 +1,12 @@
 #include "app/app_info.h"
+#include "app/command_line.h"
+#include "app/desktop_identity.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "app/startup_trace.h"
 #include "controls/qt_dialogs.h"
 #include "controls/qt_messages.h"
+#include "harnix/program_dir.h"
 #include "namespaces.h"
 
 #include <QApplication>
@@ -10,8 +14,29 @@
 
 #include <cstdio>
 
+namespace {
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    using velmora::app::StartRequest;
+    // --help and --version answer before any window is made, so they need no display.
+    const StartRequest early = velmora::app::parseCommandLine(argumentsOf(argc, argv));
+    if (early.action == StartRequest::Action::Help || early.action == StartRequest::Action::Version) {
+        const QString text = early.action == StartRequest::Action::Help ? velmora::app::velmHelpText()
+                                                                        : velmora::app::velmVersionText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (!velmora::app::displayAvailable()) {
         std::fprintf(stderr,
             "velm: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
@@ -19,19 +44,25 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    // Qt has taken its own options out of argv by now; what is left is ours.
+    const StartRequest request = velmora::app::parseCommandLine(argumentsOf(argc, argv));
+    if (request.action == StartRequest::Action::WrongOption) {
+        std::fprintf(stderr, "velm: %s\nTry velm --help for the options.\n", request.error.toLocal8Bit().constData());
+        return 2;
+    }
+    // The desktop matches the window to its entry by this name (Wayland's app id).
+    QGuiApplication::setDesktopFileName(velmora::app::applicationId());
+    QApplication::setWindowIcon(velmora::app::applicationIcon(velmora::harnix::programDirectory()));
     // The windows are laid out for the small dialog font of their time.
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
-    // Qt has taken its own options out of argv by now; what is left is the season path.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
 
     velmora::controls::QtMessages messages;
     velmora::controls::QtDialogs dialogs;
     velmora::app::MainWindow window(messages, dialogs);
     messages.setOwner(&window);
-    velmora::app::runLoadSequence(window, velmora::app::commandLineText(arguments));
+    velmora::app::traceStartupIfAsked(window);
+    velmora::app::runLoadSequence(window, request.season);
     return QApplication::exec();
 }

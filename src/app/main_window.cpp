@@ -13,10 +13,13 @@
 #include "app/menu_pics_page.h"
 #include "app/restore_hookup.h"
 #include "app/run_gp2.h"
+#include "app/season_folder.h"
 #include "app/season_tools_hookup.h"
 #include "app/settings_keys.h"
 #include "app/setup_hookup.h"
 #include "app/shell_styles.h"
+#include "app/window_geometry.h"
+#include "controls/theme_icon.h"
 #include "game/dos_settings.h"
 #include "game/game_install.h"
 #include "game/ui/add_exe.h"
@@ -41,6 +44,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -49,6 +54,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -57,45 +63,72 @@ namespace velmora::app {
 
 namespace {
 
-// The main window is 9075 x 6780 twips; the tree 3135 twips wide (15 twips to the pixel).
+// The main window is 9075 x 6780 twips; the tree 3135 twips wide (15 twips to the pixel). That is
+// the window's default and smallest size; made larger, the tree takes a quarter of the extra width
+// and the page beside it the rest.
 constexpr QSize kWindowSize(605, 452);
 constexpr int kTreeWidth = 209;
+constexpr int kTreeShareOfExtraWidth = 4; // 1 / 4
 constexpr int kReportMilliseconds = 20000; // long enough to read a report of several parts
 
 struct ToolbarRow {
     const char* key; // objectName and data; nullptr for a separator
     const char* toolTip;
+    // The desktop theme's icon (freedesktop names, the first the theme has), else the style's.
+    const char* theme;
+    const char* altTheme; // nullptr for none
     QStyle::StandardPixmap icon;
     ToolbarButton button; // not read for a separator
 };
 
-constexpr ToolbarRow kToolbarSeparator { nullptr, nullptr, QStyle::SP_CustomBase, ToolbarButton::New };
+constexpr ToolbarRow kToolbarSeparator { nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase,
+    ToolbarButton::New };
 
 // Toolbar1 by position 1-23.
 constexpr ToolbarRow kToolbar[] = {
-    { "New", "New", QStyle::SP_FileIcon, ToolbarButton::New },
-    { "Open", "Open", QStyle::SP_DialogOpenButton, ToolbarButton::Open },
-    { "Save", "Save", QStyle::SP_DialogSaveButton, ToolbarButton::Save },
+    { "New", "New", "document-new", nullptr, QStyle::SP_FileIcon, ToolbarButton::New },
+    { "Open", "Open", "document-open", nullptr, QStyle::SP_DialogOpenButton, ToolbarButton::Open },
+    { "Save", "Save", "document-save", nullptr, QStyle::SP_DialogSaveButton, ToolbarButton::Save },
     kToolbarSeparator,
-    { "Import", "Import data from Gp2", QStyle::SP_ArrowLeft, ToolbarButton::Import },
-    { "Export", "Export data to Gp2", QStyle::SP_ArrowRight, ToolbarButton::Export },
+    { "Import", "Import data from Gp2", "document-import", "go-previous", QStyle::SP_ArrowLeft, ToolbarButton::Import },
+    { "Export", "Export data to Gp2", "document-export", "go-next", QStyle::SP_ArrowRight, ToolbarButton::Export },
     kToolbarSeparator,
-    { "Gp2Edit", "Add/Edit Gp2Edit file", QStyle::SP_FileDialogContentsView, ToolbarButton::Gp2Edit },
+    { "Gp2Edit", "Add/Edit Gp2Edit file", "document-properties", nullptr, QStyle::SP_FileDialogContentsView,
+        ToolbarButton::Gp2Edit },
     kToolbarSeparator,
-    { "JamCheck", "Jam Check", QStyle::SP_FileDialogInfoView, ToolbarButton::JamCheck },
-    { "Setup", "CC Car Settings", QStyle::SP_FileDialogDetailedView, ToolbarButton::Setup },
-    { "Backup", "Backup a Track", QStyle::SP_DriveHDIcon, ToolbarButton::Backup },
+    { "JamCheck", "Jam Check", "edit-find", nullptr, QStyle::SP_FileDialogInfoView, ToolbarButton::JamCheck },
+    { "Setup", "CC Car Settings", "preferences-system", nullptr, QStyle::SP_FileDialogDetailedView,
+        ToolbarButton::Setup },
+    { "Backup", "Backup a Track", "drive-harddisk", nullptr, QStyle::SP_DriveHDIcon, ToolbarButton::Backup },
     kToolbarSeparator,
-    { "Home", "Goto default track directory", QStyle::SP_DirHomeIcon, ToolbarButton::Home },
-    { "Down", "Move track down one level", QStyle::SP_ArrowDown, ToolbarButton::Down },
-    { "Up", "Move track up one level", QStyle::SP_ArrowUp, ToolbarButton::Up },
+    { "Home", "Goto default track directory", "go-home", nullptr, QStyle::SP_DirHomeIcon, ToolbarButton::Home },
+    { "Down", "Move track down one level", "go-down", nullptr, QStyle::SP_ArrowDown, ToolbarButton::Down },
+    { "Up", "Move track up one level", "go-up", nullptr, QStyle::SP_ArrowUp, ToolbarButton::Up },
     kToolbarSeparator,
-    { "Gp2", "Run Gp2", QStyle::SP_MediaPlay, ToolbarButton::Gp2 },
+    { "Gp2", "Run Gp2", "media-playback-start", nullptr, QStyle::SP_MediaPlay, ToolbarButton::Gp2 },
     kToolbarSeparator,
-    { "Help", "Help", QStyle::SP_MessageBoxQuestion, ToolbarButton::Help },
+    { "Help", "Help", "help-contents", nullptr, QStyle::SP_MessageBoxQuestion, ToolbarButton::Help },
     kToolbarSeparator,
-    { "Exit", "Exit", QStyle::SP_DialogCloseButton, ToolbarButton::Exit },
+    { "Exit", "Exit", "application-exit", nullptr, QStyle::SP_DialogCloseButton, ToolbarButton::Exit },
     kToolbarSeparator,
+};
+
+// Menu entries that run a toolbar button's command show its icon.
+constexpr std::pair<MenuEntry, ToolbarButton> kMenuTwins[] = {
+    { MenuEntry::New, ToolbarButton::New },
+    { MenuEntry::Open, ToolbarButton::Open },
+    { MenuEntry::Save, ToolbarButton::Save },
+    { MenuEntry::ImportData, ToolbarButton::Import },
+    { MenuEntry::ExportData, ToolbarButton::Export },
+    { MenuEntry::Exit, ToolbarButton::Exit },
+    { MenuEntry::JamCheck, ToolbarButton::JamCheck },
+    { MenuEntry::CCSettings, ToolbarButton::Setup },
+    { MenuEntry::Backup, ToolbarButton::Backup },
+    { MenuEntry::Gp2Edit, ToolbarButton::Gp2Edit },
+    { MenuEntry::Help, ToolbarButton::Help },
+    { MenuEntry::PopupJamCheck, ToolbarButton::JamCheck },
+    { MenuEntry::PopupCCSettings, ToolbarButton::Setup },
+    { MenuEntry::PopupBackup, ToolbarButton::Backup },
 };
 
 // What a row of a menu table adds: a menu of the menu bar, a submenu of the menu open (the rows
@@ -288,12 +321,14 @@ MainWindow::MainWindow(Messages& messages, Dialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(untitledTitle());
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setFixedSize(kWindowSize);
+    // The default size is the smallest; the pages take any extra room.
+    setMinimumSize(kWindowSize);
+    resize(kWindowSize);
 
     buildToolbar();
     buildMenus();
     buildPopupMenu();
+    applyMenuIcons();
     buildPages();
     buildStatusBar();
     hookUpSeasonTree();
@@ -308,6 +343,9 @@ MainWindow::MainWindow(Messages& messages, Dialogs& dialogs, QWidget* parent)
     hookUpSeasonTools(*this);
     // Last: its look at the season runs after each command's own handlers.
     watchForUnsavedChanges();
+    // F1 in any window of the program opens the help at that window's page.
+    qApp->installEventFilter(new HelpKey([this](QWidget* from) { showHelpFor(from); }, this));
+    m_geometryRestored = restoreWindowGeometry(m_state.registry, Setting::WindowGeometry, *this);
 }
 
 MainWindow::~MainWindow()
@@ -335,7 +373,8 @@ void MainWindow::buildToolbar()
             continue;
         }
         const QString key = QString::fromLatin1(row.key);
-        QAction* action = m_toolbar->addAction(style()->standardIcon(row.icon), QString::fromLatin1(row.toolTip));
+        QAction* action = m_toolbar->addAction(
+            themeIcon({ row.theme, row.altTheme }, row.icon, style()), QString::fromLatin1(row.toolTip));
         action->setObjectName(key);
         action->setData(key);
         action->setToolTip(QString::fromLatin1(row.toolTip));
@@ -371,6 +410,9 @@ void MainWindow::buildMenus()
         view->setChecked(index == 3);
     }
     menuEntry(MenuEntry::FlatToolbar)->setCheckable(true);
+    // F1 is the help of whatever has the focus (HelpKey); the entry shows the key, and chosen from
+    // the menu or the toolbar it opens the contents.
+    menuEntry(MenuEntry::Help)->setShortcutContext(Qt::WidgetShortcut);
     for (MenuEntry setup : { MenuEntry::EditQualSetup, MenuEntry::EditRaceSetup, MenuEntry::RemoveSetup })
         m_gate.set(menuEntry(setup), CommandGate::Selection, false); // only for a track that holds setups
     m_gate.set(menuEntry(MenuEntry::WebSite), CommandGate::Setting, false); // until an address is set
@@ -412,6 +454,23 @@ void MainWindow::buildMenus()
                 AddExe({ m_state.messages, m_state.file, m_state.registry, m_state.document.workingCopy(), this });
         });
     }
+}
+
+void MainWindow::applyMenuIcons()
+{
+    for (const auto& [entry, button] : kMenuTwins)
+        menuEntry(entry)->setIcon(toolbarButton(button)->icon());
+    const struct {
+        MenuEntry entry;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    } ownIcons[] = {
+        { MenuEntry::saveAs, "document-save-as", QStyle::SP_DialogSaveButton },
+        { MenuEntry::About, "help-about", QStyle::SP_MessageBoxInformation },
+        { MenuEntry::DeleteFile, "edit-delete", QStyle::SP_TrashIcon },
+    };
+    for (const auto& own : ownIcons)
+        menuEntry(own.entry)->setIcon(themeIcon({ own.theme }, own.fallback, style()));
 }
 
 void MainWindow::buildPopupMenu()
@@ -480,6 +539,23 @@ void MainWindow::buildPages()
     });
 
     setCentralWidget(central);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    const int extra = std::max(0, event->size().width() - kWindowSize.width());
+    m_tree->setFixedWidth(kTreeWidth + extra / kTreeShareOfExtraWidth);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // The start-up centres the window before showing it; a remembered place wins over that.
+    if (m_geometryRestored && !event->spontaneous()) {
+        m_geometryRestored = false;
+        restoreWindowGeometry(m_state.registry, Setting::WindowGeometry, *this);
+    }
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::fitPageCaptions()
@@ -699,9 +775,11 @@ void MainWindow::mnuOpen_Click()
     const QString path = m_state.file.ShowOpen(
         QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files (*.vls)|*.vls|"
                        "TrackSet Files (*.set)|*.set|All Files (*.*)|*.*|"),
-        this, QString(), QString(), QString());
-    if (!path.isEmpty())
-        ShowFiles(path);
+        this, seasonDialogFolder(m_state.registry), QString(), QString());
+    if (path.isEmpty())
+        return;
+    rememberSeasonFolder(m_state.registry, path);
+    ShowFiles(path);
 }
 
 void MainWindow::ShowFiles(const QString& file)
@@ -759,9 +837,10 @@ bool MainWindow::SaveFileAs()
     bool saved = false;
     runGuarded(m_state.messages, QStringLiteral("SaveFileAs()"), [this, &saved] {
         const QString path = m_state.file.ShowSave(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|"),
-            QStringLiteral("vls"), this, QString(), QString(), QString());
+            QStringLiteral("vls"), this, seasonDialogFolder(m_state.registry), QString(), QString());
         if (path.isEmpty())
             return;
+        rememberSeasonFolder(m_state.registry, path);
         m_state.document.saveAs(path);
         AddRecentFile(m_state.registry, m_state.document.documentPath());
         LoadRecent();
@@ -841,6 +920,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     cleanUp();
+    // Size and place for the next start (of a maximised window, its normal size as well).
+    saveWindowGeometry(m_state.registry, Setting::WindowGeometry, *this);
     // Every other window of the program ends with this one.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())
@@ -1020,12 +1101,24 @@ void MainWindow::runGp2Command()
         [this] { RunGp2(m_state.runGp2Path, readDosSettings(m_state.registry), m_state.gp2Dir, m_state.messages); });
 }
 
-void MainWindow::showHelp()
+HelpWindow* MainWindow::ensureHelpWindow()
 {
     if (m_help == nullptr)
-        m_help = new HelpWindow(
-            m_state.helpDir.isEmpty() ? m_state.programDir + QStringLiteral("/help") : m_state.helpDir, this);
-    m_help->showContents();
+        m_help
+            = new HelpWindow(m_state.helpDir.isEmpty() ? m_state.programDir + QStringLiteral("/help") : m_state.helpDir,
+                &m_state.registry, this);
+    return m_help;
+}
+
+void MainWindow::showHelp()
+{
+    ensureHelpWindow()->showContents();
+}
+
+void MainWindow::showHelpFor(QWidget* from)
+{
+    // A modal dialog (or a message box over one) keeps the help usable beside it.
+    ensureHelpWindow()->showPage(helpPageFor(from), QApplication::activeModalWidget());
 }
 
 void MainWindow::openWebSite()

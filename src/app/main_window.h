@@ -224,7 +224,10 @@ public:
     void mnuView_Click(int index);
     void Home();
     void runGp2Command();
+    // The help's contents (menu entry and toolbar button).
     void showHelp();
+    // F1: the help page of the window, page or dialog `from` belongs to.
+    void showHelpFor(QWidget* from);
     void openWebSite();
     void showAbout();
     // Edit > DOS Settings...: the DOSBox command, its configuration file and the folder of drive C:.
@@ -245,12 +248,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
     void buildMenus();
     void buildPopupMenu();
+    // Theme icons on the menu entries: a toolbar button's on the entries of the same command.
+    void applyMenuIcons();
+    HelpWindow* ensureHelpWindow();
     void buildPages();
     void buildStatusBar();
     void hookUpSeasonTree();
@@ -293,6 +301,7 @@ private:
     QString m_webSite;
     QTimer* m_markerTimer = nullptr;
     bool m_cleanedUp = false;
+    bool m_geometryRestored = false; // a remembered size and place, applied again at the first show
 };
 
 } // namespace velmora::app

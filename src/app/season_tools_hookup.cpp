@@ -15,6 +15,8 @@
 
 #include <QAction>
 
+#include <optional>
+
 namespace velmora::app {
 
 SeasonTools::SeasonTools(MainWindow& window)
@@ -37,8 +39,8 @@ void SeasonTools::mnuRand_Click()
 {
     AppState& state = m_window.state();
     FileManagerPane* pane = m_window.fileManagerPane();
-    const BusyCursor busy;
-    runGuarded(state.messages, QStringLiteral("mnuRand_Click()"), [this, &state, pane] {
+    std::optional<BusyCursor> busy(std::in_place);
+    runGuarded(state.messages, QStringLiteral("mnuRand_Click()"), [this, &state, pane, &busy] {
         pane->ListFiles(0);
         QStringList files;
         const FileListView* list = pane->lstFile();
@@ -49,6 +51,12 @@ void SeasonTools::mnuRand_Click()
         }
         if (files.size() < kRandomSeasonMinTracks)
             return;
+        // The new season replaces the one on screen: changes to it are asked about first, as New
+        // does, with the normal pointer for the question.
+        busy.reset();
+        if (!m_window.askToSaveChanges())
+            return;
+        busy.emplace();
         m_window.selectRoot();
         TrackDataPage* trackData = m_window.trackDataPage();
         randomSeason(files, state.document, m_pick,

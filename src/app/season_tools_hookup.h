@@ -28,7 +28,8 @@ public:
     void setRandomPick(RandomPick pick) { m_pick = std::move(pick); }
     void setShowDialog(ShowToolDialog show) { m_showDialog = std::move(show); }
 
-    // 16 of the tracks in the file manager's folder as a new untitled season.
+    // 16 of the tracks in the file manager's folder as a new untitled season. A season with
+    // unsaved changes is asked about first (Save, Discard, Cancel).
     void mnuRand_Click();
     void mnuPoint_Click();
     // The slot on screen goes into the working copy before and is shown again after.

@@ -21,7 +21,20 @@ inline QString recentFilesKey()
     return QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Files");
 }
 
-enum class Setting { Path, Nr, TrackPath, ToolBar, FlatToolbar, Gp2Path, TrackEdit, RunGp2, WebSite };
+enum class Setting {
+    Path,
+    Nr,
+    TrackPath,
+    ToolBar,
+    FlatToolbar,
+    Gp2Path,
+    TrackEdit,
+    RunGp2,
+    WebSite,
+    WindowGeometry,
+    HelpWindowGeometry,
+    SeasonDir,
+};
 
 struct SettingEntry {
     Setting id;
@@ -30,7 +43,7 @@ struct SettingEntry {
     const char16_t* fallback; // what a missing value stands for
 };
 
-inline constexpr std::array<SettingEntry, 9> kSettings { {
+inline constexpr std::array<SettingEntry, 12> kSettings { {
     { Setting::Path, u"Path", REG_SZ, u"" }, // the program directory, written at every start
     { Setting::Nr, u"Nr", REG_SZ, u"0" }, // usage counter
     { Setting::TrackPath, u"TrackPath", REG_SZ, u"" }, // default track directory, ends in "/"
@@ -40,6 +53,10 @@ inline constexpr std::array<SettingEntry, 9> kSettings { {
     { Setting::TrackEdit, u"TrackEdit", REG_SZ, u"" }, // the track editor program
     { Setting::RunGp2, u"RunGp2", REG_SZ, u"" }, // "" = the game directory's Gp2.exe, written back
     { Setting::WebSite, u"WebSite", REG_SZ, u"" }, // address of the web entry; "" disables it
+    // QWidget::saveGeometry as hex: size and place of the main window and of the help window.
+    { Setting::WindowGeometry, u"WindowGeometry", REG_SZ, u"" },
+    { Setting::HelpWindowGeometry, u"HelpWindowGeometry", REG_SZ, u"" },
+    { Setting::SeasonDir, u"SeasonDir", REG_SZ, u"" }, // folder of the season last opened or saved as
 } };
 
 constexpr bool settingsInOrder()

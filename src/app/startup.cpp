@@ -6,11 +6,13 @@
 #include "app/main_window.h"
 #include "app/settings_keys.h"
 #include "app/shell_styles.h"
+#include "app/welcome_dialog.h"
 #include "controls/busy_cursor.h"
 #include "game/game_paths.h"
 #include "game/ui/misc_settings_page.h"
 #include "harnix/messages.h"
 #include "harnix/number_text.h"
+#include "harnix/program_dir.h"
 #include "laptime/ui/lap_time_page.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
@@ -26,6 +28,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -160,9 +163,12 @@ void GetRegValue(MainWindow& window)
             window.mnuView_Click(7);
 
         // 6. The game directory counts only while it holds gp2.exe; otherwise the user is asked
-        // for one ("" when he gives up).
+        // for one ("" when he gives up). Before any was set, the welcome says what it is for and
+        // offers the sample installation too.
         QString gp2Dir = readSettingText(registry, Setting::Gp2Path);
-        if (gp2Dir.isEmpty() || !QFileInfo(resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"))).isFile())
+        if (gp2Dir.isEmpty())
+            gp2Dir = welcomeWithoutGame(window);
+        else if (!QFileInfo(resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"))).isFile())
             gp2Dir = window.SelectGameLocation();
         // 7. Without a directory the game commands stay closed; with one its edition is told.
         window.setGp2Directory(gp2Dir);
@@ -177,9 +183,16 @@ void GetRegValue(MainWindow& window)
         }
         window.setRunGp2Path(runGp2);
 
-        // 9. The season file type opens with this program.
-        RegisterFileType(registry, state.programDir, executableName());
-        registerDesktopFileType(state.programDir, executableName());
+        // 9. The season file type opens with this program: the executable itself, which an
+        // installed package keeps apart from its shipped files. Nothing on screen needs it, so it
+        // waits until the window is up and the start-up has ended.
+        QTimer::singleShot(0, &window, [&window] {
+            loadStep([&window] {
+                const clsReg& store = window.state().registry;
+                RegisterFileType(store, executableDirectory(), executableName());
+                registerDesktopFileType(executableDirectory(), executableName(), window.state().programDir);
+            });
+        });
     });
 }
 

@@ -3,9 +3,20 @@
 
 #include "controls/digits_only.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QToolTip>
 
 namespace velmora::controls {
 
@@ -30,12 +41,43 @@ QChar dateSeparator(qsizetype length)
     return length == 4 || length == 7 ? QLatin1Char('-') : QChar();
 }
 
+// A whole value as the box shows it, the form typing its digits gives.
+bool isTypedTime(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]:[0-5][0-9]\\.[0-9]{3}$"));
+    return form.match(text).hasMatch();
+}
+
+bool isTypedDate(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    return form.match(text).hasMatch() && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+bool allDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+struct MaskKind {
+    SeparatorRule separator;
+    bool (*wholeValue)(const QString& text);
+    const char* refusal; // the tip beside a box that refused a paste
+};
+
+const MaskKind timeMask { timeSeparator, isTypedTime, "Not a lap time like 1:24.145" };
+const MaskKind dateMask { dateSeparator, isTypedDate, "Not a date like 1999-06-19" };
+
 class EntryMask final : public QObject {
 public:
-    EntryMask(QLineEdit* box, SeparatorRule rule)
+    EntryMask(QLineEdit* box, const MaskKind& kind)
         : QObject(box)
         , m_box(box)
-        , m_rule(rule)
+        , m_kind(kind)
     {
         // A mark on the box itself, so a second install can tell that one is there.
         box->setProperty(maskName, true);
@@ -48,16 +90,43 @@ protected:
     {
         if (watched != m_box)
             return false;
+        // Every way text comes in other than typing is a paste, checked here before the
+        // digits-only rule would refuse the separators it carries.
         switch (event->type()) {
         case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            m_erasing = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Paste)) {
+                paste(QGuiApplication::clipboard()->text());
+                return true;
+            }
+            m_erasing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
             break;
         }
-        // Edits that come without a key press (pasting from the menu, dropping, composing) are
-        // not erasing either.
         case QEvent::ContextMenu:
-        case QEvent::Drop:
+            m_erasing = false;
+            showContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        case QEvent::Drop: {
+            m_erasing = false;
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QMimeData* data = drop->mimeData();
+            if (data == nullptr || !data->hasText() || m_box->isReadOnly())
+                return true;
+            m_box->setCursorPosition(m_box->cursorPositionAt(drop->position().toPoint()));
+            paste(data->text());
+            drop->acceptProposedAction();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            // X11 pastes the selection on a middle click.
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton)
+                break;
+            m_erasing = false;
+            m_box->setCursorPosition(m_box->cursorPositionAt(mouse->position().toPoint()));
+            paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
         case QEvent::InputMethod:
         case QEvent::MouseButtonPress:
             m_erasing = false;
@@ -69,40 +138,78 @@ protected:
     }
 
 private:
+    // Digits are typed one by one, separators and all; a whole value in the box's own form
+    // replaces the text; anything else is refused with a tip beside the box.
+    void paste(const QString& pasted)
+    {
+        const QString text = pasted.trimmed();
+        if (text.isEmpty() || m_box->isReadOnly())
+            return;
+        if (allDigits(text)) {
+            m_erasing = false;
+            for (const QChar digit : text)
+                m_box->insert(QString(digit)); // each one is an edit, as a keystroke is
+            return;
+        }
+        if (m_kind.wholeValue(text)) {
+            m_box->selectAll();
+            m_box->insert(text);
+            m_box->setCursorPosition(static_cast<int>(m_box->text().size()));
+            return;
+        }
+        QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), QString::fromLatin1(m_kind.refusal), m_box);
+    }
+
+    void showContextMenu(const QPoint& globalPos)
+    {
+        QPointer<QMenu> menu = m_box->createStandardContextMenu();
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() != QLatin1String("edit-paste"))
+                continue;
+            // The box's own paste would insert the text unchecked.
+            action->disconnect();
+            connect(action, &QAction::triggered, this, [this] { paste(QGuiApplication::clipboard()->text()); });
+        }
+        menu->exec(globalPos);
+        delete menu;
+    }
+
     void textEdited()
     {
         if (m_erasing)
             return;
         const QString text = m_box->text();
-        const QChar separator = m_rule(text.size());
+        const QChar separator = m_kind.separator(text.size());
         if (!separator.isNull())
             m_box->setText(text + separator);
         m_box->setCursorPosition(static_cast<int>(m_box->text().size()));
     }
 
     QLineEdit* m_box;
-    SeparatorRule m_rule;
+    const MaskKind& m_kind;
     bool m_erasing = false;
 };
 
-void install(QLineEdit* box, SeparatorRule rule)
+void install(QLineEdit* box, const MaskKind& kind)
 {
     if (box == nullptr || hasEntryMask(box))
         return;
     setDigitsOnly(box);
-    new EntryMask(box, rule);
+    new EntryMask(box, kind);
 }
 
 } // namespace
 
 void TimeEntryMask(QLineEdit* box)
 {
-    install(box, timeSeparator);
+    install(box, timeMask);
 }
 
 void DateEntryMask(QLineEdit* box)
 {
-    install(box, dateSeparator);
+    install(box, dateMask);
 }
 
 bool hasEntryMask(const QLineEdit* box)

@@ -38,9 +38,9 @@ QString QtDialogs::saveFile(const FileDialogRequest& request)
     return runFileDialog(request, QFileDialog::AcceptSave);
 }
 
-QString QtDialogs::browseFolder(const QString& title, QWidget* owner)
+QString QtDialogs::browseFolder(const QString& title, QWidget* owner, const QString& startDir)
 {
-    return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(owner, title, startDir, QFileDialog::ShowDirsOnly);
 }
 
 } // namespace velmora::controls

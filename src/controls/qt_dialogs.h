@@ -10,7 +10,7 @@ class QtDialogs final : public Dialogs {
 public:
     QString openFile(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
-    QString browseFolder(const QString& title, QWidget* owner) override;
+    QString browseFolder(const QString& title, QWidget* owner, const QString& startDir) override;
 };
 
 } // namespace velmora::controls

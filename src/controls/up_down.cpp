@@ -7,10 +7,12 @@
 #include "harnix/runtime_error.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace velmora::controls {
@@ -41,6 +43,7 @@ UpDown::UpDown(QWidget* parent)
     setDigitsOnly(m_text);
     selectAllOnFocus(m_text);
     m_arrows->installEventFilter(this);
+    m_text->installEventFilter(this);
     setFocusProxy(m_text);
     setMinimumWidth(minimumControlWidth);
 
@@ -128,7 +131,26 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_arrows && event->type() == QEvent::FocusIn)
         takePositionFromText();
+    if (watched == m_text && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool up = key->key() == Qt::Key_Up;
+        if ((up || key->key() == Qt::Key_Down) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            stepBy(up ? 1 : -1);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::stepBy(int steps)
+{
+    // As the arrows would: from what the text holds, kept within the range.
+    takePositionFromText();
+    // The arrows hold the negated position, so a step up is a step down of the bar.
+    const auto action = steps > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(steps); ++i)
+        m_arrows->triggerAction(action);
+    m_text->selectAll();
 }
 
 void UpDown::textChanged(const QString& text)

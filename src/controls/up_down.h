@@ -26,6 +26,9 @@ public:
     QString Text() const;
     void setToolTipText(const QString& tip);
     QString ToolTipText() const;
+    // Steps of the arrows, within Min..Max: +1 as the up arrow, -1 as the down arrow. The Up and
+    // Down keys in the text box step once.
+    void stepBy(int steps);
 
     QLineEdit* textBox() const { return m_text; }
     QScrollBar* arrows() const { return m_arrows; }

@@ -29,7 +29,7 @@ struct Entry {
 const Entry& load()
 {
     static QHash<QString, Entry*> loaded;
-    const QString dir = programDirectory();
+    const QString dir = libraryDirectory();
     if (Entry* existing = loaded.value(dir))
         return *existing;
     auto entry = std::make_unique<Entry>();

@@ -6,7 +6,8 @@
 
 namespace velmora::game {
 
-// The two functions of libCorvex, opened by name from the program directory at first use.
+// The two functions of libCorvex, opened by name from the library directory (harnix
+// libraryDirectory: the program directory in a build tree) at first use.
 // A library that cannot be opened raises RuntimeError for the caller's error box.
 namespace corvex_library {
 

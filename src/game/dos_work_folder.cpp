@@ -7,12 +7,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace velmora::game {
 
 namespace {
 
 constexpr int kMostFolders = 9999;
+// Held for as long as a folder is in use; a folder whose lock nobody holds was left by a killed run.
+const QString kLockName = QStringLiteral("VELMORA.LCK");
 
 // DOS sees one name for every letter case of it, so a name is taken when any case of it is.
 bool nameTaken(const QDir& dir, const QString& name)
@@ -25,11 +28,28 @@ bool nameTaken(const QDir& dir, const QString& name)
     return false;
 }
 
+// Removes our folders that a killed run left: they hold our lock file and nobody holds the lock.
+void removeLeftFolders(const QDir& root)
+{
+    for (const QString& name : root.entryList({ QStringLiteral("VELM????") }, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString lockPath = root.filePath(name) + QLatin1Char('/') + kLockName;
+        if (!QFileInfo::exists(lockPath))
+            continue; // a folder kept for a run by hand, or not ours
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0)) {
+            lock.unlock();
+            QDir(root.filePath(name)).removeRecursively();
+        }
+    }
+}
+
 } // namespace
 
 DosWorkFolder::DosWorkFolder(const DosDrive& drive)
 {
     const QDir root(drive.folder());
+    removeLeftFolders(root);
     for (int n = 1; n <= kMostFolders; ++n) {
         const QString name = QStringLiteral("VELM%1").arg(n, 4, 10, QLatin1Char('0'));
         if (nameTaken(root, name))
@@ -41,6 +61,9 @@ DosWorkFolder::DosWorkFolder(const DosDrive& drive)
         }
         m_hostPath = root.filePath(name);
         m_dosPath = QStringLiteral("C:\\") + name;
+        m_lock = std::make_unique<QLockFile>(m_hostPath + QLatin1Char('/') + kLockName);
+        m_lock->setStaleLockTime(0);
+        m_lock->tryLock(0);
         return;
     }
     throw RuntimeError(ErrorCode::PathFileAccess,
@@ -50,8 +73,19 @@ DosWorkFolder::DosWorkFolder(const DosDrive& drive)
 
 DosWorkFolder::~DosWorkFolder()
 {
+    if (m_lock)
+        m_lock->unlock();
     if (!m_hostPath.isEmpty() && !m_keep)
         QDir(m_hostPath).removeRecursively();
+}
+
+void DosWorkFolder::keep()
+{
+    m_keep = true;
+    // Without its lock file the folder is no longer ours to clear away.
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
 }
 
 DosWorkFolder::StagedFile DosWorkFolder::stageFile(const QString& sourcePath)

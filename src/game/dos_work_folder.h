@@ -4,13 +4,17 @@
 #include "namespaces.h"
 
 #include <QByteArrayView>
+#include <QLockFile>
 #include <QString>
+
+#include <memory>
 
 namespace velmora::game {
 
 // A folder of ours in the root of the DOS drive ("VELM0001", or the next free number when runs
 // overlap), for what a DOS run needs that lies outside the drive (Export.bat, menu pictures)
-// and for the run's own files. It goes, with everything in it, when this object does.
+// and for the run's own files. It goes, with everything in it, when this object does; one that a
+// killed run left (its lock file held by nobody) goes when the next is made.
 class DosWorkFolder {
 public:
     struct StagedFile {
@@ -36,7 +40,7 @@ public:
     QString writeFile(const QString& name, QByteArrayView bytes);
 
     // Leaves the folder in place when this object goes: for a batch that is run later by hand.
-    void keep() { m_keep = true; }
+    void keep();
 
     QString hostFile(const QString& name) const;
     QString dosFile(const QString& name) const;
@@ -46,6 +50,7 @@ private:
     QString m_dosPath;
     int m_staged = 0;
     bool m_keep = false;
+    std::unique_ptr<QLockFile> m_lock; // held while the folder is in use
 };
 
 } // namespace velmora::game

@@ -28,7 +28,7 @@ int detectEditionOf(const QString& gp2ExePath)
 {
     const QFileInfo info(gp2ExePath);
     if (!info.isFile())
-        throw RuntimeError(ErrorCode::FileNotFound);
+        throw fileError(ErrorCode::FileNotFound, gp2ExePath);
     const qint64 size = info.size();
     int found = 0;
     for (const GameEdition& edition : kGameEditions) {

@@ -9,8 +9,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace velmora::harnix {
+
+QString defaultDialogDirectory()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
 
 namespace {
 
@@ -124,7 +133,7 @@ QString clsFile::runDialog(bool save, const QString& Filter, const QString& DefE
     FileDialogRequest request;
     request.owner = owner;
     request.filters = filterToQtFilters(Filter);
-    request.initialDir = InitDir.isEmpty() ? m_lastDir : InitDir;
+    request.initialDir = !InitDir.isEmpty() ? InitDir : !m_lastDir.isEmpty() ? m_lastDir : defaultDialogDirectory();
     request.title = Title;
     request.defaultName = DefName;
     if (save)
@@ -179,7 +188,7 @@ bool clsFile::FileExists(const QString& PathName) const
 
 QString clsFile::BrowseFolders(const QString& Title, QWidget* owner)
 {
-    QString folder = m_dialogs.browseFolder(Title, owner);
+    QString folder = m_dialogs.browseFolder(Title, owner, QDir::homePath());
     // No trailing separator, except on the root itself.
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);

@@ -14,13 +14,18 @@ class Dialogs;
 
 enum GetFilePartEnum : qint32 { GetExt = 0, GetFileName = 1, GetFilePath = 2 };
 
+// Where a file dialog starts when neither its caller nor LastDir names a folder: the user's
+// documents folder, else the home folder; never the folder the program was started from.
+QString defaultDialogDirectory();
+
 // File dialogs and file-name helpers. One instance lives for the whole run, so LastDir is shared
 // by every dialog that is given no initial directory.
 class clsFile {
 public:
     explicit clsFile(Dialogs& dialogs);
 
-    // Filter: "Description|pattern|Description|pattern|". Each returns "" when cancelled.
+    // Filter: "Description|pattern|Description|pattern|". Each returns "" when cancelled. Without
+    // InitDir the dialog starts in LastDir, or in defaultDialogDirectory() before any was chosen.
     QString ShowOpen(
         const QString& Filter, QWidget* owner, const QString& InitDir, const QString& Title, const QString& DefName);
     QString ShowSave(const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,
@@ -29,6 +34,7 @@ public:
     QString GetShortName(const QString& sLongFileName) const;
     // True when a normal (not hidden) file matches; wildcards allowed; a directory is false.
     bool FileExists(const QString& PathName) const;
+    // The picker starts in the user's home folder.
     QString BrowseFolders(const QString& Title, QWidget* owner);
     // Raises RuntimeError 5 for GetFilePath of a name without a separator.
     static QString GetFilePart(const QString& File, qint32 Info);

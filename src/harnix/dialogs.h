@@ -13,7 +13,7 @@ namespace velmora::harnix {
 struct FileDialogRequest {
     QWidget* owner = nullptr;
     QStringList filters; // Qt filter texts, "Description (*.a *.b)", first one selected
-    QString initialDir; // "" lets the platform choose
+    QString initialDir; // where the dialog starts
     QString title; // "" for the platform's default title
     QString defaultName;
     QString defaultSuffix; // save only: appended when the typed name has none
@@ -26,7 +26,8 @@ public:
     // Each returns "" when the user cancels.
     virtual QString openFile(const FileDialogRequest& request) = 0;
     virtual QString saveFile(const FileDialogRequest& request) = 0;
-    virtual QString browseFolder(const QString& title, QWidget* owner) = 0;
+    // startDir: the folder the picker shows first.
+    virtual QString browseFolder(const QString& title, QWidget* owner, const QString& startDir) = 0;
 };
 
 } // namespace velmora::harnix

@@ -17,9 +17,9 @@ bool isReadOnlyFile(const QString& path)
 void openExistingFile(QFile& file, QIODevice::OpenMode mode)
 {
     if (!QFileInfo::exists(file.fileName()))
-        throw RuntimeError(ErrorCode::FileNotFound);
+        throw fileError(ErrorCode::FileNotFound, file.fileName());
     if ((mode & QIODevice::WriteOnly) && isReadOnlyFile(file.fileName()))
-        throw RuntimeError(ErrorCode::PermissionDenied);
+        throw fileError(ErrorCode::PermissionDenied, file.fileName());
     if (!file.open(mode | QIODevice::ExistingOnly))
         throw fileError(file);
 }

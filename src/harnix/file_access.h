@@ -15,7 +15,7 @@ namespace velmora::harnix {
 bool isReadOnlyFile(const QString& path);
 
 // Opens an existing file; never creates one. RuntimeError 53 when it is missing, 70 when it is
-// read-only and the mode writes, else the error of the failed open.
+// read-only and the mode writes, else the error of the failed open; 53 and 70 name the file.
 void openExistingFile(QFile& file, QIODevice::OpenMode mode);
 
 // The whole content of a file, the one reader of whole files: RuntimeError 53 when it is missing,

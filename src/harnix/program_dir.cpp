@@ -8,14 +8,70 @@
 
 namespace velmora::harnix {
 
-QString programDirectory()
+// The install rules put these where GNUInstallDirs says, relative to the executable's bin/.
+#ifndef VELMORA_DATA_FROM_BIN
+#define VELMORA_DATA_FROM_BIN "../share/velmora"
+#endif
+#ifndef VELMORA_LIB_FROM_BIN
+#define VELMORA_LIB_FROM_BIN "../lib/velmora"
+#endif
+
+namespace {
+
+QString overriddenProgramDirectory()
 {
     const QByteArray overridden = qgetenv("VELMORA_PROGRAM_DIR");
-    if (!overridden.isEmpty())
-        return QDir::cleanPath(QString::fromLocal8Bit(overridden));
+    return overridden.isEmpty() ? QString() : QDir::cleanPath(QString::fromLocal8Bit(overridden));
+}
+
+// Without a running application (a plain library call) the current directory stands in.
+QString runningExecutableDirectory()
+{
     if (QCoreApplication::instance() != nullptr)
         return QDir::cleanPath(QCoreApplication::applicationDirPath());
     return QDir::currentPath();
+}
+
+} // namespace
+
+QString installedDataDirectory(const QString& executableDir)
+{
+    return QDir::cleanPath(executableDir + QStringLiteral("/" VELMORA_DATA_FROM_BIN));
+}
+
+QString installedLibraryDirectory(const QString& executableDir)
+{
+    return QDir::cleanPath(executableDir + QStringLiteral("/" VELMORA_LIB_FROM_BIN));
+}
+
+bool isInstalledLayout(const QString& executableDir)
+{
+    const QString marker = QStringLiteral("/Mall.lda");
+    return !QFileInfo::exists(executableDir + marker)
+        && QFileInfo::exists(installedDataDirectory(executableDir) + marker);
+}
+
+QString executableDirectory()
+{
+    return runningExecutableDirectory();
+}
+
+QString programDirectory()
+{
+    QString dir = overriddenProgramDirectory();
+    if (!dir.isEmpty())
+        return dir;
+    dir = runningExecutableDirectory();
+    return isInstalledLayout(dir) ? installedDataDirectory(dir) : dir;
+}
+
+QString libraryDirectory()
+{
+    QString dir = overriddenProgramDirectory();
+    if (!dir.isEmpty())
+        return dir;
+    dir = runningExecutableDirectory();
+    return isInstalledLayout(dir) ? installedLibraryDirectory(dir) : dir;
 }
 
 QString dataDirectory()

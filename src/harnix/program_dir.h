@@ -7,8 +7,23 @@
 
 namespace velmora::harnix {
 
-// Directory of the running program without a trailing separator; VELMORA_PROGRAM_DIR names another.
+// The shipped, read-only files (Mall.lda, Org.lda, Jams.lda, Adjectiv.ini, help/, icons/) without a
+// trailing separator: beside the executable in a build tree, <prefix>/share/velmora when the
+// program is installed. VELMORA_PROGRAM_DIR names another.
 QString programDirectory();
+
+// Where libCorvex lies: beside the executable in a build tree, <prefix>/lib/<arch>/velmora when
+// installed; the folder VELMORA_PROGRAM_DIR names when it is set.
+QString libraryDirectory();
+
+// The directory of the running executable itself, whatever VELMORA_PROGRAM_DIR says.
+QString executableDirectory();
+
+// The two layouts, told apart by where the shipped files lie. A build tree keeps Mall.lda beside
+// the executable; an installed tree keeps it in share/velmora next to the executable's bin/.
+bool isInstalledLayout(const QString& executableDir);
+QString installedDataDirectory(const QString& executableDir);
+QString installedLibraryDirectory(const QString& executableDir);
 
 // The per-user data folder, where everything the program writes lives (the lap time store, the
 // working files, Export.bat, user-supplied helper programs): the program folder stays read-only.

@@ -62,6 +62,14 @@ RuntimeError::RuntimeError(int number, QString description)
 {
 }
 
+RuntimeError fileError(ErrorCode code, const QString& path)
+{
+    const QString text = standardErrorDescription(static_cast<int>(code));
+    if (path.isEmpty())
+        return RuntimeError(code, text);
+    return RuntimeError(code, text + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+}
+
 RuntimeError fileError(const QFileDevice& file)
 {
     // A folder opens for nothing: it is neither missing nor forbidden.
@@ -72,10 +80,10 @@ RuntimeError fileError(const QFileDevice& file)
     switch (file.error()) {
     case QFileDevice::OpenError:
         if (!file.fileName().isEmpty() && !QFile::exists(file.fileName()))
-            return RuntimeError(ErrorCode::FileNotFound);
-        return RuntimeError(ErrorCode::PermissionDenied);
+            return fileError(ErrorCode::FileNotFound, file.fileName());
+        return fileError(ErrorCode::PermissionDenied, file.fileName());
     case QFileDevice::PermissionsError:
-        return RuntimeError(ErrorCode::PermissionDenied);
+        return fileError(ErrorCode::PermissionDenied, file.fileName());
     case QFileDevice::ResourceError:
         return RuntimeError(ErrorCode::DiskFull);
     default:

@@ -48,8 +48,13 @@ private:
     QByteArray m_what;
 };
 
+// The error about one file: its standard text, then the file, "File not found: /seasons/a.vls",
+// so that the box tells which of the files a command touches is the one.
+RuntimeError fileError(ErrorCode code, const QString& path);
+
 // Maps a failed QFile operation to the error number the user is shown: 53 when a file to open is
-// missing, 70 when access is refused, 61 when the disk is full, 75 for anything else.
+// missing, 70 when access is refused (both naming the file), 61 when the disk is full, 75 for
+// anything else.
 RuntimeError fileError(const QFileDevice& file);
 
 } // namespace velmora::harnix

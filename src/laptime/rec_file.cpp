@@ -76,18 +76,20 @@ SeasonLapRecords readSeasonLapRecords(const QString& seasonFile)
 
 void writeSeasonLapRecords(const SeasonLapRecords& records, const QString& seasonFile)
 {
+    QList<IniValue> values;
     for (int slot = 1; slot <= 16; ++slot) {
         const QString section = slotSection(slot);
         const SlotLapRecords& s = records[static_cast<std::size_t>(slot - 1)];
-        SaveIniValue(section, QStringLiteral("QDate"), s.qual.date, seasonFile);
-        SaveIniValue(section, QStringLiteral("RDate"), s.race.date, seasonFile);
-        SaveIniValue(section, QStringLiteral("QDriver"), s.qual.driver, seasonFile);
-        SaveIniValue(section, QStringLiteral("RDriver"), s.race.driver, seasonFile);
-        SaveIniValue(section, QStringLiteral("QTeam"), s.qual.team, seasonFile);
-        SaveIniValue(section, QStringLiteral("RTeam"), s.race.team, seasonFile);
-        SaveIniValue(section, QStringLiteral("QTime"), s.qual.time, seasonFile);
-        SaveIniValue(section, QStringLiteral("RTime"), s.race.time, seasonFile);
+        values << IniValue { section, QStringLiteral("QDate"), s.qual.date }
+               << IniValue { section, QStringLiteral("RDate"), s.race.date }
+               << IniValue { section, QStringLiteral("QDriver"), s.qual.driver }
+               << IniValue { section, QStringLiteral("RDriver"), s.race.driver }
+               << IniValue { section, QStringLiteral("QTeam"), s.qual.team }
+               << IniValue { section, QStringLiteral("RTeam"), s.race.team }
+               << IniValue { section, QStringLiteral("QTime"), s.qual.time }
+               << IniValue { section, QStringLiteral("RTime"), s.race.time };
     }
+    saveIniValues(values, seasonFile);
 }
 
 std::optional<QByteArray> readStateFileRecordBlock(const QString& stateFile)
@@ -155,7 +157,7 @@ RecExportResult exportRecFile(
             content += old.mid(content.size());
     }
     if (QFileInfo(recPath).exists() && isReadOnlyFile(recPath))
-        throw RuntimeError(ErrorCode::PermissionDenied);
+        throw fileError(ErrorCode::PermissionDenied, recPath);
     writeFileAtomically(recPath, content);
 
     WriteChecksum(recPath, messages);

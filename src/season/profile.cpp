@@ -8,11 +8,18 @@
 
 #include <QByteArrayView>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -119,19 +126,124 @@ QByteArray singleLine(QByteArray value)
     return value;
 }
 
+// Pending window events run between profile accesses, so the window stays responsive through the
+// many single-value accesses of a load or save; but at most every few milliseconds: a season is
+// some 80 reads, and a repaint after each would cost more than the reads themselves.
 void letEventsRun()
 {
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    constexpr qint64 kEventIntervalMs = 8;
+    static QElapsedTimer sinceLast;
+    if (sinceLast.isValid() && sinceLast.elapsed() < kEventIntervalMs)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceLast.start();
+}
+
+// A file's content split into lines once, for the reads that follow while it stays as it is.
+struct ParsedProfile {
+    QByteArray content;
+    std::vector<Line> lines;
+};
+
+// What tells a file's state: our writes replace the file, so they always change the inode.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString& file)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileStamp { static_cast<qint64>(status.st_size),
+        static_cast<qint64>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+        static_cast<quint64>(status.st_ino), static_cast<quint64>(status.st_dev) };
+}
+
+// The parses of the files read last. A season is read key by key (an open reads some 80 keys),
+// so each read would otherwise open, read and split the whole file again.
+class ParseCache {
+public:
+    std::shared_ptr<const ParsedProfile> find(const QString& file, const FileStamp& stamp)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.constFind(file);
+        return it != m_entries.cend() && it->stamp == stamp ? it->parse : nullptr;
+    }
+    void store(const QString& file, const FileStamp& stamp, std::shared_ptr<const ParsedProfile> parse)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_entries.size() >= kMostFiles && !m_entries.contains(file))
+            m_entries.clear();
+        m_entries.insert(file, { stamp, std::move(parse) });
+    }
+    void drop(const QString& file)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_entries.remove(file);
+    }
+
+private:
+    static constexpr qsizetype kMostFiles = 16;
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const ParsedProfile> parse;
+    };
+    QMutex m_mutex;
+    QHash<QString, Entry> m_entries;
+};
+
+ParseCache& parseCache()
+{
+    static ParseCache cache;
+    return cache;
+}
+
+std::shared_ptr<const ParsedProfile> parse(QByteArray content)
+{
+    auto parsed = std::make_shared<ParsedProfile>();
+    parsed->lines = splitLines(content);
+    parsed->content = std::move(content);
+    return parsed;
+}
+
+// The parse of a file as it is now; nullptr when it cannot be read.
+std::shared_ptr<const ParsedProfile> parsedFile(const QString& file)
+{
+    const std::optional<FileStamp> stamp = stampOf(file);
+    if (!stamp)
+        return nullptr;
+    if (auto cached = parseCache().find(file, *stamp))
+        return cached;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto parsed = parse(f.readAll());
+    f.close();
+    // Kept only when the file did not change while it was read.
+    if (stampOf(file) == stamp)
+        parseCache().store(file, *stamp, parsed);
+    return parsed;
 }
 
 // Reads the file (a missing one as empty), hands its bytes to `edit` and replaces the file with
-// what comes back in one step. RuntimeError names what failed; the file is then as it was.
+// what comes back in one step. RuntimeError names what failed; the file is then as it was. The
+// parse of the new content is what the next read finds.
 template <typename Edit> void rewriteFileOrThrow(const QString& file, const Edit& edit)
 {
     // A folder fails the read, a read-only file the write, each with the error that names it.
     const QByteArray content = QFileInfo::exists(file) ? readWholeFile(file) : QByteArray();
-    writeFileAtomically(file, edit(content));
+    QByteArray edited = edit(content);
+    parseCache().drop(file);
+    writeFileAtomically(file, edited);
+    if (const std::optional<FileStamp> stamp = stampOf(file))
+        parseCache().store(file, *stamp, parse(std::move(edited)));
 }
 
 // The window's profile writes report nothing: a failed one leaves the file as it was.
@@ -305,11 +417,13 @@ private:
 
 } // namespace
 
-QByteArray profileLookup(const QByteArray& content, const QByteArray& section, const QByteArray& key, bool* found)
+namespace {
+
+QByteArray lookupIn(const QByteArray& content, const std::vector<Line>& lines, const QByteArray& section,
+    const QByteArray& key, bool* found)
 {
     if (found != nullptr)
         *found = false;
-    const std::vector<Line> lines = splitLines(content);
     const auto span = findSection(content, lines, section.trimmed());
     if (!span)
         return {};
@@ -320,6 +434,13 @@ QByteArray profileLookup(const QByteArray& content, const QByteArray& section, c
         *found = true;
     const QByteArray text = lineText(content, lines[*index]);
     return text.mid(text.indexOf('=') + 1).trimmed().left(kMaxValueLength);
+}
+
+} // namespace
+
+QByteArray profileLookup(const QByteArray& content, const QByteArray& section, const QByteArray& key, bool* found)
+{
+    return lookupIn(content, splitLines(content), section, key, found);
 }
 
 QList<QByteArray> profileLookupKeys(
@@ -404,9 +525,9 @@ QByteArray profileWriteAll(const QByteArray& content, const QList<IniValue>& val
 QString GetIniValue(const QString& section, const QString& key, const QString& file)
 {
     QString result;
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly))
-        result = fromWindows1252(profileLookup(f.readAll(), toWindows1252(section), toWindows1252(key)));
+    if (const std::shared_ptr<const ParsedProfile> parsed = parsedFile(file))
+        result = fromWindows1252(
+            lookupIn(parsed->content, parsed->lines, toWindows1252(section), toWindows1252(key), nullptr));
     letEventsRun();
     return result;
 }
@@ -430,6 +551,12 @@ bool saveIniValues(const QList<IniValue>& values, const QString& file)
     if (values.isEmpty())
         return true;
     return rewriteFile(file, [&](const QByteArray& content) { return profileWriteAll(content, values); });
+}
+
+void saveIniValuesOrThrow(const QList<IniValue>& values, const QString& file)
+{
+    if (!values.isEmpty())
+        rewriteFileOrThrow(file, [&](const QByteArray& content) { return profileWriteAll(content, values); });
 }
 
 } // namespace velmora::season

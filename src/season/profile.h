@@ -33,6 +33,8 @@ struct IniValue {
 // and one write of the file. A failed write leaves the file as it was, with none of the values,
 // and returns false.
 bool saveIniValues(const QList<IniValue>& values, const QString& file);
+// The same, but a failure is a RuntimeError that says what happened to which file.
+void saveIniValuesOrThrow(const QList<IniValue>& values, const QString& file);
 
 // The same rules on a file image in memory; used by the file functions above and by the fuzz targets.
 QByteArray profileLookup(

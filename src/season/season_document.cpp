@@ -58,12 +58,12 @@ QByteArray replaceFile(const QString& source, const QString& target)
 
     const QFileInfo info(target);
     if (!QFileInfo(info.absolutePath()).isDir())
-        throw RuntimeError(ErrorCode::PathNotFound);
+        throw fileError(ErrorCode::PathNotFound, target);
     if (info.isDir())
         throw RuntimeError(ErrorCode::PathFileAccess);
     // The rename would replace a read-only file; the document's read-only mark must hold.
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        throw RuntimeError(ErrorCode::PermissionDenied);
+        throw fileError(ErrorCode::PermissionDenied, target);
 
     writeFileAtomically(target, content);
     return content;

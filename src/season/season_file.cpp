@@ -98,8 +98,8 @@ QString slotSection(int slot)
 
 void SaveTrackData(int slot, const SlotData& data, const QString& file)
 {
-    for (const IniValue& v : trackDataValues(slot, data))
-        SaveIniValue(v.section, v.key, v.value, file);
+    // One write for the slot: the values land together, as one key after another would leave them.
+    saveIniValues(trackDataValues(slot, data), file);
 }
 
 QList<IniValue> trackDataValues(int slot, const SlotData& data)
@@ -140,8 +140,7 @@ SlotData LoadTrackData(int slot, const QString& file)
 
 void SaveMiscData(const MiscSettings& settings, const QString& file)
 {
-    for (const IniValue& v : miscDataValues(settings))
-        SaveIniValue(v.section, v.key, v.value, file);
+    saveIniValues(miscDataValues(settings), file);
 }
 
 QList<IniValue> miscDataValues(const MiscSettings& settings)
@@ -173,17 +172,19 @@ void LoadMiscData(const QString& file, MiscSettings& settings)
 void WriteAllRecords(
     const QString& driver, const QString& team, const QString& time, const QString& date, const QString& file)
 {
+    QList<IniValue> values;
     for (int slot = 1; slot <= 16; ++slot) {
         const QString section = slotSection(slot);
-        SaveIniValue(section, QStringLiteral("QTime"), time, file);
-        SaveIniValue(section, QStringLiteral("RTime"), time, file);
-        SaveIniValue(section, QStringLiteral("QDriver"), driver, file);
-        SaveIniValue(section, QStringLiteral("RDriver"), driver, file);
-        SaveIniValue(section, QStringLiteral("QTeam"), team, file);
-        SaveIniValue(section, QStringLiteral("RTeam"), team, file);
-        SaveIniValue(section, QStringLiteral("QDate"), date, file);
-        SaveIniValue(section, QStringLiteral("RDate"), date, file);
+        values << IniValue { section, QStringLiteral("QTime"), time }
+               << IniValue { section, QStringLiteral("RTime"), time }
+               << IniValue { section, QStringLiteral("QDriver"), driver }
+               << IniValue { section, QStringLiteral("RDriver"), driver }
+               << IniValue { section, QStringLiteral("QTeam"), team }
+               << IniValue { section, QStringLiteral("RTeam"), team }
+               << IniValue { section, QStringLiteral("QDate"), date }
+               << IniValue { section, QStringLiteral("RDate"), date };
     }
+    saveIniValues(values, file);
 }
 
 QString pointStringFromBoxes(const QStringList& boxes)

@@ -36,7 +36,7 @@ StagedSeason::StagedSeason(QString season, const QString& templateFile)
 
     const QFileInfo info(m_season);
     if (!QFileInfo(info.absolutePath()).isDir())
-        throw RuntimeError(ErrorCode::PathNotFound);
+        throw fileError(ErrorCode::PathNotFound, m_season);
     // Beside the season, so that the copy is on the same file system and goes with its folder;
     // named as all our temporary files, so one left by a killed run is cleared by the next.
     removeStaleTempFiles(info.absolutePath());
@@ -62,7 +62,7 @@ StagedSeason::~StagedSeason()
 void StagedSeason::commit()
 {
     if (isReadOnlyFile(m_season))
-        throw RuntimeError(ErrorCode::PermissionDenied);
+        throw fileError(ErrorCode::PermissionDenied, m_season);
     const QByteArray content = readWholeFile(m_copy);
     writeFileAtomically(m_season, content);
 }

@@ -116,7 +116,7 @@ std::optional<qint64> locateCCSetupInFile(const QString& track)
 {
     QFile file(track);
     if (!QFile::exists(track))
-        throw RuntimeError(ErrorCode::FileNotFound);
+        throw fileError(ErrorCode::FileNotFound, track);
     if (!file.open(QIODevice::ReadOnly))
         throw fileError(file);
     return locateCCSetup(file);

@@ -53,9 +53,9 @@ FileListing ListFiles(const QString& currentDir, int mode)
 
     const QFileInfo where(listing.dir);
     if (!where.exists() || !where.isDir())
-        throw RuntimeError(ErrorCode::PathNotFound);
+        throw fileError(ErrorCode::PathNotFound, listing.dir);
     if (!where.isReadable())
-        throw RuntimeError(ErrorCode::PermissionDenied);
+        throw fileError(ErrorCode::PermissionDenied, listing.dir);
 
     const bool everything = mode == 3;
     // Without QDir::Hidden the walk leaves out dot-files, the hidden files here.

@@ -37,7 +37,7 @@ RenameResult renameTrackFile(const QString& currentDir, const QString& oldPath, 
     }
     const QFileInfo old(oldPath);
     if (!old.exists())
-        throw RuntimeError(ErrorCode::FileNotFound);
+        throw fileError(ErrorCode::FileNotFound, oldPath);
     if (old.isDir())
         throw RuntimeError(ErrorCode::PathFileAccess);
 
@@ -56,7 +56,7 @@ void deleteTrackFile(const QString& path)
     if (info.isDir())
         throw RuntimeError(ErrorCode::PathFileAccess);
     if (!info.exists() && !info.isSymLink())
-        throw RuntimeError(ErrorCode::FileNotFound);
+        throw fileError(ErrorCode::FileNotFound, path);
     QFile file(path);
     if (!file.remove())
         throw fileError(file);

@@ -98,7 +98,7 @@ PitStopLocation locatePitStopInFile(const QString& track)
 {
     QFile file(track);
     if (!QFile::exists(track))
-        throw RuntimeError(ErrorCode::FileNotFound);
+        throw fileError(ErrorCode::FileNotFound, track);
     if (!file.open(QIODevice::ReadOnly))
         throw fileError(file);
     return locatePitStop(file);

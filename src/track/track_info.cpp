@@ -103,7 +103,7 @@ bool ReadTrackInfo(const QString& path, TrackInfo& info, const QString& programD
     info = TrackInfo();
     const QFileInfo fileInfo(path);
     if (!fileInfo.exists())
-        throw RuntimeError(ErrorCode::FileNotFound);
+        throw fileError(ErrorCode::FileNotFound, path);
     // Folders and devices are never track files.
     if (!fileInfo.isFile() || fileInfo.size() < kTrackHeadSize)
         return false;
@@ -246,7 +246,7 @@ QByteArray checkedInfoBlock(const QString& path, const TrackInfo& info)
 
     const QFileInfo fileInfo(path);
     if (!fileInfo.exists())
-        throw RuntimeError(ErrorCode::FileNotFound);
+        throw fileError(ErrorCode::FileNotFound, path);
     if (!fileInfo.isFile())
         throw RuntimeError(ErrorCode::PathFileAccess);
     if (fileInfo.size() < kInfoBlockSize)
@@ -268,7 +268,7 @@ void MakeText(const QString& path, const TrackInfo& info)
     // A read-only file is made writable first; hidden (a leading ".") is a name, not something to clear.
     const QFileDevice::Permissions permissions = file.permissions();
     if (!permissions.testFlag(QFileDevice::WriteOwner) && !file.setPermissions(permissions | QFileDevice::WriteOwner))
-        throw RuntimeError(ErrorCode::PermissionDenied);
+        throw fileError(ErrorCode::PermissionDenied, path);
     // ReadWrite keeps the rest of the file and its length.
     if (!file.open(QIODevice::ReadWrite))
         throw fileError(file);
@@ -285,7 +285,7 @@ void saveTrackInfo(const QString& path, const TrackInfo& info)
     const QFileDevice::Permissions permissions = QFile::permissions(path);
     if (!permissions.testFlag(QFileDevice::WriteOwner)
         && !QFile::setPermissions(path, permissions | QFileDevice::WriteOwner))
-        throw RuntimeError(ErrorCode::PermissionDenied);
+        throw fileError(ErrorCode::PermissionDenied, path);
     replaceWithChecksum(path, content);
 }
 

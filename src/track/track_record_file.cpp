@@ -34,7 +34,7 @@ void writeWorkFile(const QString& path, QByteArrayView bytes)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw RuntimeError(ErrorCode::PathNotFound, folder);
+        throw fileError(ErrorCode::PathNotFound, folder);
     writeFileAtomically(path, bytes);
 }
 
@@ -48,7 +48,7 @@ QByteArray readWorkFile(const QString& path, qint64 size)
 void deleteWorkFile(const QString& path)
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw RuntimeError(ErrorCode::PermissionDenied, path);
+        throw fileError(ErrorCode::PermissionDenied, path);
 }
 
 } // namespace velmora::track

@@ -41,6 +41,7 @@ QStringList drawSeasonTracks(QStringList files, const RandomPick& pick)
 void writeRandomSlots(
     const QStringList& slotFiles, const QString& season, const QString& programDir, const AdjectiveOf& adjectiveOf)
 {
+    QList<IniValue> values;
     for (int slot = 1; slot <= 16 && slot <= slotFiles.size(); ++slot) {
         const QString& path = slotFiles.at(slot - 1);
         TrackInfo info;
@@ -52,16 +53,21 @@ void writeRandomSlots(
             continue;
         }
         const QString section = slotSection(slot);
-        SaveIniValue(section, QStringLiteral("Adjective"), adjectiveOf ? adjectiveOf(info.Country) : QString(), season);
-        SaveIniValue(section, QStringLiteral("Country"), info.Country, season);
-        SaveIniValue(section, QStringLiteral("Laps"), info.Laps, season);
-        SaveIniValue(section, QStringLiteral("Length"), info.LengthMeters, season);
-        SaveIniValue(section, QStringLiteral("Name"), info.Name, season);
-        SaveIniValue(section, QStringLiteral("TPath"), path, season);
-        SaveIniValue(section, QStringLiteral("Ware"), info.Tyre, season);
-        SaveIniValue(section, QStringLiteral("QTime"), info.LapRecordQualify, season);
-        SaveIniValue(section, QStringLiteral("RTime"), info.LapRecord, season);
+        const auto put = [&](const char* key, const QString& value) {
+            values << IniValue { section, QLatin1String(key), value };
+        };
+        put("Adjective", adjectiveOf ? adjectiveOf(info.Country) : QString());
+        put("Country", info.Country);
+        put("Laps", info.Laps);
+        put("Length", info.LengthMeters);
+        put("Name", info.Name);
+        put("TPath", path);
+        put("Ware", info.Tyre);
+        put("QTime", info.LapRecordQualify);
+        put("RTime", info.LapRecord);
     }
+    // The whole season in one write.
+    saveIniValues(values, season);
 }
 
 bool randomSeason(

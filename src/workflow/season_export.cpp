@@ -121,7 +121,7 @@ void replaceFile(const QString& target, const TrackCopy& copy)
 {
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
-        throw RuntimeError(ErrorCode::PathNotFound, info.absolutePath());
+        throw fileError(ErrorCode::PathNotFound, info.absolutePath());
     const QFileDevice::Permissions permissions = (info.exists() ? QFile::permissions(target) : copy.sourcePermissions)
         | QFileDevice::WriteOwner | QFileDevice::ReadOwner;
     // Named as all our temporary files, so one left by a killed export is cleared by the next.
@@ -240,7 +240,7 @@ void ExportPlan::stage()
     if (m_game.gp2Dir.isEmpty())
         throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("No Gp2 directory is set"));
     if (!QFileInfo(m_game.gp2Dir).isDir())
-        throw RuntimeError(ErrorCode::PathNotFound, m_game.gp2Dir);
+        throw fileError(ErrorCode::PathNotFound, m_game.gp2Dir);
 
     const int version = DetectEdition(m_game, m_notes);
     const bool exeSteps = takes(ExportData::Laps) || takes(ExportData::Wear) || takes(ExportData::Length)
@@ -348,7 +348,7 @@ void ExportPlan::stageTrackCopy(int slot, const QString& source)
     if (sameFile(source, target))
         return;
     if (!QFileInfo(target).absoluteDir().exists())
-        throw RuntimeError(ErrorCode::PathNotFound, QFileInfo(target).absolutePath());
+        throw fileError(ErrorCode::PathNotFound, QFileInfo(target).absolutePath());
     m_copies.push_back({ target, readWholeFile(source), QFile::permissions(source) });
 }
 
@@ -552,7 +552,7 @@ ExportResult ExportPlan::apply()
     const QString batchDir = ownBatchDir ? dataDirectory() + QStringLiteral("/Bat") : m_options.batchDir;
     result.batchFile = batchDir + QLatin1Char('/') + kBatchName;
     if (!QDir().mkpath(batchDir))
-        throw RuntimeError(ErrorCode::PathNotFound, batchDir);
+        throw fileError(ErrorCode::PathNotFound, batchDir);
 
     // The first write is the last check: anything that would fail midway fails here.
     checkPlannedWrites(plannedWrites(batchDir));

@@ -9,7 +9,6 @@
 #include "harnix/file_access.h"
 #include "season/profile.h"
 #include "season/season_file.h"
-#include "season/staged_season.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,22 +23,30 @@ namespace {
 const QString kMisc = QStringLiteral("Misc");
 const QString kPlayer = QStringLiteral("Player");
 
-void saveSetting(ExeTables& tables, ExeSetting item, const QString& file)
+// The season's new values, written in one go at the end.
+using Values = QList<IniValue>;
+
+void put(Values& values, const QString& section, const QString& key, const QString& value)
+{
+    values << IniValue { section, key, value };
+}
+
+void saveSetting(ExeTables& tables, ExeSetting item, Values& file)
 {
     // A byte of neither known value says nothing: the season keeps its own.
     if (const std::optional<QString> value = tables.ReadSetting(item))
-        SaveIniValue(seasonSection(item), seasonKey(item), *value, file);
+        put(file, seasonSection(item), seasonKey(item), *value);
 }
 
-void saveRecord(QIODevice& state, int slot, RecordKind kind, const QString& file)
+void saveRecord(QIODevice& state, int slot, RecordKind kind, Values& file)
 {
     const LapRecordTexts record = ReadLapRecord(state, kStateFileLapRecordBase, slot, kind);
     const QString section = slotSection(slot);
     const QString prefix = kind == RecordKind::Qual ? QStringLiteral("Q") : QStringLiteral("R");
-    SaveIniValue(section, prefix + QStringLiteral("Driver"), record.driver, file);
-    SaveIniValue(section, prefix + QStringLiteral("Date"), record.date, file);
-    SaveIniValue(section, prefix + QStringLiteral("Time"), record.time, file);
-    SaveIniValue(section, prefix + QStringLiteral("Team"), record.team, file);
+    put(file, section, prefix + QStringLiteral("Driver"), record.driver);
+    put(file, section, prefix + QStringLiteral("Date"), record.date);
+    put(file, section, prefix + QStringLiteral("Time"), record.time);
+    put(file, section, prefix + QStringLiteral("Team"), record.team);
 }
 
 } // namespace
@@ -72,8 +79,7 @@ ImportResult importSeason(
         notes.information(QStringLiteral("The game has no f1gstate.sav: its lap records and quick race length were "
                                          "not read."));
 
-    StagedSeason staged(workingCopy);
-    const QString& file = staged.path();
+    Values file;
 
     TrackTexts texts;
     if (options.trackNames && tables)
@@ -86,19 +92,18 @@ ImportResult importSeason(
         const QString section = slotSection(slot);
         if (tables) {
             if (options.laps)
-                SaveIniValue(section, seasonKey(TrackItem::Laps), tables->ReadTrackItem(slot, TrackItem::Laps), file);
+                put(file, section, seasonKey(TrackItem::Laps), tables->ReadTrackItem(slot, TrackItem::Laps));
             if (options.trackLength)
-                SaveIniValue(
-                    section, seasonKey(TrackItem::Length), tables->ReadTrackItem(slot, TrackItem::Length), file);
+                put(file, section, seasonKey(TrackItem::Length), tables->ReadTrackItem(slot, TrackItem::Length));
             if (options.wear)
-                SaveIniValue(section, seasonKey(TrackItem::Ware), tables->ReadTrackItem(slot, TrackItem::Ware), file);
+                put(file, section, seasonKey(TrackItem::Ware), tables->ReadTrackItem(slot, TrackItem::Ware));
             if (options.trackNames) {
                 const qsizetype i = slot - 1;
-                SaveIniValue(section, QStringLiteral("Name"), texts.names.at(i), file);
-                SaveIniValue(section, QStringLiteral("Adjective"), texts.adjectives.at(i), file);
-                SaveIniValue(section, QStringLiteral("Country"), texts.countries.at(i), file);
+                put(file, section, QStringLiteral("Name"), texts.names.at(i));
+                put(file, section, QStringLiteral("Adjective"), texts.adjectives.at(i));
+                put(file, section, QStringLiteral("Country"), texts.countries.at(i));
                 const QString circuit = gameCircuitPath(game.gp2Dir, slot);
-                SaveIniValue(section, QStringLiteral("TPath"), circuit, file);
+                put(file, section, QStringLiteral("TPath"), circuit);
                 result.occupied[index] = true;
                 if (!QFileInfo(circuit).isFile())
                     notes.information(QStringLiteral("Track Nr %1: the game has no %2; the slot names it all the same.")
@@ -124,16 +129,17 @@ ImportResult importSeason(
                 saveSetting(*tables, item, file);
             const PitSpeedTexts pit = tables->readPitSpeed();
             if (pit.noSpeed)
-                SaveIniValue(kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed, file);
-            SaveIniValue(kPlayer, QStringLiteral("Speed"), pit.speed, file);
+                put(file, kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed);
+            put(file, kPlayer, QStringLiteral("Speed"), pit.speed);
             for (const ExeSetting item : { ExeSetting::CWeight, ExeSetting::Weight, ExeSetting::UseTeam })
                 saveSetting(*tables, item, file);
         }
         if (state.isOpen())
-            SaveIniValue(kMisc, QStringLiteral("Quick"), ReadQuickRace(state), file);
+            put(file, kMisc, QStringLiteral("Quick"), ReadQuickRace(state));
     }
 
-    staged.commit();
+    // One write: the working copy changes all at once or not at all.
+    saveIniValuesOrThrow(file, workingCopy);
     result.notes = notes.notes;
     return result;
 }

@@ -57,9 +57,10 @@ void CreateDirTest::blockedLevelReported()
     QString target = root.filePath(QStringLiteral("a/b"));
     QVERIFY(!CreateDir(target, messages));
     QCOMPARE(messages.shown.size(), 1);
+    // The level that could not be made is named: the file "a" stands where its folder should be.
     QCOMPARE(messages.shown.first().text,
-        QStringLiteral("Error Nr: 76\nError Desctiption: Path not found\n"
-                       "Error Source: CreateDir()"));
+        QStringLiteral("Error Nr: 76\nError Desctiption: Path not found: ") + root.filePath(QStringLiteral("a"))
+            + QStringLiteral("\nError Source: CreateDir()"));
     QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
     QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("a/b"))));
 }

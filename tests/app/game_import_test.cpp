@@ -317,7 +317,8 @@ void GameImportTest::transferErrors()
     QTest::mouseClick(window.findChild<QPushButton*>(buttonName), Qt::LeftButton);
 
     QCOMPARE(errorBoxes(app.messages),
-        QStringList { QStringLiteral("Error Nr: 53\nError Desctiption: File not found\nError Source: ") + source });
+        QStringList { QStringLiteral("Error Nr: 53\nError Desctiption: File not found: ") + game.sample.gp2Exe
+            + QStringLiteral("\nError Source: ") + source });
 }
 
 } // namespace velmora::test

@@ -44,7 +44,8 @@ void MainWindowTest::layout()
     MainWindow& window = app.start();
     QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
     QCOMPARE(window.size(), QSize(605, 452));
-    QCOMPARE(window.minimumSize(), window.maximumSize());
+    // The default size is the smallest one; window_size_test covers the larger ones.
+    QCOMPARE(window.minimumSize(), QSize(605, 452));
     QCOMPARE(window.seasonTree()->objectName(), QStringLiteral("TreeView1"));
     QCOMPARE(window.seasonTree()->width(), 209);
 

@@ -66,11 +66,16 @@ void StartupTest::cleanStart()
 
     QCOMPARE(app.setting(QStringLiteral("Nr")), QStringLiteral("1"));
     QCOMPARE(app.setting(QStringLiteral("Path")), dir);
+    // The file association waits until the start-up has ended and the window is up.
+    QCOMPARE(app.classesRoot(QStringLiteral("Velmora")), QString());
+    QCoreApplication::processEvents();
     QCOMPARE(app.classesRoot(QStringLiteral("Velmora")), QStringLiteral("Gp2 Velmora File"));
     QCOMPARE(app.classesRoot(QStringLiteral(".vls")), QStringLiteral("Velmora"));
+    // The association runs the executable, wherever the shipped files lie.
+    const QString exeDir = QCoreApplication::applicationDirPath();
     QCOMPARE(app.classesRoot(QStringLiteral("Velmora\\Shell\\Open\\Command")),
-        QLatin1Char('"') + dir + QLatin1Char('/') + executable() + QStringLiteral("\" %1"));
-    QCOMPARE(app.classesRoot(QStringLiteral("Velmora\\DefaultIcon")), dir + QLatin1Char('/') + executable() + ",1");
+        QLatin1Char('"') + exeDir + QLatin1Char('/') + executable() + QStringLiteral("\" %1"));
+    QCOMPARE(app.classesRoot(QStringLiteral("Velmora\\DefaultIcon")), exeDir + QLatin1Char('/') + executable() + ",1");
 
     // No recent files: nothing written, nothing shown.
     QVERIFY(app.registry().GetAllValues(HKEY_CURRENT_USER, recentFilesKey()).isInteger());
@@ -121,13 +126,14 @@ void StartupTest::desktopAssociation()
 {
     AppFixture app;
     app.start();
+    QCoreApplication::processEvents(); // the association comes after the start-up
     const QString mime = readText(app.dataHome() + QStringLiteral("/mime/packages/") + mimePackageName());
     QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.vls\"/>")));
     QVERIFY(mime.contains(seasonMimeType()));
     const QString desktop = readText(app.dataHome() + QStringLiteral("/applications/") + desktopEntryName());
     QVERIFY(desktop.contains(QStringLiteral("MimeType=") + seasonMimeType() + QLatin1Char(';')));
-    QVERIFY(desktop.contains(QStringLiteral("Exec=\"") + app.programDir().path() + QLatin1Char('/') + executable()
-        + QStringLiteral("\" %f")));
+    QVERIFY(desktop.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationDirPath() + QLatin1Char('/')
+        + executable() + QStringLiteral("\" %f")));
 }
 
 void StartupTest::usageCounter_data()

@@ -13,6 +13,9 @@
 #include "support/foreign_season_fixture.h"
 #include "support/info_block_fixture.h"
 
+#include "track/ui/file_list_view.h"
+#include "track/ui/file_manager_pane.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -94,6 +97,8 @@ private Q_SLOTS:
     void openAsks();
     void everyCommandThatDropsTheSeasonAsks_data();
     void everyCommandThatDropsTheSeasonAsks();
+    void randomSeasonAsks_data();
+    void randomSeasonAsks();
     void anUntitledSeasonIsSavedUnderANewName();
     void aFailedSaveStopsTheCommand();
     void seasonsWithoutADocumentAreChanged();
@@ -279,6 +284,56 @@ void UnsavedChangesTest::everyCommandThatDropsTheSeasonAsks()
     else
         QCOMPARE(window.state().document.documentPath(), second);
     QCOMPARE(readFileBytes(first), kSeason);
+}
+
+void UnsavedChangesTest::randomSeasonAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("save") << int(Messages::Answer::Save);
+    QTest::newRow("discard") << int(Messages::Answer::Discard);
+    QTest::newRow("cancel") << int(Messages::Answer::Cancel);
+}
+
+// Tools > Random Season replaces the season on screen: a changed one is asked about as New does.
+void UnsavedChangesTest::randomSeasonAsks()
+{
+    QFETCH(int, answer);
+    AppFixture app;
+    const QString tracks = trackFolder(app);
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    const QString file = seasonFile(app, QStringLiteral("s.vls"));
+    MainWindow& window = app.start(file);
+    setYear(window, 2005);
+    app.messages.answers << static_cast<Messages::Answer>(answer);
+
+    QAction* random = window.menuEntry(MenuEntry::randomSeason);
+    QVERIFY(random->isEnabled());
+    random->trigger();
+    QCOMPARE(saveQuestions(app.messages), QStringList { question(QStringLiteral("s.vls")) });
+    QCOMPARE(app.messages.shown.size(), 1);
+
+    const QString firstTrack
+        = GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), window.state().document.workingCopy());
+    const bool replaced = answer != int(Messages::Answer::Cancel);
+    QCOMPARE(firstTrack.startsWith(tracks), replaced);
+    QCOMPARE(window.state().document.isUntitled(), replaced);
+    QCOMPARE(savedYear(file), answer == int(Messages::Answer::Save) ? 2005 : 2001);
+    if (!replaced) {
+        QCOMPARE(firstTrack, QStringLiteral("/t/monza.dat"));
+        QCOMPARE(window.miscSettingsPage()->settings().year, 2005); // the edit is still on screen
+        QVERIFY(window.isWindowModified());
+    }
+    // Whichever way, the folder is listed in full again.
+    QCOMPARE(window.fileManagerPane()->lstFile()->count(), 17);
+
+    // An unchanged season is replaced without a question.
+    if (answer == int(Messages::Answer::Save)) {
+        app.messages.answers << Messages::Answer::Discard; // the random season has no document yet
+        window.menuEntry(MenuEntry::New)->trigger();
+        app.messages.shown.clear();
+        random->trigger();
+        QVERIFY(app.messages.shown.isEmpty());
+    }
 }
 
 void UnsavedChangesTest::anUntitledSeasonIsSavedUnderANewName()

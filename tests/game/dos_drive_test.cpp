@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,33 @@ TEST(DosWorkFolder, StagesFilesUnderOurNamesAndGoesWithEverythingInIt)
     EXPECT_FALSE(QFileInfo::exists(host));
     EXPECT_TRUE(QFileInfo(drive + QStringLiteral("/velm0001")).isDir()); // the user's stays
     EXPECT_TRUE(QFileInfo(other.hostPath()).isDir());
+}
+
+// A killed run leaves its folder with a lock file nobody holds: the next folder clears it away.
+// One kept for a run by hand has no lock file and stays, as does anything of the user's.
+TEST(DosWorkFolder, FoldersOfKilledRunsGoWhenTheNextIsMade)
+{
+    QTemporaryDir drive;
+    const QDir root(drive.path());
+    {
+        DosWorkFolder kept { DosDrive(drive.path()) }; // VELM0001
+        kept.keep();
+    }
+    ASSERT_TRUE(root.mkpath(QStringLiteral("VELM0002")));
+    writeFileBytes(root.filePath(QStringLiteral("VELM0002/VELMORA.LCK")),
+        "999999\nvelm\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    writeFileBytes(root.filePath(QStringLiteral("VELM0002/P0001.BMP")), "left");
+    ASSERT_TRUE(root.mkpath(QStringLiteral("VELMOUR")));
+
+    const DosWorkFolder next { DosDrive(drive.path()) };
+    EXPECT_FALSE(root.exists(QStringLiteral("VELM0002/P0001.BMP")));
+    EXPECT_TRUE(root.exists(QStringLiteral("VELM0001")));
+    EXPECT_TRUE(root.exists(QStringLiteral("VELMOUR")));
+    EXPECT_EQ(QDir(next.hostPath()).dirName(), QStringLiteral("VELM0002"));
+    // A living run's folder stays while the next is made.
+    const DosWorkFolder third { DosDrive(drive.path()) };
+    EXPECT_TRUE(QFileInfo(next.hostPath()).isDir());
+    EXPECT_EQ(QDir(third.hostPath()).dirName(), QStringLiteral("VELM0003"));
 }
 
 TEST(DosWorkFolder, ADriveWeMayNotWriteIsTold)

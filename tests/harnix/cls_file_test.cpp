@@ -5,6 +5,7 @@
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
 #include "support/qt_gtest_printers.h"
+#include "support/scoped_env.h"
 #include "support/scripted_dialogs.h"
 
 #include <QDir>
@@ -69,7 +70,8 @@ TEST(ClsFileDialogs, LastDirFollowsDialogsGivenNoInitialDirectory)
 
     EXPECT_EQ(files.ShowOpen(kLapFilter, nullptr, "", "Open Lap", "first.rec"), "/data/laps/monza.rec");
     EXPECT_EQ(files.LastDir(), "/data/laps");
-    EXPECT_EQ(dialogs.requests.at(0).initialDir, "");
+    // Before any choice: the default folder, not wherever the program was started.
+    EXPECT_EQ(dialogs.requests.at(0).initialDir, defaultDialogDirectory());
 
     // A given initial directory neither uses nor changes LastDir.
     EXPECT_EQ(files.ShowOpen(kLapFilter, nullptr, "/given", "", ""), "/data/other/x.rec");
@@ -122,6 +124,38 @@ TEST(ClsFileDialogs, BrowseFoldersDropsTheTrailingSeparatorButOnTheRoot)
     EXPECT_EQ(files.BrowseFolders("", nullptr), "/");
     EXPECT_EQ(files.BrowseFolders("", nullptr), "");
     EXPECT_EQ(dialogs.folderTitles.first(), "Select Gp2 Location");
+    EXPECT_EQ(dialogs.folderStartDirs, QStringList(4, QDir::homePath()));
+}
+
+TEST(ClsFileDialogs, TheDefaultFolderIsTheDocumentsFolderElseHomeNeverTheWorkingDirectory)
+{
+    QTemporaryDir home;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(home.isValid() && elsewhere.isValid());
+    const ScopedEnv homeEnv("HOME", home.path());
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", home.filePath("config")); // no user-dirs.dirs there
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+
+    ScriptedDialogs dialogs;
+    clsFile files(dialogs);
+    // No documents folder yet: home.
+    EXPECT_EQ(defaultDialogDirectory(), QDir::homePath());
+    EXPECT_EQ(QDir::homePath(), home.path());
+    files.ShowSave(kLapFilter, "rec", nullptr, "", "", "");
+    ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
+    EXPECT_EQ(defaultDialogDirectory(), home.filePath("Documents"));
+    files.ShowOpen(kLapFilter, nullptr, "", "", "");
+    files.BrowseFolders("Select Gp2 Location", nullptr);
+    EXPECT_TRUE(QDir::setCurrent(started));
+
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    EXPECT_EQ(dialogs.requests.at(0).initialDir, home.path());
+    EXPECT_EQ(dialogs.requests.at(1).initialDir, home.filePath("Documents"));
+    EXPECT_EQ(dialogs.folderStartDirs, QStringList { home.path() });
+    for (const QString& dir : QStringList {
+             dialogs.requests.at(0).initialDir, dialogs.requests.at(1).initialDir, dialogs.folderStartDirs.at(0) })
+        EXPECT_NE(dir, elsewhere.path());
 }
 
 TEST(ClsFileParts, SplitsAtEitherSeparator)

@@ -7,6 +7,7 @@
 #include "support/file_fixtures.h"
 #include "support/full_file_system.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -240,6 +241,45 @@ TEST_F(ProfileFile, SavingAllAtOnceLeavesAReadOnlyFileAsItWas)
     saveIniValues(kValueRun, path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nName=Old\r\n"));
+}
+
+// Reads come from a parse of the file kept while the file is as it was; any change by someone
+// else (a replaced file, a rewrite in place, another size) is read afresh.
+TEST_F(ProfileFile, ReadsFollowChangesMadeBehindOurBack)
+{
+    writeFileBytes(path, "[Track 1]\r\nName=Monza\r\n");
+    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Monza"));
+
+    // Replaced by another program: same size, a new file.
+    QFile::remove(path);
+    writeFileBytes(path, "[Track 1]\r\nName=Imola\r\n");
+    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Imola"));
+
+    // Rewritten in place, same size: its modification time tells.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(16); // after "Name="
+        file.write("Spa  ");
+        file.close();
+        file.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Spa"));
+
+    // Grown by appending.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("Laps=44\r\n");
+    }
+    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QStringLiteral("44"));
+
+    // Our own writes are read back at once; a removed file reads empty.
+    ASSERT_TRUE(SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), QStringLiteral("45"), path));
+    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QStringLiteral("45"));
+    QFile::remove(path);
+    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QString());
 }
 
 } // namespace

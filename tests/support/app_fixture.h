@@ -3,48 +3,26 @@
 #include "app/main_window.h"
 #include "app/settings_keys.h"
 #include "app/startup.h"
+#include "app/welcome_dialog.h"
 #include "harnix/cls_reg.h"
 #include "namespaces.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
+#include "support/scoped_env.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
 #include <QByteArray>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace velmora::test {
-
-// Sets an environment variable for the fixture's lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, QFile::encodeName(value));
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 // One main window on its own program directory, registry store and desktop data directories,
 // with message boxes and file dialogs answered by the test.
@@ -53,14 +31,23 @@ public:
     AppFixture()
         : m_registryEnv("VELMORA_REGISTRY", m_home.filePath(QStringLiteral("registry.reg")))
         , m_dataEnv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")))
+        // No installed package's desktop entry: the association is the one a build tree writes.
+        , m_dataDirsEnv("XDG_DATA_DIRS", m_home.filePath(QStringLiteral("system")))
         , m_configEnv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")))
     {
     }
 
-    // The window as built, before the load sequence.
+    // The window as built, before the load sequence. A start without a game folder shows the
+    // welcome, which `welcome` answers; by default it picks "Choose your GP2 folder…", so that the
+    // folder picker comes next, answered by `dialogs`.
     MainWindow& build()
     {
         window = std::make_unique<MainWindow>(messages, dialogs);
+        window->state().showWelcome = [this](WelcomeDialog& dialog) {
+            ++welcomesShown;
+            if (welcome)
+                welcome(dialog);
+        };
         return *window;
     }
     // The window after the load sequence, as the program starts it.
@@ -105,6 +92,8 @@ public:
 
     RecordingMessages messages;
     ScriptedDialogs dialogs;
+    std::function<void(WelcomeDialog&)> welcome = [](WelcomeDialog& dialog) { dialog.chooseFolderButton()->click(); };
+    int welcomesShown = 0;
     std::unique_ptr<MainWindow> window;
 
     ~AppFixture() { window.reset(); }
@@ -113,6 +102,7 @@ private:
     QTemporaryDir m_home;
     ScopedEnv m_registryEnv;
     ScopedEnv m_dataEnv;
+    ScopedEnv m_dataDirsEnv;
     ScopedEnv m_configEnv;
     TestProgramDir m_programDir;
 };

@@ -12,7 +12,10 @@ class NoDialogs final : public Dialogs {
 public:
     QString openFile(const FileDialogRequest& /*request*/) override { return {}; }
     QString saveFile(const FileDialogRequest& /*request*/) override { return {}; }
-    QString browseFolder(const QString& /*title*/, QWidget* /*owner*/) override { return {}; }
+    QString browseFolder(const QString& /*title*/, QWidget* /*owner*/, const QString& /*startDir*/) override
+    {
+        return {};
+    }
 };
 
 } // namespace velmora::test

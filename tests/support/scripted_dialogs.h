@@ -15,6 +15,7 @@ public:
     QStringList folderAnswers;
     QList<FileDialogRequest> requests;
     QStringList folderTitles;
+    QStringList folderStartDirs; // where each folder picker started
 
     QString openFile(const FileDialogRequest& request) override
     {
@@ -26,9 +27,10 @@ public:
         requests.append(request);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
-    QString browseFolder(const QString& title, QWidget* /*owner*/) override
+    QString browseFolder(const QString& title, QWidget* /*owner*/, const QString& startDir) override
     {
         folderTitles.append(title);
+        folderStartDirs.append(startDir);
         return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
     }
 };

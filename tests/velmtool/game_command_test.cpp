@@ -98,7 +98,8 @@ TEST(GameCommand, UnknownOrMissingGp2ExeFailsWithAMessage)
     QTemporaryDir empty;
     const ToolRun missing = velmtool({ QStringLiteral("game"), QStringLiteral("edition"), empty.path() });
     EXPECT_EQ(missing.code, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("gp2.exe: File not found"))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("File not found: ") + empty.filePath(QStringLiteral("gp2.exe"))))
+        << missing.err.toStdString();
 }
 
 TEST(GameCommand, ShowJsonHoldsTheSeasonKeysOfTheInstallation)

@@ -63,13 +63,14 @@ TEST(Velmtool, IniSetAndGet)
 }
 
 // An argument that looks like an option but is none of the command's is refused before anything
-// is written: "demo --help" once wrote a sample installation into a folder named "--help".
+// is written: "demo --help" once wrote a sample installation into a folder named "--help" (it is
+// the command's help now).
 TEST(Velmtool, UnknownOptionsAreUsageErrorsAndWriteNothing)
 {
     QTemporaryDir dir;
     const QString season = dir.filePath(QStringLiteral("s.vls"));
     const std::vector<QStringList> runs = {
-        { "demo", "--help" },
+        { "demo", "--hlp" },
         { "demo", "-x" },
         { "ini", "set", season, "Misc", "Key", "--value" },
         { "season", "random", dir.path(), "--out" },

@@ -21,9 +21,11 @@ struct CommandContext {
     QTextStream& err;
     TerminalMessages& messages;
 
-    // Removes "--name" from args; true when it was there.
+    // Removes "--name" from args; true when it was there. A flag takes no value: "--name=x" is a
+    // usage error.
     bool takeFlag(const QString& name);
-    // Removes "--name VALUE" from args and returns VALUE ("" when absent).
+    // Removes "--name VALUE" or "--name=VALUE" from args and returns VALUE (a null string when
+    // absent, an empty one for "--name=").
     QString takeOption(const QString& name);
     // Call after every option is taken: what is left must be exactly count arguments (UsageError
     // with message otherwise). A leftover that starts with "-" is an unknown option, never a file
@@ -35,6 +37,8 @@ struct CommandContext {
 
     // Arguments that followed "--": never options.
     QStringList literal;
+    // Every option the command asked for, flag or value: held against its usage line.
+    QStringList asked {};
 };
 
 // Wrong arguments: the tool prints the usage and exits with 2.
@@ -45,9 +49,12 @@ public:
 
 struct Command {
     QStringList words; // {"checksum", "write"}
-    QString arguments; // "FILE"
-    QString summary;
+    QString arguments; // "FILE"; options as "--name VALUE", "[--flag]", "--kind qual|race"
+    QString summary; // one line of the help, lower case, no full stop
     std::function<int(CommandContext&)> run; // exit code
+    // More for "velmtool help COMMAND": paragraphs separated by "\n", wrapped to the help's width;
+    // one that starts with "--" is an option's entry.
+    QString details {};
 };
 
 // Each subsystem adds its commands here.
@@ -69,6 +76,7 @@ void addSeasonToolCommands(std::vector<Command>& commands);
 std::vector<Command> allCommands();
 
 // Runs velmtool with the given arguments (without the program name); returns the exit code.
+// "--version", "help [COMMAND...]" and "COMMAND --help" answer before any other check.
 int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace velmora::tool

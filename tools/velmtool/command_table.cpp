@@ -1,6 +1,8 @@
 #include "namespaces.h"
 #include "velmtool/command.h"
 
+#include "velmtool/command_completion.h"
+#include "velmtool/command_help.h"
 #include "velmtool/terminal_messages.h"
 
 #include "harnix/messages.h"
@@ -8,23 +10,41 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace velmora::tool {
 
 bool CommandContext::takeFlag(const QString& name)
 {
+    asked << name;
+    const QString withValue = name + QLatin1Char('=');
+    for (const QString& arg : args) {
+        if (arg.startsWith(withValue))
+            throw UsageError((name + QStringLiteral(" takes no value")).toStdString());
+    }
     return args.removeAll(name) > 0;
 }
 
 QString CommandContext::takeOption(const QString& name)
 {
-    const qsizetype i = args.indexOf(name);
-    if (i < 0)
-        return {};
-    if (i + 1 >= args.size())
-        throw UsageError((name + QStringLiteral(" needs a value")).toStdString());
-    QString value = args.at(i + 1);
-    args.remove(i, 2);
-    return value;
+    asked << name;
+    const QString withValue = name + QLatin1Char('=');
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == name) {
+            if (i + 1 >= args.size())
+                throw UsageError((name + QStringLiteral(" needs a value")).toStdString());
+            QString value = args.at(i + 1);
+            args.remove(i, 2);
+            return value;
+        }
+        if (args.at(i).startsWith(withValue)) {
+            // "--name=" gives an empty value, not an absent option.
+            QString value = args.at(i).mid(withValue.size());
+            args.removeAt(i);
+            return value;
+        }
+    }
+    return {};
 }
 
 namespace {
@@ -61,35 +81,60 @@ void CommandContext::expectAtLeastArguments(qsizetype count, const char* message
 std::vector<Command> allCommands()
 {
     std::vector<Command> commands;
-    addChecksumCommands(commands);
-    addIniCommands(commands);
-    addJamCommands(commands);
-    addJamCheckCommands(commands);
-    addTrackCommands(commands);
-    addSetupCommands(commands);
-    addCcCommands(commands);
-    addBackupCommands(commands);
+    // In the order the help lists them within a subject.
+    addExportCommands(commands);
+    addImportCommands(commands);
+    addSeasonToolCommands(commands);
     addGameCommands(commands);
     addRestoreCommands(commands);
+    addTrackCommands(commands);
+    addCcCommands(commands);
+    addJamCheckCommands(commands);
+    addBackupCommands(commands);
+    addJamCommands(commands);
+    addSetupCommands(commands);
     addLapCommands(commands);
-    addImportCommands(commands);
-    addExportCommands(commands);
-    addSeasonToolCommands(commands);
+    addChecksumCommands(commands);
+    addIniCommands(commands);
     return commands;
 }
 
 namespace {
 
-void printHelp(QTextStream& out, const std::vector<Command>& commands)
+bool isHelpOption(const QString& arg)
 {
-    out << "velmtool - Gp2 Velmora on the command line\n\n"
-           "Usage: velmtool COMMAND [ARGUMENTS]\n\n"
-           "Commands:\n";
-    for (const Command& c : commands) {
-        const QString head = c.words.join(QLatin1Char(' ')) + QLatin1Char(' ') + c.arguments;
-        out << "  " << head.leftJustified(44) << ' ' << c.summary << '\n';
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
+}
+
+// "velmtool help WORDS...": one command, or the commands the words begin or the subject they name.
+int printHelpFor(const std::vector<Command>& commands, const QStringList& words, QTextStream& out, QTextStream& err)
+{
+    if (words.isEmpty()) {
+        out << toolHelpText(commands);
+        return 0;
     }
-    out << "\nErrors are printed to stderr; the exit code is 1 for a failure, 2 for wrong arguments.\n";
+    if (const Command* command = commandNamed(commands, words)) {
+        out << commandHelpText(*command);
+        return 0;
+    }
+    if (const QString topic = topicHelpText(commands, words); !topic.isEmpty()) {
+        out << topic;
+        return 0;
+    }
+    err << "velmtool: no command \"" << words.join(QLatin1Char(' ')) << "\"; velmtool help lists them\n";
+    return 2;
+}
+
+// The words before the first option: what names a command.
+QStringList leadingWords(const QStringList& arguments)
+{
+    QStringList words;
+    for (const QString& arg : arguments) {
+        if (arg.startsWith(QLatin1Char('-')))
+            break;
+        words << arg;
+    }
+    return words;
 }
 
 } // namespace
@@ -97,11 +142,31 @@ void printHelp(QTextStream& out, const std::vector<Command>& commands)
 int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const std::vector<Command> commands = allCommands();
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")
-        || arguments.first() == QLatin1String("help")) {
-        printHelp(arguments.isEmpty() ? err : out, commands);
-        return arguments.isEmpty() ? 2 : 0;
+    if (arguments.isEmpty()) {
+        err << toolHelpText(commands);
+        return 2;
     }
+    const QString& first = arguments.first();
+    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+        out << toolVersionText();
+        return 0;
+    }
+    if (first == QLatin1String("help") || isHelpOption(first))
+        return printHelpFor(commands, arguments.mid(1), out, err);
+    // The shell's completion asks here; the words come after an optional "--".
+    if (first == QLatin1String("complete")) {
+        QStringList words = arguments.mid(1);
+        if (!words.isEmpty() && words.first() == QLatin1String("--"))
+            words.removeFirst();
+        for (const QString& candidate : completionCandidates(commands, words))
+            out << candidate << '\n';
+        return 0;
+    }
+    QStringList beforeDashes = arguments;
+    if (const qsizetype end = arguments.indexOf(QStringLiteral("--")); end >= 0)
+        beforeDashes = arguments.mid(0, end);
+    const bool wantsHelp = std::any_of(beforeDashes.cbegin(), beforeDashes.cend(), isHelpOption);
+
     // The longest run of words that names a command wins.
     const Command* match = nullptr;
     for (const Command& c : commands) {
@@ -110,8 +175,27 @@ int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err
             match = &c;
     }
     if (match == nullptr) {
-        err << "velmtool: unknown command \"" << arguments.join(QLatin1Char(' ')) << "\"; see velmtool --help\n";
+        const QStringList words = leadingWords(arguments);
+        const QString topic = topicHelpText(commands, words);
+        if (!topic.isEmpty()) {
+            // "velmtool season": which season commands there are.
+            if (wantsHelp) {
+                out << topic;
+                return 0;
+            }
+            err << "velmtool: \"" << words.join(QLatin1Char(' ')) << "\" needs a command:\n\n" << topic;
+            return 2;
+        }
+        if (first.startsWith(QLatin1Char('-')))
+            err << "velmtool: unknown option " << first << "; see velmtool --help\n";
+        else
+            err << "velmtool: unknown command \"" << arguments.join(QLatin1Char(' ')) << "\"; see velmtool --help\n";
         return 2;
+    }
+    // Help wins over every other check of the command's arguments.
+    if (wantsHelp && beforeDashes.size() >= match->words.size()) {
+        out << commandHelpText(*match);
+        return 0;
     }
     TerminalMessages messages(err);
     QStringList rest = arguments.mid(match->words.size());
@@ -121,12 +205,11 @@ int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err
         rest = rest.mid(0, end);
     }
     CommandContext context { rest, out, err, messages, literal };
-    messages.setAssumeYes(context.takeFlag(QStringLiteral("--yes")));
     try {
+        messages.setAssumeYes(context.takeFlag(QStringLiteral("--yes")));
         return match->run(context);
     } catch (const UsageError& e) {
-        err << "velmtool: " << e.what() << "\nUsage: velmtool " << match->words.join(QLatin1Char(' ')) << ' '
-            << match->arguments << '\n';
+        err << "velmtool: " << e.what() << '\n' << usageText(*match);
         return 2;
     } catch (const RuntimeError& e) {
         err << "velmtool: " << e.description() << " (error " << e.number() << ")\n";

@@ -82,11 +82,16 @@ void addBackupCommands(std::vector<Command>& commands)
 {
     commands.push_back({ { QStringLiteral("track"), QStringLiteral("backup") },
         QStringLiteral("TRACK OUT.zip --gp2 DIR [--with-game-jams]"),
-        QStringLiteral("pack the track and its jam files (.jad form) into a zip"), trackBackup });
+        QStringLiteral("pack the track and its jam files (.jad form) into a zip"), trackBackup,
+        QStringLiteral("--gp2 DIR  the GP2 installation the jam files are looked up in.\n"
+                       "--with-game-jams  pack the game's own jam files as well.\n"
+                       "The jam files packed are printed, one per line.") });
     commands.push_back({ { QStringLiteral("track"), QStringLiteral("uninstall") },
         QStringLiteral("TRACK --gp2 DIR [--track-dir DIR] --yes"),
-        QStringLiteral("delete the track and the jam files it brought, keeping the game's and shared ones"),
-        trackUninstall });
+        QStringLiteral("delete a track and its jam files, except the game's and those others share"), trackUninstall,
+        QStringLiteral("--gp2 DIR  the GP2 installation whose jam files the track uses.\n"
+                       "--track-dir DIR  the default track folder: jam files its tracks still need are kept too.\n"
+                       "--yes  confirm the deletion; without it nothing is deleted.") });
     commands.push_back({ { QStringLiteral("jam"), QStringLiteral("convert") }, QStringLiteral("FILE"),
         QStringLiteral("write the .jad form of a jam file beside it"), jamConvert });
 }

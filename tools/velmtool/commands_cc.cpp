@@ -137,8 +137,10 @@ int trackCc(CommandContext& c)
     const RecordRead<CCSetupReading> cc = readCC(path);
     const RecordRead<PitStopStrategy> pit = readPit(path);
     for (const QString* error : { &cc.error, &pit.error }) {
-        if (!error->isEmpty())
-            c.err << "velmtool: " << path << ": " << *error << '\n';
+        // Said once, with the file named once.
+        if (error->isEmpty() || (error == &pit.error && pit.error == cc.error))
+            continue;
+        c.err << "velmtool: " << (error->contains(path) ? *error : path + QStringLiteral(": ") + *error) << '\n';
     }
     if (json) {
         QStringList members;

@@ -33,7 +33,7 @@ class NoDialogs final : public Dialogs {
 public:
     QString openFile(const FileDialogRequest&) override { return {}; }
     QString saveFile(const FileDialogRequest&) override { return {}; }
-    QString browseFolder(const QString&, QWidget*) override { return {}; }
+    QString browseFolder(const QString&, QWidget*, const QString&) override { return {}; }
 };
 
 QStringList listOf(const QString& text)
@@ -189,10 +189,23 @@ int seasonExport(CommandContext& c)
 
 void addExportCommands(std::vector<Command>& commands)
 {
+    QStringList dataNames;
+    for (int i = 0; i < kExportDataCount; ++i)
+        dataNames << exportDataName(static_cast<ExportData>(i));
     commands.push_back({ { QStringLiteral("season"), QStringLiteral("export") },
-        QStringLiteral("SEASON.vls --gp2 DIR [--slots 1,2,...] [--data track,names,laps,length,wear,pictures,points,"
-                       "times,settings,qsetup,rsetup,gp2edit] [--bat DIR] [--run-dos]"),
-        QStringLiteral("install a season into a GP2 directory, as File > Export > Data to Gp2 does"), seasonExport });
+        QStringLiteral("SEASON.vls --gp2 DIR [--slots LIST] [--data LIST] [--bat DIR] [--run-dos]"),
+        QStringLiteral("install a season into a GP2 directory, as File > Export > Data to Gp2 does"), seasonExport,
+        QStringLiteral("--gp2 DIR  the GP2 installation to write into.\n"
+                       "--slots LIST  the slots to install, numbers 1 to 16 separated by commas (by default every "
+                       "slot that holds a track).\n"
+                       "--data LIST  what to install, names separated by commas, of ")
+            + dataNames.join(QStringLiteral(", "))
+            + QStringLiteral(" (by default track,names,laps,length).\n"
+                             "--bat DIR  keep Export.bat, and the copies it reads, in DIR; without it Export.bat is "
+                             "shown and not kept.\n"
+                             "--run-dos  run Export.bat in DOSBox and wait for it.\n"
+                             "Before it writes, the export keeps a restore point of the game files it changes and "
+                             "prints its ID; velmtool game restore DIR ID --yes puts them back.") });
 }
 
 } // namespace velmora::tool

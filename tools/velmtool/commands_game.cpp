@@ -32,12 +32,15 @@ constexpr int kDemoPicturesPerSize = 3;
 using Keys = QList<std::pair<QString, QString>>;
 using Sections = QList<std::pair<QString, Keys>>;
 
-// The bare "Input past end of file" does not say which file; the message does.
+// The bare "Input past end of file" does not say which file; the message does (once: "File not
+// found" and the like name it already).
 template <typename Call> auto aboutFile(const QString& path, Call&& call) -> decltype(call())
 {
     try {
         return call();
     } catch (const RuntimeError& e) {
+        if (e.description().contains(QDir::toNativeSeparators(path)))
+            throw;
         throw RuntimeError(e.number(), path + QStringLiteral(": ") + e.description());
     }
 }
@@ -326,12 +329,23 @@ void addGameCommands(std::vector<Command>& commands)
         QStringLiteral("print the edition of the gp2.exe in a GP2 directory"), gameEdition });
     commands.push_back({ { QStringLiteral("game"), QStringLiteral("show") }, QStringLiteral("DIR [--json]"),
         QStringLiteral("print what an import reads from a GP2 directory, by season section and key"), gameShow });
-    commands.push_back({ { QStringLiteral("game"), QStringLiteral("run") },
-        QStringLiteral("DIR [--program NAME] [--wait]"),
-        QStringLiteral("start the game (or NAME in DIR) as the Gp2 button does: a DOS program in DOSBox"), gameRun });
+    commands.push_back(
+        { { QStringLiteral("game"), QStringLiteral("run") }, QStringLiteral("DIR [--program NAME] [--wait]"),
+            QStringLiteral("start the game (or NAME in DIR) like the Gp2 button: DOS programs in DOSBox"), gameRun,
+            QStringLiteral("--program NAME  the program to start instead of gp2.exe, a name in DIR or an absolute "
+                           "path.\n"
+                           "--wait  wait for the program to end and print its output; the exit code is 1 when it "
+                           "failed.") });
     commands.push_back(
         { { QStringLiteral("demo") }, QStringLiteral("DIR [--edition N] [--upper-case] [--if-unconfigured]"),
-            QStringLiteral("write a sample GP2 installation to try the program on"), demo });
+            QStringLiteral("write a sample GP2 installation to try the program on"), demo,
+            QStringLiteral("--edition N  the edition of its gp2.exe, 1 (American) to 7 (German); UK English by "
+                           "default.\n"
+                           "--upper-case  name the game's files as DOS copies do (GP2.EXE, CIRCUITS/F1CT01.DAT).\n"
+                           "--if-unconfigured  only when no GP2 directory is set; the sample then becomes the "
+                           "program's GP2 directory.\n"
+                           "The sample is written only into a new or empty folder, or over an earlier sample. Nothing "
+                           "in it comes from the real game, and GP2 cannot run from it.") });
 }
 
 } // namespace velmora::tool

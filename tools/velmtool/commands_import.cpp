@@ -181,17 +181,23 @@ int settingsImport(CommandContext& c)
 void addImportCommands(std::vector<Command>& commands)
 {
     commands.push_back({ { QStringLiteral("season"), QStringLiteral("import") },
-        QStringLiteral("--gp2 DIR SEASON.vls [--slots 1,2,...] [--data ") + kDataNames.join(QLatin1Char(','))
-            + QLatin1Char(']'),
-        QStringLiteral("read the season installed in the game into a season file (made from Mall.lda when missing)"),
-        seasonImport });
+        QStringLiteral("--gp2 DIR SEASON.vls [--slots LIST] [--data LIST]"),
+        QStringLiteral("read the season installed in the game into a season file"), seasonImport,
+        QStringLiteral("--gp2 DIR  the GP2 installation to read; it must hold gp2.exe.\n"
+                       "--slots LIST  the slots to read, numbers 1 to 16 separated by commas (by default all 16).\n"
+                       "--data LIST  what to read, names separated by commas, of ")
+            + kDataNames.join(QStringLiteral(", "))
+            + QStringLiteral(" (by default names,laps,length,wear,points).\n"
+                             "A SEASON.vls that does not exist yet is made from the program's Mall.lda.") });
     commands.push_back(
         { { QStringLiteral("settings"), QStringLiteral("export") }, QStringLiteral("SEASON.vls --gp2 DIR"),
-            QStringLiteral("write a season's game settings into gp2.exe and its quick race length into f1gstate.sav"),
-            settingsExport });
+            QStringLiteral("write a season's game settings into gp2.exe and f1gstate.sav"), settingsExport,
+            QStringLiteral("The Misc Settings page's export: the settings go into gp2.exe, the quick race length into "
+                           "f1gstate.sav. A restore point keeps the files as they were.") });
     commands.push_back(
         { { QStringLiteral("settings"), QStringLiteral("import") }, QStringLiteral("SEASON.vls --gp2 DIR"),
-            QStringLiteral("read the game settings of gp2.exe and f1gstate.sav into a season file"), settingsImport });
+            QStringLiteral("read the game settings of gp2.exe and f1gstate.sav into a season file"), settingsImport,
+            QStringLiteral("A SEASON.vls that does not exist yet is made from the program's Mall.lda.") });
 }
 
 } // namespace velmora::tool

@@ -29,8 +29,7 @@ int trackJamCheck(CommandContext& c)
 void addJamCheckCommands(std::vector<Command>& commands)
 {
     commands.push_back({ { QStringLiteral("track"), QStringLiteral("jamcheck") }, QStringLiteral("TRACK --gp2 DIR"),
-        QStringLiteral("print which jam files of a track the Gp2 directory holds, as Jam Check lists them"),
-        trackJamCheck });
+        QStringLiteral("print which of a track's jam files the Gp2 directory holds (Jam Check)"), trackJamCheck });
 }
 
 } // namespace velmora::tool

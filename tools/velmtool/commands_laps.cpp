@@ -145,7 +145,9 @@ void addLapCommands(std::vector<Command>& commands)
         QStringLiteral("print the lap time store, one record per line from 1"), lapsList });
     commands.push_back({ { QStringLiteral("laps"), QStringLiteral("add") },
         QStringLiteral("STORE --time T --date D --kind Qual|Race --driver X --team Y --track Z"),
-        QStringLiteral("append one lap time to the store (created when missing)"), lapsAdd });
+        QStringLiteral("append one lap time to the store (created when missing)"), lapsAdd,
+        QStringLiteral("Each option is one field of the record, as the Add Time dialog takes it: --time at most 8 "
+                       "characters, --date 10, --driver 23, --team 12, --track 30; --kind is Qual or Race.") });
     commands.push_back({ { QStringLiteral("laps"), QStringLiteral("delete") }, QStringLiteral("STORE N"),
         QStringLiteral("delete record N (from 1, as the list shows it)"), lapsDelete });
     commands.push_back(

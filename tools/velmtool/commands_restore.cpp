@@ -113,7 +113,10 @@ void addRestoreCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("game"), QStringLiteral("restore-points") }, QStringLiteral("DIR [--json]"),
         QStringLiteral("list the restore points the exports made of a GP2 directory, newest first"), restorePoints });
     commands.push_back({ { QStringLiteral("game"), QStringLiteral("restore") }, QStringLiteral("DIR [ID] --yes"),
-        QStringLiteral("put a restore point's game files back (the newest without ID)"), restore });
+        QStringLiteral("put a restore point's game files back (the newest without ID)"), restore,
+        QStringLiteral("ID is one that velmtool game restore-points lists. Files changed since the export by "
+                       "something else are named in the question.\n"
+                       "--yes  put the files back; without it nothing is written.") });
 }
 
 } // namespace velmora::tool

@@ -141,10 +141,13 @@ void addSetupCommands(std::vector<Command>& commands)
 {
     commands.push_back(
         { { QStringLiteral("setup"), QStringLiteral("show") }, QStringLiteral("FILE [--json] [--track qual|race]"),
-            QStringLiteral("print a setup file's car setup, or a track file's, field by field"), setupShow });
+            QStringLiteral("print a setup file's car setup, or a track file's, field by field"), setupShow,
+            QStringLiteral("--track qual|race  FILE is a track file: show its qualifying or race setup.") });
     commands.push_back({ { QStringLiteral("setup"), QStringLiteral("store") },
         QStringLiteral("TRACK --kind qual|race|both --from SETUPFILE"),
-        QStringLiteral("store a setup file's record in a track file and renew its checksum"), setupStore });
+        QStringLiteral("store a setup file's record in a track file and renew its checksum"), setupStore,
+        QStringLiteral("--kind qual|race|both  which of the track's setups the record becomes.\n"
+                       "--from SETUPFILE  the setup file to read.") });
     commands.push_back({ { QStringLiteral("setup"), QStringLiteral("remove") }, QStringLiteral("TRACK"),
         QStringLiteral("remove a track file's player car setups and renew its checksum"), setupRemove });
 }

@@ -87,7 +87,9 @@ void addTrackCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("track"), QStringLiteral("info") }, QStringLiteral("FILE [--json]"),
         QStringLiteral("print the twelve #GP2INFO fields of a track file"), trackInfo });
     commands.push_back({ { QStringLiteral("track"), QStringLiteral("set-info") }, QStringLiteral("FILE KEY=VALUE..."),
-        QStringLiteral("replace #GP2INFO fields of a track file and renew its checksum"), trackSetInfo });
+        QStringLiteral("replace #GP2INFO fields of a track file and renew its checksum"), trackSetInfo,
+        QStringLiteral("KEY is one of Name, Country, Author, Year, Event, Desc, Laps, Slot, Tyre, LengthMeters, "
+                       "LapRecord, LapRecordQualify.") });
 }
 
 } // namespace velmora::tool

@@ -10,10 +10,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 
 #include <initializer_list>
 #include <iterator>
@@ -106,6 +109,10 @@ BarRow addBar(QGridLayout* grid, int& row, const BarEntry& entry)
     r.bar->setRange(entry.min, entry.max);
     r.bar->setSingleStep(1);
     r.bar->setPageStep(entry.largeStep);
+    // A setting, not a view: Tab reaches it, and Up, Page Up and the wheel raise the value as
+    // Right does (a scroll bar's own keys would lower it).
+    r.bar->setFocusPolicy(Qt::StrongFocus);
+    r.bar->setInvertedControls(false);
     r.bar->setValue(MiscSettings().*entry.value);
     r.bar->setMinimumWidth(40);
     // Room for the widest text this bar can show, so the label never runs over the bar.
@@ -122,6 +129,29 @@ BarRow addBar(QGridLayout* grid, int& row, const BarEntry& entry)
     grid->addWidget(r.value, row++, 1);
     return r;
 }
+
+// One aid picture: a click or Space toggles it; the keyboard focus shows as a dotted frame.
+class AidImage final : public QLabel {
+public:
+    explicit AidImage(QWidget* parent)
+        : QLabel(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+};
 
 QCheckBox* addCheck(QGridLayout* grid, int& row, const CheckEntry& entry)
 {
@@ -212,7 +242,7 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     for (int level = 0; level < aidLevels; ++level) {
         aidGrid->addWidget(new QLabel(QLatin1String(aidRows[level].caption), global), level, 0);
         for (int aid = 0; aid < aidCount; ++aid) {
-            auto* image = new QLabel(global);
+            auto* image = new AidImage(global);
             image->setObjectName(QLatin1String(aidRows[level].name) + QLatin1Char('_') + QString::number(aid));
             image->setFixedSize(13, 12);
             image->setCursor(Qt::PointingHandCursor);
@@ -333,6 +363,11 @@ QString MiscSettingsPage::speedText(int mph)
 
 bool MiscSettingsPage::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto* image = qobject_cast<QLabel*>(watched);
+        if (image != nullptr && m_aids.contains(image) && aidKey(image, static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* label = qobject_cast<QLabel*>(watched);
@@ -344,6 +379,37 @@ bool MiscSettingsPage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool MiscSettingsPage::aidKey(QLabel* image, int key)
+{
+    const auto index = static_cast<int>(m_aids.indexOf(image));
+    const int row = index / aidCount;
+    const int column = index % aidCount;
+    int target = -1;
+    switch (key) {
+    case Qt::Key_Space:
+        setAid(image, image->property(stateProperty).toString() != QLatin1String("On"));
+        return true;
+    case Qt::Key_Left:
+        target = column > 0 ? index - 1 : -1;
+        break;
+    case Qt::Key_Right:
+        target = column < aidCount - 1 ? index + 1 : -1;
+        break;
+    case Qt::Key_Up:
+        target = row > 0 ? index - aidCount : -1;
+        break;
+    case Qt::Key_Down:
+        target = row < aidLevels - 1 ? index + aidCount : -1;
+        break;
+    default:
+        return false;
+    }
+    // The arrows move within the grid and stop at its edges.
+    if (target >= 0)
+        m_aids[target]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void MiscSettingsPage::askYear()

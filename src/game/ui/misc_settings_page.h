@@ -51,6 +51,8 @@ protected:
 
 private:
     void askYear();
+    // Space toggles the aid, the arrow keys move through the grid; false for other keys.
+    bool aidKey(QLabel* image, int key);
     void setAid(QLabel* image, bool on);
 
     Messages& m_messages;

@@ -84,8 +84,14 @@ void LapTimePage::LoadTimeData()
     m_model->setLines({});
     runGuarded(m_messages, QStringLiteral("LoadTimeData()"), [this] {
         m_model->setLines(m_laps.getAllRecords(storeFile()));
-        if (m_model->storedCount() > m_model->rowCount())
+        // Told once: every add and delete lists the store again, and it stays too long for the
+        // list until it has been cut down below the limit (or another store is listed).
+        if (m_model->storedCount() <= m_model->rowCount()) {
+            m_cutToldFor.clear();
+        } else if (m_cutToldFor != storeFile()) {
+            m_cutToldFor = storeFile();
             m_messages.information(lapTimeListCutText(m_model->storedCount()));
+        }
     });
 }
 

@@ -39,7 +39,7 @@ public:
 
     // Lists the store in one read; an empty or missing store gives an empty list (and leaves an
     // empty store file). A store too long for the list is listed up to its limit and the user is
-    // told. Errors in the box with source "LoadTimeData()".
+    // told, once while it stays too long. Errors in the box with source "LoadTimeData()".
     void LoadTimeData();
     // Shows AddTimeDialog modally and lists the store again when it closes.
     void cmdAdd_Click();
@@ -63,6 +63,7 @@ private:
     QTreeView* m_list;
     QPushButton* m_delete;
     QPushButton* m_add;
+    QString m_cutToldFor; // the store last told to be too long for the list, "" once it fitted
 };
 
 // The text the user is shown when the store holds more times than the list can show.

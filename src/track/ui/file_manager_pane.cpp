@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "controls/busy_cursor.h"
+#include "controls/theme_icon.h"
 #include "harnix/cls_file.h"
 #include "harnix/messages.h"
 #include "setup/track_setup_area.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <initializer_list>
 
 namespace velmora::track::ui {
 
@@ -113,14 +115,17 @@ void FileManagerPane::buildLayout()
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
-    const auto addButton = [this](const char* key, const QString& tip, QStyle::StandardPixmap icon) {
-        QAction* action = m_toolbar->addAction(style()->standardIcon(icon), QString::fromLatin1(key));
+    // The desktop theme's icon where the button names one and the theme has it, else the style's.
+    const auto addButton = [this](const char* key, const QString& tip, QStyle::StandardPixmap icon,
+                               std::initializer_list<const char*> theme = {}) {
+        QAction* action = m_toolbar->addAction(themeIcon(theme, icon, style()), QString::fromLatin1(key));
         action->setObjectName(QString::fromLatin1(key));
         action->setData(QString::fromLatin1(key));
         action->setToolTip(tip);
         return action;
     };
-    QAction* up = addButton("Up", QStringLiteral("Up One Level"), QStyle::SP_FileDialogToParent);
+    QAction* up = addButton(
+        "Up", QStringLiteral("Up One Level"), QStyle::SP_FileDialogToParent, { "go-parent-folder", "go-up" });
     m_toolbar->addSeparator();
     auto* views = new QActionGroup(this);
     views->setExclusive(true);
@@ -196,15 +201,17 @@ void FileManagerPane::buildLayout()
     lowerLayout->addWidget(m_pictureFrame, 0, 0);
     lowerLayout->addWidget(m_notSupported, 0, 0);
 
-    // The page is small: the list keeps room for a few rows, the panel below gives up its spare space.
+    // At the window's smallest size the list keeps room for a few rows and the panel below gives up
+    // its spare space; a larger window gives the list two thirds of the extra height and the panel
+    // (its Misc box) the rest.
     m_list->setMinimumHeight(110);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addLayout(top);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(m_list, 2);
     layout->addWidget(m_path);
-    layout->addWidget(lower);
+    layout->addWidget(lower, 1);
 }
 
 QAction* FileManagerPane::toolbarButton(const QString& key) const

@@ -2,8 +2,15 @@
 #include "controls/entry_masks.h"
 #include "namespaces.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QToolTip>
 
 namespace velmora::test {
 
@@ -33,6 +40,9 @@ private Q_SLOTS:
     void typing();
     void installedTwiceAddsOneSeparator();
     void textSetByTheProgramIsLeftAlone();
+    void pasting_data();
+    void pasting();
+    void pastingByShiftInsertAndDrop();
 };
 
 void EntryMasksTest::typing_data()
@@ -111,6 +121,98 @@ void EntryMasksTest::textSetByTheProgramIsLeftAlone()
     DateEntryMask(&box);
     box.setText(QStringLiteral("1999"));
     QCOMPARE(box.text(), QStringLiteral("1999"));
+}
+
+// clang-format off
+void EntryMasksTest::pasting_data()
+{
+    QTest::addColumn<bool>("date");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after"); // "" with a refusal: the text stays as it was
+    QTest::addColumn<QString>("refusal");
+
+    const QString time = QStringLiteral("Not a lap time like 1:24.145");
+    const QString day = QStringLiteral("Not a date like 1999-06-19");
+    QTest::newRow("time") << false << "" << "1:24.145" << "1:24.145" << "";
+    QTest::newRow("time with blanks and a line end") << false << "" << " 1:24.145\n" << "1:24.145" << "";
+    QTest::newRow("time over a time") << false << "3:00.000" << "0:59.999" << "0:59.999" << "";
+    QTest::newRow("time digits are typed") << false << "" << "124145" << "1:24.145" << "";
+    QTest::newRow("digits go on from the text") << false << "1:" << "24145" << "1:24.145" << "";
+    QTest::newRow("seconds past 59") << false << "2:" << "1:75.000" << "" << time;
+    QTest::newRow("two-digit minutes") << false << "" << "12:34.567" << "" << time;
+    QTest::newRow("too few thousandths") << false << "" << "1:24.14" << "" << time;
+    QTest::newRow("letters") << false << "1:2" << "fast" << "" << time;
+    QTest::newRow("a date in a time box") << false << "" << "1999-06-19" << "" << time;
+    QTest::newRow("date") << true << "" << "1999-06-19" << "1999-06-19" << "";
+    QTest::newRow("date over a date") << true << "2001-01-01" << "2024-02-29" << "2024-02-29" << "";
+    QTest::newRow("date digits are typed") << true << "" << "19990619" << "1999-06-19" << "";
+    QTest::newRow("no such day") << true << "" << "1999-02-30" << "" << day;
+    QTest::newRow("another order") << true << "2001-" << "19.06.1999" << "" << day;
+    QTest::newRow("short month") << true << "" << "1999-6-19" << "" << day;
+    QTest::newRow("a time in a date box") << true << "" << "1:24.145" << "" << day;
+}
+// clang-format on
+
+void EntryMasksTest::pasting()
+{
+    QFETCH(bool, date);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    QFETCH(QString, refusal);
+
+    QLineEdit box;
+    box.setMaxLength(date ? 10 : 8);
+    if (date)
+        DateEntryMask(&box);
+    else
+        TimeEntryMask(&box);
+    box.setText(before);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QToolTip::hideText();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(box.text(), refusal.isEmpty() ? after : before);
+    if (refusal.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+        QCOMPARE(box.cursorPosition(), int(box.text().size()));
+    } else {
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), refusal);
+    }
+}
+
+void EntryMasksTest::pastingByShiftInsertAndDrop()
+{
+    QLineEdit box;
+    box.setMaxLength(8);
+    TimeEntryMask(&box);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1:24.145"));
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(box.text(), QStringLiteral("1:24.145"));
+
+    // A dropped text follows the same rules.
+    const auto drop = [&box](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&box, &enter);
+        QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&box, &move);
+        QDropEvent event(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&box, &event);
+    };
+    QToolTip::hideText();
+    drop(QStringLiteral("9:99.999"));
+    QCOMPARE(box.text(), QStringLiteral("1:24.145"));
+    QVERIFY(QToolTip::isVisible());
+    drop(QStringLiteral("2:03.456"));
+    QCOMPARE(box.text(), QStringLiteral("2:03.456"));
 }
 
 } // namespace velmora::test

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void settingValue_data();
     void settingValue();
     void arrowsStepWithinRange();
+    void arrowKeysInTheBox_data();
+    void arrowKeysInTheBox();
     void changeCount_data();
     void changeCount();
     void arrowsTakeTheTextOnFocus_data();
@@ -130,6 +132,50 @@ void UpDownTest::arrowsStepWithinRange()
         QCOMPARE(f.control.Value(), step.value);
         QCOMPARE(f.control.Text(), QString::number(step.value));
     }
+}
+
+// clang-format off
+void UpDownTest::arrowKeysInTheBox_data()
+{
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("typed"); // typed over the selected text first; "<" is Backspace
+    QTest::addColumn<QString>("keys"); // u Up, d Down
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("up") << 3 << 126 << 10 << "" << "u" << 11;
+    QTest::newRow("down") << 3 << 126 << 10 << "" << "d" << 9;
+    QTest::newRow("up stops at Max") << 3 << 5 << 4 << "" << "uuu" << 5;
+    QTest::newRow("down stops at Min") << 3 << 5 << 4 << "" << "ddd" << 3;
+    QTest::newRow("from a typed value") << 3 << 126 << 10 << "42" << "u" << 43;
+    // A text below Min is first brought into the range, as the arrows do on getting the focus.
+    QTest::newRow("from a text below Min") << 16 << 75 << 20 << "9" << "u" << 17;
+    QTest::newRow("from an empty text") << 16 << 75 << 20 << "<" << "d" << 19;
+}
+// clang-format on
+
+void UpDownTest::arrowKeysInTheBox()
+{
+    QFETCH(int, min);
+    QFETCH(int, max);
+    QFETCH(int, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, keys);
+    Fixture f(min, max, start);
+    QLineEdit* box = f.control.textBox();
+    if (typed == QLatin1String("<"))
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, typed);
+    QSignalSpy changes(&f.control, &UpDown::Change);
+    for (const QChar key : keys)
+        QTest::keyClick(box, key == QLatin1Char('u') ? Qt::Key_Up : Qt::Key_Down);
+    QTEST(f.control.Value(), "value");
+    QCOMPARE(f.control.Text(), QString::number(f.control.Value()));
+    QVERIFY(!changes.isEmpty());
+    // The box shows the new value selected, ready to be typed over.
+    QCOMPARE(box->selectedText(), box->text());
 }
 
 enum class Action { ArrowUp, Type07, TypeBelowMin, SetValue, Drag };

@@ -3,6 +3,7 @@
 #include "namespaces.h"
 #include "support/recording_messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QGroupBox>
@@ -48,6 +49,10 @@ private Q_SLOTS:
     void yearBox_data();
     void yearBox();
     void transferButtons();
+    void barKeys_data();
+    void barKeys();
+    void tabReachesEveryControl();
+    void aidKeys();
 };
 
 // clang-format off
@@ -360,6 +365,102 @@ void MiscSettingsPageTest::transferButtons()
         QCOMPARE(row.button->text(), QLatin1String(row.caption));
         QCOMPARE(qobject_cast<QGroupBox*>(row.button->parentWidget())->title(), QStringLiteral("Player Car"));
     }
+}
+
+// clang-format off
+void MiscSettingsPageTest::barKeys_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("value"); // after the key, from the bar's initial value
+    // Right, Up and Page Up raise the value; Left, Down and Page Down lower it; Home and End go
+    // to the ends. The large step is the bar's own.
+    QTest::newRow("grip right") << "hscPGrip" << int(Qt::Key_Right) << 199;
+    QTest::newRow("grip left") << "hscPGrip" << int(Qt::Key_Left) << 197;
+    QTest::newRow("grip up") << "hscPGrip" << int(Qt::Key_Up) << 199;
+    QTest::newRow("grip down") << "hscPGrip" << int(Qt::Key_Down) << 197;
+    QTest::newRow("grip page up") << "hscPGrip" << int(Qt::Key_PageUp) << 208;
+    QTest::newRow("grip page down") << "hscPGrip" << int(Qt::Key_PageDown) << 188;
+    QTest::newRow("power page up") << "hscPRPower" << int(Qt::Key_PageUp) << 800;
+    QTest::newRow("power page down") << "hscPRPower" << int(Qt::Key_PageDown) << 760;
+    QTest::newRow("year home") << "Slider1" << int(Qt::Key_Home) << 1900;
+    QTest::newRow("year end") << "Slider1" << int(Qt::Key_End) << 2099;
+    QTest::newRow("quick race down stops at 1") << "hscQRace" << int(Qt::Key_PageDown) << 1;
+}
+// clang-format on
+
+void MiscSettingsPageTest::barKeys()
+{
+    QFETCH(QString, bar);
+    QFETCH(int, key);
+    RecordingMessages messages;
+    MiscSettingsPage page(messages);
+    auto* scroll = page.findChild<QScrollBar*>(bar);
+    QVERIFY(scroll);
+    QCOMPARE(scroll->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(scroll, static_cast<Qt::Key>(key));
+    QTEST(scroll->value(), "value");
+}
+
+void MiscSettingsPageTest::tabReachesEveryControl()
+{
+    RecordingMessages messages;
+    MiscSettingsPage page(messages);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSet<QString> reached;
+    QWidget* start = page.findChild<QScrollBar*>(QStringLiteral("hscPRPower"));
+    start->setFocus(Qt::TabFocusReason);
+    QWidget* at = start;
+    for (int i = 0; i < 100; ++i) {
+        reached << at->objectName();
+        at = at->nextInFocusChain();
+        while (at != nullptr && (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible() || !at->isEnabled()))
+            at = at->nextInFocusChain();
+        if (at == nullptr || at == start)
+            break;
+    }
+    for (const char* name : { "hscPRPower", "hscPQPower", "chkUPower", "hscWeight", "hscPGrip", "hscPitSpeed",
+             "chkNoLimit", "cmdDefaultSettings", "hscCWeight", "hscQRace", "Slider1", "chk0as1", "chkSave", "chkCCFuel",
+             "R_0", "A_3", "AC_6" })
+        QVERIFY2(reached.contains(QLatin1String(name)), name);
+}
+
+void MiscSettingsPageTest::aidKeys()
+{
+    RecordingMessages messages;
+    MiscSettingsPage page(messages);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* ace0 = page.findChild<QLabel*>(QStringLiteral("AC_0"));
+    QCOMPARE(ace0->focusPolicy(), Qt::StrongFocus);
+    ace0->setFocus();
+    // Space toggles the aid that has the focus.
+    QTest::keyClick(ace0, Qt::Key_Space);
+    QCOMPARE(page.aidsString(), aidsWithOne(29));
+    QTest::keyClick(ace0, Qt::Key_Space);
+    QCOMPARE(page.aidsString(), defaultAidsString());
+    // The arrows move through the grid and stop at its edges.
+    const struct {
+        Qt::Key key;
+        const char* reaches;
+    } steps[] = {
+        { Qt::Key_Down, "AC_0" },
+        { Qt::Key_Left, "AC_0" },
+        { Qt::Key_Right, "AC_1" },
+        { Qt::Key_Up, "P_1" },
+        { Qt::Key_Up, "S_1" },
+        { Qt::Key_Up, "A_1" },
+        { Qt::Key_Up, "R_1" },
+        { Qt::Key_Up, "R_1" },
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QVERIFY2(QApplication::focusWidget() != nullptr
+                && QApplication::focusWidget()->objectName() == QLatin1String(step.reaches),
+            step.reaches);
+    }
+    QCOMPARE(page.aidsString(), defaultAidsString());
 }
 
 } // namespace velmora::test

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void deleteWithoutASelectionDoesNothing();
     void savingASlotRecordNeedsATime();
     void aStoreLongerThanTheListIsCutAndSaysSo();
+    void theCutIsToldOnceWhileTheStoreStaysTooLong();
     void aStoreThatCannotBeReadShowsTheErrorBox();
     void addTimeListsTheNewTime();
 
@@ -165,6 +166,41 @@ void LapTimePageTest::aStoreLongerThanTheListIsCutAndSaysSo()
     QCOMPARE(m_page->lstTime()->model()->rowCount(), 32767);
     QCOMPARE(m_messages.texts(), QStringList({ lapTimeListCutText(32768) }));
     QVERIFY(lapTimeListCutText(32768).contains(QLatin1String("32767")));
+}
+
+void LapTimePageTest::theCutIsToldOnceWhileTheStoreStaysTooLong()
+{
+    m_page = std::make_unique<LapTimePage>(m_messages, m_laps, m_dir->path());
+    writeFileBytes(m_page->storeFile(), QByteArray("1:00.000;;Race;D;T;Track\r\n").repeated(32768));
+    const LapRecordFields record { QStringLiteral("1:24.145"), QStringLiteral("1999-06-19"), QStringLiteral("Qual"),
+        QStringLiteral("Ann"), QStringLiteral("Works"), QStringLiteral("Monza") };
+    const QStringList once { lapTimeListCutText(32768) };
+    const auto deleteFirst = [this] {
+        m_page->selectPosition(1);
+        m_page->cmdDelete_Click();
+    };
+
+    m_page->LoadTimeData();
+    QCOMPARE(m_messages.texts(), once);
+    // Every add and delete lists the store again; it is still too long, and that is known.
+    m_page->saveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
+    QCOMPARE(m_page->listModel()->storedCount(), 32769);
+    deleteFirst();
+    m_page->LoadTimeData();
+    QCOMPARE(m_page->listModel()->storedCount(), 32768);
+    QCOMPARE(m_messages.texts(), once);
+
+    // Once it fits, growing past the limit again is told again.
+    deleteFirst();
+    QCOMPARE(m_page->listModel()->storedCount(), 32767);
+    QCOMPARE(m_page->lstTime()->model()->rowCount(), 32767);
+    m_page->saveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
+    QCOMPARE(m_messages.texts(), QStringList({ lapTimeListCutText(32768), lapTimeListCutText(32768) }));
+
+    // Another page is told about its own store.
+    LapTimePage other(m_messages, m_laps, m_dir->path());
+    other.LoadTimeData();
+    QCOMPARE(m_messages.texts().size(), 3);
 }
 
 void LapTimePageTest::aStoreThatCannotBeReadShowsTheErrorBox()

@@ -6,8 +6,10 @@
 #include "season/ui/track_data_page.h"
 #include "support/file_fixtures.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void pictures();
     void lapRecords_data();
     void lapRecords();
+    void pastedRecords();
     void clearText();
     void nameEditedOnlyWhenTyped();
     void laterStepsButtonsPlacedDisabled();
@@ -283,6 +286,36 @@ void TrackDataPageTest::lapRecords()
     (qual ? expected.qDriver : expected.rDriver) = record.driver;
     (qual ? expected.qTeam : expected.rTeam) = record.team;
     QCOMPARE(page.slotData(), expected);
+}
+
+void TrackDataPageTest::pastedRecords()
+{
+    TrackDataPage page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.setSlotData(sampleSlot());
+    const SlotData before = page.slotData();
+    const struct {
+        const char* box;
+        const char* pasted;
+        QString SlotData::*field;
+        bool taken;
+    } rows[] = {
+        { "txtQTime", "1:24.145", &SlotData::qTime, true },
+        { "txtRTime", "1:2a", &SlotData::rTime, false },
+        { "txtQDate", "1999-06-19", &SlotData::qDate, true },
+        { "txtRDate", "1999-13-01", &SlotData::rDate, false },
+    };
+    for (const auto& row : rows) {
+        auto* box = page.findChild<QLineEdit*>(QLatin1String(row.box));
+        QVERIFY2(box, row.box);
+        box->setFocus();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(QLatin1String(row.pasted));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        const QString stored = page.slotData().*row.field;
+        QVERIFY2(stored == (row.taken ? QLatin1String(row.pasted) : before.*row.field), row.box);
+    }
 }
 
 void TrackDataPageTest::clearText()

@@ -258,7 +258,8 @@ void ImportDialogTest::failedImportStaysOpen()
 
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown.first().text,
-        QStringLiteral("Error Nr: 53\nError Desctiption: File not found\nError Source: cmdImport_Click()"));
+        QStringLiteral("Error Nr: 53\nError Desctiption: File not found: ") + f.sample.gp2Exe
+            + QStringLiteral("\nError Source: cmdImport_Click()"));
     QVERIFY(f.dialog->isVisible());
     QVERIFY(f.imported.isEmpty());
     QVERIFY(f.document.isUntitled()); // it was never named

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "namespaces.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora::app {
+
+// What velm's command line asks for.
+struct StartRequest {
+    enum class Action { Start, Help, Version, WrongOption };
+    Action action = Action::Start;
+    // The season path for the load sequence: what is left after the options, as commandLineText
+    // joins it (empty for none).
+    QString season;
+    // For WrongOption: what was wrong ("unknown option --x").
+    QString error;
+};
+
+// Reads velm's arguments, the program's name first. --help and --version are found in any
+// arguments; the season and a wrong option only once Qt has taken out its own options.
+StartRequest parseCommandLine(const QStringList& arguments);
+
+// "velm --help".
+QString velmHelpText();
+// "velm (Gp2 Velmora) 1.6".
+QString velmVersionText();
+
+} // namespace velmora::app

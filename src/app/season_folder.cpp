@@ -1,0 +1,38 @@
+#include "app/season_folder.h"
+#include "namespaces.h"
+
+#include "app/settings_keys.h"
+#include "harnix/cls_file.h"
+#include "harnix/cls_reg.h"
+#include "harnix/runtime_error.h"
+
+#include <QFileInfo>
+
+namespace velmora::app {
+
+QString seasonDialogFolder(const clsReg& registry)
+{
+    try {
+        const QString stored = readSettingText(registry, Setting::SeasonDir);
+        if (!stored.isEmpty() && QFileInfo(stored).isDir())
+            return stored;
+    } catch (const RuntimeError&) {
+        // Ignored on purpose: a store that cannot be read only costs the remembered folder.
+    }
+    return defaultDialogDirectory();
+}
+
+void rememberSeasonFolder(const clsReg& registry, const QString& season)
+{
+    if (season.isEmpty())
+        return;
+    const QString folder = QFileInfo(season).absolutePath();
+    try {
+        if (folder != readSettingText(registry, Setting::SeasonDir))
+            writeSetting(registry, Setting::SeasonDir, folder);
+    } catch (const RuntimeError&) {
+        // Ignored on purpose: the season is opened or saved all the same.
+    }
+}
+
+} // namespace velmora::app

@@ -1,0 +1,21 @@
+#include "controls/theme_icon.h"
+#include "namespaces.h"
+
+#include <QApplication>
+
+namespace velmora::controls {
+
+QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback, const QStyle* style)
+{
+    for (const char* name : names) {
+        if (name == nullptr)
+            continue;
+        const QString themeName = QString::fromLatin1(name);
+        if (QIcon::hasThemeIcon(themeName))
+            return QIcon::fromTheme(themeName);
+    }
+    const QStyle* from = style != nullptr ? style : QApplication::style();
+    return from->standardIcon(fallback);
+}
+
+} // namespace velmora::controls

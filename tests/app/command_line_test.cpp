@@ -1,0 +1,166 @@
+#include "app/app_info.h"
+#include "app/command_line.h"
+#include "harnix/program_version.h"
+#include "namespaces.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace velmora::test {
+
+namespace {
+
+using Action = StartRequest::Action;
+
+struct VelmRun {
+    bool finished;
+    int code;
+    QString out;
+    QString err;
+};
+
+// The built program beside this test, on its own settings and desktop folders so that a run
+// that wrongly gets as far as the window changes nothing of the user's.
+VelmRun runVelm(const QStringList& arguments, bool withDisplay)
+{
+    const QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    if (withDisplay)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELMORA_REGISTRY"), home.filePath(QStringLiteral("registry.reg")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velm"), arguments);
+    // A run that shows the window never ends by itself: the wait ends it instead.
+    const bool finished = process.waitForFinished(60000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return { finished, process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+        QString::fromLocal8Bit(process.readAllStandardError()) };
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void helpFitsEightyColumnsAndNamesTheOptions();
+    void versionIsTheProgramVersion();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
+    void wrongOptionExitsWithTwoBeforeTheWindow();
+};
+
+void CommandLineTest::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("season");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("nothing") << QStringList { "velm" } << Action::Start << ""
+                             << "";
+    QTest::newRow("season") << QStringList { "velm", "/s/My Season.vls" } << Action::Start << "/s/My Season.vls"
+                            << "";
+    // An open command that leaves the path unquoted hands it over in pieces.
+    QTest::newRow("unquoted path in pieces")
+        << QStringList { "velm", "/s/My", "Season.vls" } << Action::Start << "/s/My Season.vls"
+        << "";
+    QTest::newRow("quotes stay part of the path")
+        << QStringList { "velm", "\"/s/a.vls\"" } << Action::Start << "\"/s/a.vls\""
+        << "";
+    QTest::newRow("path after --") << QStringList { "velm", "--", "-odd.vls" } << Action::Start << "-odd.vls"
+                                   << "";
+    QTest::newRow("--help after -- is a path") << QStringList { "velm", "--", "--help" } << Action::Start << "--help"
+                                               << "";
+    QTest::newRow("--help") << QStringList { "velm", "--help" } << Action::Help << ""
+                            << "";
+    QTest::newRow("-h after a season") << QStringList { "velm", "a.vls", "-h" } << Action::Help << ""
+                                       << "";
+    QTest::newRow("help wins over a wrong option") << QStringList { "velm", "--bogus", "--help" } << Action::Help << ""
+                                                   << "";
+    QTest::newRow("--version") << QStringList { "velm", "--version" } << Action::Version << ""
+                               << "";
+    QTest::newRow("-v") << QStringList { "velm", "-v" } << Action::Version << ""
+                        << "";
+    QTest::newRow("unknown long option") << QStringList { "velm", "--bogus", "a.vls" } << Action::WrongOption << ""
+                                         << "unknown option --bogus";
+    QTest::newRow("unknown short option") << QStringList { "velm", "-x", "a.vls" } << Action::WrongOption << ""
+                                          << "unknown option -x";
+}
+
+void CommandLineTest::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(QString, season);
+    QFETCH(QString, error);
+    const StartRequest request = parseCommandLine(arguments);
+    QCOMPARE(request.action, action);
+    QCOMPARE(request.season, season);
+    QCOMPARE(request.error, error);
+}
+
+void CommandLineTest::helpFitsEightyColumnsAndNamesTheOptions()
+{
+    const QString help = velmHelpText();
+    QVERIFY(help.startsWith(QStringLiteral("Usage: velm [OPTION]... [SEASON.vls]\n")));
+    for (const QString& line : help.split(QLatin1Char('\n')))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    for (const char* option : { "-h, --help", "-v, --version" })
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+}
+
+void CommandLineTest::versionIsTheProgramVersion()
+{
+    QCOMPARE(velmVersionText(), QStringLiteral("velm (Gp2 Velmora) ") + programVersion() + QLatin1Char('\n'));
+    QCOMPARE(appVersion(), programVersion());
+}
+
+void CommandLineTest::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--help") << QStringList { "--help" } << velmHelpText();
+    QTest::newRow("-h with a season") << QStringList { "a.vls", "-h" } << velmHelpText();
+    QTest::newRow("--version") << QStringList { "--version" } << velmVersionText();
+}
+
+void CommandLineTest::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const VelmRun run = runVelm(arguments, false);
+    QVERIFY(run.finished);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, expected);
+    QCOMPARE(run.err, QString());
+}
+
+void CommandLineTest::wrongOptionExitsWithTwoBeforeTheWindow()
+{
+    const VelmRun run = runVelm({ QStringLiteral("--bogus"), QStringLiteral("a.vls") }, true);
+    QVERIFY(run.finished);
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("velm: unknown option --bogus\n")), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    // Without a display the program says so rather than guess at options meant for Qt.
+    const VelmRun headless = runVelm({ QStringLiteral("a.vls") }, false);
+    QVERIFY(headless.finished);
+    QCOMPARE(headless.code, 1);
+    QVERIFY(headless.err.contains(QStringLiteral("no display found")));
+}
+
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::CommandLineTest)
+#include "command_line_test.moc"

@@ -1,0 +1,89 @@
+// The dialogs by keyboard: Escape closes each one without doing its command, wherever the focus
+// is in it; Enter in a text box runs the default button.
+#include "namespaces.h"
+#include "support/app_fixture.h"
+
+#include "app/about_dialog.h"
+#include "game/ui/dos_settings_dialog.h"
+#include "game/ui/gp2edit_dialog.h"
+#include "game/ui/point_editor.h"
+#include "game/ui/reset_records_dialog.h"
+#include "game/ui/restore_dialog.h"
+#include "harnix/cls_lap_time.h"
+#include "laptime/ui/add_time_dialog.h"
+#include "track/ui/jam_check_dialog.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace velmora::test {
+
+class DialogKeysTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void escapeCloses();
+    void enterRunsTheDefaultButton();
+};
+
+void DialogKeysTest::escapeCloses()
+{
+    AppFixture app;
+    MainWindow& window = app.start();
+    AppState& state = window.state();
+    const QString workingCopy = state.document.workingCopy();
+    const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
+        { "frmAbout", [&] { return new AboutDialog(state.registry, &window); } },
+        { "frmDosSettings", [&] { return new DosSettingsDialog(state.file, state.registry, app.messages, &window); } },
+        { "frmGP2Edit", [&] { return new Gp2EditDialog(app.messages, workingCopy, &window); } },
+        { "frmPoint", [&] { return new PointEditor(app.messages, workingCopy, &window); } },
+        { "frmReset", [&] { return new ResetRecordsDialog(app.messages, workingCopy, QDate(2024, 1, 2), &window); } },
+        { "frmAddTime",
+            [&] {
+                return new AddTimeDialog(
+                    app.messages, state.lapTime, state.dataDir + QStringLiteral("/Time.lda"), &window);
+            } },
+        { "frmJamCheck", [&] { return new JamCheckDialog(&window); } },
+        { "frmRestore", [&] { return new RestoreDialog({}, state.gp2Dir, app.messages, &window); } },
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> dialog(make());
+        QCOMPARE(dialog->objectName(), QLatin1String(name));
+        QSignalSpy rejected(dialog.get(), &QDialog::rejected);
+        dialog->show();
+        // From a text box where the dialog has one, else from the dialog.
+        auto* box = dialog->findChild<QLineEdit*>();
+        QWidget* from = box != nullptr ? static_cast<QWidget*>(box) : dialog.get();
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Escape);
+        QVERIFY2(!dialog->isVisible(), name);
+        QVERIFY2(rejected.size() == 1, name);
+    }
+    QVERIFY(errorBoxes(app.messages).isEmpty());
+}
+
+void DialogKeysTest::enterRunsTheDefaultButton()
+{
+    AppFixture app;
+    MainWindow& window = app.start();
+    AppState& state = window.state();
+    const QString store = state.dataDir + QStringLiteral("/Time.lda");
+    AddTimeDialog dialog(app.messages, state.lapTime, store, &window);
+    dialog.show();
+    auto* track = dialog.findChild<QLineEdit*>(QStringLiteral("txtTrack"));
+    QVERIFY(track);
+    QTest::keyClicks(track, QStringLiteral("Monza"));
+    QTest::keyClick(track, Qt::Key_Return);
+    // "&Save" ran: the dialog closed and the store holds the new line.
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(state.lapTime.RecCount(store), 1);
+}
+
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::DialogKeysTest)
+#include "dialog_keys_test.moc"

@@ -1,0 +1,264 @@
+// The first start without a GP2 folder: the welcome, its two ways to a game folder, and closing it.
+#include "namespaces.h"
+#include "support/app_fixture.h"
+
+#include "app/welcome_dialog.h"
+#include "game/game_paths.h"
+#include "game/ui/misc_settings_page.h"
+#include "sample/sample_installation.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace velmora::test {
+
+class WelcomeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theDialogSaysWhatTheProgramIsFor();
+    void eachButtonPicksItsWay_data();
+    void eachButtonPicksItsWay();
+    void chooseFolderOpensThePickerInTheHomeFolder();
+    void theSampleBecomesTheGameFolder();
+    void closingStartsWithoutAGame();
+    void onlyWhileNoGameFolderIsSet_data();
+    void onlyWhileNoGameFolderIsSet();
+    void anEarlierSampleIsUsedAgain();
+    void aFolderOfOtherFilesIsNeverWrittenInto();
+};
+
+namespace {
+
+// Whether the game-directory rule lets each of the game commands through.
+QList<bool> gameCommandsAllowed(MainWindow& window)
+{
+    QList<QObject*> entries;
+    for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck })
+        entries << window.toolbarButton(button);
+    for (MenuEntry entry :
+        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
+        entries << window.menuEntry(entry);
+    entries << window.miscSettingsPage()->exportButton() << window.miscSettingsPage()->importButton();
+    QList<bool> allowed;
+    for (QObject* entry : entries)
+        allowed << window.gate().allows(entry, CommandGate::Game);
+    return allowed;
+}
+
+// The welcome answered by a click on one of its buttons, as the user would, once it is up.
+void answerWith(AppFixture& app, WelcomeChoice choice)
+{
+    app.welcome = [choice](WelcomeDialog& dialog) {
+        dialog.show();
+        if (choice == WelcomeChoice::ChooseFolder)
+            QTest::mouseClick(dialog.chooseFolderButton(), Qt::LeftButton);
+        else if (choice == WelcomeChoice::SampleInstallation)
+            QTest::mouseClick(dialog.sampleButton(), Qt::LeftButton);
+        else
+            dialog.close();
+    };
+}
+
+QString sampleFolder(MainWindow& window)
+{
+    return sampleInstallationFolder(window.state().dataDir);
+}
+
+QString writeGame(const AppFixture& app, const QString& name)
+{
+    QString dir = app.scratch(name);
+    SampleInstallationOptions options;
+    options.withStateFile = false;
+    writeSampleInstallation(dir, options);
+    return dir;
+}
+
+} // namespace
+
+void WelcomeTest::theDialogSaysWhatTheProgramIsFor()
+{
+    WelcomeDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("frmWelcome"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Welcome to Gp2 Velmora"));
+    const auto* text = dialog.findChild<QLabel*>(QStringLiteral("lblWelcome"));
+    QVERIFY(text != nullptr);
+    for (const char* words : { "Grand Prix 2", "gp2.exe", "sample installation", "Edit &gt; Gp2 Path" })
+        QVERIFY2(text->text().contains(QLatin1String(words)), words);
+    QCOMPARE(dialog.chooseFolderButton()->text().remove(QLatin1Char('&')), QStringLiteral("Choose your GP2 folder…"));
+    QCOMPARE(dialog.sampleButton()->text().remove(QLatin1Char('&')), QStringLiteral("Try the sample installation"));
+    QCOMPARE(dialog.chooseFolderButton()->objectName(), QStringLiteral("cmdChooseFolder"));
+    QCOMPARE(dialog.sampleButton()->objectName(), QStringLiteral("cmdSample"));
+    QVERIFY(dialog.chooseFolderButton()->isDefault());
+    QVERIFY(dialog.choice() == WelcomeChoice::None);
+}
+
+void WelcomeTest::eachButtonPicksItsWay_data()
+{
+    QTest::addColumn<int>("press"); // 0 close, 1 choose, 2 sample
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("result");
+    QTest::newRow("choose") << 1 << int(WelcomeChoice::ChooseFolder) << int(QDialog::Accepted);
+    QTest::newRow("sample") << 2 << int(WelcomeChoice::SampleInstallation) << int(QDialog::Accepted);
+    QTest::newRow("closed") << 0 << int(WelcomeChoice::None) << int(QDialog::Rejected);
+}
+
+void WelcomeTest::eachButtonPicksItsWay()
+{
+    QFETCH(int, press);
+    QFETCH(int, choice);
+    QFETCH(int, result);
+    WelcomeDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (press == 1)
+        QTest::mouseClick(dialog.chooseFolderButton(), Qt::LeftButton);
+    else if (press == 2)
+        QTest::mouseClick(dialog.sampleButton(), Qt::LeftButton);
+    else
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(int(dialog.choice()), choice);
+    QCOMPARE(dialog.result(), result);
+    QVERIFY(!dialog.isVisible());
+}
+
+void WelcomeTest::chooseFolderOpensThePickerInTheHomeFolder()
+{
+    AppFixture app;
+    const QString game = writeGame(app, QStringLiteral("game"));
+    answerWith(app, WelcomeChoice::ChooseFolder);
+    app.dialogs.folderAnswers << game;
+    MainWindow& window = app.start();
+
+    QCOMPARE(app.welcomesShown, 1);
+    QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Gp2 Location") });
+    QCOMPARE(app.dialogs.folderStartDirs, QStringList { QDir::homePath() });
+    QVERIFY(app.dialogs.folderStartDirs.first() != QDir::currentPath());
+    QCOMPARE(window.state().gp2Dir, game);
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), game);
+    QCOMPARE(window.state().game.exeVersion, 2);
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory: ") + game);
+    QCOMPARE(gameCommandsAllowed(window), QList<bool>(9, true));
+    QVERIFY(!QFileInfo::exists(sampleFolder(window)));
+}
+
+void WelcomeTest::theSampleBecomesTheGameFolder()
+{
+    AppFixture app;
+    answerWith(app, WelcomeChoice::SampleInstallation);
+    MainWindow& window = app.start();
+    const QString sample = sampleFolder(window);
+
+    QCOMPARE(app.welcomesShown, 1);
+    QVERIFY(app.dialogs.folderTitles.isEmpty()); // no folder picker
+    QVERIFY(isSampleInstallation(sample));
+    QVERIFY(sample.startsWith(window.state().dataDir + QLatin1Char('/')));
+    // Taken as a chosen folder is: stored, shown, the game commands open, the edition told.
+    QCOMPARE(window.state().gp2Dir, sample);
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), sample);
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory: ") + sample);
+    QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
+    QCOMPARE(window.state().game.exeVersion, 2);
+    QCOMPARE(gameCommandsAllowed(window), QList<bool>(9, true));
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), resolveGamePath(sample, QStringLiteral("gp2.exe")));
+    // Its tracks are in the file manager, enough for a random season.
+    const QString tracks = sample + QStringLiteral("/tracks/");
+    QCOMPARE(app.setting(QStringLiteral("TrackPath")), tracks);
+    QCOMPARE(window.state().currentDir, tracks);
+    QVERIFY(window.menuEntry(MenuEntry::randomSeason)->isEnabled());
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void WelcomeTest::closingStartsWithoutAGame()
+{
+    AppFixture app;
+    answerWith(app, WelcomeChoice::None);
+    MainWindow& window = app.start();
+
+    QCOMPARE(app.welcomesShown, 1);
+    QVERIFY(app.dialogs.folderTitles.isEmpty());
+    QCOMPARE(window.state().gp2Dir, QString());
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), QString());
+    QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory:"));
+    QCOMPARE(gameCommandsAllowed(window), QList<bool>(9, false));
+    QVERIFY(!QFileInfo::exists(sampleFolder(window)));
+    QVERIFY(app.messages.shown.isEmpty());
+    QVERIFY(window.isVisible());
+}
+
+void WelcomeTest::onlyWhileNoGameFolderIsSet_data()
+{
+    QTest::addColumn<QString>("stored"); // "game": a folder with gp2.exe; "empty": one without
+    QTest::addColumn<int>("welcomes");
+    QTest::addColumn<int>("pickers");
+    QTest::newRow("none stored") << "" << 1 << 1;
+    QTest::newRow("a good folder") << "game" << 0 << 0;
+    QTest::newRow("a folder without gp2.exe") << "empty" << 0 << 1;
+}
+
+void WelcomeTest::onlyWhileNoGameFolderIsSet()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, welcomes);
+    QFETCH(int, pickers);
+    AppFixture app;
+    if (stored == QLatin1String("game"))
+        app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app, stored));
+    if (stored == QLatin1String("empty")) {
+        QDir().mkpath(app.scratch(stored));
+        app.storeSetting(QStringLiteral("Gp2Path"), app.scratch(stored));
+    }
+    app.start();
+    QCOMPARE(app.welcomesShown, welcomes);
+    QCOMPARE(app.dialogs.folderTitles.size(), pickers);
+
+    // Giving up leaves no folder: the next start welcomes again; a kept folder does not.
+    app.start();
+    QCOMPARE(app.welcomesShown, welcomes * 2);
+}
+
+void WelcomeTest::anEarlierSampleIsUsedAgain()
+{
+    AppFixture app;
+    MainWindow& first = app.build();
+    const QString sample = sampleFolder(first);
+    // A German one, so that a rewrite (UK English) would show.
+    SampleInstallationOptions options;
+    options.edition = 7;
+    writeSampleInstallation(sample, options);
+    const QString exported = sample + QStringLiteral("/exported.txt");
+    writeFileBytes(exported, "kept");
+
+    answerWith(app, WelcomeChoice::SampleInstallation);
+    MainWindow& window = app.start();
+    QCOMPARE(window.state().gp2Dir, sample);
+    QCOMPARE(window.state().game.exeVersion, 7);
+    QCOMPARE(readFileBytes(exported), QByteArray("kept"));
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void WelcomeTest::aFolderOfOtherFilesIsNeverWrittenInto()
+{
+    AppFixture app;
+    MainWindow& first = app.build();
+    const QString sample = sampleFolder(first);
+    writeFileBytes(sample + QStringLiteral("/mine.txt"), "someone's file");
+
+    answerWith(app, WelcomeChoice::SampleInstallation);
+    MainWindow& window = app.start();
+    const QStringList errors = errorBoxes(app.messages);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().startsWith(QStringLiteral("Error Nr: 75\n")));
+    QVERIFY(errors.first().contains(sample));
+    QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: cmdSample_Click()")));
+    QCOMPARE(QDir(sample).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "mine.txt" });
+    QCOMPARE(window.state().gp2Dir, QString());
+    QCOMPARE(app.setting(QStringLiteral("Gp2Path")), QString());
+    QCOMPARE(gameCommandsAllowed(window), QList<bool>(9, false));
+}
+
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::WelcomeTest)
+#include "welcome_test.moc"
