@@ -127,6 +127,7 @@ double median(std::vector<double> runs)
 double medianOf(int count, const std::function<double()>& run)
 {
     std::vector<double> runs;
+    runs.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         runs.push_back(run());
     return median(runs);

@@ -141,7 +141,7 @@ QStringList systemDataDirectories()
 QString installedDesktopEntry()
 {
     for (const QString& dir : systemDataDirectories()) {
-        const QString entry = dir + QStringLiteral("/applications/") + desktopEntryName();
+        QString entry = dir + QStringLiteral("/applications/") + desktopEntryName();
         if (QFileInfo(entry).isFile())
             return entry;
     }

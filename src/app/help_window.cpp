@@ -84,7 +84,7 @@ QToolButton* barButton(QWidget* parent, const char* name, const QString& text, c
 QString helpPageFor(const QWidget* widget)
 {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        const QString page = topicPage(w->objectName());
+        QString page = topicPage(w->objectName());
         if (!page.isEmpty())
             return page;
     }

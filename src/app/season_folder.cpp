@@ -13,7 +13,7 @@ namespace velmora::app {
 QString seasonDialogFolder(const clsReg& registry)
 {
     try {
-        const QString stored = readSettingText(registry, Setting::SeasonDir);
+        QString stored = readSettingText(registry, Setting::SeasonDir);
         if (!stored.isEmpty() && QFileInfo(stored).isDir())
             return stored;
     } catch (const RuntimeError&) {

@@ -153,7 +153,7 @@ QString welcomeWithoutGame(MainWindow& window)
 QString useSampleInstallation(MainWindow& window)
 {
     AppState& state = window.state();
-    const QString dir = sampleInstallationFolder(state.dataDir);
+    QString dir = sampleInstallationFolder(state.dataDir);
     const bool ready = runGuarded(state.messages, QStringLiteral("cmdSample_Click()"), [&state, &dir] {
         const BusyCursor busy;
         // One tried before is used again, with whatever was exported into it since.

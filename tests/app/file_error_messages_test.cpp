@@ -45,19 +45,19 @@ void FileErrorMessagesTest::theBoxNamesTheFile()
     const Case cases[] = {
         { "a season on the command line that is gone", 53, "File not found", "OpenCommandFile()",
             [](AppFixture& app) {
-                const QString season = app.scratch(QStringLiteral("gone.vls"));
+                QString season = app.scratch(QStringLiteral("gone.vls"));
                 app.start(season);
                 return season;
             } },
         { "a track opened from the file list that is gone", 53, "File not found", "lstFile_DblClick()",
             [](AppFixture& app) {
-                const QString track = app.scratch(QStringLiteral("tracks/gone.dat"));
+                QString track = app.scratch(QStringLiteral("tracks/gone.dat"));
                 app.start().treeCommands()->openTrack(track);
                 return track;
             } },
         { "Save onto a read-only season", 70, "Permission denied", "mnuSave_Click()",
             [](AppFixture& app) {
-                const QString season = app.scratch(QStringLiteral("locked.vls"));
+                QString season = app.scratch(QStringLiteral("locked.vls"));
                 writeFileBytes(season, kSeason);
                 MainWindow& window = app.start(season);
                 QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
@@ -67,7 +67,7 @@ void FileErrorMessagesTest::theBoxNamesTheFile()
             } },
         { "Save As into a folder that is gone", 76, "Path not found", "SaveFileAs()",
             [](AppFixture& app) {
-                const QString season = app.scratch(QStringLiteral("gone/new.vls"));
+                QString season = app.scratch(QStringLiteral("gone/new.vls"));
                 QDir(QFileInfo(season).absolutePath()).removeRecursively();
                 MainWindow& window = app.start();
                 app.dialogs.saveAnswers << season;
