@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -107,6 +108,11 @@ void ThemeIconsTest::missingThemeIconsFallBack()
         QVERIFY(!icon.isNull());
         QVERIFY(icon.name().isEmpty());
     }
+    // The fallback is the style's own picture, made when it is first drawn.
+    const QImage drawn = window.toolbarButton(ToolbarButton::Gp2)->icon().pixmap(16, 16).toImage();
+    const QImage style = window.style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage();
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(drawn, style);
     // Their menu twins show the same fallback.
     QCOMPARE(window.menuEntry(MenuEntry::JamCheck)->icon().cacheKey(),
         window.toolbarButton(ToolbarButton::JamCheck)->icon().cacheKey());
