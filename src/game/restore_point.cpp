@@ -51,6 +51,15 @@ QString RestorePoint::keptFile(const RestoreFile& file) const
     return folder + QStringLiteral("/files/") + file.relativePath;
 }
 
+QString RestorePoint::fileNames(bool markNew) const
+{
+    QStringList names;
+    for (const RestoreFile& file : files)
+        names << QDir::toNativeSeparators(file.relativePath)
+                + (markNew && !file.existed ? QStringLiteral(" (new)") : QString());
+    return names.join(QStringLiteral(", "));
+}
+
 QByteArray sha256Hex(const QByteArray& bytes)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -19,7 +19,7 @@ struct RestoreFile {
     bool existed = true; // false: the export made it, a restore removes it
     qint64 size = 0;
     QByteArray sha256; // hex, of the kept bytes; empty when !existed
-    int permissions = 0; // QFileDevice::Permissions of the original
+    int permissions = 0; // QFileDevice::Permissions the file had before the export
     std::optional<QByteArray> sha256After; // hex, what the export left; nullopt: not known (yet)
 };
 
@@ -36,6 +36,9 @@ struct RestorePoint {
     qint64 totalSize() const;
     // The kept copy of a file.
     QString keptFile(const RestoreFile& file) const;
+    // The files as the user reads them ("Circuits\F1ct01.dat"), joined by ", "; with markNew, one
+    // the export made ends in " (new)".
+    QString fileNames(bool markNew = false) const;
 };
 
 // SHA-256 of bytes, lower-case hex.

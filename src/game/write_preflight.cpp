@@ -84,4 +84,14 @@ void checkPlannedWrites(const std::vector<PlannedWrite>& writes)
     }
 }
 
+QStringList plannedFiles(const std::vector<PlannedWrite>& writes)
+{
+    QStringList files;
+    for (const PlannedWrite& write : writes) {
+        if (write.kind != PlannedWrite::Kind::Folder)
+            files << write.path;
+    }
+    return files;
+}
+
 } // namespace velmora::game

@@ -3,6 +3,7 @@
 #include "namespaces.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -26,5 +27,8 @@ struct PlannedWrite {
 // file that cannot be written (70, 76 for a missing folder, 61 for a full volume); nothing is
 // changed by the check.
 void checkPlannedWrites(const std::vector<PlannedWrite>& writes);
+
+// The files among the planned writes (folders left out), in order: what a restore point keeps.
+QStringList plannedFiles(const std::vector<PlannedWrite>& writes);
 
 } // namespace velmora::game

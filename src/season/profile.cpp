@@ -237,8 +237,10 @@ std::shared_ptr<const ParsedProfile> parsedFile(const QString& file)
 // parse of the new content is what the next read finds.
 template <typename Edit> void rewriteFileOrThrow(const QString& file, const Edit& edit)
 {
-    // A folder fails the read, a read-only file the write, each with the error that names it.
-    const QByteArray content = QFileInfo::exists(file) ? readWholeFile(file) : QByteArray();
+    // The parse a read just made has the content already. A folder fails the read, a read-only
+    // file the write, each with the error that names it.
+    const std::shared_ptr<const ParsedProfile> known = parsedFile(file);
+    const QByteArray content = known ? known->content : (QFileInfo::exists(file) ? readWholeFile(file) : QByteArray());
     QByteArray edited = edit(content);
     parseCache().drop(file);
     writeFileAtomically(file, edited);

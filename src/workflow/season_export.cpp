@@ -195,8 +195,9 @@ private:
     void stagePictureLines(int slot);
     void stageSettings();
     void stageGp2EditLine();
+    // The game files the export writes itself, and with them the folders that take new files.
+    std::vector<PlannedWrite> gameWrites() const;
     std::vector<PlannedWrite> plannedWrites(const QString& batchDir) const;
-    QStringList restoredFiles() const;
     QStringList restoredFilesOfBatch() const;
     void writeGameFiles(ExportResult& result);
     void announce(const QString& file) const
@@ -450,7 +451,7 @@ void ExportPlan::buildBatch(ExportResult& result)
     }
 }
 
-std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) const
+std::vector<PlannedWrite> ExportPlan::gameWrites() const
 {
     std::vector<PlannedWrite> writes;
     if (m_exe.hasWrites())
@@ -462,6 +463,12 @@ std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) con
     if (!m_toolSource.isEmpty())
         writes.push_back({ resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")), PlannedWrite::Kind::Replace,
             QFileInfo(m_toolSource).size() });
+    return writes;
+}
+
+std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) const
+{
+    std::vector<PlannedWrite> writes = gameWrites();
     writes.push_back({ batchDir, PlannedWrite::Kind::Folder, 0 });
     // The files DOS cannot reach where they are go into a work folder on drive C:.
     qint64 staged = 0;
@@ -486,21 +493,6 @@ QStringList ExportPlan::restoredFilesOfBatch() const
     if (takes(ExportData::Pictures))
         files << resolveGamePath(m_game.gp2Dir, QStringLiteral("bitmaps/f1pcsvga.bin"));
     return files;
-}
-
-// Every game file the export may change, its own writes and those of Export.bat's programs.
-QStringList ExportPlan::restoredFiles() const
-{
-    QStringList files;
-    if (m_exe.hasWrites())
-        files << m_exe.path();
-    if (QFileInfo(m_state.path()).isFile())
-        files << m_state.path();
-    for (const TrackCopy& copy : m_copies)
-        files << copy.target;
-    if (!m_toolSource.isEmpty())
-        files << resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe"));
-    return files + restoredFilesOfBatch();
 }
 
 void ExportPlan::writeGameFiles(ExportResult& result)
@@ -563,7 +555,9 @@ ExportResult ExportPlan::apply()
         if (takes(static_cast<ExportData>(i)))
             items << exportDataName(static_cast<ExportData>(i));
     }
-    RestorePoint point = m_store.create(restoredFiles(), m_options.seasonName, items);
+    // Every game file the export may change: its own writes and those of Export.bat's programs.
+    RestorePoint point
+        = m_store.create(plannedFiles(gameWrites()) + restoredFilesOfBatch(), m_options.seasonName, items);
 
     try {
         if (ownBatchDir) {

@@ -99,20 +99,15 @@ SettingsTransfer exportSettings(
     }
 
     std::vector<PlannedWrite> writes;
-    QStringList files;
-    if (exe.hasWrites()) {
+    if (exe.hasWrites())
         writes.push_back({ exe.path(), PlannedWrite::Kind::InPlace, 0 });
-        files << exe.path();
-    }
-    if (withState) {
+    if (withState)
         writes.push_back({ statePath, PlannedWrite::Kind::Replace, QFileInfo(statePath).size() });
-        files << statePath;
-    }
-    if (files.isEmpty())
+    if (writes.empty())
         return done;
     checkPlannedWrites(writes);
     RestorePointStore store(game.gp2Dir, limits);
-    RestorePoint point = store.create(files, seasonName, { QStringLiteral("settings") });
+    RestorePoint point = store.create(plannedFiles(writes), seasonName, { QStringLiteral("settings") });
     try {
         if (game.exeVersion != 0) {
             exe.commit();

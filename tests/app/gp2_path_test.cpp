@@ -1,6 +1,7 @@
 // Edit > Gp2 Path... and the game directory of the start-up: choosing, refusing, the edition shown.
 #include "namespaces.h"
 #include "support/app_fixture.h"
+#include "support/app_game.h"
 
 #include "game/game_install.h"
 #include "game/ui/misc_settings_page.h"
@@ -25,32 +26,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-QString writeGame(const AppFixture& app, const QString& name, int edition = 2)
-{
-    QString dir = app.scratch(name);
-    SampleInstallationOptions options;
-    options.edition = edition;
-    options.withStateFile = false;
-    writeSampleInstallation(dir, options);
-    return dir;
-}
-
-// Whether the game-directory rule lets each of the game commands through.
-QList<bool> gameCommandsAllowed(MainWindow& window)
-{
-    QList<QObject*> entries;
-    for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck })
-        entries << window.toolbarButton(button);
-    for (MenuEntry entry :
-        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
-        entries << window.menuEntry(entry);
-    entries << window.miscSettingsPage()->exportButton() << window.miscSettingsPage()->importButton();
-    QList<bool> allowed;
-    for (QObject* entry : entries)
-        allowed << window.gate().allows(entry, CommandGate::Game);
-    return allowed;
-}
 
 QList<bool> all(bool value)
 {

@@ -3,6 +3,7 @@
 #include "app/run_gp2.h"
 #include "namespaces.h"
 #include "support/app_fixture.h"
+#include "support/app_game.h"
 
 #include "sample/sample_installation.h"
 #include "support/dos_fixture.h"
@@ -29,19 +30,6 @@ private Q_SLOTS:
     void dosProgramProblemsAreTold();
     void dosProgramStartsInDosBox();
 };
-
-namespace {
-
-QString writeGame(const AppFixture& app, const QString& name)
-{
-    QString dir = app.scratch(name);
-    SampleInstallationOptions options;
-    options.withStateFile = false;
-    writeSampleInstallation(dir, options);
-    return dir;
-}
-
-} // namespace
 
 void RunGp2Test::workingDirectory_data()
 {

@@ -1,6 +1,7 @@
 // The first start without a GP2 folder: the welcome, its two ways to a game folder, and closing it.
 #include "namespaces.h"
 #include "support/app_fixture.h"
+#include "support/app_game.h"
 
 #include "app/welcome_dialog.h"
 #include "game/game_paths.h"
@@ -31,22 +32,6 @@ private Q_SLOTS:
 
 namespace {
 
-// Whether the game-directory rule lets each of the game commands through.
-QList<bool> gameCommandsAllowed(MainWindow& window)
-{
-    QList<QObject*> entries;
-    for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck })
-        entries << window.toolbarButton(button);
-    for (MenuEntry entry :
-        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
-        entries << window.menuEntry(entry);
-    entries << window.miscSettingsPage()->exportButton() << window.miscSettingsPage()->importButton();
-    QList<bool> allowed;
-    for (QObject* entry : entries)
-        allowed << window.gate().allows(entry, CommandGate::Game);
-    return allowed;
-}
-
 // The welcome answered by a click on one of its buttons, as the user would, once it is up.
 void answerWith(AppFixture& app, WelcomeChoice choice)
 {
@@ -64,15 +49,6 @@ void answerWith(AppFixture& app, WelcomeChoice choice)
 QString sampleFolder(MainWindow& window)
 {
     return sampleInstallationFolder(window.state().dataDir);
-}
-
-QString writeGame(const AppFixture& app, const QString& name)
-{
-    QString dir = app.scratch(name);
-    SampleInstallationOptions options;
-    options.withStateFile = false;
-    writeSampleInstallation(dir, options);
-    return dir;
 }
 
 } // namespace

@@ -41,6 +41,10 @@ struct CommandContext {
     QStringList asked {};
 };
 
+// A path argument as the commands use it: absolute and clean, so messages and stored paths do not
+// depend on the folder the tool was started in.
+QString absolutePath(const QString& path);
+
 // Wrong arguments: the tool prints the usage and exits with 2.
 class UsageError : public std::runtime_error {
 public:

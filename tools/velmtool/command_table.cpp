@@ -8,6 +8,7 @@
 #include "harnix/messages.h"
 #include "harnix/runtime_error.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -76,6 +77,11 @@ void CommandContext::expectAtLeastArguments(qsizetype count, const char* message
     literal.clear();
     if (args.size() < count)
         throw UsageError(message);
+}
+
+QString absolutePath(const QString& path)
+{
+    return QDir::cleanPath(QDir(path).absolutePath());
 }
 
 std::vector<Command> allCommands()

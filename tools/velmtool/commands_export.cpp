@@ -80,11 +80,6 @@ std::array<bool, kExportDataCount> parseData(const QString& text)
     return checked;
 }
 
-QString absolute(const QString& path)
-{
-    return QDir::cleanPath(QDir(path).absolutePath());
-}
-
 int seasonExport(CommandContext& c)
 {
     const QString gp2 = c.takeOption(QStringLiteral("--gp2"));
@@ -111,7 +106,7 @@ int seasonExport(CommandContext& c)
     if (!dataText.isNull())
         options.checked = parseData(dataText);
 
-    GameInstall game { absolute(gp2), 0 };
+    GameInstall game { absolutePath(gp2), 0 };
     // What the dialog would not let the user tick.
     const bool stateFile = QFileInfo(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
     for (const ExportData kind :
@@ -132,7 +127,7 @@ int seasonExport(CommandContext& c)
     QTemporaryDir scratch;
     if (batchDir.isEmpty() && !scratch.isValid())
         throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("no temporary folder for Export.bat"));
-    options.batchDir = batchDir.isEmpty() ? scratch.path() : absolute(batchDir);
+    options.batchDir = batchDir.isEmpty() ? scratch.path() : absolutePath(batchDir);
 
     options.seasonName = QFileInfo(season).fileName();
     const clsReg registry;
@@ -141,7 +136,7 @@ int seasonExport(CommandContext& c)
     options.dosDriveFolder = dosDriveFolder(dos, game.gp2Dir);
     NoDialogs dialogs;
     clsFile files(dialogs);
-    ExportResult result = exportSeason(absolute(season), options, game, programDirectory(), c.messages, files);
+    ExportResult result = exportSeason(absolutePath(season), options, game, programDirectory(), c.messages, files);
     for (const QString& note : result.notes)
         c.err << "velmtool: "
               << QString(note)

@@ -179,7 +179,7 @@ int gameRun(CommandContext& c)
     const bool wait = c.takeFlag(QStringLiteral("--wait"));
     QString name = c.takeOption(QStringLiteral("--program"));
     c.expectArguments(1, "one DIR expected");
-    const QString dir = QDir::cleanPath(QDir(c.args.first()).absolutePath());
+    const QString dir = absolutePath(c.args.first());
     if (!QFileInfo(dir).isDir())
         throw RuntimeError(ErrorCode::PathNotFound, dir + QStringLiteral(" is no folder"));
     if (name.isEmpty())
@@ -290,7 +290,7 @@ int demo(CommandContext& c)
     }
     options.sampleTracks = kDemoTracks;
     options.picturesPerSize = kDemoPicturesPerSize;
-    const QString dir = QDir::cleanPath(QDir(c.args.first()).absolutePath());
+    const QString dir = absolutePath(c.args.first());
 
     const clsReg registry;
     if (ifUnconfigured) {

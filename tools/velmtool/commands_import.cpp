@@ -29,7 +29,7 @@ GameInstall gameOf(CommandContext& c)
     const QString dir = c.takeOption(QStringLiteral("--gp2"));
     if (dir.isEmpty())
         throw UsageError("--gp2 DIR expected");
-    GameInstall game { QDir::cleanPath(QDir(dir).absolutePath()), 0 };
+    GameInstall game { absolutePath(dir), 0 };
     const QString exe = resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe"));
     if (!QFileInfo(exe).isFile())
         throw RuntimeError(ErrorCode::FileNotFound, exe + QStringLiteral(": no gp2.exe in the game directory"));

@@ -20,18 +20,10 @@ namespace {
 
 QString gameDirOf(CommandContext& c)
 {
-    QString dir = QDir::cleanPath(QDir(c.args.first()).absolutePath());
+    QString dir = absolutePath(c.args.first());
     if (!QFileInfo(dir).isDir())
         throw RuntimeError(ErrorCode::PathNotFound, dir + QStringLiteral(": no such folder"));
     return dir;
-}
-
-QString fileList(const RestorePoint& point)
-{
-    QStringList files;
-    for (const RestoreFile& file : point.files)
-        files << QDir::toNativeSeparators(file.relativePath) + (file.existed ? QString() : QStringLiteral(" (new)"));
-    return files.join(QStringLiteral(", "));
 }
 
 QJsonObject pointJson(const RestorePoint& point)
@@ -65,7 +57,7 @@ int restorePoints(CommandContext& c)
     }
     for (const RestorePoint& point : points)
         c.out << point.id << "  " << point.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << "  "
-              << (point.season.isEmpty() ? QStringLiteral("(untitled)") : point.season) << "  " << fileList(point)
+              << (point.season.isEmpty() ? QStringLiteral("(untitled)") : point.season) << "  " << point.fileNames(true)
               << '\n';
     return 0;
 }
@@ -87,10 +79,10 @@ int restore(CommandContext& c)
     for (const QString& file : changed)
         names << QDir::toNativeSeparators(file);
     const QString question = changed.isEmpty()
-        ? QStringLiteral("Put back %1 from restore point %2?").arg(fileList(*point), point->id)
+        ? QStringLiteral("Put back %1 from restore point %2?").arg(point->fileNames(true), point->id)
         : QStringLiteral("%1 changed since the export by something else. Put back %2 from restore point %3 all the "
                          "same?")
-              .arg(names.join(QStringLiteral(", ")), fileList(*point), point->id);
+              .arg(names.join(QStringLiteral(", ")), point->fileNames(true), point->id);
     if (c.messages.question(question, Messages::Buttons::YesNo, Messages::Icon::Warning) != Messages::Answer::Yes) {
         c.err << "velmtool: nothing was written; add --yes to put the files back\n";
         return 1;

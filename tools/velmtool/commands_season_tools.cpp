@@ -98,7 +98,7 @@ int seasonRandom(CommandContext& c)
     const RandomPick pick = seedText.isEmpty() ? clockSeededPick() : seededPick(seedOf(seedText));
 
     // Full paths in the season: a relative folder would break once the season is used elsewhere.
-    const QString dir = QDir::cleanPath(QDir(c.args.at(0)).absolutePath());
+    const QString dir = absolutePath(c.args.at(0));
     if (!QFileInfo(dir).isDir())
         throw RuntimeError(ErrorCode::PathNotFound, c.args.at(0) + QStringLiteral(": Path not found"));
     QStringList files;

@@ -17,18 +17,6 @@
 
 namespace velmora::game::ui {
 
-namespace {
-
-QString filesText(const RestorePoint& point)
-{
-    QStringList files;
-    for (const RestoreFile& file : point.files)
-        files << QDir::toNativeSeparators(file.relativePath);
-    return files.join(QStringLiteral(", "));
-}
-
-} // namespace
-
 RestoreDialog::RestoreDialog(std::vector<RestorePoint> points, QString gp2Dir, Messages& messages, QWidget* parent)
     : QDialog(parent)
     , m_points(std::move(points))
@@ -55,8 +43,8 @@ RestoreDialog::RestoreDialog(std::vector<RestorePoint> points, QString gp2Dir, M
     for (const RestorePoint& point : m_points) {
         auto* row = new QTreeWidgetItem(m_list,
             { locale.toString(point.time.toLocalTime(), QLocale::ShortFormat),
-                point.season.isEmpty() ? QStringLiteral("(untitled)") : point.season, filesText(point) });
-        row->setToolTip(2, filesText(point));
+                point.season.isEmpty() ? QStringLiteral("(untitled)") : point.season, point.fileNames() });
+        row->setToolTip(2, point.fileNames());
         row->setData(0, Qt::UserRole, point.id);
     }
     m_list->resizeColumnToContents(0);
