@@ -96,6 +96,23 @@ QString binary(const char* name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
 
+// The traced velm ends at once, so its working folder stays; a normal exit removes it, and the
+// next start would otherwise pay for clearing it away.
+void removeLeftRunFolders()
+{
+    const QString own = QStringLiteral("run-%1-").arg(QCoreApplication::applicationPid()); // the in-process window's
+    QDir files(setting().data + QStringLiteral("/File"));
+    for (const QFileInfo& left :
+        files.entryInfoList({ QStringLiteral("run-*") }, QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (left.fileName().startsWith(own))
+            continue;
+        if (left.isDir())
+            QDir(left.filePath()).removeRecursively();
+        else
+            QFile::remove(left.filePath());
+    }
+}
+
 // Milliseconds from starting the program to its "window shown" line; -1 when it never came.
 double startToShown(const QString& program, const QStringList& arguments)
 {
@@ -115,6 +132,7 @@ double startToShown(const QString& program, const QStringList& arguments)
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (!process.waitForFinished(5000))
         process.kill();
+    removeLeftRunFolders();
     return ms;
 }
 
@@ -198,9 +216,18 @@ int main(int argc, char** argv)
         open.window.OpenCommandFile(setting().season);
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     });
-    const double bare = medianOf(6, [] { return startToShown(binary("bare_window"), {}); });
-    const double velm = medianOf(6, [] { return startToShown(binary("velm"), {}); });
-    const double withSeason = medianOf(6, [] { return startToShown(binary("velm"), { setting().season }); });
+    // Taken in turns, so a machine that slows down for a while weighs on all three alike.
+    std::vector<double> bareRuns;
+    std::vector<double> velmRuns;
+    std::vector<double> seasonRuns;
+    for (int round = 0; round < 11; ++round) {
+        bareRuns.push_back(startToShown(binary("bare_window"), {}));
+        velmRuns.push_back(startToShown(binary("velm"), {}));
+        seasonRuns.push_back(startToShown(binary("velm"), { setting().season }));
+    }
+    const double bare = median(bareRuns);
+    const double velm = median(velmRuns);
+    const double withSeason = median(seasonRuns);
     std::printf("Season open (16 tracks, in process): %.2f ms; goal at most 20 ms (%s)\n", openMs,
         openMs <= 20 ? "met" : "missed");
     std::printf("Process start to window shown: bare QMainWindow %.1f ms, velm %.1f ms (%.2fx; goal 1.5x, %s), "

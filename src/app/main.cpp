@@ -1,3 +1,4 @@
+#include "app/after_first_paint.h"
 #include "app/app_info.h"
 #include "app/command_line.h"
 #include "app/desktop_identity.h"
@@ -52,7 +53,6 @@ int main(int argc, char* argv[])
     }
     // The desktop matches the window to its entry by this name (Wayland's app id).
     QGuiApplication::setDesktopFileName(velmora::app::applicationId());
-    QApplication::setWindowIcon(velmora::app::applicationIcon(velmora::harnix::programDirectory()));
     // The windows are laid out for the small dialog font of their time.
     QFont font = QApplication::font();
     font.setPointSize(8);
@@ -62,6 +62,9 @@ int main(int argc, char* argv[])
     velmora::controls::QtDialogs dialogs;
     velmora::app::MainWindow window(messages, dialogs);
     messages.setOwner(&window);
+    // Reading the icon theme and decoding the picture can wait for the window.
+    velmora::app::runAfterFirstPaint(window,
+        [] { QApplication::setWindowIcon(velmora::app::applicationIcon(velmora::harnix::programDirectory())); });
     velmora::app::traceStartupIfAsked(window);
     velmora::app::runLoadSequence(window, request.season);
     return QApplication::exec();

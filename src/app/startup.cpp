@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "namespaces.h"
 
+#include "app/after_first_paint.h"
 #include "app/file_association.h"
 #include "app/lap_time_hookup.h"
 #include "app/main_window.h"
@@ -28,7 +29,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -185,8 +185,8 @@ void GetRegValue(MainWindow& window)
 
         // 9. The season file type opens with this program: the executable itself, which an
         // installed package keeps apart from its shipped files. Nothing on screen needs it, so it
-        // waits until the window is up and the start-up has ended.
-        QTimer::singleShot(0, &window, [&window] {
+        // waits until the window has been painted.
+        runAfterFirstPaint(window, [&window] {
             loadStep([&window] {
                 const clsReg& store = window.state().registry;
                 RegisterFileType(store, executableDirectory(), executableName());

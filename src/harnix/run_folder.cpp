@@ -38,7 +38,7 @@ RunFolder::RunFolder(const QString& parent)
     removeAbandonedFolders(dir);
     for (int attempt = 0; attempt < 20; ++attempt) {
         const QString name = kPrefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
-            + QString::number(QRandomGenerator::global()->bounded(1000000u));
+            + QString::number(QRandomGenerator::system()->bounded(1000000u));
         auto lock = std::make_unique<QLockFile>(dir.filePath(name + kLockSuffix));
         lock->setStaleLockTime(0); // held for the whole run; staleness is decided by the holder's life
         if (!lock->tryLock(0) || QFileInfo::exists(dir.filePath(name)))

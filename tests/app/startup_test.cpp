@@ -66,10 +66,9 @@ void StartupTest::cleanStart()
 
     QCOMPARE(app.setting(QStringLiteral("Nr")), QStringLiteral("1"));
     QCOMPARE(app.setting(QStringLiteral("Path")), dir);
-    // The file association waits until the start-up has ended and the window is up.
+    // The file association waits until the start-up has ended and the window has been painted.
     QCOMPARE(app.classesRoot(QStringLiteral("Velmora")), QString());
-    QCoreApplication::processEvents();
-    QCOMPARE(app.classesRoot(QStringLiteral("Velmora")), QStringLiteral("Gp2 Velmora File"));
+    QTRY_COMPARE(app.classesRoot(QStringLiteral("Velmora")), QStringLiteral("Gp2 Velmora File"));
     QCOMPARE(app.classesRoot(QStringLiteral(".vls")), QStringLiteral("Velmora"));
     // The association runs the executable, wherever the shipped files lie.
     const QString exeDir = QCoreApplication::applicationDirPath();
@@ -126,8 +125,10 @@ void StartupTest::desktopAssociation()
 {
     AppFixture app;
     app.start();
-    QCoreApplication::processEvents(); // the association comes after the start-up
-    const QString mime = readText(app.dataHome() + QStringLiteral("/mime/packages/") + mimePackageName());
+    // The association comes after the window's first paint.
+    const QString mimeFile = app.dataHome() + QStringLiteral("/mime/packages/") + mimePackageName();
+    QTRY_VERIFY(QFileInfo::exists(mimeFile));
+    const QString mime = readText(mimeFile);
     QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.vls\"/>")));
     QVERIFY(mime.contains(seasonMimeType()));
     const QString desktop = readText(app.dataHome() + QStringLiteral("/applications/") + desktopEntryName());

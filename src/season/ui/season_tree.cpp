@@ -1,4 +1,5 @@
 #include "season/ui/season_tree.h"
+#include "controls/standard_icon.h"
 #include "namespaces.h"
 
 #include "laptime/lap_time_mime.h"
@@ -272,19 +273,19 @@ QIcon SeasonTree::slotIcon()
     // Image 1 normally, image 2 while selected.
     QStyle* style = QApplication::style();
     QIcon icon;
-    icon.addPixmap(style->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16, 16), QIcon::Normal);
-    icon.addPixmap(style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16, 16), QIcon::Selected);
+    icon.addPixmap(controls::standardIcon(QStyle::SP_DirClosedIcon, style).pixmap(16, 16), QIcon::Normal);
+    icon.addPixmap(controls::standardIcon(QStyle::SP_DirOpenIcon, style).pixmap(16, 16), QIcon::Selected);
     return icon;
 }
 
 QIcon SeasonTree::trackIcon()
 {
-    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    return controls::standardIcon(QStyle::SP_FileIcon);
 }
 
 QIcon SeasonTree::pictureIcon()
 {
-    return QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    return controls::standardIcon(QStyle::SP_FileDialogContentsView);
 }
 
 } // namespace velmora::season::ui

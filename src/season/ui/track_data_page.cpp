@@ -1,4 +1,5 @@
 #include "season/ui/track_data_page.h"
+#include "controls/standard_icon.h"
 #include "namespaces.h"
 
 #include "controls/limited_text.h"
@@ -78,7 +79,7 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const QString& tip
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->setIcon(controls::standardIcon(QStyle::SP_DialogSaveButton, parent->style()));
     button->setToolTip(tip);
     button->setEnabled(false);
     return button;

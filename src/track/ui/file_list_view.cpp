@@ -1,4 +1,5 @@
 #include "track/ui/file_list_view.h"
+#include "controls/standard_icon.h"
 #include "namespaces.h"
 
 #include "track/file_item_mime.h"
@@ -482,7 +483,7 @@ QIcon FileListView::icon(int number)
         const QStyle* style = QApplication::style();
         switch (number) {
         case IconFolder:
-            icon = style->standardIcon(QStyle::SP_DirIcon);
+            icon = controls::standardIcon(QStyle::SP_DirIcon, style);
             break;
         case IconTrack:
             icon = trackIcon();
@@ -491,19 +492,19 @@ QIcon FileListView::icon(int number)
             icon = pictureIcon();
             break;
         case IconRemovable:
-            icon = style->standardIcon(QStyle::SP_DriveFDIcon);
+            icon = controls::standardIcon(QStyle::SP_DriveFDIcon, style);
             break;
         case IconFixed:
-            icon = style->standardIcon(QStyle::SP_DriveHDIcon);
+            icon = controls::standardIcon(QStyle::SP_DriveHDIcon, style);
             break;
         case IconNetwork:
-            icon = style->standardIcon(QStyle::SP_DriveNetIcon);
+            icon = controls::standardIcon(QStyle::SP_DriveNetIcon, style);
             break;
         case IconRamDisk:
             icon = ramDiskIcon();
             break;
         case IconCdRom:
-            icon = style->standardIcon(QStyle::SP_DriveCDIcon);
+            icon = controls::standardIcon(QStyle::SP_DriveCDIcon, style);
             break;
         default:
             break;

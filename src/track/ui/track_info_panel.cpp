@@ -1,4 +1,5 @@
 #include "track/ui/track_info_panel.h"
+#include "controls/standard_icon.h"
 #include "namespaces.h"
 
 #include "controls/limited_text.h"
@@ -153,7 +154,7 @@ TrackInfoPanel::TrackInfoPanel(Messages& messages, QWidget* parent)
         field->installEventFilter(look);
 
     m_save->setObjectName(QStringLiteral("cmdSaveGP2Info"));
-    m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_save->setIcon(controls::standardIcon(QStyle::SP_DialogSaveButton, style()));
     m_save->setToolTip(QStringLiteral("Save GP2Info"));
     m_save->setEnabled(false);
     connect(m_save, &QPushButton::clicked, this, &TrackInfoPanel::cmdSaveGP2Info_Click);

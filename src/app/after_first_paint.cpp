@@ -1,0 +1,48 @@
+#include "app/after_first_paint.h"
+#include "namespaces.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <utility>
+
+namespace velmora::app {
+
+namespace {
+
+class FirstPaintWatch final : public QObject {
+public:
+    FirstPaintWatch(QWidget& window, std::function<void()> work)
+        : QObject(&window)
+        , m_window(window)
+        , m_work(std::move(work))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Paint) {
+            m_window.removeEventFilter(this);
+            // After this paint and the children's that follow it in the same pass.
+            QTimer::singleShot(0, &m_window, std::move(m_work));
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_window;
+    std::function<void()> m_work;
+};
+
+} // namespace
+
+void runAfterFirstPaint(QWidget& window, std::function<void()> work)
+{
+    new FirstPaintWatch(window, std::move(work));
+}
+
+} // namespace velmora::app

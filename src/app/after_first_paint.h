@@ -1,0 +1,15 @@
+#pragma once
+
+#include "namespaces.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace velmora::app {
+
+// Runs `work` from the event loop once `window` has been painted for the first time: for what the
+// start-up owes but nothing on screen needs (the window icon, the file association).
+void runAfterFirstPaint(QWidget& window, std::function<void()> work);
+
+} // namespace velmora::app

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "namespaces.h"
+
+#include <QIcon>
+#include <QStyle>
+
+namespace velmora::controls {
+
+// The style's standard icon, made when first drawn and then only at the size drawn. Qt's own
+// decodes every size of the picture (up to 128 px) as the icon is made, which costs more than
+// the rest of a window's start. Under another style or an icon theme, the style's icon is used
+// as it stands, still made on first use.
+QIcon standardIcon(QStyle::StandardPixmap pixmap, const QStyle* style = nullptr);
+
+} // namespace velmora::controls

@@ -1,0 +1,150 @@
+// The standard icons made one size at a time draw exactly what the style's own icons draw.
+#include "controls/standard_icon.h"
+#include "namespaces.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace velmora::test {
+
+namespace {
+
+QImage picture(const QIcon& icon, int size, qreal scale, QIcon::Mode mode, QIcon::State state)
+{
+    return icon.pixmap(QSize(size, size), scale, mode, state).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Every size, mode, state and scale a window may ask for, against the style's icon.
+void compareWithStyle(QStyle::StandardPixmap pixmap, const QStyle& style)
+{
+    const QIcon ours = controls::standardIcon(pixmap, &style);
+    const QIcon theirs = style.standardIcon(pixmap);
+    const QString which = QString::number(static_cast<int>(pixmap));
+    QVERIFY2(!ours.isNull(), qPrintable(which));
+    QCOMPARE(ours.availableSizes(), theirs.availableSizes());
+    for (const int size : { 16, 22, 24, 32, 48, 128 }) {
+        for (const qreal scale : { 1.0, 2.0 }) {
+            for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Selected }) {
+                for (const QIcon::State state : { QIcon::Off, QIcon::On }) {
+                    const QString at = which
+                        + QStringLiteral(" at %1 x%2 mode %3 state %4")
+                              .arg(size)
+                              .arg(scale)
+                              .arg(static_cast<int>(mode))
+                              .arg(static_cast<int>(state));
+                    QVERIFY2(picture(ours, size, scale, mode, state) == picture(theirs, size, scale, mode, state),
+                        qPrintable(at));
+                    QVERIFY2(ours.actualSize(QSize(size, size), mode, state)
+                            == theirs.actualSize(QSize(size, size), mode, state),
+                        qPrintable(at));
+                }
+            }
+        }
+    }
+}
+
+// The standard icons the program's windows show.
+constexpr QStyle::StandardPixmap kShown[] = {
+    QStyle::SP_FileIcon,
+    QStyle::SP_DialogOpenButton,
+    QStyle::SP_DialogSaveButton,
+    QStyle::SP_DialogCloseButton,
+    QStyle::SP_ArrowLeft,
+    QStyle::SP_ArrowRight,
+    QStyle::SP_ArrowBack,
+    QStyle::SP_ArrowForward,
+    QStyle::SP_ArrowUp,
+    QStyle::SP_ArrowDown,
+    QStyle::SP_FileDialogContentsView,
+    QStyle::SP_FileDialogInfoView,
+    QStyle::SP_FileDialogDetailedView,
+    QStyle::SP_DirHomeIcon,
+    QStyle::SP_DirIcon,
+    QStyle::SP_DirClosedIcon,
+    QStyle::SP_DirOpenIcon,
+    QStyle::SP_DriveHDIcon,
+    QStyle::SP_DriveFDIcon,
+    QStyle::SP_DriveNetIcon,
+    QStyle::SP_DriveCDIcon,
+    QStyle::SP_MediaPlay,
+    // Drawn from pictures of their own: the style's icon as it stands.
+    QStyle::SP_MessageBoxQuestion,
+    QStyle::SP_TitleBarCloseButton,
+};
+
+} // namespace
+
+class StandardIconTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void drawsWhatTheStyleDraws();
+    void anotherStyleKeepsItsOwnIcons();
+    void anIconThemeKeepsTheStylesIcons();
+};
+
+void StandardIconTest::drawsWhatTheStyleDraws()
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(fusion);
+    QVERIFY(QIcon::themeName().isEmpty());
+    for (const QStyle::StandardPixmap pixmap : kShown) {
+        compareWithStyle(pixmap, *fusion);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void StandardIconTest::anotherStyleKeepsItsOwnIcons()
+{
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    if (!windows)
+        QSKIP("no Windows style in this Qt");
+    for (const QStyle::StandardPixmap pixmap :
+        { QStyle::SP_DirIcon, QStyle::SP_DialogSaveButton, QStyle::SP_FileIcon }) {
+        compareWithStyle(pixmap, *windows);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void StandardIconTest::anIconThemeKeepsTheStylesIcons()
+{
+    // With an icon theme, the style draws the theme's pictures: ours must not stand in.
+    QTemporaryDir themes;
+    const QString dir = themes.filePath(QStringLiteral("velmtest"));
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/16x16/places")));
+    QFile index(dir + QStringLiteral("/index.theme"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=velmtest\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::darkGreen);
+    for (const char* name : { "folder", "document-open" })
+        QVERIFY(green.save(dir + QStringLiteral("/16x16/places/") + QLatin1String(name) + QStringLiteral(".png")));
+    QIcon::setThemeSearchPaths({ themes.path() });
+    QIcon::setThemeName(QStringLiteral("velmtest"));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCOMPARE(controls::standardIcon(QStyle::SP_DirIcon, fusion.get()).pixmap(16, 16).toImage().pixelColor(8, 8),
+        QColor(Qt::darkGreen));
+    for (const QStyle::StandardPixmap pixmap : { QStyle::SP_DirIcon, QStyle::SP_DialogOpenButton }) {
+        compareWithStyle(pixmap, *fusion);
+        if (QTest::currentTestFailed())
+            break;
+    }
+    QIcon::setThemeName(QString());
+}
+
+} // namespace velmora::test
+
+QTEST_MAIN(velmora::test::StandardIconTest)
+#include "standard_icon_test.moc"
