@@ -445,13 +445,14 @@ QByteArray profileLookup(const QByteArray& content, const QByteArray& section, c
     return lookupIn(content, splitLines(content), section, key, found);
 }
 
-QList<QByteArray> profileLookupKeys(
-    const QByteArray& content, const QByteArray& section, const QList<QByteArray>& keys, QList<bool>* found)
+namespace {
+
+QList<QByteArray> lookupKeysIn(const QByteArray& content, const std::vector<Line>& lines, const QByteArray& section,
+    const QList<QByteArray>& keys, QList<bool>* found)
 {
     QList<QByteArray> values(keys.size());
     if (found != nullptr)
         *found = QList<bool>(keys.size(), false);
-    const std::vector<Line> lines = splitLines(content);
     const auto span = findSection(content, lines, section.trimmed());
     if (!span)
         return values;
@@ -463,6 +464,31 @@ QList<QByteArray> profileLookupKeys(
             (*found)[k] = true;
         const QByteArray text = lineText(content, lines[*index]);
         values[k] = text.mid(text.indexOf('=') + 1).trimmed().left(kMaxValueLength);
+    }
+    return values;
+}
+
+} // namespace
+
+QList<QByteArray> profileLookupKeys(
+    const QByteArray& content, const QByteArray& section, const QList<QByteArray>& keys, QList<bool>* found)
+{
+    return lookupKeysIn(content, splitLines(content), section, keys, found);
+}
+
+QList<QList<QByteArray>> profileLookupSections(const QByteArray& content, const QList<QByteArray>& sections,
+    const QList<QByteArray>& keys, QList<QList<bool>>* found)
+{
+    const std::vector<Line> lines = splitLines(content);
+    QList<QList<QByteArray>> values;
+    values.reserve(sections.size());
+    if (found != nullptr)
+        found->clear();
+    for (const QByteArray& section : sections) {
+        QList<bool> sectionFound;
+        values.append(lookupKeysIn(content, lines, section, keys, &sectionFound));
+        if (found != nullptr)
+            found->append(sectionFound);
     }
     return values;
 }

@@ -27,6 +27,8 @@ struct IniValue {
     QString section;
     QString key;
     QString value;
+
+    bool operator==(const IniValue&) const = default;
 };
 
 // The values written in order as SaveIniValue would write them one after another, with one read
@@ -43,6 +45,10 @@ QByteArray profileLookup(
 // for each key whether it is there.
 QList<QByteArray> profileLookupKeys(
     const QByteArray& content, const QByteArray& section, const QList<QByteArray>& keys, QList<bool>* found = nullptr);
+// profileLookupKeys of the same keys in each of several sections, reading the image once: one
+// list of values per section, and (when given) one list of found flags per section.
+QList<QList<QByteArray>> profileLookupSections(const QByteArray& content, const QList<QByteArray>& sections,
+    const QList<QByteArray>& keys, QList<QList<bool>>* found = nullptr);
 QByteArray profileWrite(
     const QByteArray& content, const QByteArray& section, const QByteArray& key, const QByteArray& value);
 // profileWrite of each value in turn (texts as Windows-1252), in one pass over the image.

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace velmora::season {
@@ -81,13 +83,27 @@ std::optional<QByteArray> readImage(const QString& file)
 // rewritten with what LoadTrackData reads of it, as leaving the slot would write it.
 QByteArray asShown(const QByteArray& image, const QList<IniValue>& onScreen)
 {
+    // The window asks after every command and key press, mostly of an image it asked about just
+    // before: the last answer is kept.
+    struct Answer {
+        QByteArray image;
+        QList<IniValue> onScreen;
+        QByteArray shown;
+    };
+    static thread_local std::optional<Answer> last;
+    if (last && last->image == image && last->onScreen == onScreen)
+        return last->shown;
+
     const QByteArray written = profileWriteAll(image, onScreen);
     QList<IniValue> slots;
+    const std::array<std::optional<SlotData>, 16> all = allTrackDataOf(written);
     for (int slot = 1; slot <= 16; ++slot) {
-        if (const std::optional<SlotData> data = trackDataOf(slot, written))
+        if (const std::optional<SlotData>& data = all[static_cast<std::size_t>(slot - 1)])
             slots += trackDataValues(slot, *data);
     }
-    return profileWriteAll(written, slots);
+    QByteArray shown = profileWriteAll(written, slots);
+    last = Answer { image, onScreen, shown };
+    return shown;
 }
 
 } // namespace

@@ -111,20 +111,47 @@ QList<IniValue> trackDataValues(int slot, const SlotData& data)
     return values;
 }
 
-std::optional<SlotData> trackDataOf(int slot, const QByteArray& image)
+namespace {
+
+QList<QByteArray> slotKeyNames()
 {
     QList<QByteArray> keys;
     for (const SlotKey& k : kSlotKeys)
         keys << QByteArray(k.key);
-    QList<bool> found;
-    const QList<QByteArray> values = profileLookupKeys(image, toWindows1252(slotSection(slot)), keys, &found);
+    return keys;
+}
+
+std::optional<SlotData> slotDataOf(const QList<QByteArray>& values, const QList<bool>& found)
+{
     if (!found.contains(true))
         return std::nullopt;
     SlotData data;
-    for (qsizetype i = 0; i < keys.size(); ++i)
+    for (qsizetype i = 0; i < values.size(); ++i)
         data.*kSlotKeys[i].field = fromWindows1252(values[i]);
     data.laps = QString::number(lapCount(data.laps).value_or(kMinLaps));
     return data;
+}
+
+} // namespace
+
+std::optional<SlotData> trackDataOf(int slot, const QByteArray& image)
+{
+    QList<bool> found;
+    const QList<QByteArray> values = profileLookupKeys(image, toWindows1252(slotSection(slot)), slotKeyNames(), &found);
+    return slotDataOf(values, found);
+}
+
+std::array<std::optional<SlotData>, 16> allTrackDataOf(const QByteArray& image)
+{
+    QList<QByteArray> sections;
+    for (int slot = 1; slot <= 16; ++slot)
+        sections << toWindows1252(slotSection(slot));
+    QList<QList<bool>> found;
+    const QList<QList<QByteArray>> values = profileLookupSections(image, sections, slotKeyNames(), &found);
+    std::array<std::optional<SlotData>, 16> slots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        slots[i] = slotDataOf(values[static_cast<qsizetype>(i)], found[static_cast<qsizetype>(i)]);
+    return slots;
 }
 
 SlotData LoadTrackData(int slot, const QString& file)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 namespace velmora::season {
@@ -27,6 +28,8 @@ SlotData LoadTrackData(int slot, const QString& file);
 QList<IniValue> trackDataValues(int slot, const SlotData& data);
 // Slot n of a season image as LoadTrackData reads it; nullopt when the image holds none of its keys.
 std::optional<SlotData> trackDataOf(int slot, const QByteArray& image);
+// trackDataOf for all 16 slots, reading the image once; element 0 is slot 1.
+std::array<std::optional<SlotData>, 16> allTrackDataOf(const QByteArray& image);
 
 // Writes [Misc] and [Player] in their fixed order.
 void SaveMiscData(const MiscSettings& settings, const QString& file);

@@ -188,13 +188,20 @@ TEST(ProfileImage, WritingAllAtOnceGivesWhatWritingOneByOneGives)
     }
 }
 
-// Reading several keys of a section at once finds what reading them one by one finds.
+// Reading several keys of a section, or of several sections, at once finds what reading them one
+// by one finds.
 TEST(ProfileImage, LookingUpSeveralKeysGivesWhatLookingUpEachGives)
 {
     const QList<QByteArray> keys { "Name", "name ", "TPath", "Country", "Missing", "", "[a" };
+    const QList<QByteArray> sections { "Track 1", " track 2", "Misc", "a]b", "None" };
     for (const char* content : kContents) {
         const QByteArray image = profileWriteAll(content, kValueRun);
-        for (const QByteArray section : { "Track 1", " track 2", "Misc", "a]b", "None" }) {
+        QList<QList<bool>> allFound;
+        const QList<QList<QByteArray>> all = profileLookupSections(image, sections, keys, &allFound);
+        ASSERT_EQ(all.size(), sections.size());
+        ASSERT_EQ(allFound.size(), sections.size());
+        for (qsizetype s = 0; s < sections.size(); ++s) {
+            const QByteArray& section = sections[s];
             SCOPED_TRACE(testing::Message() << '"' << content << "\" [" << section.constData() << ']');
             QList<bool> found;
             const QList<QByteArray> values = profileLookupKeys(image, section, keys, &found);
@@ -205,6 +212,8 @@ TEST(ProfileImage, LookingUpSeveralKeysGivesWhatLookingUpEachGives)
                 EXPECT_EQ(values[k], profileLookup(image, section, keys[k], &one)) << keys[k].constData();
                 EXPECT_EQ(found[k], one) << keys[k].constData();
             }
+            EXPECT_EQ(all[s], values);
+            EXPECT_EQ(allFound[s], found);
         }
     }
 }

@@ -236,10 +236,12 @@ TEST_F(Changes, WriteBackValuesMatchTheFileFunctions)
     EXPECT_EQ(profileWriteAll(image, trackDataValues(1, slot) + miscDataValues(misc)), readFileBytes(file));
 
     const QByteArray written = readFileBytes(file);
-    for (int n : { 1, 2 }) {
+    const auto all = allTrackDataOf(written);
+    for (int n = 1; n <= 16; ++n) {
         SCOPED_TRACE(n);
         const std::optional<SlotData> read = trackDataOf(n, written);
-        if (n == 2) {
+        EXPECT_EQ(all[static_cast<std::size_t>(n - 1)], read);
+        if (n >= 2) {
             EXPECT_FALSE(read.has_value());
             continue;
         }
