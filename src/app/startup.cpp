@@ -129,7 +129,10 @@ void GetRegValue(MainWindow& window)
         const qint32 count = settingNumber(readSetting(registry, Setting::Nr));
         if (count == std::numeric_limits<qint32>::max())
             throw RuntimeError(ErrorCode::Overflow);
-        writeSetting(registry, Setting::Nr, QString::number(count + 1));
+        // Written once the window is up: a write of the store waits for the disk.
+        runAfterFirstPaint(window, [&window, next = QString::number(count + 1)] {
+            loadStep([&] { writeSetting(window.state().registry, Setting::Nr, next); });
+        });
 
         // 2. The directory the file manager starts in; a stored one that holds no file is not used.
         const QString trackPath = readSettingText(registry, Setting::TrackPath);

@@ -79,6 +79,23 @@ void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, cons
     const QString& strData, qint32 lData) const
 {
     const QString path = RegistryStore::keyPath(rootName(hKey), Path);
+    const auto change = [&](RegistryStore& store) {
+        const bool existed = store.findKey(path) != nullptr;
+        RegistryStore::Key& key = store.createKey(path);
+        bool changed = !existed;
+        // Texts are kept without a terminating zero, so "" is a value of zero bytes.
+        if (lType == REG_SZ)
+            changed |= RegistryStore::setValue(key, ValueName, RegistryStore::kTypeText, strData.toUtf8());
+        else if (lType == REG_DWORD)
+            changed |= RegistryStore::setValue(key, ValueName, RegistryStore::kTypeDword, dwordBytes(lData));
+        return changed;
+    };
+    // A value that already stands needs no write, nor the lock, which the system flushes to disk.
+    if (QFileInfo::exists(m_storePath)) {
+        RegistryStore as = RegistryStore::load(m_storePath);
+        if (!change(as))
+            return;
+    }
     // Two running copies share the store: the read, the change and the write happen under one
     // lock, so what the other copy wrote in between is kept, not overwritten.
     QDir().mkpath(QFileInfo(m_storePath).absolutePath());
@@ -89,15 +106,7 @@ void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, cons
             QStringLiteral("The registry store \"%1\" is locked by another running copy of the program")
                 .arg(QDir::toNativeSeparators(m_storePath)));
     RegistryStore store = RegistryStore::load(m_storePath);
-    const bool existed = store.findKey(path) != nullptr;
-    RegistryStore::Key& key = store.createKey(path);
-    bool changed = !existed;
-    // Texts are kept without a terminating zero, so "" is a value of zero bytes.
-    if (lType == REG_SZ)
-        changed |= RegistryStore::setValue(key, ValueName, RegistryStore::kTypeText, strData.toUtf8());
-    else if (lType == REG_DWORD)
-        changed |= RegistryStore::setValue(key, ValueName, RegistryStore::kTypeDword, dwordBytes(lData));
-    if (changed)
+    if (change(store))
         store.save(m_storePath);
 }
 

@@ -3,9 +3,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace velmora::harnix {
 
@@ -14,17 +18,32 @@ namespace {
 const QString kPrefix = QStringLiteral("run-");
 const QString kLockSuffix = QStringLiteral(".lock");
 
+// The lock of a folder is an flock on a file beside it: the system drops it when the holder ends,
+// however it ends, and taking it writes nothing to the disk.
+int takeLock(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A lock that can be taken now belongs to no running copy.
 void removeAbandonedFolders(const QDir& parent)
 {
     const QStringList folders = parent.entryList({ kPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : folders) {
-        QLockFile lock(parent.filePath(name + kLockSuffix));
-        lock.setStaleLockTime(0); // a living copy's lock stays valid however old it is
-        if (!lock.tryLock(0))
+        const QString lockPath = parent.filePath(name + kLockSuffix);
+        const int fd = takeLock(lockPath);
+        if (fd < 0)
             continue;
         QDir(parent.filePath(name)).removeRecursively();
-        lock.unlock(); // removes the lock file too
+        QFile::remove(lockPath);
+        ::close(fd);
     }
 }
 
@@ -39,14 +58,21 @@ RunFolder::RunFolder(const QString& parent)
     for (int attempt = 0; attempt < 20; ++attempt) {
         const QString name = kPrefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
             + QString::number(QRandomGenerator::system()->bounded(1000000u));
-        auto lock = std::make_unique<QLockFile>(dir.filePath(name + kLockSuffix));
-        lock->setStaleLockTime(0); // held for the whole run; staleness is decided by the holder's life
-        if (!lock->tryLock(0) || QFileInfo::exists(dir.filePath(name)))
+        // Locked before the folder exists, so no other copy ever sees it unlocked.
+        const QString lockPath = dir.filePath(name + kLockSuffix);
+        if (QFileInfo::exists(lockPath) || QFileInfo::exists(dir.filePath(name)))
             continue;
-        if (!dir.mkdir(name))
+        const int fd = takeLock(lockPath);
+        if (fd < 0)
+            continue;
+        if (!dir.mkdir(name)) {
+            QFile::remove(lockPath);
+            ::close(fd);
             return;
+        }
         m_path = dir.filePath(name);
-        m_lock = std::move(lock);
+        m_lockPath = lockPath;
+        m_lock = fd;
         return;
     }
 }
@@ -55,8 +81,10 @@ RunFolder::~RunFolder()
 {
     if (!m_path.isEmpty())
         QDir(m_path).removeRecursively();
-    if (m_lock)
-        m_lock->unlock();
+    if (m_lock >= 0) {
+        QFile::remove(m_lockPath);
+        ::close(m_lock);
+    }
 }
 
 } // namespace velmora::harnix

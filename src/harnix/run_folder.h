@@ -4,10 +4,6 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace velmora::harnix {
 
 // A folder of this running copy's own below parent ("run-<pid>-<n>"), held by a lock file beside
@@ -26,7 +22,8 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_lockPath;
+    int m_lock = -1; // the descriptor that holds the lock
 };
 
 } // namespace velmora::harnix

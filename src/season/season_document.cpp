@@ -37,10 +37,27 @@ QString fileNamePart(const QString& path)
 }
 
 // QFile::copy refuses an existing target; a stale file of an earlier run must not survive as the season.
+// The working copy is scratch, removed with its run: written plainly, without waiting for the
+// disk to confirm it (QFile::copy does), but with the source's permissions as a copy keeps them.
 bool copyFresh(const QString& source, const QString& target)
 {
     QFile::remove(target);
-    return QFile::copy(source, target);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        QFile::remove(target);
+        return false;
+    }
+    return out.setPermissions(in.permissions());
 }
 
 // Why a copy out of `source` failed: the source itself, or else the place it was copied to.

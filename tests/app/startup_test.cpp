@@ -64,10 +64,11 @@ void StartupTest::cleanStart()
     MainWindow& window = app.start();
     const QString dir = app.programDir().path();
 
-    QCOMPARE(app.setting(QStringLiteral("Nr")), QStringLiteral("1"));
     QCOMPARE(app.setting(QStringLiteral("Path")), dir);
-    // The file association waits until the start-up has ended and the window has been painted.
+    // The usage counter and the file association wait until the window has been painted.
+    QCOMPARE(app.setting(QStringLiteral("Nr")), QString());
     QCOMPARE(app.classesRoot(QStringLiteral("Velmora")), QString());
+    QTRY_COMPARE(app.setting(QStringLiteral("Nr")), QStringLiteral("1"));
     QTRY_COMPARE(app.classesRoot(QStringLiteral("Velmora")), QStringLiteral("Gp2 Velmora File"));
     QCOMPARE(app.classesRoot(QStringLiteral(".vls")), QStringLiteral("Velmora"));
     // The association runs the executable, wherever the shipped files lie.
@@ -161,7 +162,7 @@ void StartupTest::usageCounter()
     if (stored != QLatin1String("-"))
         app.storeSetting(QStringLiteral("Nr"), stored);
     app.start();
-    QCOMPARE(app.setting(QStringLiteral("Nr")), expected);
+    QTRY_COMPARE(app.setting(QStringLiteral("Nr")), expected);
     const QStringList errors = errorBoxes(app.messages);
     if (!fails) {
         QVERIFY(errors.isEmpty());

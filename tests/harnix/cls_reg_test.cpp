@@ -8,6 +8,7 @@
 #include "support/qt_gtest_printers.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,21 @@ TEST_F(ClsReg, WritesOfTwoProcessesAtOnceAreAllKept)
                 TaggedValue(i));
         }
     }
+}
+
+// A value that already stands is not written again: no write, and no wait for the lock that
+// another running copy holds (each start sets values that rarely change).
+TEST_F(ClsReg, AValueThatAlreadyStandsNeedsNoLock)
+{
+    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Path", "/opt/velmora", 0);
+    m_reg.SaveValue(HKEY_CURRENT_USER, REG_DWORD, kSettings, "Count", QString(), 7);
+    const QByteArray before = readFileBytes(m_store);
+    QLockFile other(m_store + QStringLiteral(".lock"));
+    other.setStaleLockTime(0);
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_NO_THROW(m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Path", "/opt/velmora", 0));
+    EXPECT_NO_THROW(m_reg.SaveValue(HKEY_CURRENT_USER, REG_DWORD, kSettings, "Count", QString(), 7));
+    EXPECT_EQ(readFileBytes(m_store), before);
 }
 
 // A registry write on a full disk once left the store empty.

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace velmora::test {
 
 namespace {
@@ -52,6 +57,52 @@ TEST(RunFolder, FoldersOfEndedRunsAreRemovedAtTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(abandoned));
     EXPECT_TRUE(QFileInfo(living.path()).isDir());
     EXPECT_TRUE(QFileInfo(usersOwn).isDir());
+}
+
+// A copy that is killed holds no lock any more; one that still runs keeps its folder.
+TEST(RunFolder, AKilledCopysFolderGoesALivingOnesStays)
+{
+    QTemporaryDir parent;
+    const auto copyInChild = [&](bool keepRunning) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const RunFolder own(parent.path());
+            const char made = own.path().isEmpty() ? 'n' : 'y';
+            (void)!::write(ready[1], &made, 1);
+            if (keepRunning)
+                ::pause();
+            ::_exit(0); // killed as it were: no destructor runs
+        }
+        ::close(ready[1]); // a child that dies early ends the read
+        char made = 0;
+        EXPECT_EQ(::read(ready[0], &made, 1), 1);
+        EXPECT_EQ(made, 'y');
+        ::close(ready[0]);
+        return child;
+    };
+    const pid_t living = copyInChild(true);
+    struct EndAtExit {
+        pid_t pid;
+        ~EndAtExit()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } endLiving { living };
+    const pid_t killed = copyInChild(false);
+    ::waitpid(killed, nullptr, 0);
+    const auto folderOf
+        = [&](pid_t pid) { return QDir(parent.path()).entryList({ QStringLiteral("run-%1-*").arg(pid) }, QDir::Dirs); };
+    ASSERT_EQ(folderOf(killed).size(), 1);
+    ASSERT_EQ(folderOf(living).size(), 1);
+
+    RunFolder next(parent.path());
+
+    EXPECT_TRUE(folderOf(killed).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(parent.filePath(QStringLiteral("run-%1-").arg(killed))));
+    EXPECT_EQ(folderOf(living).size(), 1);
 }
 
 // Helper programs we do not ship: the user's own copy in the data folder wins over the program
