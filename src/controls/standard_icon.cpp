@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -19,41 +20,42 @@ namespace velmora::controls {
 namespace {
 
 // The built-in pictures of the standard icons the program shows: the file stem, the "on" state's
-// stem (an open folder) and the sizes the style takes of them. The icon test holds these against
-// the style's own.
+// stem (an open folder) and the sizes the style takes of them; and the icon theme's names that the
+// style takes instead, the first the theme has. The icon test holds these against the style's own.
 struct Pictures {
     QStyle::StandardPixmap pixmap;
     const char* off;
     const char* on;
     std::array<int, 3> sizes;
+    std::array<const char*, 2> themes;
 };
 
 constexpr std::array<int, 3> kAllSizes { 16, 32, 128 };
 constexpr std::array<int, 3> kSmallOnly { 16, 0, 0 };
 
 constexpr Pictures kPictures[] = {
-    { QStyle::SP_FileIcon, "file", nullptr, kAllSizes },
-    { QStyle::SP_DialogOpenButton, "standardbutton-open", nullptr, kAllSizes },
-    { QStyle::SP_DialogSaveButton, "standardbutton-save", nullptr, kAllSizes },
-    { QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, kAllSizes },
-    { QStyle::SP_ArrowLeft, "left", nullptr, kAllSizes },
-    { QStyle::SP_ArrowRight, "right", nullptr, kAllSizes },
-    { QStyle::SP_ArrowBack, "left", nullptr, kAllSizes },
-    { QStyle::SP_ArrowForward, "right", nullptr, kAllSizes },
-    { QStyle::SP_ArrowUp, "up", nullptr, kAllSizes },
-    { QStyle::SP_ArrowDown, "down", nullptr, kAllSizes },
-    { QStyle::SP_FileDialogContentsView, "filecontents", nullptr, kAllSizes },
-    { QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, kAllSizes },
-    { QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, kAllSizes },
-    { QStyle::SP_DirHomeIcon, "dirclosed", "diropen", kAllSizes },
-    { QStyle::SP_DirIcon, "dirclosed", "diropen", kAllSizes },
-    { QStyle::SP_DirClosedIcon, "dirclosed", nullptr, kSmallOnly },
-    { QStyle::SP_DirOpenIcon, "diropen", nullptr, kSmallOnly },
-    { QStyle::SP_DriveHDIcon, "harddrive", nullptr, kSmallOnly },
-    { QStyle::SP_DriveFDIcon, "floppy", nullptr, kSmallOnly },
-    { QStyle::SP_DriveNetIcon, "networkdrive", nullptr, kSmallOnly },
-    { QStyle::SP_DriveCDIcon, "cdr", nullptr, kAllSizes },
-    { QStyle::SP_MediaPlay, "media-play", nullptr, { 16, 32, 0 } },
+    { QStyle::SP_FileIcon, "file", nullptr, kAllSizes, { "text-x-generic", nullptr } },
+    { QStyle::SP_DialogOpenButton, "standardbutton-open", nullptr, kAllSizes, { "folder-open", "folder" } },
+    { QStyle::SP_DialogSaveButton, "standardbutton-save", nullptr, kAllSizes, { "document-save", nullptr } },
+    { QStyle::SP_DialogCloseButton, "standardbutton-close", nullptr, kAllSizes, { "window-close", nullptr } },
+    { QStyle::SP_ArrowLeft, "left", nullptr, kAllSizes, { "go-previous", nullptr } },
+    { QStyle::SP_ArrowRight, "right", nullptr, kAllSizes, { "go-next", nullptr } },
+    { QStyle::SP_ArrowBack, "left", nullptr, kAllSizes, { "go-previous", nullptr } },
+    { QStyle::SP_ArrowForward, "right", nullptr, kAllSizes, { "go-next", nullptr } },
+    { QStyle::SP_ArrowUp, "up", nullptr, kAllSizes, { "go-up", nullptr } },
+    { QStyle::SP_ArrowDown, "down", nullptr, kAllSizes, { "go-down", nullptr } },
+    { QStyle::SP_FileDialogContentsView, "filecontents", nullptr, kAllSizes, {} },
+    { QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, kAllSizes, {} },
+    { QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, kAllSizes, { "view-list-details", nullptr } },
+    { QStyle::SP_DirHomeIcon, "dirclosed", "diropen", kAllSizes, { "user-home", nullptr } },
+    { QStyle::SP_DirIcon, "dirclosed", "diropen", kAllSizes, { "folder", nullptr } },
+    { QStyle::SP_DirClosedIcon, "dirclosed", nullptr, kSmallOnly, { "folder", nullptr } },
+    { QStyle::SP_DirOpenIcon, "diropen", nullptr, kSmallOnly, { "folder-open", "folder" } },
+    { QStyle::SP_DriveHDIcon, "harddrive", nullptr, kSmallOnly, { "drive-harddisk", nullptr } },
+    { QStyle::SP_DriveFDIcon, "floppy", nullptr, kSmallOnly, { "floppy_unmount", "media-floppy" } },
+    { QStyle::SP_DriveNetIcon, "networkdrive", nullptr, kSmallOnly, {} },
+    { QStyle::SP_DriveCDIcon, "cdr", nullptr, kAllSizes, { "media-optical", nullptr } },
+    { QStyle::SP_MediaPlay, "media-play", nullptr, { 16, 32, 0 }, { "media-playback-start", nullptr } },
 };
 
 const QString& pictureFolder()
@@ -74,23 +76,21 @@ struct Picture {
     QString on;
 };
 
-// The built-in pictures stand for the style's icon only where the style draws them: Fusion
-// without an icon theme (with one, the style takes the theme's icons).
-std::vector<Picture> builtInPictures(QStyle::StandardPixmap pixmap, const QStyle* style)
+const Pictures* picturesOf(QStyle::StandardPixmap pixmap)
 {
-    if (style == nullptr || style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0
-        || !QIcon::themeName().isEmpty())
-        return {};
     const auto found = std::find_if(
         std::begin(kPictures), std::end(kPictures), [&](const Pictures& p) { return p.pixmap == pixmap; });
-    if (found == std::end(kPictures))
-        return {};
+    return found != std::end(kPictures) ? found : nullptr;
+}
+
+std::vector<Picture> builtInPictures(const Pictures& entry)
+{
     std::vector<Picture> pictures;
-    for (const int size : found->sizes) {
+    for (const int size : entry.sizes) {
         if (size == 0)
             continue;
-        Picture picture { size, pictureFile(found->off, size),
-            found->on != nullptr ? pictureFile(found->on, size) : QString() };
+        Picture picture { size, pictureFile(entry.off, size),
+            entry.on != nullptr ? pictureFile(entry.on, size) : QString() };
         // A Qt without these pictures: the style's icon as it stands.
         if (!QFile::exists(picture.off) || (!picture.on.isEmpty() && !QFile::exists(picture.on)))
             return {};
@@ -138,15 +138,38 @@ public:
 private:
     const std::vector<Picture>& pictures()
     {
-        if (!m_pictures)
-            m_pictures = builtInPictures(m_pixmap, style());
-        return *m_pictures;
+        resolve();
+        return m_pictures;
     }
 
     const QStyle* style() const { return m_style != nullptr ? m_style.data() : QApplication::style(); }
 
+    // What the style would draw, found without decoding anything: under Fusion, the icon theme's
+    // icon when the theme has the style's name for it, else the built-in pictures. Under another
+    // style, or right to left, the style's own icon.
+    void resolve()
+    {
+        if (m_resolved)
+            return;
+        m_resolved = true;
+        const Pictures* entry = picturesOf(m_pixmap);
+        if (entry == nullptr || style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0
+            || QGuiApplication::isRightToLeft())
+            return;
+        if (!QIcon::themeName().isEmpty()) {
+            for (const char* name : entry->themes) {
+                if (name != nullptr && QIcon::hasThemeIcon(QLatin1String(name))) {
+                    m_styleIcon = QIcon::fromTheme(QLatin1String(name));
+                    return;
+                }
+            }
+        }
+        m_pictures = builtInPictures(*entry);
+    }
+
     const QIcon& styleIcon()
     {
+        resolve();
         if (!m_styleIcon)
             m_styleIcon = style()->standardIcon(m_pixmap);
         return *m_styleIcon;
@@ -173,7 +196,8 @@ private:
 
     QStyle::StandardPixmap m_pixmap;
     QPointer<QStyle> m_style; // the application's style when this one is gone
-    std::optional<std::vector<Picture>> m_pictures;
+    bool m_resolved = false;
+    std::vector<Picture> m_pictures;
     std::optional<QIcon> m_styleIcon;
     std::map<int, QIcon> m_bySize;
 };

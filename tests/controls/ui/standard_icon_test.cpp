@@ -31,7 +31,7 @@ void compareWithStyle(QStyle::StandardPixmap pixmap, const QStyle& style)
     const QIcon theirs = style.standardIcon(pixmap);
     const QString which = QString::number(static_cast<int>(pixmap));
     QVERIFY2(!ours.isNull(), qPrintable(which));
-    QCOMPARE(ours.availableSizes(), theirs.availableSizes());
+    QVERIFY2(ours.availableSizes() == theirs.availableSizes(), qPrintable(which + QStringLiteral(" sizes")));
     for (const int size : { 16, 22, 24, 32, 48, 128 }) {
         for (const qreal scale : { 1.0, 2.0 }) {
             for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Selected }) {
@@ -117,30 +117,50 @@ void StandardIconTest::anotherStyleKeepsItsOwnIcons()
     }
 }
 
-void StandardIconTest::anIconThemeKeepsTheStylesIcons()
+// A small icon theme whose every icon is one colour of its own.
+void writeTheme(const QString& root, const QString& name, const QStringList& icons)
 {
-    // With an icon theme, the style draws the theme's pictures: ours must not stand in.
-    QTemporaryDir themes;
-    const QString dir = themes.filePath(QStringLiteral("velmtest"));
-    QVERIFY(QDir().mkpath(dir + QStringLiteral("/16x16/places")));
+    const QString dir = root + QLatin1Char('/') + name;
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/16x16/x")));
     QFile index(dir + QStringLiteral("/index.theme"));
     QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=velmtest\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+    index.write("[Icon Theme]\nName=" + name.toLatin1() + "\nDirectories=16x16/x\n\n[16x16/x]\nSize=16\nType=Fixed\n");
     index.close();
-    QImage green(16, 16, QImage::Format_ARGB32);
-    green.fill(Qt::darkGreen);
-    for (const char* name : { "folder", "document-open" })
-        QVERIFY(green.save(dir + QStringLiteral("/16x16/places/") + QLatin1String(name) + QStringLiteral(".png")));
+    for (qsizetype i = 0; i < icons.size(); ++i) {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(QColor(static_cast<int>(10 + 7 * i), 200, 3));
+        QVERIFY(picture.save(dir + QStringLiteral("/16x16/x/") + icons[i] + QStringLiteral(".png")));
+    }
+}
+
+void StandardIconTest::anIconThemeKeepsTheStylesIcons()
+{
+    // Under an icon theme the style draws the theme's icon where the theme has its name for it,
+    // and its own pictures elsewhere: ours must do the same, icon by icon.
+    QTemporaryDir themes;
+    const QStringList names { "text-x-generic", "folder-open", "document-open", "document-save", "window-close",
+        "go-previous", "go-next", "go-up", "go-down", "view-list-details", "user-home", "folder", "drive-harddisk",
+        "floppy_unmount", "media-floppy", "media-optical", "media-playback-start", "network-workgroup", "folder-remote",
+        "dialog-information", "document-properties", "view-list-text" };
+    writeTheme(themes.path(), QStringLiteral("full"), names);
+    // Only the second choices of the icons that have two.
+    writeTheme(themes.path(), QStringLiteral("sparse"), { QStringLiteral("folder"), QStringLiteral("media-floppy") });
     QIcon::setThemeSearchPaths({ themes.path() });
-    QIcon::setThemeName(QStringLiteral("velmtest"));
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    QCOMPARE(controls::standardIcon(QStyle::SP_DirIcon, fusion.get()).pixmap(16, 16).toImage().pixelColor(8, 8),
-        QColor(Qt::darkGreen));
-    for (const QStyle::StandardPixmap pixmap : { QStyle::SP_DirIcon, QStyle::SP_DialogOpenButton }) {
-        compareWithStyle(pixmap, *fusion);
+    for (const char* theme : { "full", "sparse" }) {
+        QIcon::setThemeName(QLatin1String(theme));
+        for (const QStyle::StandardPixmap pixmap : kShown) {
+            compareWithStyle(pixmap, *fusion);
+            if (QTest::currentTestFailed())
+                break;
+        }
         if (QTest::currentTestFailed())
             break;
     }
+    // The theme's own picture, not the built-in one.
+    QIcon::setThemeName(QStringLiteral("full"));
+    QCOMPARE(controls::standardIcon(QStyle::SP_DirIcon, fusion.get()).pixmap(16, 16).toImage().pixelColor(8, 8),
+        QColor(10 + 7 * static_cast<int>(names.indexOf(QStringLiteral("folder"))), 200, 3));
     QIcon::setThemeName(QString());
 }
 
