@@ -65,10 +65,14 @@ struct Setting {
         qputenv("VELMORA_DATA_DIR", data.toLocal8Bit());
     }
 
-    QProcessEnvironment environment() const
+    // On a display (X11, or Xvfb under xvfb-run) when `onDisplay`, else offscreen.
+    QProcessEnvironment environment(bool onDisplay = false) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (onDisplay)
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        else
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VELMORA_TRACE_STARTUP"), QStringLiteral("exit"));
         env.insert(QStringLiteral("VELMORA_REGISTRY"), registry);
         env.insert(QStringLiteral("VELMORA_DATA_DIR"), data);
@@ -114,10 +118,10 @@ void removeLeftRunFolders()
 }
 
 // Milliseconds from starting the program to its "window shown" line; -1 when it never came.
-double startToShown(const QString& program, const QStringList& arguments)
+double startToShown(const QString& program, const QStringList& arguments, bool onDisplay = false)
 {
     QProcess process;
-    process.setProcessEnvironment(setting().environment());
+    process.setProcessEnvironment(setting().environment(onDisplay));
     QElapsedTimer timer;
     timer.start();
     // Its stderr is read through the channel waitForReadyRead waits on.
@@ -216,23 +220,30 @@ int main(int argc, char** argv)
         open.window.OpenCommandFile(setting().season);
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     });
-    // Taken in turns, so a machine that slows down for a while weighs on all three alike.
-    std::vector<double> bareRuns;
-    std::vector<double> velmRuns;
-    std::vector<double> seasonRuns;
-    for (int round = 0; round < 11; ++round) {
-        bareRuns.push_back(startToShown(binary("bare_window"), {}));
-        velmRuns.push_back(startToShown(binary("velm"), {}));
-        seasonRuns.push_back(startToShown(binary("velm"), { setting().season }));
-    }
-    const double bare = median(bareRuns);
-    const double velm = median(velmRuns);
-    const double withSeason = median(seasonRuns);
+    const auto report = [](const char* where, bool onDisplay) {
+        // Taken in turns, so a machine that slows down for a while weighs on all three alike.
+        std::vector<double> bareRuns;
+        std::vector<double> velmRuns;
+        std::vector<double> seasonRuns;
+        for (int round = 0; round < 11; ++round) {
+            bareRuns.push_back(startToShown(binary("bare_window"), {}, onDisplay));
+            velmRuns.push_back(startToShown(binary("velm"), {}, onDisplay));
+            seasonRuns.push_back(startToShown(binary("velm"), { setting().season }, onDisplay));
+        }
+        const double bare = median(bareRuns);
+        const double velm = median(velmRuns);
+        const double withSeason = median(seasonRuns);
+        std::printf(
+            "Process start to window shown (%s): bare QMainWindow %.1f ms, velm %.1f ms (%.2fx; goal 1.5x, %s), "
+            "velm with the season %.1f ms (goal %.1f ms, %s)\n",
+            where, bare, velm, velm / bare, velm <= 1.5 * bare ? "met" : "missed", withSeason, 1.5 * bare + 20,
+            withSeason <= 1.5 * bare + 20 ? "met" : "missed");
+    };
     std::printf("Season open (16 tracks, in process): %.2f ms; goal at most 20 ms (%s)\n", openMs,
         openMs <= 20 ? "met" : "missed");
-    std::printf("Process start to window shown: bare QMainWindow %.1f ms, velm %.1f ms (%.2fx; goal 1.5x, %s), "
-                "velm with the season %.1f ms (goal %.1f ms, %s)\n",
-        bare, velm, velm / bare, velm <= 1.5 * bare ? "met" : "missed", withSeason, 1.5 * bare + 20,
-        withSeason <= 1.5 * bare + 20 ? "met" : "missed");
+    report("offscreen", false);
+    // On the display as well when there is one (xvfb-run scripts/bench, or a desktop session).
+    if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        report("on the display", true);
     return 0;
 }
