@@ -6,6 +6,7 @@
 #include "season/season_file.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
+#include "support/full_file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -364,6 +365,32 @@ TEST_F(Document, CleanUpEmptiesTheFileFolder)
     doc.cleanUp();
     EXPECT_EQ(filesInFileDir(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(doc.workingCopy()));
+}
+
+// The working copy is written plainly (it is scratch), so a copy that meets a full disk must still
+// leave the old working copy in use and no part of the new one behind.
+TEST(DocumentFullDisk, ACopyThatDoesNotFitKeepsTheOldWorkingCopy)
+{
+    FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    TestProgramDir programDir;
+    QTemporaryDir outside;
+    SeasonDocument doc(programDir.path(), disk.path());
+    doc.NewWorkingCopy();
+    const QString before = doc.workingCopy();
+    ASSERT_TRUE(before.startsWith(disk.path()));
+    const QByteArray template_ = readFileBytes(before);
+
+    const QString big = outside.filePath(QStringLiteral("big.vls"));
+    writeFileBytes(big, kSeason + QByteArray(256 * 1024, 'x'));
+    disk.fill();
+    doc.MakeTempFile(big);
+
+    EXPECT_EQ(doc.workingCopy(), before);
+    EXPECT_EQ(readFileBytes(before), template_);
+    EXPECT_EQ(QDir(disk.path()).entryList({ QStringLiteral("velm*") }, QDir::Files),
+        QStringList { QFileInfo(before).fileName() });
 }
 
 } // namespace
