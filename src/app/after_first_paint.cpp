@@ -26,9 +26,8 @@ protected:
     {
         if (watched == &m_window && event->type() == QEvent::Paint) {
             m_window.removeEventFilter(this);
-            // After this paint and the children's that follow it in the same pass.
-            QTimer::singleShot(0, &m_window, std::move(m_work));
             deleteLater();
+            std::exchange(m_work, nullptr)();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -40,9 +39,16 @@ private:
 
 } // namespace
 
-void runAfterFirstPaint(QWidget& window, std::function<void()> work)
+void onFirstPaint(QWidget& window, std::function<void()> work)
 {
     new FirstPaintWatch(window, std::move(work));
+}
+
+void runAfterFirstPaint(QWidget& window, std::function<void()> work)
+{
+    // After this paint and the children's that follow it in the same pass.
+    onFirstPaint(
+        window, [&window, work = std::move(work)]() mutable { QTimer::singleShot(0, &window, std::move(work)); });
 }
 
 } // namespace velmora::app

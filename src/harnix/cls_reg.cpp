@@ -91,11 +91,8 @@ void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, cons
         return changed;
     };
     // A value that already stands needs no write, nor the lock, which the system flushes to disk.
-    if (QFileInfo::exists(m_storePath)) {
-        RegistryStore as = RegistryStore::load(m_storePath);
-        if (!change(as))
-            return;
-    }
+    if (RegistryStore as = RegistryStore::load(m_storePath); !change(as))
+        return;
     // Two running copies share the store: the read, the change and the write happen under one
     // lock, so what the other copy wrote in between is kept, not overwritten.
     QDir().mkpath(QFileInfo(m_storePath).absolutePath());
