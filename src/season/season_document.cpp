@@ -273,7 +273,7 @@ void SeasonDocument::Save()
         throw RuntimeError(ErrorCode::PathFileAccess,
             QStringLiteral("Path/File access error: the working copy %1 holds no season; %2 was not saved")
                 .arg(QDir::toNativeSeparators(m_workingCopy), QDir::toNativeSeparators(m_documentPath)));
-    m_baseline = asShown(replaceFile(m_workingCopy, m_documentPath), {});
+    m_baseline = Baseline { replaceFile(m_workingCopy, m_documentPath), {}, std::nullopt };
 }
 
 void SeasonDocument::saveAs(const QString& path)
@@ -295,12 +295,19 @@ bool SeasonDocument::hasUnsavedChanges(const QList<IniValue>& onScreen) const
     const std::optional<QByteArray> image = readImage(m_workingCopy);
     if (!image)
         return false;
-    return !m_baseline || asShown(*image, onScreen) != *m_baseline;
+    if (!m_baseline)
+        return true;
+    // Nothing written and nothing typed since: no need to work out what either shows.
+    if (*image == m_baseline->image && onScreen == m_baseline->onScreen)
+        return false;
+    if (!m_baseline->shown)
+        m_baseline->shown = asShown(m_baseline->image, m_baseline->onScreen);
+    return asShown(*image, onScreen) != *m_baseline->shown;
 }
 
 void SeasonDocument::markUnchanged(const QList<IniValue>& onScreen)
 {
-    m_baseline = asShown(readImage(m_workingCopy).value_or(QByteArray()), onScreen);
+    m_baseline = Baseline { readImage(m_workingCopy).value_or(QByteArray()), onScreen, std::nullopt };
 }
 
 void SeasonDocument::cleanUp()

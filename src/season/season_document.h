@@ -94,7 +94,14 @@ private:
     QString m_documentPath;
     QString m_documentName;
     std::map<qint64, Converter> m_converters;
-    std::optional<QByteArray> m_baseline; // the season as shown when it was last unchanged
+    // The season when it was last unchanged: the image and the window's values then. What they
+    // show is worked out only when a later look finds either changed.
+    struct Baseline {
+        QByteArray image;
+        QList<IniValue> onScreen;
+        mutable std::optional<QByteArray> shown;
+    };
+    std::optional<Baseline> m_baseline;
     mutable QRandomGenerator m_random; // seeded from the clock
 };
 
