@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/startup_trace.h"
+#include "controls/program_style.h"
 #include "controls/qt_dialogs.h"
 #include "controls/qt_messages.h"
 #include "harnix/program_dir.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "velm: %s\nTry velm --help for the options.\n", request.error.toLocal8Bit().constData());
         return 2;
     }
+    velmora::controls::useProgramStyle();
     // The desktop matches the window to its entry by this name (Wayland's app id).
     QGuiApplication::setDesktopFileName(velmora::app::applicationId());
     // The windows are laid out for the small dialog font of their time.

@@ -1,10 +1,13 @@
 #include "controls/standard_icon.h"
 #include "namespaces.h"
 
+#include "controls/program_style.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 
@@ -26,12 +29,12 @@ struct Pictures {
     QStyle::StandardPixmap pixmap;
     const char* off;
     const char* on;
-    std::array<int, 3> sizes;
+    std::array<QSize, 3> sizes; // smallest first; a picture's file is named by its width
     std::array<const char*, 2> themes;
 };
 
-constexpr std::array<int, 3> kAllSizes { 16, 32, 128 };
-constexpr std::array<int, 3> kSmallOnly { 16, 0, 0 };
+constexpr std::array<QSize, 3> kAllSizes { QSize(16, 16), QSize(32, 32), QSize(128, 128) };
+constexpr std::array<QSize, 3> kSmallOnly { QSize(16, 16) };
 
 constexpr Pictures kPictures[] = {
     { QStyle::SP_FileIcon, "file", nullptr, kAllSizes, { "text-x-generic", nullptr } },
@@ -46,7 +49,7 @@ constexpr Pictures kPictures[] = {
     { QStyle::SP_ArrowDown, "down", nullptr, kAllSizes, { "go-down", nullptr } },
     { QStyle::SP_FileDialogContentsView, "filecontents", nullptr, kAllSizes, {} },
     { QStyle::SP_FileDialogInfoView, "fileinfo", nullptr, kAllSizes, {} },
-    { QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, kAllSizes, { "view-list-details", nullptr } },
+    { QStyle::SP_FileDialogDetailedView, "viewdetailed", nullptr, kAllSizes, { "view-list-details", "view-list" } },
     { QStyle::SP_DirHomeIcon, "dirclosed", "diropen", kAllSizes, { "user-home", nullptr } },
     { QStyle::SP_DirIcon, "dirclosed", "diropen", kAllSizes, { "folder", nullptr } },
     { QStyle::SP_DirClosedIcon, "dirclosed", nullptr, kSmallOnly, { "folder", nullptr } },
@@ -55,7 +58,16 @@ constexpr Pictures kPictures[] = {
     { QStyle::SP_DriveFDIcon, "floppy", nullptr, kSmallOnly, { "floppy_unmount", "media-floppy" } },
     { QStyle::SP_DriveNetIcon, "networkdrive", nullptr, kSmallOnly, {} },
     { QStyle::SP_DriveCDIcon, "cdr", nullptr, kAllSizes, { "media-optical", nullptr } },
-    { QStyle::SP_MediaPlay, "media-play", nullptr, { 16, 32, 0 }, { "media-playback-start", nullptr } },
+    { QStyle::SP_MediaPlay, "media-play", nullptr, { QSize(16, 16), QSize(32, 32) },
+        { "media-playback-start", nullptr } },
+    { QStyle::SP_TrashIcon, "trash", nullptr, kAllSizes, { "user-trash", nullptr } },
+    { QStyle::SP_FileDialogToParent, "up", nullptr, kAllSizes, { "go-up", nullptr } },
+    { QStyle::SP_FileDialogListView, "viewlist", nullptr, kAllSizes, { "view-list-icons", "view-list" } },
+    // Every tool bar and menu bar makes its overflow button, which is seldom shown.
+    { QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", nullptr,
+        { QSize(8, 5), QSize(16, 10), QSize(32, 20) }, {} },
+    { QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr,
+        { QSize(5, 8), QSize(10, 16), QSize(20, 32) }, {} },
 };
 
 const QString& pictureFolder()
@@ -64,17 +76,26 @@ const QString& pictureFolder()
     return folder;
 }
 
-QString pictureFile(const char* stem, int size)
+QString pictureFile(const char* stem, QSize size)
 {
-    return pictureFolder() + QLatin1String(stem) + QLatin1Char('-') + QString::number(size) + QStringLiteral(".png");
+    return pictureFolder() + QLatin1String(stem) + QLatin1Char('-') + QString::number(size.width())
+        + QStringLiteral(".png");
 }
 
 // One picture size of an icon, with its "on" picture when it has one.
 struct Picture {
-    int size;
+    QSize size;
     QString off;
     QString on;
 };
+
+// Named as a PNG: a reader left to find the format loads every image plug-in to ask it.
+QPixmap decodePng(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 const Pictures* picturesOf(QStyle::StandardPixmap pixmap)
 {
@@ -86,8 +107,8 @@ const Pictures* picturesOf(QStyle::StandardPixmap pixmap)
 std::vector<Picture> builtInPictures(const Pictures& entry)
 {
     std::vector<Picture> pictures;
-    for (const int size : entry.sizes) {
-        if (size == 0)
+    for (const QSize size : entry.sizes) {
+        if (size.isEmpty())
             continue;
         Picture picture { size, pictureFile(entry.off, size),
             entry.on != nullptr ? pictureFile(entry.on, size) : QString() };
@@ -128,7 +149,7 @@ public:
             return styleIcon().availableSizes(mode, state);
         QList<QSize> sizes;
         for (const Picture& picture : pictures())
-            sizes << QSize(picture.size, picture.size);
+            sizes << picture.size;
         return sizes;
     }
     bool isNull() override { return pictures().empty() && styleIcon().isNull(); }
@@ -142,7 +163,14 @@ private:
         return m_pictures;
     }
 
-    const QStyle* style() const { return m_style != nullptr ? m_style.data() : QApplication::style(); }
+    // The program's style hands these icons to its base.
+    const QStyle* style() const
+    {
+        const QStyle* style = m_style != nullptr ? m_style.data() : QApplication::style();
+        if (const auto* program = dynamic_cast<const ProgramStyle*>(style))
+            return program->baseStyle();
+        return style;
+    }
 
     // What the style would draw, found without decoding anything: under Fusion, the icon theme's
     // icon when the theme has the style's name for it, else the built-in pictures. Under another
@@ -175,21 +203,22 @@ private:
         return *m_styleIcon;
     }
 
-    // The picture Qt would choose for this many device pixels: the smallest that is not smaller,
-    // else the largest; only that one is decoded.
+    // The picture Qt would choose for this many device pixels: the smallest in area that is not
+    // smaller, else the largest; only that one is decoded.
     const QIcon& iconFor(const QSize& devicePixels)
     {
         const std::vector<Picture>& all = pictures();
         if (all.empty())
             return styleIcon();
-        const int wanted = std::max(devicePixels.width(), devicePixels.height());
-        const auto fits = std::find_if(all.begin(), all.end(), [&](const Picture& p) { return p.size >= wanted; });
+        const auto area = [](QSize size) { return qint64(size.width()) * size.height(); };
+        const auto fits = std::find_if(
+            all.begin(), all.end(), [&](const Picture& p) { return area(p.size) >= area(devicePixels); });
         const Picture& chosen = fits != all.end() ? *fits : all.back();
-        auto [at, made] = m_bySize.try_emplace(chosen.size);
+        auto [at, made] = m_bySize.try_emplace(chosen.size.width());
         if (made) {
-            at->second.addFile(chosen.off, QSize(), QIcon::Normal, QIcon::Off);
+            at->second.addPixmap(decodePng(chosen.off), QIcon::Normal, QIcon::Off);
             if (!chosen.on.isEmpty())
-                at->second.addFile(chosen.on, QSize(), QIcon::Normal, QIcon::On);
+                at->second.addPixmap(decodePng(chosen.on), QIcon::Normal, QIcon::On);
         }
         return at->second;
     }
@@ -203,6 +232,11 @@ private:
 };
 
 } // namespace
+
+bool hasStandardIconPictures(QStyle::StandardPixmap pixmap)
+{
+    return picturesOf(pixmap) != nullptr;
+}
 
 QIcon standardIcon(QStyle::StandardPixmap pixmap, const QStyle* style)
 {

@@ -13,4 +13,7 @@ namespace velmora::controls {
 // as it stands, still made on first use.
 QIcon standardIcon(QStyle::StandardPixmap pixmap, const QStyle* style = nullptr);
 
+// Whether standardIcon() draws `pixmap` from pictures of its own under Fusion.
+bool hasStandardIconPictures(QStyle::StandardPixmap pixmap);
+
 } // namespace velmora::controls

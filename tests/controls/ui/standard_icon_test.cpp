@@ -1,4 +1,5 @@
 // The standard icons made one size at a time draw exactly what the style's own icons draw.
+#include "controls/program_style.h"
 #include "controls/standard_icon.h"
 #include "namespaces.h"
 
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,38 +21,42 @@ namespace velmora::test {
 
 namespace {
 
-QImage picture(const QIcon& icon, int size, qreal scale, QIcon::Mode mode, QIcon::State state)
+QImage picture(const QIcon& icon, QSize size, qreal scale, QIcon::Mode mode, QIcon::State state)
 {
-    return icon.pixmap(QSize(size, size), scale, mode, state).toImage().convertToFormat(QImage::Format_ARGB32);
+    return icon.pixmap(size, scale, mode, state).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // Every size, mode, state and scale a window may ask for, against the style's icon.
-void compareWithStyle(QStyle::StandardPixmap pixmap, const QStyle& style)
+void compareIcons(const QIcon& ours, const QIcon& theirs, QStyle::StandardPixmap pixmap)
 {
-    const QIcon ours = controls::standardIcon(pixmap, &style);
-    const QIcon theirs = style.standardIcon(pixmap);
     const QString which = QString::number(static_cast<int>(pixmap));
     QVERIFY2(!ours.isNull(), qPrintable(which));
     QVERIFY2(ours.availableSizes() == theirs.availableSizes(), qPrintable(which + QStringLiteral(" sizes")));
-    for (const int size : { 16, 22, 24, 32, 48, 128 }) {
+    for (const QSize size : { QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(32, 32), QSize(48, 48),
+             QSize(128, 128), QSize(16, 10), QSize(17, 4), QSize(20, 14) }) {
         for (const qreal scale : { 1.0, 2.0 }) {
             for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Selected }) {
                 for (const QIcon::State state : { QIcon::Off, QIcon::On }) {
                     const QString at = which
-                        + QStringLiteral(" at %1 x%2 mode %3 state %4")
-                              .arg(size)
+                        + QStringLiteral(" at %1x%5 x%2 mode %3 state %4")
+                              .arg(size.width())
                               .arg(scale)
                               .arg(static_cast<int>(mode))
-                              .arg(static_cast<int>(state));
+                              .arg(static_cast<int>(state))
+                              .arg(size.height());
                     QVERIFY2(picture(ours, size, scale, mode, state) == picture(theirs, size, scale, mode, state),
                         qPrintable(at));
-                    QVERIFY2(ours.actualSize(QSize(size, size), mode, state)
-                            == theirs.actualSize(QSize(size, size), mode, state),
-                        qPrintable(at));
+                    QVERIFY2(
+                        ours.actualSize(size, mode, state) == theirs.actualSize(size, mode, state), qPrintable(at));
                 }
             }
         }
     }
+}
+
+void compareWithStyle(QStyle::StandardPixmap pixmap, const QStyle& style)
+{
+    compareIcons(controls::standardIcon(pixmap, &style), style.standardIcon(pixmap), pixmap);
 }
 
 // The standard icons the program's windows show.
@@ -77,6 +83,11 @@ constexpr QStyle::StandardPixmap kShown[] = {
     QStyle::SP_DriveNetIcon,
     QStyle::SP_DriveCDIcon,
     QStyle::SP_MediaPlay,
+    QStyle::SP_TrashIcon,
+    QStyle::SP_FileDialogToParent,
+    QStyle::SP_FileDialogListView,
+    QStyle::SP_ToolBarHorizontalExtensionButton,
+    QStyle::SP_ToolBarVerticalExtensionButton,
     // Drawn from pictures of their own: the style's icon as it stands.
     QStyle::SP_MessageBoxQuestion,
     QStyle::SP_TitleBarCloseButton,
@@ -90,6 +101,7 @@ private Q_SLOTS:
     void drawsWhatTheStyleDraws();
     void anotherStyleKeepsItsOwnIcons();
     void anIconThemeKeepsTheStylesIcons();
+    void theProgramStyleDrawsWhatItsBaseDraws();
 };
 
 void StandardIconTest::drawsWhatTheStyleDraws()
@@ -141,10 +153,11 @@ void StandardIconTest::anIconThemeKeepsTheStylesIcons()
     const QStringList names { "text-x-generic", "folder-open", "document-open", "document-save", "window-close",
         "go-previous", "go-next", "go-up", "go-down", "view-list-details", "user-home", "folder", "drive-harddisk",
         "floppy_unmount", "media-floppy", "media-optical", "media-playback-start", "network-workgroup", "folder-remote",
-        "dialog-information", "document-properties", "view-list-text" };
+        "dialog-information", "document-properties", "view-list-text", "user-trash", "view-list-icons", "view-list" };
     writeTheme(themes.path(), QStringLiteral("full"), names);
     // Only the second choices of the icons that have two.
-    writeTheme(themes.path(), QStringLiteral("sparse"), { QStringLiteral("folder"), QStringLiteral("media-floppy") });
+    writeTheme(themes.path(), QStringLiteral("sparse"),
+        { QStringLiteral("folder"), QStringLiteral("media-floppy"), QStringLiteral("view-list") });
     QIcon::setThemeSearchPaths({ themes.path() });
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     for (const char* theme : { "full", "sparse" }) {
@@ -162,6 +175,28 @@ void StandardIconTest::anIconThemeKeepsTheStylesIcons()
     QCOMPARE(controls::standardIcon(QStyle::SP_DirIcon, fusion.get()).pixmap(16, 16).toImage().pixelColor(8, 8),
         QColor(10 + 7 * static_cast<int>(names.indexOf(QStringLiteral("folder"))), 200, 3));
     QIcon::setThemeName(QString());
+}
+
+void StandardIconTest::theProgramStyleDrawsWhatItsBaseDraws()
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const controls::ProgramStyle program(QStyleFactory::create(QStringLiteral("Fusion")));
+    QStyleOption leftToRight;
+    leftToRight.direction = Qt::LeftToRight;
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    for (const QStyle::StandardPixmap pixmap : kShown) {
+        compareIcons(program.standardIcon(pixmap), fusion->standardIcon(pixmap), pixmap);
+        if (QTest::currentTestFailed())
+            return;
+        compareIcons(program.standardIcon(pixmap, &leftToRight), fusion->standardIcon(pixmap, &leftToRight), pixmap);
+        if (QTest::currentTestFailed())
+            return;
+        // Turned round by the option alone: the mirrored pictures of the base style.
+        compareIcons(program.standardIcon(pixmap, &rightToLeft), fusion->standardIcon(pixmap, &rightToLeft), pixmap);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 } // namespace velmora::test
