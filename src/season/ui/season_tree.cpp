@@ -268,24 +268,29 @@ void SeasonTree::dropEvent(QDropEvent* event)
     Q_EMIT dropped(event->mimeData());
 }
 
-QIcon SeasonTree::slotIcon()
+const QIcon& SeasonTree::slotIcon()
 {
     // Image 1 normally, image 2 while selected.
-    QStyle* style = QApplication::style();
-    QIcon icon;
-    icon.addPixmap(controls::standardIcon(QStyle::SP_DirClosedIcon, style).pixmap(16, 16), QIcon::Normal);
-    icon.addPixmap(controls::standardIcon(QStyle::SP_DirOpenIcon, style).pixmap(16, 16), QIcon::Selected);
-    return icon;
+    if (m_slotIcon.isNull()) {
+        const QStyle* look = style();
+        m_slotIcon.addPixmap(controls::standardIcon(QStyle::SP_DirClosedIcon, look).pixmap(16, 16), QIcon::Normal);
+        m_slotIcon.addPixmap(controls::standardIcon(QStyle::SP_DirOpenIcon, look).pixmap(16, 16), QIcon::Selected);
+    }
+    return m_slotIcon;
 }
 
-QIcon SeasonTree::trackIcon()
+const QIcon& SeasonTree::trackIcon()
 {
-    return controls::standardIcon(QStyle::SP_FileIcon);
+    if (m_trackIcon.isNull())
+        m_trackIcon = controls::standardIcon(QStyle::SP_FileIcon, style());
+    return m_trackIcon;
 }
 
-QIcon SeasonTree::pictureIcon()
+const QIcon& SeasonTree::pictureIcon()
 {
-    return controls::standardIcon(QStyle::SP_FileDialogContentsView);
+    if (m_pictureIcon.isNull())
+        m_pictureIcon = controls::standardIcon(QStyle::SP_FileDialogContentsView, style());
+    return m_pictureIcon;
 }
 
 } // namespace velmora::season::ui

@@ -63,9 +63,10 @@ public:
     void clearDropHighlight() { setDropHighlight(nullptr); }
 
     // The pictures of the tree's image list: a slot, an open slot, a track file, a menu picture.
-    static QIcon slotIcon();
-    static QIcon trackIcon();
-    static QIcon pictureIcon();
+    // Made once per tree: every node shares them.
+    const QIcon& slotIcon();
+    const QIcon& trackIcon();
+    const QIcon& pictureIcon();
 
 Q_SIGNALS:
     // The user selected a node with the mouse or the keyboard (also a click on the selected node).
@@ -87,6 +88,9 @@ private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QIcon& icon);
 
     QPersistentModelIndex m_highlight;
+    QIcon m_slotIcon;
+    QIcon m_trackIcon;
+    QIcon m_pictureIcon;
 };
 
 } // namespace velmora::season::ui
