@@ -91,7 +91,7 @@ void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, cons
         return changed;
     };
     // A value that already stands needs no write, nor the lock, which the system flushes to disk.
-    if (RegistryStore as = RegistryStore::load(m_storePath); !change(as))
+    if (RegistryStore as = *RegistryStore::loadShared(m_storePath); !change(as))
         return;
     // Two running copies share the store: the read, the change and the write happen under one
     // lock, so what the other copy wrote in between is kept, not overwritten.
@@ -110,8 +110,8 @@ void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, cons
 TaggedValue clsReg::GetValue(SELECT_HKEY hKey, const QString& strPath, const QString& strValue) const
 {
     const QString path = RegistryStore::keyPath(rootName(hKey), strPath);
-    const RegistryStore store = RegistryStore::load(m_storePath);
-    const RegistryStore::Key* key = store.findKey(path);
+    const std::shared_ptr<const RegistryStore> store = RegistryStore::loadShared(m_storePath);
+    const RegistryStore::Key* key = store->findKey(path);
     const RegistryStore::Value* value = key == nullptr ? nullptr : key->findValue(strValue);
     return value == nullptr ? TaggedValue() : valueResult(*value);
 }
@@ -119,8 +119,8 @@ TaggedValue clsReg::GetValue(SELECT_HKEY hKey, const QString& strPath, const QSt
 TaggedValue clsReg::GetAllValues(SELECT_HKEY hKey, const QString& strPath) const
 {
     const QString path = RegistryStore::keyPath(rootName(hKey), strPath);
-    const RegistryStore store = RegistryStore::load(m_storePath);
-    const RegistryStore::Key* key = store.findKey(path);
+    const std::shared_ptr<const RegistryStore> store = RegistryStore::loadShared(m_storePath);
+    const RegistryStore::Key* key = store->findKey(path);
     std::vector<const RegistryStore::Value*> rows;
     if (key != nullptr) {
         for (const RegistryStore::Value& v : key->values) {

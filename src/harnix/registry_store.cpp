@@ -4,13 +4,17 @@
 #include "harnix/atomic_file.h"
 
 #include "harnix/file_access.h"
+#include "harnix/file_stamp.h"
 #include "harnix/runtime_error.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringDecoder>
 
 #include <optional>
+#include <utility>
 
 namespace velmora::harnix {
 
@@ -333,6 +337,55 @@ QByteArray RegistryStore::serialize() const
     return out;
 }
 
+namespace {
+
+// The store read last, with the stamp of the file it came from.
+struct LastRead {
+    QString path;
+    FileStamp stamp;
+    std::shared_ptr<const RegistryStore> store;
+};
+
+QMutex& lastReadMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::optional<LastRead>& lastRead()
+{
+    static std::optional<LastRead> read;
+    return read;
+}
+
+void forgetLastRead(const QString& path)
+{
+    const QMutexLocker lock(&lastReadMutex());
+    if (lastRead() && lastRead()->path == path)
+        lastRead().reset();
+}
+
+} // namespace
+
+std::shared_ptr<const RegistryStore> RegistryStore::loadShared(const QString& path)
+{
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    if (!stamp) // missing, or not a file: load() says which
+        return std::make_shared<const RegistryStore>(load(path));
+    {
+        const QMutexLocker lock(&lastReadMutex());
+        if (lastRead() && lastRead()->path == path && lastRead()->stamp == *stamp)
+            return lastRead()->store;
+    }
+    auto store = std::make_shared<const RegistryStore>(load(path));
+    // Kept only when the file did not change while it was read.
+    if (fileStamp(path) == stamp) {
+        const QMutexLocker lock(&lastReadMutex());
+        lastRead() = LastRead { path, *stamp, store };
+    }
+    return store;
+}
+
 RegistryStore RegistryStore::load(const QString& path)
 {
     // No store yet: nothing was saved.
@@ -356,6 +409,7 @@ void RegistryStore::save(const QString& path) const
         throw RuntimeError(ErrorCode::PathNotFound,
             QStringLiteral("The folder \"%1\" of the registry store cannot be made")
                 .arg(QDir::toNativeSeparators(folder)));
+    forgetLastRead(path);
     try {
         writeFileAtomically(path, serialize());
     } catch (const RuntimeError& e) {

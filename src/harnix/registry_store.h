@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace velmora::harnix {
@@ -39,6 +40,9 @@ public:
 
     // A missing file is an empty store; a damaged or unreadable one raises RuntimeError.
     static RegistryStore load(const QString& path);
+    // The same, parsed once while the file stays as it is: the window reads some twenty values
+    // as it starts, and each read would otherwise read and parse the whole file again.
+    static std::shared_ptr<const RegistryStore> loadShared(const QString& path);
     // Writes through QSaveFile, so a failure leaves the old file whole; creates the folder.
     void save(const QString& path) const;
 

@@ -3,6 +3,7 @@
 
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
+#include "harnix/file_stamp.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 
@@ -14,8 +15,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -147,25 +146,6 @@ struct ParsedProfile {
     std::vector<Line> lines;
 };
 
-// What tells a file's state: our writes replace the file, so they always change the inode.
-struct FileStamp {
-    qint64 size = -1;
-    qint64 modifiedNs = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const QString& file)
-{
-    struct stat status { };
-    if (::stat(QFile::encodeName(file).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return FileStamp { static_cast<qint64>(status.st_size),
-        static_cast<qint64>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-        static_cast<quint64>(status.st_ino), static_cast<quint64>(status.st_dev) };
-}
-
 // The parses of the files read last. A season is read key by key (an open reads some 80 keys),
 // so each read would otherwise open, read and split the whole file again.
 class ParseCache {
@@ -216,7 +196,7 @@ std::shared_ptr<const ParsedProfile> parse(QByteArray content)
 // The parse of a file as it is now; nullptr when it cannot be read.
 std::shared_ptr<const ParsedProfile> parsedFile(const QString& file)
 {
-    const std::optional<FileStamp> stamp = stampOf(file);
+    const std::optional<FileStamp> stamp = fileStamp(file);
     if (!stamp)
         return nullptr;
     if (auto cached = parseCache().find(file, *stamp))
@@ -227,7 +207,7 @@ std::shared_ptr<const ParsedProfile> parsedFile(const QString& file)
     auto parsed = parse(f.readAll());
     f.close();
     // Kept only when the file did not change while it was read.
-    if (stampOf(file) == stamp)
+    if (fileStamp(file) == stamp)
         parseCache().store(file, *stamp, parsed);
     return parsed;
 }
@@ -244,7 +224,7 @@ template <typename Edit> void rewriteFileOrThrow(const QString& file, const Edit
     QByteArray edited = edit(content);
     parseCache().drop(file);
     writeFileAtomically(file, edited);
-    if (const std::optional<FileStamp> stamp = stampOf(file))
+    if (const std::optional<FileStamp> stamp = fileStamp(file))
         parseCache().store(file, *stamp, parse(std::move(edited)));
 }
 

@@ -260,6 +260,28 @@ TEST_F(ClsReg, EnumerationStopsAtTheFirstValueTooLargeForItsBuffers)
     EXPECT_EQ(m_reg.GetAllValues(HKEY_CURRENT_USER, "Software\\Huge"), TaggedValue(1));
 }
 
+// Reads are answered from the last parse while the file stays as it is; another copy's write
+// replaces the file, and an edit by hand changes its size or time.
+TEST_F(ClsReg, AStoreChangedByAnotherWriterIsReadAgain)
+{
+    const auto store = [](const char* value) {
+        return "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Test]\r\n\"V\"=\"" + QByteArray(value) + "\"\r\n";
+    };
+    writeStore(store("a"));
+    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, "Software\\Test", "V").toText(), "a");
+
+    const QString replacement = m_store + QStringLiteral(".new");
+    writeFileBytes(replacement, store("b")); // the same size
+    ASSERT_TRUE(QFile::remove(m_store));
+    ASSERT_TRUE(QFile::rename(replacement, m_store));
+    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, "Software\\Test", "V").toText(), "b");
+
+    writeStore(store("cc"));
+    EXPECT_EQ(m_reg.GetAllValues(HKEY_CURRENT_USER, "Software\\Test").asTable().at(0, 1).toText(), "cc");
+    ASSERT_TRUE(QFile::remove(m_store));
+    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, "Software\\Test", "V").isEmpty());
+}
+
 TEST_F(ClsReg, DamagedStoreIsReportedAndLeftUnchanged)
 {
     const std::vector<QByteArray> damaged = {
