@@ -426,9 +426,16 @@ void MiscSettingsPage::askYear()
 
 void MiscSettingsPage::setAid(QLabel* image, bool on)
 {
+    const QString state = on ? QStringLiteral("On") : QStringLiteral("Off");
+    if (image->property(stateProperty).toString() == state)
+        return; // it shows that picture already
     const auto aid = static_cast<int>(m_aids.indexOf(image) % aidCount);
-    image->setProperty(stateProperty, on ? QStringLiteral("On") : QStringLiteral("Off"));
-    image->setPixmap(aidPicture(aid, on));
+    // Seven aids in two forms: each picture is drawn once and shared by the five levels.
+    QPixmap& picture = m_aidPictures[static_cast<std::size_t>(aid * 2 + (on ? 1 : 0))];
+    if (picture.isNull())
+        picture = aidPicture(aid, on);
+    image->setProperty(stateProperty, state);
+    image->setPixmap(picture);
 }
 
 } // namespace velmora::game::ui

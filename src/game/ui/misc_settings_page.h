@@ -4,7 +4,10 @@
 #include "season/misc_settings.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
+
+#include <array>
 
 class QCheckBox;
 class QLabel;
@@ -59,6 +62,7 @@ private:
     QList<QScrollBar*> m_bars; // in the order of the page's bar table
     QList<QCheckBox*> m_checks; // in the order of the page's check box table
     QList<QLabel*> m_aids; // row by row, Rookie to Ace, aids 0..6
+    std::array<QPixmap, 14> m_aidPictures; // aid 0..6, off then on
     QLabel* m_yearLabel = nullptr;
     QScrollBar* m_yearBar = nullptr;
     QPushButton* m_export = nullptr;
