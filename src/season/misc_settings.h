@@ -33,4 +33,28 @@ inline QString defaultAidsString()
     return QStringLiteral("11111110111111011111101001110100001");
 }
 
+// The range each number of the page can show, in the page's order: player car, then global.
+struct MiscNumber {
+    int MiscSettings::*value;
+    int min;
+    int max;
+};
+inline constexpr MiscNumber kMiscNumbers[] = {
+    { &MiscSettings::rPower, 0, 1579 },
+    { &MiscSettings::qPower, 0, 1579 },
+    { &MiscSettings::weight, 401, 4000 },
+    { &MiscSettings::grip, 0, 1000 },
+    { &MiscSettings::pitSpeed, 1, 201 },
+    { &MiscSettings::cWeight, 401, 4000 },
+    { &MiscSettings::quick, 1, 100 },
+    { &MiscSettings::year, 1900, 2099 },
+};
+
+// The 35 aids shown once `aids` is put over `shown`: "" changes nothing, a short text turns the
+// rest off, and anything but "1" is off.
+QString aidsShownAfter(const QString& shown, const QString& aids);
+// What the page shows once `settings` is put on it over `shown`: a number outside its range
+// keeps the one shown, the boxes take theirs, the aids as aidsShownAfter.
+MiscSettings shownAfter(const MiscSettings& shown, const MiscSettings& settings);
+
 } // namespace velmora::season

@@ -31,24 +31,23 @@ struct BarEntry {
     const char* name;
     const char* label;
     const char* caption;
-    int min;
-    int max;
     int largeStep;
     Shown shown;
-    int MiscSettings::*value;
 };
 
-// Player car first, then the global settings; the initial values are MiscSettings' defaults.
+// Player car first, then the global settings, as kMiscNumbers holds their ranges; the initial
+// values are MiscSettings' defaults.
 const BarEntry barTable[] = {
-    { "hscPRPower", "lblPRPower", "Power in Race", 0, 1579, 20, Shown::Number, &MiscSettings::rPower },
-    { "hscPQPower", "lblPQPower", "Power in Qual", 0, 1579, 20, Shown::Number, &MiscSettings::qPower },
-    { "hscWeight", "lblWeight2", "Car Weight", 401, 4000, 10, Shown::Weight, &MiscSettings::weight },
-    { "hscPGrip", "lblGrip", "Grip", 0, 1000, 10, Shown::Number, &MiscSettings::grip },
-    { "hscPitSpeed", "lblPitSpeed", "Pit Speed", 1, 201, 10, Shown::Speed, &MiscSettings::pitSpeed },
-    { "hscCWeight", "lblCWeight", "Car Weight", 401, 4000, 10, Shown::Weight, &MiscSettings::cWeight },
-    { "hscQRace", "lblQuick", "Quick Race Length", 1, 100, 10, Shown::Percent, &MiscSettings::quick },
-    { "Slider1", "lblYear", "Year for this Season", 1900, 2099, 10, Shown::Number, &MiscSettings::year },
+    { "hscPRPower", "lblPRPower", "Power in Race", 20, Shown::Number },
+    { "hscPQPower", "lblPQPower", "Power in Qual", 20, Shown::Number },
+    { "hscWeight", "lblWeight2", "Car Weight", 10, Shown::Weight },
+    { "hscPGrip", "lblGrip", "Grip", 10, Shown::Number },
+    { "hscPitSpeed", "lblPitSpeed", "Pit Speed", 10, Shown::Speed },
+    { "hscCWeight", "lblCWeight", "Car Weight", 10, Shown::Weight },
+    { "hscQRace", "lblQuick", "Quick Race Length", 10, Shown::Percent },
+    { "Slider1", "lblYear", "Year for this Season", 10, Shown::Number },
 };
+static_assert(std::size(barTable) == std::size(kMiscNumbers));
 enum Bar { PRPower, PQPower, Weight, PGrip, PitSpeed, CWeight, QRace, Year };
 
 struct CheckEntry {
@@ -98,25 +97,27 @@ struct BarRow {
     QLabel* value;
 };
 
-BarRow addBar(QGridLayout* grid, int& row, const BarEntry& entry)
+BarRow addBar(QGridLayout* grid, int& row, int index)
 {
+    const BarEntry& entry = barTable[index];
+    const MiscNumber& number = kMiscNumbers[index];
     QWidget* frame = grid->parentWidget();
     BarRow r { new QLabel(QLatin1String(entry.caption), frame), new QScrollBar(Qt::Horizontal, frame),
         new QLabel(frame) };
     r.caption->setObjectName(QLatin1String(entry.label) + QStringLiteral("Caption"));
     r.bar->setObjectName(QLatin1String(entry.name));
     r.value->setObjectName(QLatin1String(entry.label));
-    r.bar->setRange(entry.min, entry.max);
+    r.bar->setRange(number.min, number.max);
     r.bar->setSingleStep(1);
     r.bar->setPageStep(entry.largeStep);
     // A setting, not a view: Tab reaches it, and Up, Page Up and the wheel raise the value as
     // Right does (a scroll bar's own keys would lower it).
     r.bar->setFocusPolicy(Qt::StrongFocus);
     r.bar->setInvertedControls(false);
-    r.bar->setValue(MiscSettings().*entry.value);
+    r.bar->setValue(MiscSettings().*number.value);
     r.bar->setMinimumWidth(40);
     // Room for the widest text this bar can show, so the label never runs over the bar.
-    r.value->setMinimumWidth(r.value->fontMetrics().horizontalAdvance(shownText(entry.shown, entry.max)) + 2);
+    r.value->setMinimumWidth(r.value->fontMetrics().horizontalAdvance(shownText(entry.shown, number.max)) + 2);
     r.value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     r.value->setText(shownText(entry.shown, r.bar->value()));
     const Shown shown = entry.shown;
@@ -208,12 +209,12 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     QCheckBox* checks[std::size(checkTable)];
     int p = 0;
     int g = 0;
-    rows[PRPower] = addBar(playerGrid, p, barTable[PRPower]);
-    rows[PQPower] = addBar(playerGrid, p, barTable[PQPower]);
+    rows[PRPower] = addBar(playerGrid, p, PRPower);
+    rows[PQPower] = addBar(playerGrid, p, PQPower);
     checks[UPower] = addCheck(playerGrid, p, checkTable[UPower]);
-    rows[Weight] = addBar(playerGrid, p, barTable[Weight]);
-    rows[PGrip] = addBar(playerGrid, p, barTable[PGrip]);
-    rows[PitSpeed] = addBar(playerGrid, p, barTable[PitSpeed]);
+    rows[Weight] = addBar(playerGrid, p, Weight);
+    rows[PGrip] = addBar(playerGrid, p, PGrip);
+    rows[PitSpeed] = addBar(playerGrid, p, PitSpeed);
     checks[NoLimit] = addCheck(playerGrid, p, checkTable[NoLimit]);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
@@ -227,9 +228,9 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     secondRow->addStretch(1);
     playerGrid->setRowStretch(p, 1);
 
-    rows[CWeight] = addBar(globalGrid, g, barTable[CWeight]);
-    rows[QRace] = addBar(globalGrid, g, barTable[QRace]);
-    rows[Year] = addBar(globalGrid, g, barTable[Year]);
+    rows[CWeight] = addBar(globalGrid, g, CWeight);
+    rows[QRace] = addBar(globalGrid, g, QRace);
+    rows[Year] = addBar(globalGrid, g, Year);
     checks[ZeroAsOne] = addCheck(globalGrid, g, checkTable[ZeroAsOne]);
     checks[Save] = addCheck(globalGrid, g, checkTable[Save]);
     checks[CCFuel] = addCheck(globalGrid, g, checkTable[CCFuel]);
@@ -277,7 +278,7 @@ MiscSettings MiscSettingsPage::settings() const
 {
     MiscSettings s;
     for (qsizetype i = 0; i < m_bars.size(); ++i)
-        s.*barTable[i].value = m_bars[i]->value();
+        s.*kMiscNumbers[i].value = m_bars[i]->value();
     for (qsizetype i = 0; i < m_checks.size(); ++i)
         s.*checkTable[i].value = m_checks[i]->isChecked();
     s.aids = aidsString();
@@ -286,22 +287,19 @@ MiscSettings MiscSettingsPage::settings() const
 
 void MiscSettingsPage::setSettings(const MiscSettings& settings)
 {
-    for (qsizetype i = 0; i < m_bars.size(); ++i) {
-        const int value = settings.*barTable[i].value;
-        if (value >= m_bars[i]->minimum() && value <= m_bars[i]->maximum())
-            m_bars[i]->setValue(value);
-    }
+    const MiscSettings shown = shownAfter(this->settings(), settings);
+    for (qsizetype i = 0; i < m_bars.size(); ++i)
+        m_bars[i]->setValue(shown.*kMiscNumbers[i].value);
     for (qsizetype i = 0; i < m_checks.size(); ++i)
-        m_checks[i]->setChecked(settings.*checkTable[i].value);
-    ShowAids(settings.aids);
+        m_checks[i]->setChecked(shown.*checkTable[i].value);
+    ShowAids(shown.aids);
 }
 
 void MiscSettingsPage::ShowAids(const QString& aids)
 {
-    if (aids.isEmpty())
-        return;
+    const QString shown = aidsShownAfter(aidsString(), aids);
     for (qsizetype i = 0; i < m_aids.size(); ++i)
-        setAid(m_aids[i], i < aids.size() && aids[i] == QLatin1Char('1'));
+        setAid(m_aids[i], shown[i] == QLatin1Char('1'));
 }
 
 QString MiscSettingsPage::aidsString() const
