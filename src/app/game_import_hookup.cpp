@@ -22,8 +22,7 @@ void afterImport(MainWindow& window, const ImportResult& result)
     AppState& state = window.state();
     if (result.exeVersion != 0)
         window.statusPanel(2)->setText(editionStatusText(result.exeVersion));
-    window.miscSettingsPage()->ShowAids(
-        GetIniValue(QStringLiteral("Misc"), QStringLiteral("Aids"), state.document.workingCopy()));
+    window.showAids(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Aids"), state.document.workingCopy()));
     // The Misc page first: reloading the tree may switch pages, and a page switch stores the Misc
     // page over the settings just imported.
     window.LoadMiscData();
@@ -95,11 +94,12 @@ GameImportCommand* hookUpGameImport(MainWindow& window)
     auto* command = new GameImportCommand(window);
     for (QAction* entry : { window.menuEntry(MenuEntry::ImportData), window.toolbarButton(ToolbarButton::Import) })
         QObject::connect(entry, &QAction::triggered, command, &GameImportCommand::showDialog);
-    MiscSettingsPage* misc = window.miscSettingsPage();
-    QObject::connect(
-        misc->exportButton(), &QPushButton::clicked, &window, [&window] { cmdExportSettings_Click(window); });
-    QObject::connect(
-        misc->importButton(), &QPushButton::clicked, &window, [&window] { cmdImportSettings_Click(window); });
+    window.whenMiscSettingsPageMade([&window](MiscSettingsPage& misc) {
+        QObject::connect(
+            misc.exportButton(), &QPushButton::clicked, &window, [&window] { cmdExportSettings_Click(window); });
+        QObject::connect(
+            misc.importButton(), &QPushButton::clicked, &window, [&window] { cmdImportSettings_Click(window); });
+    });
     return command;
 }
 

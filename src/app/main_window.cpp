@@ -53,11 +53,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace velmora::app {
 
@@ -515,15 +517,17 @@ void MainWindow::buildPages()
                 m_trackData->picture(TrackDataPage::Picture::Small) };
         },
         m_tabs);
-    m_misc = new MiscSettingsPage(m_state.messages, m_tabs);
-    m_misc->setObjectName(QStringLiteral("fraMisc"));
+    // The Misc Settings page is made when first shown: most starts never show it.
+    m_miscFrame = new QWidget(m_tabs);
+    m_miscFrame->setObjectName(QStringLiteral("fraMisc"));
+    m_miscFrame->installEventFilter(this);
     m_lapTime = new QWidget(m_tabs);
     m_lapTime->setObjectName(QStringLiteral("fraLapTime"));
 
     m_tabs->addTab(m_fileManager, QStringLiteral("File Manager"));
     m_tabs->addTab(m_trackData, QStringLiteral("Track Data"));
     m_tabs->addTab(m_menuPics, QStringLiteral("Menu Pics"));
-    m_tabs->addTab(m_misc, QStringLiteral("Misc Settings"));
+    m_tabs->addTab(m_miscFrame, QStringLiteral("Misc Settings"));
     m_tabs->addTab(m_lapTime, QStringLiteral("Lap Time Database"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { tabMain_Click(); });
     fitPageCaptions();
@@ -689,14 +693,67 @@ void MainWindow::SaveTrackData(int slot)
 
 void MainWindow::SaveMiscData()
 {
-    season::SaveMiscData(m_misc->settings(), m_state.document.workingCopy());
+    season::SaveMiscData(miscSettings(), m_state.document.workingCopy());
 }
 
 void MainWindow::LoadMiscData()
 {
-    MiscSettings settings = m_misc->settings();
+    MiscSettings settings = miscSettings();
     season::LoadMiscData(m_state.document.workingCopy(), settings);
-    m_misc->setSettings(settings);
+    showMiscSettings(settings);
+}
+
+MiscSettingsPage* MainWindow::miscSettingsPage()
+{
+    if (m_misc == nullptr) {
+        m_misc = new MiscSettingsPage(m_state.messages, m_miscFrame);
+        auto* layout = new QVBoxLayout(m_miscFrame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_misc);
+        m_misc->setSettings(m_miscShown);
+        m_gate.set(m_misc->exportButton(), CommandGate::Game, !m_state.gp2Dir.isEmpty());
+        m_gate.set(m_misc->importButton(), CommandGate::Game, !m_state.gp2Dir.isEmpty());
+        for (const auto& hookUp : std::exchange(m_miscHookUps, {}))
+            hookUp(*m_misc);
+        // Made while its frame is on screen: shown now, not after the next paint.
+        if (m_miscFrame->isVisible())
+            m_misc->show();
+    }
+    return m_misc;
+}
+
+void MainWindow::whenMiscSettingsPageMade(std::function<void(MiscSettingsPage&)> hookUp)
+{
+    if (m_misc != nullptr)
+        hookUp(*m_misc);
+    else
+        m_miscHookUps.push_back(std::move(hookUp));
+}
+
+MiscSettings MainWindow::miscSettings() const
+{
+    return m_misc != nullptr ? m_misc->settings() : m_miscShown;
+}
+
+void MainWindow::showMiscSettings(const MiscSettings& settings)
+{
+    if (m_misc != nullptr)
+        m_misc->setSettings(settings);
+    else
+        m_miscShown = shownAfter(m_miscShown, settings);
+}
+
+void MainWindow::showAids(const QString& aids)
+{
+    if (m_misc != nullptr)
+        m_misc->ShowAids(aids);
+    else
+        m_miscShown.aids = aidsShownAfter(m_miscShown.aids, aids);
+}
+
+void MainWindow::showDefaultAids()
+{
+    showAids(defaultAidsString());
 }
 
 void MainWindow::writeBack()
@@ -939,7 +996,7 @@ QList<IniValue> MainWindow::onScreenValues() const
     const int slot = m_state.document.currentSlot;
     if (slot >= 1 && slot <= 16)
         values = trackDataValues(slot, m_trackData->slotData());
-    values += miscDataValues(m_misc->settings());
+    values += miscDataValues(miscSettings());
     return values;
 }
 
@@ -996,6 +1053,8 @@ void MainWindow::watchForUnsavedChanges()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_miscFrame && event->type() == QEvent::Show)
+        miscSettingsPage();
     switch (event->type()) {
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
@@ -1157,8 +1216,10 @@ void MainWindow::setGp2Directory(const QString& dir)
     for (MenuEntry entry : { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::RestoreGameFiles,
              MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
         m_gate.set(menuEntry(entry), CommandGate::Game, known);
-    m_gate.set(m_misc->exportButton(), CommandGate::Game, known);
-    m_gate.set(m_misc->importButton(), CommandGate::Game, known);
+    if (m_misc != nullptr) {
+        m_gate.set(m_misc->exportButton(), CommandGate::Game, known);
+        m_gate.set(m_misc->importButton(), CommandGate::Game, known);
+    }
     m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, known);
 }
 

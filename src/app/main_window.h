@@ -3,10 +3,13 @@
 #include "app/app_state.h"
 #include "app/command_gate.h"
 #include "namespaces.h"
+#include "season/misc_settings.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -160,7 +163,17 @@ public:
     FileManagerPane* fileManagerPane() const { return m_filePane; }
     TrackDataPage* trackDataPage() const { return m_trackData; }
     MenuPicsPage* menuPicsPage() const { return m_menuPics; }
-    MiscSettingsPage* miscSettingsPage() const { return m_misc; }
+    // The Misc Settings page (inside the frame fraMisc), made when first shown or asked for; until
+    // then the window keeps what the page would show.
+    MiscSettingsPage* miscSettingsPage();
+    bool miscSettingsPageMade() const { return m_misc != nullptr; }
+    // `hookUp` runs on the Misc Settings page once it is made, at once when it is.
+    void whenMiscSettingsPageMade(std::function<void(MiscSettingsPage&)> hookUp);
+    // What the Misc Settings page shows, made or not, and its ShowAids and DriveHelpDefault.
+    MiscSettings miscSettings() const;
+    void showMiscSettings(const MiscSettings& settings);
+    void showAids(const QString& aids);
+    void showDefaultAids();
     QWidget* lapTimeFrame() const { return m_lapTime; }
     // The lap time page inside lapTimeFrame, placed by the lap time hook-up.
     LapTimePage* lapTimePage() const { return m_lapTimePage; }
@@ -285,7 +298,10 @@ private:
     QWidget* m_fileManager = nullptr;
     TrackDataPage* m_trackData = nullptr;
     MenuPicsPage* m_menuPics = nullptr;
+    QWidget* m_miscFrame = nullptr; // fraMisc
     MiscSettingsPage* m_misc = nullptr;
+    MiscSettings m_miscShown; // what the page would show while it is not made
+    std::vector<std::function<void(MiscSettingsPage&)>> m_miscHookUps;
     QWidget* m_lapTime = nullptr;
     QMenu* m_popup = nullptr;
     QAction* m_toolbarButtons[kToolbarButtonCount] = {};

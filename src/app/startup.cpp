@@ -251,7 +251,7 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
     if (!opened) {
         loadStep([&] { state.document.NewWorkingCopy(); });
         loadStep([&] { window.LoadRecent(); });
-        loadStep([&] { window.miscSettingsPage()->DriveHelpDefault(); });
+        loadStep([&] { window.showDefaultAids(); });
         loadStep([&] { window.markSeasonUnchanged(); });
     }
 

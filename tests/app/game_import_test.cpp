@@ -68,6 +68,7 @@ ImportDialog* importDialog(MainWindow& window)
 
 QPushButton* button(MainWindow& window, const char* name)
 {
+    window.miscSettingsPage(); // made when its tab is first shown
     return window.findChild<QPushButton*>(QLatin1String(name));
 }
 
@@ -314,7 +315,7 @@ void GameImportTest::transferErrors()
     MainWindow& window = startWithGame(app, game);
     QVERIFY(QFile::remove(game.sample.gp2Exe));
 
-    QTest::mouseClick(window.findChild<QPushButton*>(buttonName), Qt::LeftButton);
+    QTest::mouseClick(button(window, qPrintable(buttonName)), Qt::LeftButton);
 
     QCOMPARE(errorBoxes(app.messages),
         QStringList { QStringLiteral("Error Nr: 53\nError Desctiption: File not found: ") + game.sample.gp2Exe

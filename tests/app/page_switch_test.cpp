@@ -2,13 +2,16 @@
 // leaving for the File Manager, and the Misc page kept in step with the working copy.
 #include "namespaces.h"
 #include "support/app_fixture.h"
+#include "support/file_fixtures.h"
 
+#include "app/welcome_dialog.h"
 #include "game/ui/misc_settings_page.h"
 #include "season/profile.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -22,6 +25,7 @@ private Q_SLOTS:
     void upDownChangeOnlyOnFileManager();
     void editedNameSurvivesFileManager();
     void miscPageWrittenAndReloaded();
+    void miscPageMadeWhenFirstShown();
 };
 
 void PageSwitchTest::commandsPerPage_data()
@@ -109,6 +113,35 @@ void PageSwitchTest::miscPageWrittenAndReloaded()
     window.pageTabs()->setCurrentIndex(MainWindow::LapTimeTab);
     QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), workingCopy), QStringLiteral("2003"));
     QCOMPARE(window.miscSettingsPage()->settings().year, 2003);
+}
+
+void PageSwitchTest::miscPageMadeWhenFirstShown()
+{
+    // A season whose quick race length is out of range and whose aids are cut short: the page
+    // made later shows what one made at the start would have shown.
+    AppFixture app;
+    const QString season = app.scratch(QStringLiteral("s.vls"));
+    writeFileBytes(season, "[Track 1]\r\n[Misc]\r\nYear=2001\r\nQuick=5000\r\nAids=101\r\nCCFuel=1\r\n");
+    app.welcome = [](WelcomeDialog& dialog) { dialog.reject(); };
+    MainWindow& window = app.start(season);
+    QVERIFY(!window.miscSettingsPageMade());
+    const MiscSettings shown = window.miscSettings();
+    QCOMPARE(shown.year, 2001);
+    QCOMPARE(shown.quick, MiscSettings().quick);
+    QCOMPARE(shown.aids, QStringLiteral("101") + QString(32, QLatin1Char('0')));
+    QVERIFY(shown.ccFuel);
+    QVERIFY(!window.hasUnsavedChanges());
+
+    window.show();
+    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
+    QVERIFY(window.miscSettingsPageMade());
+    MiscSettingsPage* page = window.miscSettingsPage();
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->settings(), shown);
+    QVERIFY(!window.hasUnsavedChanges());
+    // Without a game folder its transfers stay off, as the start-up left them.
+    QVERIFY(!page->exportButton()->isEnabled());
+    QVERIFY(!page->importButton()->isEnabled());
 }
 
 } // namespace velmora::test

@@ -192,7 +192,7 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     : QWidget(parent)
     , m_messages(messages)
 {
-    setObjectName(QStringLiteral("fraMisc"));
+    setObjectName(QStringLiteral("MiscSettingsPage"));
     auto* player = new QGroupBox(QStringLiteral("Player Car"), this);
     player->setObjectName(QStringLiteral("fraPlayer"));
     auto* global = new QGroupBox(QStringLiteral("Global Settings"), this);

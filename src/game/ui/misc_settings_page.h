@@ -20,7 +20,8 @@ class Messages;
 
 namespace velmora::game::ui {
 
-// The "Misc Settings" page (frame fraMisc): player car, global settings and the driving-aid grid.
+// The "Misc Settings" page (inside the frame fraMisc): player car, global settings and the
+// driving-aid grid.
 class MiscSettingsPage : public QWidget {
     Q_OBJECT
 public:

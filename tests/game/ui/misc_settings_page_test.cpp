@@ -84,7 +84,7 @@ void MiscSettingsPageTest::bars()
     QFETCH(QString, label);
     RecordingMessages messages;
     MiscSettingsPage page(messages);
-    QCOMPARE(page.objectName(), QStringLiteral("fraMisc"));
+    QCOMPARE(page.objectName(), QStringLiteral("MiscSettingsPage"));
     auto* scroll = page.findChild<QScrollBar*>(bar);
     QVERIFY(scroll);
     QCOMPARE(scroll->orientation(), Qt::Horizontal);
