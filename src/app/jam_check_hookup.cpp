@@ -69,15 +69,15 @@ JamCheckDialog* openJamCheck(MainWindow& window)
 
 void hookUpJamCheck(MainWindow& window)
 {
-    CommandGate& gate = window.gate();
     for (QAction* entry : { window.menuEntry(MenuEntry::PopupJamCheck), window.menuEntry(MenuEntry::JamCheck),
              window.toolbarButton(ToolbarButton::JamCheck) }) {
         QObject::connect(entry, &QAction::triggered, &window, [&window] { openJamCheck(window); });
     }
-    // Like the other Jam Check entries, the page's button needs a game directory to look in.
-    QPushButton* button = window.trackDataPage()->jamCheckButton();
-    gate.set(button, CommandGate::Game, !window.state().gp2Dir.isEmpty());
-    QObject::connect(button, &QPushButton::clicked, &window, [&window] { openJamCheck(window); });
+    // Like the other Jam Check entries, the page's button needs a game directory to look in: the
+    // window gates it as it makes the page.
+    window.whenTrackDataPageMade([&window](TrackDataPage& page) {
+        QObject::connect(page.jamCheckButton(), &QPushButton::clicked, &window, [&window] { openJamCheck(window); });
+    });
 }
 
 } // namespace velmora::app

@@ -74,13 +74,14 @@ LapTimePage* hookUpLapTimes(MainWindow& window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    TrackDataPage* trackData = window.trackDataPage();
-    for (const bool qual : { true, false }) {
-        QPushButton* button = qual ? trackData->saveQualButton() : trackData->saveRaceButton();
-        button->setEnabled(true);
-        QObject::connect(
-            button, &QPushButton::clicked, page, [&window, page, qual] { saveSlotRecord(window, *page, qual); });
-    }
+    window.whenTrackDataPageMade([&window, page](TrackDataPage& trackData) {
+        for (const bool qual : { true, false }) {
+            QPushButton* button = qual ? trackData.saveQualButton() : trackData.saveRaceButton();
+            button->setEnabled(true);
+            QObject::connect(
+                button, &QPushButton::clicked, page, [&window, page, qual] { saveSlotRecord(window, *page, qual); });
+        }
+    });
 
     window.treeCommands()->setLapTimeRecords(
         [&state, page](qint32 recNr) { return state.lapTime.GetRecord(page->storeFile(), recNr); });

@@ -509,15 +509,20 @@ void MainWindow::buildPages()
     m_fileManager = new QWidget(m_tabs);
     m_fileManager->setObjectName(QStringLiteral("fraFileManager"));
     buildFileManager();
-    m_trackData = new TrackDataPage(m_tabs);
-    m_trackData->setObjectName(QStringLiteral("fraData"));
+    // The Track Data and Misc Settings pages are made when first shown or asked for: most starts
+    // show neither.
+    m_trackDataFrame = new QWidget(m_tabs);
+    m_trackDataFrame->setObjectName(QStringLiteral("fraData"));
+    m_trackDataFrame->installEventFilter(this);
     m_menuPics = new MenuPicsPage(
         [this] {
+            // A page not made yet shows no slot, so it has no pictures.
+            if (m_trackData == nullptr)
+                return std::pair { QString(), QString() };
             return std::pair { m_trackData->picture(TrackDataPage::Picture::Large),
                 m_trackData->picture(TrackDataPage::Picture::Small) };
         },
         m_tabs);
-    // The Misc Settings page is made when first shown: most starts never show it.
     m_miscFrame = new QWidget(m_tabs);
     m_miscFrame->setObjectName(QStringLiteral("fraMisc"));
     m_miscFrame->installEventFilter(this);
@@ -525,21 +530,21 @@ void MainWindow::buildPages()
     m_lapTime->setObjectName(QStringLiteral("fraLapTime"));
 
     m_tabs->addTab(m_fileManager, QStringLiteral("File Manager"));
-    m_tabs->addTab(m_trackData, QStringLiteral("Track Data"));
+    m_tabs->addTab(m_trackDataFrame, QStringLiteral("Track Data"));
     m_tabs->addTab(m_menuPics, QStringLiteral("Menu Pics"));
     m_tabs->addTab(m_miscFrame, QStringLiteral("Misc Settings"));
     m_tabs->addTab(m_lapTime, QStringLiteral("Lap Time Database"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { tabMain_Click(); });
     fitPageCaptions();
 
-    // No slot is shown yet: nothing on these two pages could reach the season.
-    m_trackData->setEnabled(false);
+    // No slot is shown yet: nothing on these two pages could reach the season (the Track Data
+    // page is made disabled).
     m_menuPics->setEnabled(false);
 
     connect(m_menuPics, &MenuPicsPage::pictureTabsFocused, this, [this] {
         // The hidden Menu Pics frame took the focus while Track Data is shown.
         if (m_tabs->currentIndex() == TrackDataTab)
-            m_trackData->nameBox()->setFocus();
+            trackDataPage()->nameBox()->setFocus();
     });
 
     setCentralWidget(central);
@@ -673,7 +678,8 @@ void MainWindow::leaveSlot()
         m_tree->setCurrentItem(m_tree->root());
         m_state.document.currentSlot = 0;
     }
-    m_trackData->ClearText();
+    if (m_trackData != nullptr)
+        m_trackData->ClearText();
 }
 
 void MainWindow::refreshMiscPage()
@@ -688,7 +694,52 @@ void MainWindow::refreshMiscPage()
 void MainWindow::SaveTrackData(int slot)
 {
     if (slot >= 1 && slot <= 16)
-        season::SaveTrackData(slot, m_trackData->slotData(), m_state.document.workingCopy());
+        season::SaveTrackData(slot, trackDataPage()->slotData(), m_state.document.workingCopy());
+}
+
+TrackDataPage* MainWindow::trackDataPage() const
+{
+    // Made on first use; until then the page would show nothing, which is no state of its own.
+    return const_cast<MainWindow*>(this)->makeTrackDataPage();
+}
+
+TrackDataPage* MainWindow::makeTrackDataPage()
+{
+    if (m_trackData == nullptr) {
+        m_trackData = new TrackDataPage(m_trackDataFrame);
+        auto* layout = new QVBoxLayout(m_trackDataFrame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_trackData);
+        // As the page stands until a slot is shown: empty and disabled.
+        m_trackData->ClearText();
+        m_trackData->setEnabled(false);
+        if (!m_adjectivIni.isEmpty())
+            m_trackData->LoadAdjectives(m_adjectivIni);
+        m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, !m_state.gp2Dir.isEmpty());
+        if (m_treeCommands != nullptr)
+            m_treeCommands->watchNameBox(*m_trackData);
+        for (const auto& hookUp : std::exchange(m_trackDataHookUps, {}))
+            hookUp(*m_trackData);
+        // Made while its frame is on screen: shown now, not after the next paint.
+        if (m_trackDataFrame->isVisible())
+            m_trackData->show();
+    }
+    return m_trackData;
+}
+
+void MainWindow::whenTrackDataPageMade(std::function<void(TrackDataPage&)> hookUp)
+{
+    if (m_trackData != nullptr)
+        hookUp(*m_trackData);
+    else
+        m_trackDataHookUps.push_back(std::move(hookUp));
+}
+
+void MainWindow::loadAdjectives(const QString& adjectivIni)
+{
+    m_adjectivIni = adjectivIni;
+    if (m_trackData != nullptr)
+        m_trackData->LoadAdjectives(adjectivIni);
 }
 
 void MainWindow::SaveMiscData()
@@ -778,7 +829,8 @@ void MainWindow::hookUpSeasonTree()
     SeasonTreeHost host {
         m_state.messages,
         m_state.document,
-        *m_trackData,
+        [this]() -> TrackDataPage& { return *makeTrackDataPage(); },
+        [this] { return m_trackData; },
         *m_tabs,
         *m_menuPics,
         m_state.programDir,
@@ -995,7 +1047,7 @@ QList<IniValue> MainWindow::onScreenValues() const
     QList<IniValue> values;
     const int slot = m_state.document.currentSlot;
     if (slot >= 1 && slot <= 16)
-        values = trackDataValues(slot, m_trackData->slotData());
+        values = trackDataValues(slot, trackDataPage()->slotData());
     values += miscDataValues(miscSettings());
     return values;
 }
@@ -1055,6 +1107,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_miscFrame && event->type() == QEvent::Show)
         miscSettingsPage();
+    if (watched == m_trackDataFrame && event->type() == QEvent::Show)
+        makeTrackDataPage();
     switch (event->type()) {
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
@@ -1220,7 +1274,8 @@ void MainWindow::setGp2Directory(const QString& dir)
         m_gate.set(m_misc->exportButton(), CommandGate::Game, known);
         m_gate.set(m_misc->importButton(), CommandGate::Game, known);
     }
-    m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, known);
+    if (m_trackData != nullptr)
+        m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, known);
 }
 
 QString MainWindow::SelectGameLocation()

@@ -161,7 +161,13 @@ public:
     QWidget* fileManagerFrame() const { return m_fileManager; }
     // The file manager pane inside fileManagerFrame.
     FileManagerPane* fileManagerPane() const { return m_filePane; }
-    TrackDataPage* trackDataPage() const { return m_trackData; }
+    // The Track Data page (inside the frame fraData), made when first shown or asked for.
+    TrackDataPage* trackDataPage() const;
+    bool trackDataPageMade() const { return m_trackData != nullptr; }
+    // `hookUp` runs on the Track Data page once it is made, at once when it is.
+    void whenTrackDataPageMade(std::function<void(TrackDataPage&)> hookUp);
+    // The page's adjective list comes from this file, now or when the page is made.
+    void loadAdjectives(const QString& adjectivIni);
     MenuPicsPage* menuPicsPage() const { return m_menuPics; }
     // The Misc Settings page (inside the frame fraMisc), made when first shown or asked for; until
     // then the window keeps what the page would show.
@@ -273,6 +279,7 @@ private:
     void applyMenuIcons();
     HelpWindow* ensureHelpWindow();
     void buildPages();
+    TrackDataPage* makeTrackDataPage();
     void buildStatusBar();
     void hookUpSeasonTree();
     // The file manager pane in fraFileManager, its commands and the command states it decides.
@@ -296,7 +303,10 @@ private:
     SeasonTree* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_fileManager = nullptr;
+    QWidget* m_trackDataFrame = nullptr; // fraData
     TrackDataPage* m_trackData = nullptr;
+    std::vector<std::function<void(TrackDataPage&)>> m_trackDataHookUps;
+    QString m_adjectivIni;
     MenuPicsPage* m_menuPics = nullptr;
     QWidget* m_miscFrame = nullptr; // fraMisc
     MiscSettingsPage* m_misc = nullptr;

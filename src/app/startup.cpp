@@ -237,8 +237,8 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
     });
     loadStep([&] { GetRegValue(window); });
     loadStep([&] { window.setWebSite(readSettingText(state.registry, Setting::WebSite)); });
-    loadStep([&] { window.trackDataPage()->SetTextProp(); });
-    loadStep([&] { window.trackDataPage()->LoadAdjectives(state.programDir + QStringLiteral("/Adjectiv.ini")); });
+    // The Track Data page applies its text properties as it is made.
+    loadStep([&] { window.loadAdjectives(state.programDir + QStringLiteral("/Adjectiv.ini")); });
     loadStep([&] { window.fileManagerPane()->fraFileInfo()->setEnabled(false); });
     loadStep([&] { loadLapTimeList(window); });
 

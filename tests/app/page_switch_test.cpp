@@ -8,8 +8,10 @@
 #include "game/ui/misc_settings_page.h"
 #include "season/profile.h"
 #include "season/ui/season_tree.h"
+#include "season/ui/season_tree_commands.h"
 #include "season/ui/track_data_page.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void editedNameSurvivesFileManager();
     void miscPageWrittenAndReloaded();
     void miscPageMadeWhenFirstShown();
+    void trackDataPageMadeWhenFirstNeeded();
 };
 
 void PageSwitchTest::commandsPerPage_data()
@@ -142,6 +145,34 @@ void PageSwitchTest::miscPageMadeWhenFirstShown()
     // Without a game folder its transfers stay off, as the start-up left them.
     QVERIFY(!page->exportButton()->isEnabled());
     QVERIFY(!page->importButton()->isEnabled());
+}
+
+void PageSwitchTest::trackDataPageMadeWhenFirstNeeded()
+{
+    AppFixture app;
+    const QString season = app.scratch(QStringLiteral("s.vls"));
+    writeFileBytes(season, "[Track 1]\r\nTPath=/t/monza.dat\r\nLaps=40\r\nName=Monza\r\nCountry=Italy\r\n");
+    app.welcome = [](WelcomeDialog& dialog) { dialog.reject(); };
+    MainWindow& window = app.start(season);
+    window.show();
+    QVERIFY(!window.trackDataPageMade());
+
+    // Shown before any slot: empty and disabled, as the start left it, with its lists filled.
+    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    QVERIFY(window.trackDataPageMade());
+    TrackDataPage* page = window.trackDataPage();
+    QVERIFY(page->isVisible());
+    QVERIFY(!page->isEnabled());
+    QCOMPARE(page->nameBox()->text(), QString());
+    QVERIFY(page->findChild<QComboBox*>(QStringLiteral("txtAdjectiv"))->count() > 0);
+    QVERIFY(!page->jamCheckButton()->isEnabledTo(page)); // no game folder
+    QVERIFY(page->saveQualButton()->isEnabledTo(page));
+
+    // A slot's node fills it.
+    window.treeCommands()->nodeClick(window.seasonTree()->slotNode(1));
+    QVERIFY(page->isEnabled());
+    QCOMPARE(page->nameBox()->text(), QStringLiteral("Monza"));
+    QVERIFY(!window.hasUnsavedChanges());
 }
 
 } // namespace velmora::test

@@ -55,7 +55,11 @@ SeasonTreeCommands::SeasonTreeCommands(SeasonTree& tree, SeasonTreeHost host, QO
     });
     connect(&m_tree, &SeasonTree::deletePressed, this, [this](QTreeWidgetItem* item) { keyDelete(item); });
     connect(&m_tree, &SeasonTree::dropped, this, [this](const QMimeData* data) { Drop(data); });
-    m_host.trackData.nameBox()->installEventFilter(this);
+}
+
+void SeasonTreeCommands::watchNameBox(TrackDataPage& page)
+{
+    page.nameBox()->installEventFilter(this);
 }
 
 QString SeasonTreeCommands::workingCopy() const
@@ -90,7 +94,7 @@ void SeasonTreeCommands::selectPage(const QString& caption)
 void SeasonTreeCommands::LoadTrackData(int slot)
 {
     const SlotData data = season::LoadTrackData(slot, workingCopy());
-    m_host.trackData.setSlotData(data);
+    m_host.trackData().setSlotData(data);
     // The large picture is loaded first and the small one after it in the same box, so the box
     // ends up with the small picture, or empty when the slot has none.
     if (m_host.showMenuPicture)
@@ -100,7 +104,7 @@ void SeasonTreeCommands::LoadTrackData(int slot)
 void SeasonTreeCommands::SaveTrackData(int slot)
 {
     if (slot >= 1 && slot <= 16)
-        season::SaveTrackData(slot, m_host.trackData.slotData(), workingCopy());
+        season::SaveTrackData(slot, m_host.trackData().slotData(), workingCopy());
 }
 
 void SeasonTreeCommands::LoadSeason()
@@ -145,8 +149,6 @@ void SeasonTreeCommands::nodeClick(QTreeWidgetItem* item)
     if (item == nullptr)
         return;
     SeasonDocument& document = m_host.document;
-    TrackDataPage& trackData = m_host.trackData;
-
     if (item == m_tree.root()) {
         rootClicked();
         return;
@@ -158,6 +160,7 @@ void SeasonTreeCommands::nodeClick(QTreeWidgetItem* item)
         return;
     if (document.currentSlot != 0)
         SaveTrackData(document.currentSlot);
+    TrackDataPage& trackData = m_host.trackData();
     trackData.setEnabled(true);
     m_host.menuPics.setEnabled(true);
     document.currentSlot = slot;
@@ -184,13 +187,16 @@ void SeasonTreeCommands::rootClicked()
     SeasonDocument& document = m_host.document;
     if (document.currentSlot != 0)
         SaveTrackData(document.currentSlot);
-    m_host.trackData.setEnabled(false);
+    TrackDataPage* trackData = m_host.trackDataIfMade();
+    if (trackData != nullptr)
+        trackData->setEnabled(false);
     m_host.menuPics.setEnabled(false);
     selectPage(kFileManager);
     document.currentSlot = 0;
     if (m_host.enableUpDown)
         m_host.enableUpDown(false, false);
-    m_host.trackData.ClearText();
+    if (trackData != nullptr)
+        trackData->ClearText();
 }
 
 void SeasonTreeCommands::selectRoot()
@@ -219,7 +225,7 @@ void SeasonTreeCommands::keyDelete(QTreeWidgetItem* item)
         const qsizetype dash = nodeKey.indexOf(QLatin1Char('-'));
         const QString part = dash < 0 ? QString() : nodeKey.mid(dash + 1).toLower();
         const QString section = slotSection(document.currentSlot);
-        TrackDataPage& trackData = m_host.trackData;
+        TrackDataPage& trackData = m_host.trackData();
 
         if (part == QLatin1String("bpic") || part == QLatin1String("spic")) {
             const bool big = part == QLatin1String("bpic");
@@ -280,7 +286,7 @@ void SeasonTreeCommands::DropTime(const QMimeData* data)
         return;
     }
     SeasonDocument& document = m_host.document;
-    TrackDataPage& trackData = m_host.trackData;
+    TrackDataPage& trackData = m_host.trackData();
     const int before = document.currentSlot;
     int shown = before; // the slot the page holds while the drop works
 
@@ -405,7 +411,7 @@ void SeasonTreeCommands::DropTrack(const QMimeData* data)
                 m_tree.setSlotChild(slotItem, big ? QStringLiteral("BPic") : QStringLiteral("SPic"),
                     (big ? QStringLiteral("Big Pic: ") : QStringLiteral("Small Pic: ")) + path);
                 SaveIniValue(section, big ? QStringLiteral("BPic") : QStringLiteral("SPic"), path, workingCopy());
-                m_host.trackData.setPicture(pictureOf(big), path);
+                m_host.trackData().setPicture(pictureOf(big), path);
             }
         }
 
@@ -413,7 +419,7 @@ void SeasonTreeCommands::DropTrack(const QMimeData* data)
         m_tree.clearDropHighlight();
         selectRoot();
         LoadSeason();
-        m_host.trackData.ClearText();
+        m_host.trackData().ClearText();
     } catch (const RuntimeError& error) {
         m_tree.clearDropHighlight();
         showError(m_host.messages, QStringLiteral("DropTrack()"), error);
@@ -438,7 +444,7 @@ int SeasonTreeCommands::dropLaps(const QString& lapsText)
 
 void SeasonTreeCommands::SaveDropData(const QString& path, int slot, const TrackInfo& info)
 {
-    TrackDataPage& trackData = m_host.trackData;
+    TrackDataPage& trackData = m_host.trackData();
     trackData.ClearText();
     SlotData data = trackData.slotData();
     data.path = path;
@@ -478,7 +484,7 @@ void SeasonTreeCommands::openTrack(const QString& path)
         SaveDropData(path, slot, info);
         document.slotOccupied[static_cast<std::size_t>(slot - 1)] = true;
         LoadSeason();
-        m_host.trackData.ClearText();
+        m_host.trackData().ClearText();
     });
 }
 
@@ -492,7 +498,7 @@ void SeasonTreeCommands::MoveTrack(bool up)
         const int to = up ? from - 1 : from + 1;
         if (from < 1 || from > 16 || to < 1 || to > 16)
             return;
-        TrackDataPage& trackData = m_host.trackData;
+        TrackDataPage& trackData = m_host.trackData();
         // Slot `to` takes what is on screen, edits not yet written included.
         const SlotData shown = trackData.slotData();
         LoadTrackData(to);
@@ -532,7 +538,7 @@ void SeasonTreeCommands::txtName_LostFocus()
         const int slot = SeasonTree::slotOfKey(SeasonTree::key(slotItem));
         if (slot == 0)
             return;
-        slotItem->setText(0, QString::number(slot) + QStringLiteral(". ") + m_host.trackData.nameBox()->text());
+        slotItem->setText(0, QString::number(slot) + QStringLiteral(". ") + m_host.trackData().nameBox()->text());
         m_host.document.currentSlot = slot;
     } catch (const RuntimeError& error) {
         showError(m_host.messages, QStringLiteral("txtName_LostFocus()"), error);

@@ -30,7 +30,10 @@ class TrackDataPage;
 struct SeasonTreeHost {
     Messages& messages;
     SeasonDocument& document;
-    TrackDataPage& trackData; // fraData
+    // fraData's page, made when first asked for. Until then it would show nothing and be
+    // disabled, so trackDataIfMade (nullptr then) serves what only clears or disables it.
+    std::function<TrackDataPage&()> trackData;
+    std::function<TrackDataPage*()> trackDataIfMade;
     QTabWidget& tabMain;
     QWidget& menuPics; // fraTrackPic
     QString programDir;
@@ -58,6 +61,8 @@ public:
     void nodeClick(QTreeWidgetItem* item);
     // The root selected and its node click run.
     void selectRoot();
+    // The name box's focus events, once the Track Data page is made.
+    void watchNameBox(TrackDataPage& page);
     // Delete on a node. Errors are ignored.
     void keyDelete(QTreeWidgetItem* item);
     // A drop on the tree: a track or menu picture on the File Manager page, a stored lap time on

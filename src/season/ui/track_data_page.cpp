@@ -108,7 +108,7 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     , m_saveQual(pictureButton(this, "cmdSaveQual", QStringLiteral("Save to Lap Time Database")))
     , m_saveRace(pictureButton(this, "cmdSaveRace", QStringLiteral("Save to Lap Time Database")))
 {
-    setObjectName(QStringLiteral("fraData"));
+    setObjectName(QStringLiteral("TrackDataPage"));
     m_path->setEnabled(false);
     m_adjective->setObjectName(QStringLiteral("txtAdjectiv"));
     m_adjective->setEditable(true);

@@ -17,7 +17,7 @@ struct LapRecordFields;
 
 namespace velmora::season::ui {
 
-// The "Track Data" page (frame fraData): the fields of the slot shown. It shows no pictures but
+// The "Track Data" page (inside the frame fraData): the fields of the slot shown. It shows no pictures but
 // keeps the slot's two picture paths, which the Menu Pics page shows.
 class TrackDataPage : public QWidget {
     Q_OBJECT

@@ -71,7 +71,7 @@ void TrackDataPageTest::captions()
     QFETCH(QString, caption);
     QFETCH(QString, field);
     TrackDataPage page;
-    QCOMPARE(page.objectName(), QStringLiteral("fraData"));
+    QCOMPARE(page.objectName(), QStringLiteral("TrackDataPage"));
     const QList<QLabel*> labels = page.findChildren<QLabel*>();
     const auto it = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == caption; });
     QVERIFY2(it != labels.end(), qPrintable(caption));
