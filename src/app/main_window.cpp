@@ -56,6 +56,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <span>
@@ -70,6 +71,7 @@ namespace {
 // and the page beside it the rest.
 constexpr QSize kWindowSize(605, 452);
 constexpr int kTreeWidth = 209;
+constexpr qreal kSmallestCaptionPoints = 6.0; // the page captions' font on a wide system font
 constexpr int kTreeShareOfExtraWidth = 4; // 1 / 4
 constexpr int kReportMilliseconds = 20000; // long enough to read a report of several parts
 
@@ -571,13 +573,31 @@ void MainWindow::fitPageCaptions()
 {
     // All five captions stand in one row beside the tree, as the window was laid out; a wide
     // system font gets a smaller one on the tab strip.
+    // Sizes go in half points down to 6 pt. Each size tried loads a font of its own, so the first
+    // try is the size that scales the strip into the room, the widths following the size.
     QTabBar* bar = m_tabs->tabBar();
     const int room = kWindowSize.width() - kTreeWidth - 12;
+    const int wide = bar->sizeHint().width();
     QFont font = bar->font();
-    while (bar->sizeHint().width() > room && font.pointSizeF() > 6.0) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const qreal largest = font.pointSizeF();
+    if (wide <= room || largest <= kSmallestCaptionPoints)
+        return;
+    const auto fits = [&](qreal points) {
+        font.setPointSizeF(points);
         bar->setFont(font);
+        return bar->sizeHint().width() <= room;
+    };
+    const qreal scaled = std::floor(largest * room / wide * 2) / 2;
+    qreal points = std::clamp(scaled, kSmallestCaptionPoints, largest - 0.5);
+    if (fits(points)) {
+        // The largest size that fits, as going down from the largest would find it.
+        while (points + 0.5 < largest && fits(points + 0.5))
+            points += 0.5;
+        fits(points);
+        return;
     }
+    while (points > kSmallestCaptionPoints && !fits(points - 0.5))
+        points -= 0.5;
 }
 
 void MainWindow::buildStatusBar()

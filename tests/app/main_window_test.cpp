@@ -7,6 +7,7 @@
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +25,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void layout();
+    void captionsFitBesideTheTree_data();
+    void captionsFitBesideTheTree();
     void toolbar();
     void menuEntries_data();
     void menuEntries();
@@ -60,6 +63,47 @@ void MainWindowTest::layout()
     QCOMPARE(window.statusPanel(1)->text(), QStringLiteral("Gp2 Velmora v1.6"));
     QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version:"));
     QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory:"));
+}
+
+void MainWindowTest::captionsFitBesideTheTree_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<qreal>("spacing"); // percent: narrower or wider fonts than this machine has
+    for (const qreal spacing : { 60.0, 75.0, 100.0 }) {
+        for (const qreal points : { 6.0, 7.0, 8.0, 9.0, 10.5, 13.0, 24.0 })
+            QTest::addRow("%g pt, %g %%", points, spacing) << points << spacing;
+    }
+}
+
+void MainWindowTest::captionsFitBesideTheTree()
+{
+    // The captions' font is the largest in half points, down to 6 pt, at which all five stand
+    // beside the tree: what going down from the system font one half point at a time finds.
+    QFETCH(qreal, points);
+    QFETCH(qreal, spacing);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSizeF(points);
+    font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+    QApplication::setFont(font);
+    const int room = 605 - 209 - 12;
+    QTabBar reference;
+    for (const char* caption : { "File Manager", "Track Data", "Menu Pics", "Misc Settings", "Lap Time Database" })
+        reference.addTab(QLatin1String(caption));
+    qreal expected = points;
+    QFont tried = reference.font();
+    while (reference.sizeHint().width() > room && expected > 6.0) {
+        expected -= 0.5;
+        tried.setPointSizeF(expected);
+        reference.setFont(tried);
+    }
+    {
+        AppFixture app;
+        const qreal shown = app.build().pageTabs()->tabBar()->font().pointSizeF();
+        QApplication::setFont(before);
+        QCOMPARE(shown, expected);
+    }
+    QApplication::setFont(before);
 }
 
 void MainWindowTest::toolbar()
