@@ -1,7 +1,10 @@
 // What the start-up benchmark compares velm with: a bare QMainWindow of the main window's size,
-// started the same way, reporting its first paint as velm does.
+// started the same way, reporting its first paint as velm does. With --label it holds one text
+// label, the least a window with text costs: the font configuration and the first font.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 
 #include <cstdio>
@@ -33,6 +36,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     Window window;
+    if (QCoreApplication::arguments().contains(QStringLiteral("--label")))
+        window.setCentralWidget(new QLabel(QStringLiteral("Gp2 Track's")));
     window.resize(605, 452);
     window.show();
     return QApplication::exec();

@@ -223,14 +223,17 @@ int main(int argc, char** argv)
     const auto report = [](const char* where, bool onDisplay) {
         // Taken in turns, so a machine that slows down for a while weighs on all three alike.
         std::vector<double> bareRuns;
+        std::vector<double> labelRuns;
         std::vector<double> velmRuns;
         std::vector<double> seasonRuns;
         for (int round = 0; round < 11; ++round) {
             bareRuns.push_back(startToShown(binary("bare_window"), {}, onDisplay));
+            labelRuns.push_back(startToShown(binary("bare_window"), { QStringLiteral("--label") }, onDisplay));
             velmRuns.push_back(startToShown(binary("velm"), {}, onDisplay));
             seasonRuns.push_back(startToShown(binary("velm"), { setting().season }, onDisplay));
         }
         const double bare = median(bareRuns);
+        const double label = median(labelRuns);
         const double velm = median(velmRuns);
         const double withSeason = median(seasonRuns);
         std::printf(
@@ -238,6 +241,9 @@ int main(int argc, char** argv)
             "velm with the season %.1f ms (goal %.1f ms, %s)\n",
             where, bare, velm, velm / bare, velm <= 1.5 * bare ? "met" : "missed", withSeason, 1.5 * bare + 20,
             withSeason <= 1.5 * bare + 20 ? "met" : "missed");
+        // What any text costs, for reading the goal: the same bare window with one label.
+        std::printf("  for comparison (%s): the bare QMainWindow with one text label %.1f ms (%.2fx)\n", where, label,
+            label / bare);
     };
     std::printf("Season open (16 tracks, in process): %.2f ms; goal at most 20 ms (%s)\n", openMs,
         openMs <= 20 ? "met" : "missed");
