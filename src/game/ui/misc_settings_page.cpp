@@ -429,7 +429,8 @@ void MiscSettingsPage::setAid(QLabel* image, bool on)
         return; // it shows that picture already
     const auto aid = static_cast<int>(m_aids.indexOf(image) % aidCount);
     // Seven aids in two forms: each picture is drawn once and shared by the five levels.
-    QPixmap& picture = m_aidPictures[static_cast<std::size_t>(aid * 2 + (on ? 1 : 0))];
+    const auto index = static_cast<std::size_t>(aid) * 2 + (on ? 1 : 0);
+    QPixmap& picture = m_aidPictures[index];
     if (picture.isNull())
         picture = aidPicture(aid, on);
     image->setProperty(stateProperty, state);
