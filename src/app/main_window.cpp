@@ -309,6 +309,17 @@ void addMenuRows(QMenuBar* bar, QMenu* top, std::span<const MenuRow> rows, std::
     }
 }
 
+// A page made into its frame of tabMain fills it; made while the frame is on screen, it shows now,
+// not after the next paint.
+void placeInFrame(QWidget& frame, QWidget& page)
+{
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&page);
+    if (frame.isVisible())
+        page.show();
+}
+
 // A file name shown as a menu caption: "&" is no mnemonic there.
 QString menuCaption(const QString& text)
 {
@@ -572,9 +583,9 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::fitPageCaptions()
 {
     // All five captions stand in one row beside the tree, as the window was laid out; a wide
-    // system font gets a smaller one on the tab strip.
-    // Sizes go in half points down to 6 pt. Each size tried loads a font of its own, so the first
-    // try is the size that scales the strip into the room, the widths following the size.
+    // system font gets a smaller one on the tab strip, in half points down to 6 pt. Each size
+    // tried loads a font of its own, so the first try is the size that scales the strip into the
+    // room, the widths following the size.
     QTabBar* bar = m_tabs->tabBar();
     const int room = kWindowSize.width() - kTreeWidth - 12;
     const int wide = bar->sizeHint().width();
@@ -727,9 +738,6 @@ TrackDataPage* MainWindow::makeTrackDataPage()
 {
     if (m_trackData == nullptr) {
         m_trackData = new TrackDataPage(m_trackDataFrame);
-        auto* layout = new QVBoxLayout(m_trackDataFrame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_trackData);
         // As the page stands until a slot is shown: empty and disabled.
         m_trackData->ClearText();
         m_trackData->setEnabled(false);
@@ -740,9 +748,7 @@ TrackDataPage* MainWindow::makeTrackDataPage()
             m_treeCommands->watchNameBox(*m_trackData);
         for (const auto& hookUp : std::exchange(m_trackDataHookUps, {}))
             hookUp(*m_trackData);
-        // Made while its frame is on screen: shown now, not after the next paint.
-        if (m_trackDataFrame->isVisible())
-            m_trackData->show();
+        placeInFrame(*m_trackDataFrame, *m_trackData);
     }
     return m_trackData;
 }
@@ -778,17 +784,12 @@ MiscSettingsPage* MainWindow::miscSettingsPage()
 {
     if (m_misc == nullptr) {
         m_misc = new MiscSettingsPage(m_state.messages, m_miscFrame);
-        auto* layout = new QVBoxLayout(m_miscFrame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_misc);
         m_misc->setSettings(m_miscShown);
         m_gate.set(m_misc->exportButton(), CommandGate::Game, !m_state.gp2Dir.isEmpty());
         m_gate.set(m_misc->importButton(), CommandGate::Game, !m_state.gp2Dir.isEmpty());
         for (const auto& hookUp : std::exchange(m_miscHookUps, {}))
             hookUp(*m_misc);
-        // Made while its frame is on screen: shown now, not after the next paint.
-        if (m_miscFrame->isVisible())
-            m_misc->show();
+        placeInFrame(*m_miscFrame, *m_misc);
     }
     return m_misc;
 }
