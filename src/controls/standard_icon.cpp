@@ -184,7 +184,7 @@ private:
         if (entry == nullptr || style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0
             || QGuiApplication::isRightToLeft())
             return;
-        if (hasDesktopIconTheme()) {
+        if (!QIcon::themeName().isEmpty()) {
             for (const char* name : entry->themes) {
                 if (name != nullptr && QIcon::hasThemeIcon(QLatin1String(name))) {
                     m_styleIcon = QIcon::fromTheme(QLatin1String(name));
@@ -232,12 +232,6 @@ private:
 };
 
 } // namespace
-
-bool hasDesktopIconTheme()
-{
-    const QString theme = QIcon::themeName();
-    return !theme.isEmpty() && theme != QLatin1String("hicolor");
-}
 
 bool hasStandardIconPictures(QStyle::StandardPixmap pixmap)
 {

@@ -6,8 +6,6 @@ namespace velmora::controls {
 
 QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback, const QStyle* style)
 {
-    if (!hasDesktopIconTheme())
-        return standardIcon(fallback, style);
     for (const char* name : names) {
         if (name == nullptr)
             continue;

@@ -10,9 +10,8 @@
 namespace velmora::controls {
 
 // The desktop's own icon for a command: the first of the freedesktop names ("document-open", ...)
-// that the desktop's icon theme has (nullptr entries are skipped), else the style's standard pixmap,
-// so every command keeps an icon. Without a desktop icon theme (hasDesktopIconTheme), the standard
-// pixmap.
+// that the icon theme has (nullptr entries are skipped), else the style's standard pixmap, so every command keeps an
+// icon.
 QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback, const QStyle* style);
 
 } // namespace velmora::controls

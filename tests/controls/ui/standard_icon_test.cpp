@@ -1,7 +1,6 @@
 // The standard icons made one size at a time draw exactly what the style's own icons draw.
 #include "controls/program_style.h"
 #include "controls/standard_icon.h"
-#include "controls/theme_icon.h"
 #include "namespaces.h"
 
 #include <QApplication>
@@ -103,7 +102,6 @@ private Q_SLOTS:
     void anotherStyleKeepsItsOwnIcons();
     void anIconThemeKeepsTheStylesIcons();
     void theProgramStyleDrawsWhatItsBaseDraws();
-    void withoutADesktopThemeTheBuiltInPicturesAreDrawn();
 };
 
 void StandardIconTest::drawsWhatTheStyleDraws()
@@ -176,36 +174,6 @@ void StandardIconTest::anIconThemeKeepsTheStylesIcons()
     QIcon::setThemeName(QStringLiteral("full"));
     QCOMPARE(controls::standardIcon(QStyle::SP_DirIcon, fusion.get()).pixmap(16, 16).toImage().pixelColor(8, 8),
         QColor(10 + 7 * static_cast<int>(names.indexOf(QStringLiteral("folder"))), 200, 3));
-    QIcon::setThemeName(QString());
-}
-
-void StandardIconTest::withoutADesktopThemeTheBuiltInPicturesAreDrawn()
-{
-    // hicolor, the theme Qt names when the desktop set none, is not looked into, even when it has
-    // the names.
-    QTemporaryDir themes;
-    writeTheme(themes.path(), QStringLiteral("hicolor"),
-        { QStringLiteral("folder"), QStringLiteral("document-open"), QStringLiteral("go-up") });
-    writeTheme(themes.path(), QStringLiteral("desktop"), { QStringLiteral("document-open") });
-    QIcon::setThemeSearchPaths({ themes.path() });
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    QIcon::setThemeName(QString());
-    const QIcon builtInFolder = fusion->standardIcon(QStyle::SP_DirIcon);
-    const QIcon builtInUp = fusion->standardIcon(QStyle::SP_ArrowUp);
-
-    QIcon::setThemeName(QStringLiteral("hicolor"));
-    QVERIFY(!controls::hasDesktopIconTheme());
-    compareIcons(controls::standardIcon(QStyle::SP_DirIcon, fusion.get()), builtInFolder, QStyle::SP_DirIcon);
-    compareIcons(controls::themeIcon({ "go-up" }, QStyle::SP_ArrowUp, fusion.get()), builtInUp, QStyle::SP_ArrowUp);
-
-    // A desktop theme's icon is used where it has one.
-    QIcon::setThemeName(QStringLiteral("desktop"));
-    QVERIFY(controls::hasDesktopIconTheme());
-    QCOMPARE(controls::themeIcon({ "document-open" }, QStyle::SP_DialogOpenButton, fusion.get())
-                 .pixmap(16, 16)
-                 .toImage()
-                 .pixelColor(8, 8),
-        QColor(10, 200, 3));
     QIcon::setThemeName(QString());
 }
 
