@@ -11,11 +11,12 @@ namespace velmora::app {
 
 namespace {
 
-class FirstPaintWatch final : public QObject {
+class FirstEventWatch final : public QObject {
 public:
-    FirstPaintWatch(QWidget& window, std::function<void()> work)
+    FirstEventWatch(QWidget& window, QEvent::Type type, std::function<void()> work)
         : QObject(&window)
         , m_window(window)
+        , m_type(type)
         , m_work(std::move(work))
     {
         window.installEventFilter(this);
@@ -24,7 +25,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &m_window && event->type() == QEvent::Paint) {
+        if (watched == &m_window && event->type() == m_type) {
             m_window.removeEventFilter(this);
             deleteLater();
             std::exchange(m_work, nullptr)();
@@ -34,6 +35,7 @@ protected:
 
 private:
     QWidget& m_window;
+    QEvent::Type m_type;
     std::function<void()> m_work;
 };
 
@@ -41,7 +43,12 @@ private:
 
 void onFirstPaint(QWidget& window, std::function<void()> work)
 {
-    new FirstPaintWatch(window, std::move(work));
+    new FirstEventWatch(window, QEvent::Paint, std::move(work));
+}
+
+void onFirstShow(QWidget& widget, std::function<void()> work)
+{
+    new FirstEventWatch(widget, QEvent::Show, std::move(work));
 }
 
 void runAfterFirstPaint(QWidget& window, std::function<void()> work)

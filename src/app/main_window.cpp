@@ -309,17 +309,6 @@ void addMenuRows(QMenuBar* bar, QMenu* top, std::span<const MenuRow> rows, std::
     }
 }
 
-// A page made into its frame of tabMain fills it; made while the frame is on screen, it shows now,
-// not after the next paint.
-void placeInFrame(QWidget& frame, QWidget& page)
-{
-    auto* layout = new QVBoxLayout(&frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(&page);
-    if (frame.isVisible())
-        page.show();
-}
-
 // A file name shown as a menu caption: "&" is no mnemonic there.
 QString menuCaption(const QString& text)
 {
@@ -524,28 +513,44 @@ void MainWindow::buildPages()
     buildFileManager();
     // The Track Data and Misc Settings pages are made when first shown or asked for: most starts
     // show neither.
-    m_trackDataFrame = new QWidget(m_tabs);
-    m_trackDataFrame->setObjectName(QStringLiteral("fraData"));
-    m_trackDataFrame->installEventFilter(this);
+    auto* trackDataFrame = new QWidget(m_tabs);
+    trackDataFrame->setObjectName(QStringLiteral("fraData"));
+    m_trackData.emplace(*trackDataFrame, [this](QWidget& frame) {
+        auto* page = new TrackDataPage(&frame);
+        // As the page stands until a slot is shown: empty and disabled.
+        page->ClearText();
+        page->setEnabled(false);
+        if (!m_adjectivIni.isEmpty())
+            page->LoadAdjectives(m_adjectivIni);
+        return page;
+    });
     m_menuPics = new MenuPicsPage(
         [this] {
             // A page not made yet shows no slot, so it has no pictures.
-            if (m_trackData == nullptr)
+            const TrackDataPage* trackData = m_trackData->ifMade();
+            if (trackData == nullptr)
                 return std::pair { QString(), QString() };
-            return std::pair { m_trackData->picture(TrackDataPage::Picture::Large),
-                m_trackData->picture(TrackDataPage::Picture::Small) };
+            return std::pair { trackData->picture(TrackDataPage::Picture::Large),
+                trackData->picture(TrackDataPage::Picture::Small) };
         },
         m_tabs);
-    m_miscFrame = new QWidget(m_tabs);
-    m_miscFrame->setObjectName(QStringLiteral("fraMisc"));
-    m_miscFrame->installEventFilter(this);
+    auto* miscFrame = new QWidget(m_tabs);
+    miscFrame->setObjectName(QStringLiteral("fraMisc"));
+    m_misc.emplace(*miscFrame, [this](QWidget& frame) {
+        auto* page = new MiscSettingsPage(m_state.messages, &frame);
+        page->setSettings(m_miscShown);
+        return page;
+    });
+    // Made with the game directory as it stands then.
+    m_trackData->whenMade([this](TrackDataPage&) { gatePageGameButtons(); });
+    m_misc->whenMade([this](MiscSettingsPage&) { gatePageGameButtons(); });
     m_lapTime = new QWidget(m_tabs);
     m_lapTime->setObjectName(QStringLiteral("fraLapTime"));
 
     m_tabs->addTab(m_fileManager, QStringLiteral("File Manager"));
-    m_tabs->addTab(m_trackDataFrame, QStringLiteral("Track Data"));
+    m_tabs->addTab(trackDataFrame, QStringLiteral("Track Data"));
     m_tabs->addTab(m_menuPics, QStringLiteral("Menu Pics"));
-    m_tabs->addTab(m_miscFrame, QStringLiteral("Misc Settings"));
+    m_tabs->addTab(miscFrame, QStringLiteral("Misc Settings"));
     m_tabs->addTab(m_lapTime, QStringLiteral("Lap Time Database"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { tabMain_Click(); });
     fitPageCaptions();
@@ -709,8 +714,8 @@ void MainWindow::leaveSlot()
         m_tree->setCurrentItem(m_tree->root());
         m_state.document.currentSlot = 0;
     }
-    if (m_trackData != nullptr)
-        m_trackData->ClearText();
+    if (TrackDataPage* trackData = m_trackData->ifMade())
+        trackData->ClearText();
 }
 
 void MainWindow::refreshMiscPage()
@@ -731,41 +736,19 @@ void MainWindow::SaveTrackData(int slot)
 TrackDataPage* MainWindow::trackDataPage() const
 {
     // Made on first use; until then the page would show nothing, which is no state of its own.
-    return const_cast<MainWindow*>(this)->makeTrackDataPage();
-}
-
-TrackDataPage* MainWindow::makeTrackDataPage()
-{
-    if (m_trackData == nullptr) {
-        m_trackData = new TrackDataPage(m_trackDataFrame);
-        // As the page stands until a slot is shown: empty and disabled.
-        m_trackData->ClearText();
-        m_trackData->setEnabled(false);
-        if (!m_adjectivIni.isEmpty())
-            m_trackData->LoadAdjectives(m_adjectivIni);
-        m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, !m_state.gp2Dir.isEmpty());
-        if (m_treeCommands != nullptr)
-            m_treeCommands->watchNameBox(*m_trackData);
-        for (const auto& hookUp : std::exchange(m_trackDataHookUps, {}))
-            hookUp(*m_trackData);
-        placeInFrame(*m_trackDataFrame, *m_trackData);
-    }
-    return m_trackData;
+    return &const_cast<MainWindow*>(this)->m_trackData->page();
 }
 
 void MainWindow::whenTrackDataPageMade(std::function<void(TrackDataPage&)> hookUp)
 {
-    if (m_trackData != nullptr)
-        hookUp(*m_trackData);
-    else
-        m_trackDataHookUps.push_back(std::move(hookUp));
+    m_trackData->whenMade(std::move(hookUp));
 }
 
 void MainWindow::loadAdjectives(const QString& adjectivIni)
 {
     m_adjectivIni = adjectivIni;
-    if (m_trackData != nullptr)
-        m_trackData->LoadAdjectives(adjectivIni);
+    if (TrackDataPage* trackData = m_trackData->ifMade())
+        trackData->LoadAdjectives(adjectivIni);
 }
 
 void MainWindow::SaveMiscData()
@@ -782,43 +765,32 @@ void MainWindow::LoadMiscData()
 
 MiscSettingsPage* MainWindow::miscSettingsPage()
 {
-    if (m_misc == nullptr) {
-        m_misc = new MiscSettingsPage(m_state.messages, m_miscFrame);
-        m_misc->setSettings(m_miscShown);
-        m_gate.set(m_misc->exportButton(), CommandGate::Game, !m_state.gp2Dir.isEmpty());
-        m_gate.set(m_misc->importButton(), CommandGate::Game, !m_state.gp2Dir.isEmpty());
-        for (const auto& hookUp : std::exchange(m_miscHookUps, {}))
-            hookUp(*m_misc);
-        placeInFrame(*m_miscFrame, *m_misc);
-    }
-    return m_misc;
+    return &m_misc->page();
 }
 
 void MainWindow::whenMiscSettingsPageMade(std::function<void(MiscSettingsPage&)> hookUp)
 {
-    if (m_misc != nullptr)
-        hookUp(*m_misc);
-    else
-        m_miscHookUps.push_back(std::move(hookUp));
+    m_misc->whenMade(std::move(hookUp));
 }
 
 MiscSettings MainWindow::miscSettings() const
 {
-    return m_misc != nullptr ? m_misc->settings() : m_miscShown;
+    const MiscSettingsPage* page = m_misc->ifMade();
+    return page != nullptr ? page->settings() : m_miscShown;
 }
 
 void MainWindow::showMiscSettings(const MiscSettings& settings)
 {
-    if (m_misc != nullptr)
-        m_misc->setSettings(settings);
+    if (MiscSettingsPage* page = m_misc->ifMade())
+        page->setSettings(settings);
     else
         m_miscShown = shownAfter(m_miscShown, settings);
 }
 
 void MainWindow::showAids(const QString& aids)
 {
-    if (m_misc != nullptr)
-        m_misc->ShowAids(aids);
+    if (MiscSettingsPage* page = m_misc->ifMade())
+        page->ShowAids(aids);
     else
         m_miscShown.aids = aidsShownAfter(m_miscShown.aids, aids);
 }
@@ -850,8 +822,8 @@ void MainWindow::hookUpSeasonTree()
     SeasonTreeHost host {
         m_state.messages,
         m_state.document,
-        [this]() -> TrackDataPage& { return *makeTrackDataPage(); },
-        [this] { return m_trackData; },
+        [this]() -> TrackDataPage& { return m_trackData->page(); },
+        [this] { return m_trackData->ifMade(); },
         *m_tabs,
         *m_menuPics,
         m_state.programDir,
@@ -868,6 +840,7 @@ void MainWindow::hookUpSeasonTree()
         [this] { m_filePane->Drive1()->setFocus(Qt::OtherFocusReason); },
     };
     m_treeCommands = new SeasonTreeCommands(*m_tree, std::move(host), this);
+    m_trackData->whenMade([this](TrackDataPage& page) { m_treeCommands->watchNameBox(page); });
     for (const bool up : { true, false }) {
         connect(toolbarButton(up ? ToolbarButton::Up : ToolbarButton::Down), &QAction::triggered, this,
             [this, up] { m_treeCommands->MoveTrack(up); });
@@ -1126,10 +1099,6 @@ void MainWindow::watchForUnsavedChanges()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_miscFrame && event->type() == QEvent::Show)
-        miscSettingsPage();
-    if (watched == m_trackDataFrame && event->type() == QEvent::Show)
-        makeTrackDataPage();
     switch (event->type()) {
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
@@ -1291,12 +1260,18 @@ void MainWindow::setGp2Directory(const QString& dir)
     for (MenuEntry entry : { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::RestoreGameFiles,
              MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
         m_gate.set(menuEntry(entry), CommandGate::Game, known);
-    if (m_misc != nullptr) {
-        m_gate.set(m_misc->exportButton(), CommandGate::Game, known);
-        m_gate.set(m_misc->importButton(), CommandGate::Game, known);
+    gatePageGameButtons();
+}
+
+void MainWindow::gatePageGameButtons()
+{
+    const bool known = !m_state.gp2Dir.isEmpty();
+    if (MiscSettingsPage* misc = m_misc->ifMade()) {
+        m_gate.set(misc->exportButton(), CommandGate::Game, known);
+        m_gate.set(misc->importButton(), CommandGate::Game, known);
     }
-    if (m_trackData != nullptr)
-        m_gate.set(m_trackData->jamCheckButton(), CommandGate::Game, known);
+    if (TrackDataPage* trackData = m_trackData->ifMade())
+        m_gate.set(trackData->jamCheckButton(), CommandGate::Game, known);
 }
 
 QString MainWindow::SelectGameLocation()

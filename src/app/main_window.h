@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/command_gate.h"
+#include "app/page_made_later.h"
 #include "namespaces.h"
 #include "season/misc_settings.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -163,7 +165,7 @@ public:
     FileManagerPane* fileManagerPane() const { return m_filePane; }
     // The Track Data page (inside the frame fraData), made when first shown or asked for.
     TrackDataPage* trackDataPage() const;
-    bool trackDataPageMade() const { return m_trackData != nullptr; }
+    bool trackDataPageMade() const { return m_trackData->ifMade() != nullptr; }
     // `hookUp` runs on the Track Data page once it is made, at once when it is.
     void whenTrackDataPageMade(std::function<void(TrackDataPage&)> hookUp);
     // The page's adjective list comes from this file, now or when the page is made.
@@ -172,7 +174,7 @@ public:
     // The Misc Settings page (inside the frame fraMisc), made when first shown or asked for; until
     // then the window keeps what the page would show.
     MiscSettingsPage* miscSettingsPage();
-    bool miscSettingsPageMade() const { return m_misc != nullptr; }
+    bool miscSettingsPageMade() const { return m_misc->ifMade() != nullptr; }
     // `hookUp` runs on the Misc Settings page once it is made, at once when it is.
     void whenMiscSettingsPageMade(std::function<void(MiscSettingsPage&)> hookUp);
     // What the Misc Settings page shows, made or not, and its ShowAids and DriveHelpDefault.
@@ -279,7 +281,8 @@ private:
     void applyMenuIcons();
     HelpWindow* ensureHelpWindow();
     void buildPages();
-    TrackDataPage* makeTrackDataPage();
+    // The game gate of the buttons on the pages made so far, as the game directory stands.
+    void gatePageGameButtons();
     void buildStatusBar();
     void hookUpSeasonTree();
     // The file manager pane in fraFileManager, its commands and the command states it decides.
@@ -303,15 +306,11 @@ private:
     SeasonTree* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_fileManager = nullptr;
-    QWidget* m_trackDataFrame = nullptr; // fraData
-    TrackDataPage* m_trackData = nullptr;
-    std::vector<std::function<void(TrackDataPage&)>> m_trackDataHookUps;
+    std::optional<PageMadeLater<TrackDataPage>> m_trackData; // in fraData
     QString m_adjectivIni;
     MenuPicsPage* m_menuPics = nullptr;
-    QWidget* m_miscFrame = nullptr; // fraMisc
-    MiscSettingsPage* m_misc = nullptr;
+    std::optional<PageMadeLater<MiscSettingsPage>> m_misc; // in fraMisc
     MiscSettings m_miscShown; // what the page would show while it is not made
-    std::vector<std::function<void(MiscSettingsPage&)>> m_miscHookUps;
     QWidget* m_lapTime = nullptr;
     QMenu* m_popup = nullptr;
     QAction* m_toolbarButtons[kToolbarButtonCount] = {};
