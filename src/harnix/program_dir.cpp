@@ -56,22 +56,29 @@ QString executableDirectory()
     return runningExecutableDirectory();
 }
 
-QString programDirectory()
+namespace {
+
+// The folder VELMORA_PROGRAM_DIR names, else the executable's, or when installed the one
+// `installedFolder` gives for it.
+QString layoutDirectory(QString (*installedFolder)(const QString& executableDir))
 {
     QString dir = overriddenProgramDirectory();
     if (!dir.isEmpty())
         return dir;
     dir = runningExecutableDirectory();
-    return isInstalledLayout(dir) ? installedDataDirectory(dir) : dir;
+    return isInstalledLayout(dir) ? installedFolder(dir) : dir;
+}
+
+} // namespace
+
+QString programDirectory()
+{
+    return layoutDirectory(installedDataDirectory);
 }
 
 QString libraryDirectory()
 {
-    QString dir = overriddenProgramDirectory();
-    if (!dir.isEmpty())
-        return dir;
-    dir = runningExecutableDirectory();
-    return isInstalledLayout(dir) ? installedLibraryDirectory(dir) : dir;
+    return layoutDirectory(installedLibraryDirectory);
 }
 
 QString dataDirectory()

@@ -5,6 +5,7 @@
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
+#include "support/scoped_env.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,33 +18,7 @@ namespace velmora::test {
 
 namespace {
 
-// VELMORA_PROGRAM_DIR set (or, with an empty value, unset) for one test.
-class ProgramDirEnv {
-public:
-    explicit ProgramDirEnv(const QString& value)
-        : m_had(qEnvironmentVariableIsSet(kName))
-        , m_old(qgetenv(kName))
-    {
-        if (value.isEmpty())
-            qunsetenv(kName);
-        else
-            qputenv(kName, QFile::encodeName(value));
-    }
-    ~ProgramDirEnv()
-    {
-        if (m_had)
-            qputenv(kName, m_old);
-        else
-            qunsetenv(kName);
-    }
-    ProgramDirEnv(const ProgramDirEnv&) = delete;
-    ProgramDirEnv& operator=(const ProgramDirEnv&) = delete;
-
-private:
-    static constexpr const char* kName = "VELMORA_PROGRAM_DIR";
-    bool m_had;
-    QByteArray m_old;
-};
+constexpr const char* kProgramDirVariable = "VELMORA_PROGRAM_DIR";
 
 struct LayoutCase {
     const char* name;
@@ -96,7 +71,7 @@ TEST(ProgramLayout, InstalledFoldersLieInThePrefix)
 // The tests run from the build tree: the program directory is the executable's, Corvex beside it.
 TEST(ProgramLayout, ABuildTreeKeepsEverythingBesideTheExecutable)
 {
-    ProgramDirEnv unset { QString() };
+    const ScopedEnv unset { kProgramDirVariable, std::nullopt };
     const QString exeDir = QDir::cleanPath(QCoreApplication::applicationDirPath());
     EXPECT_EQ(executableDirectory(), exeDir);
     EXPECT_FALSE(isInstalledLayout(exeDir));
@@ -107,7 +82,7 @@ TEST(ProgramLayout, ABuildTreeKeepsEverythingBesideTheExecutable)
 TEST(ProgramLayout, TheEnvironmentNamesOneFolderForBoth)
 {
     QTemporaryDir dir;
-    ProgramDirEnv named { dir.path() + QStringLiteral("/sub/../program") };
+    const ScopedEnv named { kProgramDirVariable, dir.path() + QStringLiteral("/sub/../program") };
     const QString expected = dir.filePath(QStringLiteral("program"));
     EXPECT_EQ(programDirectory(), expected);
     EXPECT_EQ(libraryDirectory(), expected);

@@ -7,17 +7,22 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace velmora::test {
 
-// Sets an environment variable for the guard's lifetime.
+// Sets an environment variable (nullopt: unsets it) for the guard's lifetime.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QString& value)
+    ScopedEnv(const char* name, const std::optional<QString>& value)
         : m_name(name)
         , m_had(qEnvironmentVariableIsSet(name))
         , m_old(qgetenv(name))
     {
-        qputenv(name, QFile::encodeName(value));
+        if (value)
+            qputenv(name, QFile::encodeName(*value));
+        else
+            qunsetenv(name);
     }
     ~ScopedEnv()
     {
