@@ -23,20 +23,24 @@ const QString kTempSuffix = QStringLiteral(".tmp");
 
 RuntimeError errorFor(int error, const QString& path)
 {
-    const QString where = QDir::toNativeSeparators(path);
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return RuntimeError(ErrorCode::DiskFull, QStringLiteral("Disk full: ") + where);
+        return fileError(ErrorCode::DiskFull, path);
     case EACCES:
     case EPERM:
     case EROFS:
-        return RuntimeError(ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + where);
+        return fileError(ErrorCode::PermissionDenied, path);
     case ENOENT:
     case ENOTDIR:
-        return RuntimeError(ErrorCode::PathNotFound, QStringLiteral("Path not found: ") + where);
+        return fileError(ErrorCode::PathNotFound, path);
+    case EIO:
+        return RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(path)
+                + QStringLiteral(" (the disk reported an input/output error)"))
+            .about(path);
     default:
-        return RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + where);
+        return fileError(ErrorCode::PathFileAccess, path);
     }
 }
 
@@ -110,9 +114,8 @@ void writeAllOrThrow(QIODevice& device, QByteArrayView bytes, const QString& wha
     auto fail = [&] {
         auto* file = qobject_cast<QFileDevice*>(&device);
         if (file != nullptr && file->error() == QFileDevice::ResourceError)
-            return RuntimeError(ErrorCode::DiskFull, QStringLiteral("Disk full: ") + QDir::toNativeSeparators(what));
-        return RuntimeError(
-            ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(what));
+            return fileError(ErrorCode::DiskFull, what);
+        return fileError(ErrorCode::PathFileAccess, what);
     };
     qsizetype done = 0;
     while (done < bytes.size()) {

@@ -62,12 +62,22 @@ RuntimeError::RuntimeError(int number, QString description)
 {
 }
 
+RuntimeError RuntimeError::about(const QString& subject) const
+{
+    if (subject.isEmpty() || !m_subject.isEmpty())
+        return *this;
+    const QString shown = QDir::toNativeSeparators(subject);
+    RuntimeError error = m_description.contains(shown)
+        ? *this
+        : RuntimeError(m_number, m_description + QStringLiteral(": ") + shown);
+    error.m_subject = subject;
+    return error;
+}
+
 RuntimeError fileError(ErrorCode code, const QString& path)
 {
     const QString text = standardErrorDescription(static_cast<int>(code));
-    if (path.isEmpty())
-        return RuntimeError(code, text);
-    return RuntimeError(code, text + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+    return RuntimeError(code, text).about(path);
 }
 
 RuntimeError fileError(const QFileDevice& file)
@@ -85,9 +95,9 @@ RuntimeError fileError(const QFileDevice& file)
     case QFileDevice::PermissionsError:
         return fileError(ErrorCode::PermissionDenied, file.fileName());
     case QFileDevice::ResourceError:
-        return RuntimeError(ErrorCode::DiskFull);
+        return fileError(ErrorCode::DiskFull, file.fileName());
     default:
-        return RuntimeError(ErrorCode::PathFileAccess);
+        return fileError(ErrorCode::PathFileAccess, file.fileName());
     }
 }
 

@@ -39,12 +39,19 @@ public:
     RuntimeError(int number, QString description);
 
     int number() const noexcept { return m_number; }
+    // The text the error box shows in its description line; it names the subject where there is one.
     const QString& description() const noexcept { return m_description; }
+    // The user's file, slot or key the error concerns ("" when none was given).
+    const QString& subject() const noexcept { return m_subject; }
+    // The same error about `subject`: its text gains ": subject" unless it names it already, and an
+    // error that has a subject keeps it (the innermost one is the most precise).
+    RuntimeError about(const QString& subject) const;
     const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     int m_number;
     QString m_description;
+    QString m_subject;
     QByteArray m_what;
 };
 
