@@ -1,6 +1,7 @@
 #include "game/restore_game_files.h"
 #include "namespaces.h"
 
+#include "game/installation_lock.h"
 #include "game/restore_point_store.h"
 #include "game/write_preflight.h"
 #include "harnix/atomic_file.h"
@@ -28,6 +29,12 @@ QByteArray currentHash(const QString& path)
     return QFileInfo(path).isFile() ? sha256Hex(readWholeFile(path)) : QByteArray();
 }
 
+// An error's text as a sentence, so that what became of the other files can follow it.
+QString asSentence(const QString& text)
+{
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
 QByteArray keptHash(const RestoreFile& file)
 {
     return file.existed ? file.sha256 : QByteArray();
@@ -49,7 +56,72 @@ QStringList filesChangedSince(const RestorePoint& point, const QString& gp2Dir)
     return changed;
 }
 
-RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir)
+namespace {
+
+// How a game file was before the restore touched it, to put it back when a later file fails.
+struct Before {
+    QString target;
+    bool existed = false;
+    QByteArray bytes;
+    QFileDevice::Permissions permissions;
+};
+
+QString realGameFolder(const QString& gp2Dir)
+{
+    const QString canonical = QFileInfo(gp2Dir).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(gp2Dir).absoluteFilePath()) : canonical;
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// A restore writes where the export wrote: through a link only while it still leads where it did,
+// and never out of the game folder through a link the export did not write through.
+void checkWrittenThrough(const RestoreFile& file, const QString& target, const QString& gameFolder)
+{
+    const QString now = writtenFile(target);
+    const QString shown = QDir::toNativeSeparators(file.relativePath);
+    if (!file.writtenThrough.isEmpty()) {
+        if (now != file.writtenThrough)
+            throw RuntimeError(ErrorCode::PathFileAccess,
+                QStringLiteral("%1 led to %2 when the restore point was made and now leads to %3; no file was put "
+                               "back.")
+                    .arg(shown, QDir::toNativeSeparators(file.writtenThrough), QDir::toNativeSeparators(now)))
+                .about(target);
+        return;
+    }
+    if (!isInside(now, gameFolder))
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("%1 now leads out of the game folder, to %2, which it did not when the restore point was "
+                           "made; no file was put back.")
+                .arg(shown, QDir::toNativeSeparators(now)))
+            .about(target);
+}
+
+// Puts back what the restore already wrote, newest first. The names of the files it could not put
+// back; none when all went back.
+QStringList undo(const std::vector<Before>& written)
+{
+    QStringList failed;
+    for (auto it = written.rbegin(); it != written.rend(); ++it) {
+        try {
+            if (!it->existed) {
+                if (!QFile::remove(it->target) && QFileInfo::exists(it->target))
+                    failed << QDir::toNativeSeparators(it->target);
+                continue;
+            }
+            writeFileAtomically(it->target, it->bytes);
+            QFile::setPermissions(it->target, it->permissions);
+        } catch (const RuntimeError&) {
+            failed << QDir::toNativeSeparators(it->target);
+        }
+    }
+    return failed;
+}
+
+RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
 {
     struct Step {
         const RestoreFile* file;
@@ -59,12 +131,14 @@ RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir
     std::vector<Step> steps;
     std::vector<PlannedWrite> writes;
     RestoreOutcome outcome;
+    const QString gameFolder = realGameFolder(gp2Dir);
     for (const RestoreFile& file : point.files) {
         const QString target = targetOf(gp2Dir, file);
         if (currentHash(target) == keptHash(file)) {
             outcome.unchanged << file.relativePath;
             continue;
         }
+        checkWrittenThrough(file, target, gameFolder);
         Step step { &file, target, {} };
         if (file.existed) {
             const QString kept = point.keptFile(file);
@@ -72,7 +146,8 @@ RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir
             if (step.bytes.size() != file.size || sha256Hex(step.bytes) != file.sha256)
                 throw RuntimeError(ErrorCode::PathFileAccess,
                     QStringLiteral("The restore point's copy of %1 is damaged; no file was put back.")
-                        .arg(file.relativePath));
+                        .arg(file.relativePath))
+                    .about(kept);
             writes.push_back({ target, PlannedWrite::Kind::Replace, step.bytes.size() });
         } else {
             writes.push_back({ target, PlannedWrite::Kind::Replace, 0 });
@@ -81,32 +156,66 @@ RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir
     }
     checkPlannedWrites(writes);
 
+    std::vector<Before> written;
     for (const Step& step : steps) {
-        if (!step.file->existed) {
-            if (!QFile::remove(step.target) && QFileInfo::exists(step.target))
+        try {
+            Before before { step.target, QFileInfo(step.target).isFile(), {}, {} };
+            if (before.existed) {
+                before.bytes = readWholeFile(step.target);
+                before.permissions = QFile::permissions(step.target);
+            }
+            if (!step.file->existed) {
+                if (!QFile::remove(step.target) && QFileInfo::exists(step.target))
+                    throw RuntimeError(ErrorCode::PathFileAccess,
+                        QDir::toNativeSeparators(step.target) + QStringLiteral(" could not be removed"))
+                        .about(step.target);
+                written.push_back(std::move(before));
+                outcome.restored << step.file->relativePath;
+                continue;
+            }
+            if (before.existed)
+                QFile::setPermissions(step.target, before.permissions | QFileDevice::WriteOwner);
+            writeFileAtomically(step.target, step.bytes);
+            written.push_back(std::move(before));
+            if (step.file->permissions != 0)
+                QFile::setPermissions(step.target, QFileDevice::Permissions(step.file->permissions));
+            if (sha256Hex(readWholeFile(step.target)) != step.file->sha256)
                 throw RuntimeError(ErrorCode::PathFileAccess,
-                    QDir::toNativeSeparators(step.target) + QStringLiteral(" could not be removed"));
+                    QDir::toNativeSeparators(step.target) + QStringLiteral(" does not read back as it was kept"))
+                    .about(step.target);
             outcome.restored << step.file->relativePath;
-            continue;
+        } catch (const RuntimeError& error) {
+            const QStringList failed = undo(written);
+            const QString told = written.empty() ? QStringLiteral(" No game file had been put back yet.")
+                : failed.isEmpty()
+                ? QStringLiteral(" The files already put back (%1) were returned to how they were before the restore.")
+                      .arg(outcome.restored.join(QStringLiteral(", ")))
+                : QStringLiteral(" Returning the files already put back failed for %1; restore point %2 still keeps "
+                                 "them.")
+                      .arg(failed.join(QStringLiteral(", ")), point.id);
+            throw RuntimeError(error.number(), asSentence(error.description()) + told).about(error.subject());
         }
-        if (QFileInfo(step.target).isFile())
-            QFile::setPermissions(step.target, QFile::permissions(step.target) | QFileDevice::WriteOwner);
-        writeFileAtomically(step.target, step.bytes);
-        if (step.file->permissions != 0)
-            QFile::setPermissions(step.target, QFileDevice::Permissions(step.file->permissions));
-        if (sha256Hex(readWholeFile(step.target)) != step.file->sha256)
-            throw RuntimeError(ErrorCode::PathFileAccess,
-                QDir::toNativeSeparators(step.target) + QStringLiteral(" does not read back as it was kept"));
-        outcome.restored << step.file->relativePath;
     }
     return outcome;
+}
+
+} // namespace
+
+RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir)
+{
+    // The store the restore point lies in: <root>/<installation>/<id>.
+    const QString root = QFileInfo(QFileInfo(point.folder).absolutePath()).absolutePath();
+    RestorePointStore store(gp2Dir, {}, root);
+    const InstallationLock lock(store);
+    store.removeLeftovers();
+    return restoreUnlocked(point, gp2Dir);
 }
 
 void rollBackFailedWrite(RestorePointStore& store, const RestorePoint& point, const RuntimeError& error)
 {
     QString told;
     try {
-        const RestoreOutcome outcome = restoreGameFiles(point, store.gp2Dir());
+        const RestoreOutcome outcome = restoreUnlocked(point, store.gp2Dir());
         store.discard(point);
         told = outcome.restored.isEmpty()
             ? QStringLiteral(" No game file had been changed yet.")
@@ -117,7 +226,7 @@ void rollBackFailedWrite(RestorePointStore& store, const RestorePoint& point, co
                               "keeps them: File > Restore Game Files...")
                    .arg(again.description(), point.id);
     }
-    throw RuntimeError(error.number(), error.description() + told);
+    throw RuntimeError(error.number(), asSentence(error.description()) + told).about(error.subject());
 }
 
 } // namespace velmora::game

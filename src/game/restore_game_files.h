@@ -19,11 +19,15 @@ struct RestoreOutcome {
     QStringList unchanged; // already as the restore point keeps them
 };
 
-// Puts the game files of a restore point back. Every kept copy is checked against its recorded
-// size and SHA-256 first, and every target for being writable, so a damaged restore point or a
-// locked file changes nothing. Each file then goes back through a temporary file and a rename
-// (read-only is cleared for it and the recorded permissions are set again) and is read back
-// against its SHA-256. A file the export made is removed. RuntimeError on failure, naming the file.
+// Puts the game files of a restore point back, holding the installation's lock (InstallationLock)
+// for it. Every kept copy is checked against its recorded size and SHA-256 first, every target for
+// being writable and for leading where the export wrote (a link that leads elsewhere now, or out
+// of the game folder, is refused), so a damaged restore point, a locked file or a moved link
+// changes nothing. Each file then goes back through a temporary file and a rename (read-only is
+// cleared for it and the recorded permissions are set again) and is read back against its SHA-256.
+// A file the export made is removed. When a file fails midway, those already put back are returned
+// to how they were before the restore. RuntimeError on failure, naming the file and what became
+// of the others.
 RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir);
 
 class RestorePointStore;

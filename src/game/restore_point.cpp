@@ -78,6 +78,8 @@ QByteArray restorePointJson(const RestorePoint& point)
             { QStringLiteral("permissions"), file.permissions } };
         if (file.sha256After)
             entry.insert(QStringLiteral("sha256After"), QString::fromLatin1(*file.sha256After));
+        if (!file.writtenThrough.isEmpty())
+            entry.insert(QStringLiteral("writtenThrough"), file.writtenThrough);
         files.append(entry);
     }
     const QJsonObject root { { QStringLiteral("format"), kFormat }, { QStringLiteral("id"), point.id },
@@ -120,6 +122,9 @@ RestorePoint readRestorePoint(const QString& folder)
         file.permissions = entry.value(QStringLiteral("permissions")).toInt();
         if (entry.contains(QStringLiteral("sha256After")))
             file.sha256After = entry.value(QStringLiteral("sha256After")).toString().toLatin1();
+        file.writtenThrough = entry.value(QStringLiteral("writtenThrough")).toString();
+        if (!file.writtenThrough.isEmpty() && !QDir::isAbsolutePath(file.writtenThrough))
+            damaged(manifest, QStringLiteral("%1 names a link target that is no path").arg(file.relativePath));
         // The path names a file to write in the user's game: it must stay inside it.
         const QString clean = QDir::cleanPath(file.relativePath);
         if (file.relativePath.isEmpty() || clean != file.relativePath || QDir::isAbsolutePath(clean)

@@ -21,6 +21,10 @@ struct RestoreFile {
     QByteArray sha256; // hex, of the kept bytes; empty when !existed
     int permissions = 0; // QFileDevice::Permissions the file had before the export
     std::optional<QByteArray> sha256After; // hex, what the export left; nullopt: not known (yet)
+    // The file the export really wrote when the game's path led elsewhere (a symbolic link, or a
+    // linked folder on the way); "" when it was the path itself. A restore writes through the same
+    // way only while it still leads there.
+    QString writtenThrough;
 };
 
 // A restore point: a folder in the data folder that holds restore.json and a copy of each file.

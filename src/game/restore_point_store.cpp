@@ -18,6 +18,7 @@
 #include <QStorageInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,10 +81,21 @@ void removeFolder(const QString& folder)
     QDir(folder).removeRecursively();
 }
 
-[[noreturn]] void noRestorePoint(const RuntimeError& error)
+// The half-made folder is ours and goes with the failure: the message speaks of the store and of
+// the game file whose copy failed.
+[[noreturn]] void noRestorePoint(const RuntimeError& error, const QString& partial, const QString& folder)
 {
+    QString cause = error.description();
+    if (!partial.isEmpty()) {
+        cause.replace(QDir::toNativeSeparators(partial + QStringLiteral("/files/")), QStringLiteral("the copy of "));
+        cause.replace(
+            QDir::toNativeSeparators(partial + QStringLiteral("/restore.json")), QStringLiteral("its list of files"));
+        cause.replace(QDir::toNativeSeparators(partial), QStringLiteral("the new restore point"));
+    }
     throw RuntimeError(error.number(),
-        QStringLiteral("No restore point could be made, so the game was not touched: ") + error.description());
+        QStringLiteral("No restore point could be made in %1, so the game was not touched: %2")
+            .arg(QDir::toNativeSeparators(folder), cause))
+        .about(folder);
 }
 
 } // namespace
@@ -173,23 +185,15 @@ std::vector<RestorePoint> RestorePointStore::list() const
 
 std::optional<RestorePoint> RestorePointStore::find(const QString& id) const
 {
+    // One named by the user that exists but cannot be read is told as such, not as missing.
+    if (!id.isEmpty() && isRestorePointName(id) && QFileInfo(installationFolder() + QLatin1Char('/') + id).isDir())
+        return readRestorePoint(installationFolder() + QLatin1Char('/') + id);
     const std::vector<RestorePoint> points = list();
     for (const RestorePoint& point : points) {
         if (id.isEmpty() || point.id == id)
             return point;
     }
     return std::nullopt;
-}
-
-QString RestorePointStore::newId(const QString& folder) const
-{
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString id = stamp;
-    for (int n = 2; QFileInfo::exists(folder + QLatin1Char('/') + id)
-         || QFileInfo::exists(folder + QLatin1Char('/') + partialName(id));
-         ++n)
-        id = stamp + QLatin1Char('-') + QString::number(n);
-    return id;
 }
 
 RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QString& season, const QStringList& items)
@@ -204,13 +208,29 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
     });
     try {
         const QString folder = ensureInstallationFolder();
-        point.id = newId(folder);
         point.gp2Dir = m_gp2Dir;
         point.time = QDateTime::currentDateTimeUtc();
         point.season = season;
         point.items = items;
-        partial = folder + QLatin1Char('/') + partialName(point.id);
-
+        // Made exclusively: a folder of that name, whoever made it, is never shared.
+        const QString stamp = point.time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (int n = 1; partial.isEmpty(); ++n) {
+            point.id = n == 1 ? stamp : stamp + QLatin1Char('-') + QString::number(n);
+            if (QFileInfo::exists(folder + QLatin1Char('/') + point.id))
+                continue;
+            const QString candidate = folder + QLatin1Char('/') + partialName(point.id);
+            if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0) {
+                partial = candidate;
+                break;
+            }
+            const int error = errno;
+            if (error == EEXIST && n < 1000)
+                continue;
+            throw fileError(error == ENOSPC             ? ErrorCode::DiskFull
+                    : error == EACCES || error == EROFS ? ErrorCode::PermissionDenied
+                                                        : ErrorCode::PathFileAccess,
+                candidate);
+        }
         qint64 needed = 0;
         for (const QString& file : gameFiles) {
             if (QFileInfo(file).isFile())
@@ -235,6 +255,12 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
             if (duplicate)
                 continue;
             kept.existed = QFileInfo(file).isFile();
+            // A link (or a linked folder) is written through: where it leads is kept with the file.
+            const QString written = writtenFile(file);
+            if (written
+                != QDir::cleanPath(
+                    QFileInfo(realFolder(m_gp2Dir)).absoluteFilePath() + QLatin1Char('/') + kept.relativePath))
+                kept.writtenThrough = written;
             if (kept.existed) {
                 const QByteArray bytes = readWholeFile(file);
                 kept.size = bytes.size();
@@ -270,17 +296,18 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
         flushToDisk(folder);
         partial.clear();
     } catch (const RuntimeError& error) {
-        noRestorePoint(error);
+        noRestorePoint(error, partial, installationFolder());
     }
     return point;
 }
 
-bool RestorePointStore::finish(RestorePoint& point, const QStringList& changedLater)
+bool RestorePointStore::finish(RestorePoint& point, const QStringList& changedLater, QString* warning)
 {
     QStringList later;
     for (const QString& file : changedLater)
         later << gameRelativePath(m_gp2Dir, file);
     std::vector<RestoreFile> changed;
+    QStringList unchangedCopies;
     for (RestoreFile& file : point.files) {
         if (later.contains(file.relativePath)) {
             file.sha256After.reset();
@@ -288,28 +315,71 @@ bool RestorePointStore::finish(RestorePoint& point, const QStringList& changedLa
             continue;
         }
         const QString target = m_gp2Dir + QLatin1Char('/') + file.relativePath;
-        const QByteArray now = QFileInfo(target).isFile() ? readWholeFile(target) : QByteArray();
+        QByteArray now;
+        try {
+            now = QFileInfo(target).isFile() ? readWholeFile(target) : QByteArray();
+        } catch (const RuntimeError&) {
+            // Not readable now: kept as it is, with no "after".
+            changed.push_back(file);
+            continue;
+        }
         // Compared with the bytes just kept where we have them: hashing gp2.exe twice costs more.
         const auto original = m_originals.find(file.relativePath);
         const bool same = file.existed && QFileInfo(target).isFile()
             && (original != m_originals.end() ? now == original->second : sha256Hex(now) == file.sha256);
         file.sha256After = QFileInfo(target).isFile() ? (same ? file.sha256 : sha256Hex(now)) : QByteArray();
         if (same) {
-            QFile::remove(point.keptFile(file));
+            if (file.existed)
+                unchangedCopies << point.keptFile(file);
             continue;
         }
         if (!file.existed && file.sha256After->isEmpty())
             continue;
         changed.push_back(file);
     }
-    point.files = changed;
-    if (point.files.empty()) {
+    if (changed.empty()) {
         discard(point);
+        point.files.clear();
         return false;
     }
-    writeFileAtomically(point.folder + QStringLiteral("/restore.json"), restorePointJson(point));
-    prune(point.id);
+    RestorePoint finished = point;
+    finished.files = changed;
+    try {
+        // The new list first: until it is on the disk, the first one lists every copy, and every
+        // copy is still there.
+        writeFileAtomically(point.folder + QStringLiteral("/restore.json"), restorePointJson(finished));
+    } catch (const RuntimeError& error) {
+        if (warning != nullptr)
+            *warning
+                = QStringLiteral("The game was written, but restore point %1 could not be brought up to date (%2); "
+                                 "it keeps every file as it was before the export and can be put back as it is.")
+                      .arg(point.id, error.description());
+        return true;
+    }
+    point = finished;
+    for (const QString& copy : unchangedCopies)
+        QFile::remove(copy);
+    try {
+        prune(point.id);
+    } catch (const RuntimeError&) {
+        // Old restore points that stay for now go with the next export.
+    }
     return true;
+}
+
+void RestorePointStore::removeLeftovers()
+{
+    const QString folder = installationFolder();
+    if (!QFileInfo(folder).isDir())
+        return;
+    removeStaleTempFiles(folder);
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    const QFileInfoList partials = QDir(folder).entryInfoList(
+        { QStringLiteral(".*.partial") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : partials) {
+        if (entry.lastModified().toUTC() < limit)
+            removeFolder(entry.absoluteFilePath());
+    }
 }
 
 void RestorePointStore::discard(const RestorePoint& point)

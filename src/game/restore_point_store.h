@@ -40,8 +40,15 @@ public:
 
     // Newest first. A restore point that cannot be read is left out.
     std::vector<RestorePoint> list() const;
-    // The one with that id, or the newest for "" ; nullopt when there is none.
+    // The one with that id, or the newest for "" ; nullopt when there is none. A restore point of
+    // that id that cannot be read is a RuntimeError saying why.
     std::optional<RestorePoint> find(const QString& id) const;
+
+    // The installation's folder in the store, made when missing (RuntimeError naming it otherwise).
+    QString ensureInstallationFolder();
+    // Removes what a killed export left in the installation's folder: half-made restore points and
+    // our temporary files, once older than kStaleAfterSeconds. Called under the InstallationLock.
+    void removeLeftovers();
 
     // Copies the game files (absolute paths inside gp2Dir; a missing one is kept as "did not exist")
     // into a new restore point and returns it. On any failure nothing of it is left and the
@@ -50,8 +57,10 @@ public:
     // Records what the export left in each file, drops the files it did not change, and removes the
     // restore point when none is left (returns false then). `changedLater` (absolute paths) are
     // changed by programs the export hands on (Export.bat): they stay, with no "after" recorded.
-    // The limits are applied afterwards, never to this restore point.
-    bool finish(RestorePoint& point, const QStringList& changedLater = {});
+    // The limits are applied afterwards, never to this restore point. This bookkeeping comes after
+    // the game was written, so it raises nothing: when restore.json cannot be updated, every copy
+    // stays as the first restore.json lists it (still usable) and `warning` says what happened.
+    bool finish(RestorePoint& point, const QStringList& changedLater = {}, QString* warning = nullptr);
     // Removes a restore point (after a rollback that put everything back).
     void discard(const RestorePoint& point);
     // Removes the oldest restore points beyond the limits, never `keep`.
@@ -65,8 +74,6 @@ public:
 
 private:
     QString storeRoot() const;
-    QString ensureInstallationFolder();
-    QString newId(const QString& folder) const;
 
     QString m_gp2Dir;
     RestoreLimits m_limits;

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <map>
@@ -29,6 +30,22 @@ constexpr qint64 kSpareBytes = 64 * 1024;
 bool folderTakesFiles(const QString& folder)
 {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+// A volume mounted read-only takes no write, not even root's, whatever the files' modes say.
+bool onReadOnlyVolume(const QString& path)
+{
+    struct statvfs volume { };
+    return ::statvfs(QFile::encodeName(path).constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0;
+}
+
+// The files a volume can still take; -1 when it does not count them.
+qint64 freeFileSlots(const QString& folder)
+{
+    struct statvfs volume { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &volume) != 0 || volume.f_files == 0)
+        return -1;
+    return static_cast<qint64>(volume.f_favail);
 }
 
 // Writable as it is, or ours to make writable: the export clears read-only of the game's files.
@@ -52,12 +69,20 @@ bool fileWritable(const QString& path)
 
 void checkPlannedWrites(const std::vector<PlannedWrite>& writes)
 {
-    std::map<QString, std::pair<qint64, QString>> needs; // volume root -> bytes, a path on it
+    struct Need {
+        qint64 bytes = 0;
+        qint64 files = 0; // each replace makes one new file (its temporary one) before the rename
+        QString folder; // a folder on the volume
+    };
+    std::map<QString, Need> needs; // by volume root
     for (const PlannedWrite& write : writes) {
         const QFileInfo info(write.path);
         const QString folder = write.kind == PlannedWrite::Kind::Folder ? info.absoluteFilePath() : info.absolutePath();
         if (!QFileInfo(folder).isDir())
             refuse(ErrorCode::PathNotFound, folder, QStringLiteral("was not found; nothing was written."));
+        if (onReadOnlyVolume(folder))
+            refuse(ErrorCode::PermissionDenied, write.kind == PlannedWrite::Kind::Folder ? folder : write.path,
+                QStringLiteral("lies on a volume mounted read-only; nothing was written."));
         if (write.kind != PlannedWrite::Kind::Folder && info.isDir())
             refuse(ErrorCode::PathFileAccess, write.path, QStringLiteral("is a folder; nothing was written."));
         const bool replaces = write.kind != PlannedWrite::Kind::InPlace;
@@ -65,22 +90,29 @@ void checkPlannedWrites(const std::vector<PlannedWrite>& writes)
             refuse(ErrorCode::PermissionDenied, folder, QStringLiteral("cannot be written; nothing was written."));
         if (write.kind != PlannedWrite::Kind::Folder && info.exists() && !fileWritable(write.path))
             refuse(ErrorCode::PermissionDenied, write.path, QStringLiteral("cannot be written; nothing was written."));
-        if (replaces && write.bytes > 0) {
+        if (replaces && write.kind != PlannedWrite::Kind::Folder) {
             const QStorageInfo volume(folder);
             if (volume.isValid()) {
-                auto& need = needs[volume.rootPath()];
-                need.first += write.bytes;
-                need.second = folder;
+                Need& need = needs[volume.rootPath()];
+                need.bytes += write.bytes;
+                need.files += 1;
+                need.folder = folder;
             }
         }
     }
     for (const auto& [root, need] : needs) {
-        const QStorageInfo volume(need.second);
-        if (volume.bytesAvailable() < need.first + kSpareBytes)
-            refuse(ErrorCode::DiskFull, need.second,
-                QStringLiteral("has room for %1 KB, the export writes %2 KB there; nothing was written.")
+        const QStorageInfo volume(need.folder);
+        if (need.bytes > 0 && volume.bytesAvailable() < need.bytes + kSpareBytes)
+            refuse(ErrorCode::DiskFull, need.folder,
+                QStringLiteral("has room for %1 KB, %2 KB are to be written there; nothing was written.")
                     .arg(volume.bytesAvailable() / 1024)
-                    .arg((need.first + 1023) / 1024));
+                    .arg((need.bytes + 1023) / 1024));
+        const qint64 slots = freeFileSlots(need.folder);
+        if (slots >= 0 && slots < need.files)
+            refuse(ErrorCode::DiskFull, need.folder,
+                QStringLiteral("has room for %1 more files, %2 are to be made there; nothing was written.")
+                    .arg(slots)
+                    .arg(need.files));
     }
 }
 

@@ -58,6 +58,26 @@ QString realTarget(const QString& path)
     return info.absoluteFilePath();
 }
 
+} // namespace
+
+RuntimeError fileErrorFromErrno(int error, const QString& path)
+{
+    return errorFor(error, path);
+}
+
+QString writtenFile(const QString& path)
+{
+    const QString target = realTarget(path);
+    const QFileInfo info(target);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
+}
+
+namespace {
+
 QString tempNameFor(const QString& target)
 {
     const QFileInfo info(target);
@@ -115,7 +135,12 @@ void writeAllOrThrow(QIODevice& device, QByteArrayView bytes, const QString& wha
         auto* file = qobject_cast<QFileDevice*>(&device);
         if (file != nullptr && file->error() == QFileDevice::ResourceError)
             return fileError(ErrorCode::DiskFull, what);
-        return fileError(ErrorCode::PathFileAccess, what);
+        // The system's words for the cause ("Input/output error"), after the file.
+        const QString cause = device.errorString();
+        return RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(what)
+                + (cause.isEmpty() ? QString() : QStringLiteral(" (") + cause + QLatin1Char(')')))
+            .about(what);
     };
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -192,7 +217,7 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
 
 void removeStaleTempFiles(const QString& dir)
 {
-    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
     const QFileInfoList entries
         = QDir(dir).entryInfoList({ QStringLiteral(".*.velmora-*.tmp") }, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {

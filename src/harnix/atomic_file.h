@@ -9,6 +9,8 @@ class QIODevice;
 
 namespace velmora::harnix {
 
+class RuntimeError;
+
 // Every temporary file the program writes beside a target is named ".<target>.velmora-XXXXXX.tmp"
 // (six letters or digits), so one left by a killed run can be told from the user's own files.
 bool isOurTempFile(const QString& fileName);
@@ -22,14 +24,25 @@ bool isOurTempFile(const QString& fileName);
 // folder are removed first (removeStaleTempFiles).
 void writeFileAtomically(const QString& path, QByteArrayView bytes);
 
+// The file a write to path really replaces: symbolic links followed to their end, the folders on the
+// way resolved; for a file that does not exist yet, its name in its resolved folder.
+QString writtenFile(const QString& path);
+
+// The error writeFileAtomically reports for a failed call on path with errno `error`: 61 for a full
+// disk, 70 for refused access, 76 for a missing folder, 75 naming an input/output error, else 75.
+RuntimeError fileErrorFromErrno(int error, const QString& path);
+
 // Writes every byte to device and flushes it, or throws RuntimeError (61 when the device reports
 // a full disk, else 75). Qt's buffered writes report success before the bytes reach the disk;
 // only the flush tells, so a write counts only after it.
 void writeAllOrThrow(QIODevice& device, QByteArrayView bytes, const QString& what);
 
-// Removes our temporary files in dir that no running write can still own (a write takes
-// milliseconds; anything older than a minute was left by a killed run). Errors are ignored:
-// a file that cannot be removed now is tried again at the next run.
+// How old a temporary file (or a half-made restore point) must be before a later run takes it for
+// one a killed run left: a write takes milliseconds, so a minute is far beyond any running one.
+inline constexpr int kStaleAfterSeconds = 60;
+
+// Removes our temporary files in dir older than kStaleAfterSeconds. Errors are ignored: a file
+// that cannot be removed now is tried again at the next run.
 void removeStaleTempFiles(const QString& dir);
 
 } // namespace velmora::harnix

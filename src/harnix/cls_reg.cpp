@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <utility>
 
@@ -98,10 +99,24 @@ void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, cons
     QDir().mkpath(QFileInfo(m_storePath).absolutePath());
     QLockFile lock(m_storePath + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
-        throw RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("The registry store \"%1\" is locked by another running copy of the program")
-                .arg(QDir::toNativeSeparators(m_storePath)));
+    if (!lock.tryLock(5000)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw RuntimeError(ErrorCode::PathFileAccess,
+                QStringLiteral("The registry store \"%1\" is locked by another running copy of the program")
+                    .arg(QDir::toNativeSeparators(m_storePath)));
+        // The lock file itself could not be written: say why, not that someone holds it.
+        const QStorageInfo volume(QFileInfo(m_storePath).absolutePath());
+        const bool full = volume.isValid() && volume.bytesAvailable() <= 0;
+        const ErrorCode code = full                      ? ErrorCode::DiskFull
+            : lock.error() == QLockFile::PermissionError ? ErrorCode::PermissionDenied
+                                                         : ErrorCode::PathFileAccess;
+        throw RuntimeError(code,
+            QStringLiteral("The registry store \"%1\" cannot be written: its lock file \"%2\" cannot be made (%3)")
+                .arg(QDir::toNativeSeparators(m_storePath),
+                    QDir::toNativeSeparators(m_storePath + QStringLiteral(".lock")),
+                    full ? QStringLiteral("the disk is full") : standardErrorDescription(static_cast<int>(code))))
+            .about(m_storePath);
+    }
     RegistryStore store = RegistryStore::load(m_storePath);
     if (change(store))
         store.save(m_storePath);

@@ -9,6 +9,7 @@
 #include "game/game_paths.h"
 #include "game/game_state_file.h"
 #include "game/gp2edit_codes.h"
+#include "game/installation_lock.h"
 #include "game/restore_game_files.h"
 #include "game/restore_point_store.h"
 #include "game/staged_file.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <map>
@@ -115,43 +115,26 @@ void makeWritable(const QString& path)
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
 }
 
-// Writes the new slot file beside the old one and renames it over it, so that a failed write
-// leaves the game's file whole.
+// The new slot file replaces the old one in one rename (through a link, when the game's file is
+// one), so that a failed write leaves the game's file whole.
 void replaceFile(const QString& target, const TrackCopy& copy)
 {
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
         throw fileError(ErrorCode::PathNotFound, info.absolutePath());
-    const QFileDevice::Permissions permissions = (info.exists() ? QFile::permissions(target) : copy.sourcePermissions)
-        | QFileDevice::WriteOwner | QFileDevice::ReadOwner;
-    // Named as all our temporary files, so one left by a killed export is cleared by the next.
-    removeStaleTempFiles(info.absolutePath());
-    QTemporaryFile temporary(
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".velmora-XXXXXX.tmp"));
-    if (!temporary.open())
-        throw fileError(temporary);
-    if (temporary.write(copy.bytes) != copy.bytes.size() || !temporary.flush())
-        throw fileError(temporary);
-    temporary.setPermissions(permissions);
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary.fileName()).toStdString()),
-        std::filesystem::path(QFile::encodeName(target).toStdString()), error);
-    if (error)
-        throw RuntimeError(
-            ErrorCode::PathFileAccess, target + QStringLiteral(": ") + QString::fromStdString(error.message()));
-    temporary.setAutoRemove(false);
+    const bool existed = info.exists();
+    writeFileAtomically(target, copy.bytes);
+    // A new slot file takes the track's permissions, kept writable for the next export.
+    if (!existed)
+        QFile::setPermissions(target, copy.sourcePermissions | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
 
 void writeBatchFile(const QString& path, const QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw fileError(file);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toWindows1252(line) + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw fileError(file);
+    writeFileAtomically(path, bytes);
 }
 
 QString exeLeftUnchangedText()
@@ -185,9 +168,20 @@ public:
 
     void stage();
     ExportResult apply();
+    RestorePointStore& store() { return m_store; }
 
 private:
     QString value(const QString& section, const QString& key) const { return GetIniValue(section, key, m_season); }
+    // Runs a step that turns season values into game bytes; its error names the values' keys.
+    template <typename Step> void forKeys(const QString& section, const QString& keys, Step&& step) const
+    {
+        try {
+            step();
+        } catch (const RuntimeError& error) {
+            const QString season = m_options.seasonName.isEmpty() ? QStringLiteral("the season") : m_options.seasonName;
+            throw error.about(QStringLiteral("%1 in [%2] of %3").arg(keys, section, season));
+        }
+    }
     bool takes(ExportData data) const { return m_options.takes(data); }
 
     void stageSlot(int slot);
@@ -277,7 +271,8 @@ void ExportPlan::stage()
     if (m_tables && takes(ExportData::TrackName))
         m_tables->WriteTrackTexts(m_texts);
     if (m_tables && takes(ExportData::Points))
-        m_tables->WriteSetting(ExeSetting::Point, value(kMisc, seasonKey(ExeSetting::Point)));
+        forKeys(kMisc, seasonKey(ExeSetting::Point),
+            [&] { m_tables->WriteSetting(ExeSetting::Point, value(kMisc, seasonKey(ExeSetting::Point))); });
     if (takes(ExportData::Settings))
         stageSettings();
 
@@ -302,12 +297,15 @@ void ExportPlan::stageSlot(int slot)
 {
     const QString section = slotSection(slot);
     if (m_tables) {
-        if (takes(ExportData::Laps))
-            m_tables->WriteTrackItem(slot, TrackItem::Laps, value(section, seasonKey(TrackItem::Laps)));
-        if (takes(ExportData::Wear))
-            m_tables->WriteTrackItem(slot, TrackItem::Ware, value(section, seasonKey(TrackItem::Ware)));
-        if (takes(ExportData::Length))
-            m_tables->WriteTrackItem(slot, TrackItem::Length, value(section, seasonKey(TrackItem::Length)));
+        const auto writeItem = [&](ExportData data, TrackItem item) {
+            if (!takes(data))
+                return;
+            const QString key = seasonKey(item);
+            forKeys(section, key, [&] { m_tables->WriteTrackItem(slot, item, value(section, key)); });
+        };
+        writeItem(ExportData::Laps, TrackItem::Laps);
+        writeItem(ExportData::Wear, TrackItem::Ware);
+        writeItem(ExportData::Length, TrackItem::Length);
     }
     if (takes(ExportData::Pictures))
         stagePictureLines(slot);
@@ -315,17 +313,23 @@ void ExportPlan::stageSlot(int slot)
     const QString track = value(section, QStringLiteral("TPath"));
     if (m_stateOpen) {
         // A slot without a track has no setups to give; the game keeps its own.
-        if (takes(ExportData::QualSetup) && !track.isEmpty())
-            SetupToGameState(m_state, slot, RecordKind::Qual, track);
-        if (takes(ExportData::RaceSetup) && !track.isEmpty())
-            SetupToGameState(m_state, slot, RecordKind::Race, track);
+        forKeys(section, QStringLiteral("TPath"), [&] {
+            if (takes(ExportData::QualSetup) && !track.isEmpty())
+                SetupToGameState(m_state, slot, RecordKind::Qual, track);
+            if (takes(ExportData::RaceSetup) && !track.isEmpty())
+                SetupToGameState(m_state, slot, RecordKind::Race, track);
+        });
         if (takes(ExportData::Times)) {
-            WriteLapRecord(m_state, kStateFileLapRecordBase, slot, RecordKind::Race,
-                { value(section, QStringLiteral("RDriver")), value(section, QStringLiteral("RTeam")),
-                    value(section, QStringLiteral("RTime")), value(section, QStringLiteral("RDate")) });
-            WriteLapRecord(m_state, kStateFileLapRecordBase, slot, RecordKind::Qual,
-                { value(section, QStringLiteral("QDriver")), value(section, QStringLiteral("QTeam")),
-                    value(section, QStringLiteral("QTime")), value(section, QStringLiteral("QDate")) });
+            forKeys(section, QStringLiteral("RDriver, RTeam, RTime, RDate"), [&] {
+                WriteLapRecord(m_state, kStateFileLapRecordBase, slot, RecordKind::Race,
+                    { value(section, QStringLiteral("RDriver")), value(section, QStringLiteral("RTeam")),
+                        value(section, QStringLiteral("RTime")), value(section, QStringLiteral("RDate")) });
+            });
+            forKeys(section, QStringLiteral("QDriver, QTeam, QTime, QDate"), [&] {
+                WriteLapRecord(m_state, kStateFileLapRecordBase, slot, RecordKind::Qual,
+                    { value(section, QStringLiteral("QDriver")), value(section, QStringLiteral("QTeam")),
+                        value(section, QStringLiteral("QTime")), value(section, QStringLiteral("QDate")) });
+            });
         }
     }
     if (takes(ExportData::Track) && !track.isEmpty())
@@ -378,15 +382,20 @@ void ExportPlan::stagePictureLines(int slot)
 void ExportPlan::stageSettings()
 {
     if (m_stateOpen)
-        WriteQuickRace(m_state, value(kMisc, QStringLiteral("Quick")));
+        forKeys(
+            kMisc, QStringLiteral("Quick"), [&] { WriteQuickRace(m_state, value(kMisc, QStringLiteral("Quick"))); });
     if (!m_tables)
         return;
-    const auto write
-        = [this](ExeSetting item) { m_tables->WriteSetting(item, value(seasonSection(item), seasonKey(item))); };
+    const auto write = [this](ExeSetting item) {
+        forKeys(seasonSection(item), seasonKey(item),
+            [&] { m_tables->WriteSetting(item, value(seasonSection(item), seasonKey(item))); });
+    };
     for (const ExeSetting item : { ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap, ExeSetting::Aids,
              ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip, ExeSetting::Weight, ExeSetting::CWeight })
         write(item);
-    m_tables->writePitSpeed(value(kPlayer, QStringLiteral("NoSpeed")), value(kPlayer, QStringLiteral("Speed")));
+    forKeys(kPlayer, QStringLiteral("NoSpeed, Speed"), [&] {
+        m_tables->writePitSpeed(value(kPlayer, QStringLiteral("NoSpeed")), value(kPlayer, QStringLiteral("Speed")));
+    });
     write(ExeSetting::UseTeam);
     write(ExeSetting::CCFuel);
 }
@@ -571,8 +580,11 @@ ExportResult ExportPlan::apply()
     }
     // Export.bat's programs change gp2.exe and the pictures later: what they touch stays in the
     // restore point even when the export itself left it as it was.
-    if (m_store.finish(point, restoredFilesOfBatch()))
+    QString warning;
+    if (m_store.finish(point, restoredFilesOfBatch(), &warning))
         result.restorePointId = point.id;
+    if (!warning.isEmpty())
+        result.notes << warning;
 
     result.openBatch
         = (takes(ExportData::Pictures) || takes(ExportData::Gp2Edit)) && QFileInfo(result.batchFile).isFile();
@@ -641,8 +653,13 @@ ExportResult exportSeason(const QString& seasonFile, const ExportOptions& option
 {
     // The staged game files are closed whichever way this ends.
     ExportPlan plan(seasonFile, options, game, programDir, messages, files);
+    // Held from the first read of the game to the last write, and by the caller while Export.bat runs.
+    auto lock = std::make_shared<InstallationLock>(plan.store());
+    plan.store().removeLeftovers();
     plan.stage();
-    return plan.apply();
+    ExportResult result = plan.apply();
+    result.installationLock = std::move(lock);
+    return result;
 }
 
 } // namespace velmora::workflow

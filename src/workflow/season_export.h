@@ -20,6 +20,7 @@ class clsFile;
 }
 namespace velmora::game {
 struct GameInstall;
+class InstallationLock;
 }
 
 namespace velmora::workflow {
@@ -78,6 +79,8 @@ struct ExportResult {
     // The copies of the batch's files that DOS could not reach where they are ("C:\VELM0001\P0001.BMP"),
     // null when there are none. They go with the last owner: keep it until the batch has run.
     std::shared_ptr<DosWorkFolder> workFolder;
+    // The installation's lock, held until the last owner lets go: keep it until Export.bat has run.
+    std::shared_ptr<InstallationLock> installationLock;
     bool openBatch = false; // menu pictures or the GP2Edit file were asked for and Export.bat exists
     QStringList copiedTracks; // game slot files that were replaced
     bool exeWritten = false;

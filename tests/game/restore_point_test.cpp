@@ -3,6 +3,7 @@
 #include "game/restore_point_store.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
 #include "harnix/cls_reg.h"
 #include "harnix/runtime_error.h"
 
@@ -17,6 +18,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/time.h>
+#include <vector>
 
 namespace velmora::test {
 
@@ -183,6 +188,108 @@ TEST_F(RestorePointTest, NoRoomForTheRestorePointLeavesNothingOfIt)
     EXPECT_TRUE(points.list().empty());
     EXPECT_TRUE(
         QDir(points.installationFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST_F(RestorePointTest, ADamagedRestorePointIsRefusedBeforeAnythingIsWritten)
+{
+    struct Damage {
+        const char* what;
+        std::function<void(const RestorePoint&)> apply;
+    };
+    const auto editManifest = [](const RestorePoint& point, const QByteArray& from, const QByteArray& to) {
+        const QString manifest = point.folder + QStringLiteral("/restore.json");
+        writeFileBytes(manifest, readFileBytes(manifest).replace(from, to));
+    };
+    const std::vector<Damage> damages {
+        { "one bit flipped in a kept copy, same size",
+            [](const RestorePoint& point) {
+                const QString kept = point.keptFile(point.files.front());
+                QByteArray bytes = readFileBytes(kept);
+                bytes[3] = static_cast<char>(bytes.at(3) ^ 0x01);
+                writeFileBytes(kept, bytes);
+            } },
+        { "a checksum of 63 hex digits",
+            [&](const RestorePoint& point) {
+                const QByteArray sha = point.files.front().sha256;
+                editManifest(point, sha, sha.left(63));
+            } },
+        { "a checksum with a letter that is no hex digit",
+            [&](const RestorePoint& point) {
+                const QByteArray sha = point.files.front().sha256;
+                editManifest(point, sha, "g" + sha.mid(1));
+            } },
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        QDir(root()).removeRecursively();
+        writeFileBytes(exe(), "gp2.exe as it came");
+        RestorePointStore points = store();
+        const RestorePoint made = exportOnce(points, "after");
+        damage.apply(made);
+        const int error = errorOf([&] { restoreGameFiles(readRestorePoint(made.folder), gp2); });
+        EXPECT_EQ(error, 75);
+        EXPECT_EQ(readFileBytes(exe()), QByteArray("after"));
+    }
+}
+
+TEST_F(RestorePointTest, ALinkIsWrittenThroughAndPutBackThroughTheSameLink)
+{
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere/gp2.exe"));
+    QDir().mkpath(QFileInfo(elsewhere).absolutePath());
+    writeFileBytes(elsewhere, "the real gp2.exe");
+    QFile::remove(exe());
+    ASSERT_TRUE(QFile::link(elsewhere, exe()));
+
+    RestorePointStore points = store();
+    RestorePoint point = points.create({ exe() }, {}, {});
+    EXPECT_EQ(point.files.front().writtenThrough, QFileInfo(elsewhere).canonicalFilePath());
+    writeFileAtomically(exe(), "exported through the link");
+    ASSERT_TRUE(points.finish(point));
+    EXPECT_TRUE(QFileInfo(exe()).isSymLink());
+    EXPECT_EQ(readFileBytes(elsewhere), QByteArray("exported through the link"));
+
+    restoreGameFiles(*points.find(point.id), gp2);
+    EXPECT_TRUE(QFileInfo(exe()).isSymLink());
+    EXPECT_EQ(readFileBytes(elsewhere), QByteArray("the real gp2.exe"));
+}
+
+TEST_F(RestorePointTest, ALinkThatLeadsElsewhereSinceIsRefused)
+{
+    const QString outside = dir.filePath(QStringLiteral("outside.dat"));
+    writeFileBytes(outside, "not the game's");
+    RestorePointStore points = store();
+    RestorePoint point = points.create({ circuit() }, {}, {});
+    writeFileBytes(circuit(), "exported");
+    ASSERT_TRUE(points.finish(point));
+    // Since the export, the slot file became a link out of the game folder.
+    QFile::remove(circuit());
+    ASSERT_TRUE(QFile::link(outside, circuit()));
+
+    const RuntimeError error = caughtError([&] { restoreGameFiles(*points.find(point.id), gp2); });
+    EXPECT_EQ(error.number(), 75);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("out of the game folder"))) << error.what();
+    EXPECT_EQ(readFileBytes(outside), QByteArray("not the game's"));
+}
+
+TEST_F(RestorePointTest, LeftoversOfAKilledExportGoOnceTheyAreOld)
+{
+    RestorePointStore points = store();
+    const QString folder = points.ensureInstallationFolder();
+    const QString oldPartial = folder + QStringLiteral("/.20260101-000000.partial");
+    const QString newPartial = folder + QStringLiteral("/.20260101-000001.partial");
+    const QString oldTemp = folder + QStringLiteral("/.installation.json.velmora-abc123.tmp");
+    QDir().mkpath(oldPartial + QStringLiteral("/files"));
+    QDir().mkpath(newPartial);
+    writeFileBytes(oldTemp, "half");
+    const timeval longAgo[2]
+        = { { ::time(nullptr) - 10 * kStaleAfterSeconds, 0 }, { ::time(nullptr) - 10 * kStaleAfterSeconds, 0 } };
+    for (const QString& path : { oldPartial, oldTemp })
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), longAgo), 0);
+    points.removeLeftovers();
+    EXPECT_FALSE(QFileInfo::exists(oldPartial));
+    EXPECT_FALSE(QFileInfo::exists(oldTemp));
+    // Young enough to belong to a write still running.
+    EXPECT_TRUE(QFileInfo::exists(newPartial));
 }
 
 } // namespace

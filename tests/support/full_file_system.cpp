@@ -21,7 +21,7 @@ bool run(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-FullFileSystem::FullFileSystem(int kilobytes)
+FullFileSystem::FullFileSystem(int kilobytes, const QString& options)
 {
     if (::geteuid() != 0) {
         m_skipReason = QStringLiteral("mounting a small tmpfs needs root; the full-disk cases run in CI");
@@ -29,7 +29,8 @@ FullFileSystem::FullFileSystem(int kilobytes)
     }
     m_mounted = run(QStringLiteral("mount"),
         { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-            QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), m_dir.path() });
+            QStringLiteral("size=%1k").arg(kilobytes) + (options.isEmpty() ? QString() : QLatin1Char(',') + options),
+            QStringLiteral("tmpfs"), m_dir.path() });
     if (!m_mounted)
         m_skipReason = QStringLiteral("mount -t tmpfs failed (no mount permission in this container?)");
 }

@@ -11,7 +11,8 @@ namespace velmora::test {
 // Mounting needs root (CI runs as root); elsewhere available() is false and skipReason() says why.
 class FullFileSystem {
 public:
-    explicit FullFileSystem(int kilobytes = 64);
+    // `options` are further tmpfs mount options ("nr_inodes=8": a volume that runs out of files).
+    explicit FullFileSystem(int kilobytes = 64, const QString& options = {});
     ~FullFileSystem();
     FullFileSystem(const FullFileSystem&) = delete;
     FullFileSystem& operator=(const FullFileSystem&) = delete;
