@@ -67,9 +67,8 @@ RuntimeError RuntimeError::about(const QString& subject) const
     if (subject.isEmpty() || !m_subject.isEmpty())
         return *this;
     const QString shown = QDir::toNativeSeparators(subject);
-    RuntimeError error = m_description.contains(shown)
-        ? *this
-        : RuntimeError(m_number, m_description + QStringLiteral(": ") + shown);
+    RuntimeError error
+        = m_description.contains(shown) ? *this : RuntimeError(m_number, m_description + QStringLiteral(": ") + shown);
     error.m_subject = subject;
     return error;
 }

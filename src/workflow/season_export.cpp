@@ -464,7 +464,7 @@ std::vector<PlannedWrite> ExportPlan::gameWrites() const
 {
     std::vector<PlannedWrite> writes;
     if (m_exe.hasWrites())
-        writes.push_back({ m_exe.path(), PlannedWrite::Kind::InPlace, 0 });
+        writes.push_back({ m_exe.path(), PlannedWrite::Kind::Replace, QFileInfo(m_exe.path()).size() });
     if (QFileInfo(m_state.path()).isFile())
         writes.push_back({ m_state.path(), PlannedWrite::Kind::Replace, QFileInfo(m_state.path()).size() });
     for (const TrackCopy& copy : m_copies)

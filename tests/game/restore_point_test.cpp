@@ -292,6 +292,19 @@ TEST_F(RestorePointTest, LeftoversOfAKilledExportGoOnceTheyAreOld)
     EXPECT_TRUE(QFileInfo::exists(newPartial));
 }
 
+TEST_F(RestorePointTest, ARestorePointAskedForByIdThatCannotBeReadSaysWhy)
+{
+    RestorePointStore points = store();
+    const RestorePoint point = exportOnce(points, "after");
+    writeFileBytes(point.folder + QStringLiteral("/restore.json"), "{ not json");
+    const RuntimeError error = caughtError([&] { points.find(point.id); });
+    EXPECT_EQ(error.number(), 75);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("restore.json is not a usable restore point")))
+        << error.what();
+    // Without an id the damaged one is simply not offered.
+    EXPECT_FALSE(points.find(QString()).has_value());
+}
+
 } // namespace
 
 } // namespace velmora::test
