@@ -449,18 +449,20 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
         const char* name;
         std::function<void()> spoil;
         int error;
+        const char* named; // what the message names, "" for nothing in particular
     } cases[] = {
         { "names too long for the text block",
             [&] {
                 for (int slot = 1; slot <= 16; ++slot)
                     set(slot, "Name", QString(200, QLatin1Char('x')));
             },
-            6 },
-        { "laps that are no number", [&] { set(5, "Laps", QStringLiteral("abc")); }, 13 },
-        { "a lap record date that is no date", [&] { set(9, "RDate", QStringLiteral("someday")); }, 13 },
-        { "codes with a command", [&] { setMisc("Exe", QStringLiteral("TD & del *.*")); }, 5 },
-        { "a code nobody knows", [&] { setMisc("Exe", QStringLiteral("TD XX ")); }, 5 },
-        { "codes in small letters", [&] { setMisc("Exe", QStringLiteral("td ")); }, 5 },
+            6, "" },
+        { "laps that are no number", [&] { set(5, "Laps", QStringLiteral("abc")); }, 13, "Laps in [Track 5]" },
+        { "a lap record date that is no date", [&] { set(9, "RDate", QStringLiteral("someday")); }, 13,
+            "RDate in [Track 9]" },
+        { "codes with a command", [&] { setMisc("Exe", QStringLiteral("TD & del *.*")); }, 5, "" },
+        { "a code nobody knows", [&] { setMisc("Exe", QStringLiteral("TD XX ")); }, 5, "" },
+        { "codes in small letters", [&] { setMisc("Exe", QStringLiteral("td ")); }, 5, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,7 +471,9 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
         QFile::copy(season, saved);
         c.spoil();
         const Snapshot before = snapshot({ gp2, program.dataFile(QStringLiteral("Bat")) });
-        EXPECT_EQ(errorOf([&] { run(everything()); }), c.error);
+        const RuntimeError error = caughtError([&] { run(everything()); });
+        EXPECT_EQ(error.number(), c.error);
+        EXPECT_TRUE(error.description().contains(QString::fromLatin1(c.named))) << error.what();
         EXPECT_TRUE(snapshot({ gp2, program.dataFile(QStringLiteral("Bat")) }) == before);
         QFile::remove(season);
         QFile::copy(saved, season);
