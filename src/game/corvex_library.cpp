@@ -5,10 +5,10 @@
 #include "harnix/runtime_error.h"
 
 #include <QFile>
-#include <QHash>
 #include <QLibrary>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace velmora::game {
@@ -26,12 +26,14 @@ struct Entry {
 };
 
 // Keyed by directory so a run (or a test) that changes the program directory finds its own copy.
+// The map owns what it loaded; the libraries stay loaded for the run (QLibrary does not unload
+// on destruction).
 const Entry& load()
 {
-    static QHash<QString, Entry*> loaded;
+    static std::map<QString, std::unique_ptr<Entry>> loaded;
     const QString dir = libraryDirectory();
-    if (Entry* existing = loaded.value(dir))
-        return *existing;
+    if (const auto existing = loaded.find(dir); existing != loaded.end())
+        return *existing->second;
     auto entry = std::make_unique<Entry>();
     entry->library = std::make_unique<QLibrary>(dir + QStringLiteral("/Corvex"));
     if (!entry->library->load()) {
@@ -42,12 +44,15 @@ const Entry& load()
     entry->convertFile = reinterpret_cast<ConvertFileFunction>(entry->library->resolve("ConvertFile"));
     if (entry->checkSum == nullptr || entry->convertFile == nullptr)
         throw RuntimeError(453, QStringLiteral("Can't find DLL entry point in Corvex"));
-    Entry* kept = entry.release(); // stays loaded for the run
-    loaded.insert(dir, kept);
-    return *kept;
+    return *loaded.emplace(dir, std::move(entry)).first->second;
 }
 
 } // namespace
+
+void requireLoaded()
+{
+    load();
+}
 
 int checkSum(const QString& path)
 {

@@ -11,6 +11,9 @@ namespace velmora::game {
 // A library that cannot be opened raises RuntimeError for the caller's error box.
 namespace corvex_library {
 
+// Opens the library unless it is open already; the RuntimeError of a missing one for the caller.
+void requireLoaded();
+
 // Non-zero when the checksum of the file was recomputed and stored.
 int checkSum(const QString& path);
 // Writes the .jad form of a jam file beside it.

@@ -3,6 +3,7 @@
 
 #include "game/write_checksum.h"
 
+#include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
@@ -71,20 +72,15 @@ void StagedFile::commit()
     close();
     if (writes.empty())
         return;
-    QFile file(m_path);
-    openExistingFile(file, QIODevice::ReadWrite);
+    QByteArray content = readWholeFile(m_path);
     // The file must still be the one the values were checked against.
-    if (file.size() != m_size)
-        throw RuntimeError(ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"));
-    for (const auto& [start, bytes] : writes) {
-        if (!file.seek(start) || file.write(bytes) != bytes.size())
-            throw fileError(file);
-    }
-    if (!file.flush())
-        throw fileError(file);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError(file);
+    if (content.size() != m_size)
+        throw RuntimeError(ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"))
+            .about(m_path);
+    for (const auto& [start, bytes] : writes)
+        content.replace(start, bytes.size(), bytes);
+    // One replacement of the whole file: a failed write leaves it as it was.
+    writeFileAtomically(m_path, content);
 }
 
 bool StagedFile::commitWithChecksum()
@@ -94,7 +90,8 @@ bool StagedFile::commitWithChecksum()
     QByteArray content = readWholeFile(m_path);
     // The file must still be the one the values were checked against.
     if (!writes.empty() && content.size() != m_size)
-        throw RuntimeError(ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"));
+        throw RuntimeError(ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"))
+            .about(m_path);
     for (const auto& [start, bytes] : writes)
         content.replace(start, bytes.size(), bytes);
     return replaceWithChecksum(m_path, content);

@@ -30,7 +30,8 @@ public:
     bool hasWrites() const { return !m_writes.empty(); }
 
     // Writes what was staged into the file, in the order it was written, and closes the staged
-    // device. The file is opened and closed here; a failure raises its RuntimeError.
+    // device. The file is replaced whole in one rename (writeFileAtomically): a failure raises its
+    // RuntimeError and leaves the file as it was.
     void commit();
     // commit() and the file's renewed checksum in one step (replaceWithChecksum), for files small
     // enough to copy (f1gstate.sav). True when the file's bytes changed.

@@ -10,17 +10,145 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
+#include <QRandomGenerator>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velmora::game {
 
+namespace {
+
+// A copy of the new content beside the user's file, for Corvex to checksum. It is only read back,
+// never renamed over the file (writeFileAtomically does that, synced), so it needs no sync of its own.
+class StagingCopy {
+public:
+    StagingCopy(const QString& path, const QByteArray& content)
+    {
+        const QFileInfo target(path);
+        int fd = -1;
+        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            const quint32 n = QRandomGenerator::global()->bounded(0x1000000u);
+            m_path = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".velmora-")
+                + QStringLiteral("%1").arg(n, 6, 16, QLatin1Char('0')) + QStringLiteral(".tmp");
+            fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && errno != EEXIST)
+                throw openError(errno, path);
+        }
+        if (fd < 0)
+            throw fileError(ErrorCode::PathFileAccess, path);
+        try {
+            QFile out;
+            if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                throw fileError(ErrorCode::PathFileAccess, path);
+            }
+            // Its errors name the user's file: the copy is ours, the cause (a full disk) is theirs.
+            writeAllOrThrow(out, content, path);
+        } catch (...) {
+            // No destructor runs for a constructor that throws.
+            QFile::remove(m_path);
+            throw;
+        }
+    }
+    ~StagingCopy() { QFile::remove(m_path); }
+    StagingCopy(const StagingCopy&) = delete;
+    StagingCopy& operator=(const StagingCopy&) = delete;
+
+    const QString& path() const { return m_path; }
+
+private:
+    static RuntimeError openError(int error, const QString& path)
+    {
+        switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return fileError(ErrorCode::DiskFull, path);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return fileError(ErrorCode::PermissionDenied, path);
+        default:
+            return fileError(ErrorCode::PathFileAccess, path);
+        }
+    }
+
+    QString m_path;
+};
+
+// Corvex's 0, with the cause its errno gives.
+RuntimeError checksumFailed(int error, const QString& path)
+{
+    const QString text = QStringLiteral("Error when writing checksum to file %1; it was left as it was.")
+                             .arg(QDir::toNativeSeparators(path));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return RuntimeError(ErrorCode::DiskFull, text + QStringLiteral(" The disk is full.")).about(path);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return RuntimeError(ErrorCode::PermissionDenied, text + QStringLiteral(" Permission denied.")).about(path);
+    case EIO:
+        return RuntimeError(
+            ErrorCode::PathFileAccess, text + QStringLiteral(" The disk reported an input/output error."))
+            .about(path);
+    default:
+        return RuntimeError(ErrorCode::PathFileAccess, text).about(path);
+    }
+}
+
+// content with its checksum renewed by Corvex; path is the user's file it is meant for.
+QByteArray withRenewedChecksum(const QString& path, const QByteArray& content)
+{
+    if (content.size() < 4)
+        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+            QStringLiteral("Input past end of file: %1 is %2 bytes long, too short to hold a checksum")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(content.size()))
+            .about(path);
+    const StagingCopy staged(path, content);
+    errno = 0;
+    if (corvex_library::checkSum(staged.path()) == 0)
+        throw checksumFailed(errno, path);
+    QFile back(staged.path());
+    if (!back.open(QIODevice::ReadOnly))
+        throw fileError(ErrorCode::PathFileAccess, path);
+    QByteArray result = back.readAll();
+    if (back.error() != QFileDevice::NoError || result.size() != content.size())
+        throw fileError(ErrorCode::PathFileAccess, path);
+    return result;
+}
+
+} // namespace
+
 void WriteChecksum(const QString& path, Messages& messages)
 {
-    if (corvex_library::checkSum(path) != 0)
+    // A missing Corvex is the caller's error box; anything about the file is this message.
+    corvex_library::requireLoaded();
+    try {
+        replaceWithChecksum(path, readWholeFile(path));
+    } catch (const RuntimeError& e) {
+        // The message names the file; the cause follows, without repeating the message itself.
+        QString cause = e.description();
+        const QString repeated = QStringLiteral("Error when writing checksum to file ") + QDir::toNativeSeparators(path)
+            + QStringLiteral("; ");
+        if (cause.startsWith(repeated)) {
+            cause = cause.mid(repeated.size());
+            cause[0] = cause[0].toUpper();
+        }
+        messages.critical(QStringLiteral("Error when writing checksum to file ") + path + QStringLiteral(". ") + cause);
+    }
+}
+
+void writeWithChecksum(const QString& path, const QByteArray& content)
+{
+    if (QFileInfo::exists(path)) {
+        replaceWithChecksum(path, content);
         return;
-    messages.critical(QStringLiteral("Error when writing checksum to file ") + path + QStringLiteral("."));
+    }
+    writeFileAtomically(path, withRenewedChecksum(path, content));
 }
 
 bool replaceWithChecksum(const QString& path, const QByteArray& content)
@@ -28,24 +156,12 @@ bool replaceWithChecksum(const QString& path, const QByteArray& content)
     const QByteArray before = readWholeFile(path);
     if (isReadOnlyFile(path))
         throw RuntimeError(
-            ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(path));
-    const QFileInfo target(path);
-    const QString temp
-        = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".velmora-chksum.tmp");
-    QFile::remove(temp);
-    auto discard = qScopeGuard([&] { QFile::remove(temp); });
-    writeFileAtomically(temp, content);
-    QFile::setPermissions(temp, QFile::permissions(path));
-    if (corvex_library::checkSum(temp) == 0)
-        throw RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("Error when writing checksum to file %1; it was left as it was.")
-                .arg(QDir::toNativeSeparators(path)));
-    if (readWholeFile(temp) == before)
+            ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(path))
+            .about(path);
+    const QByteArray renewed = withRenewedChecksum(path, content);
+    if (renewed == before)
         return false;
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-        throw RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("Path/File access error: %1 could not be replaced").arg(QDir::toNativeSeparators(path)));
-    discard.dismiss();
+    writeFileAtomically(path, renewed);
     return true;
 }
 

@@ -85,12 +85,12 @@ void checkPlannedWrites(const std::vector<PlannedWrite>& writes)
                 QStringLiteral("lies on a volume mounted read-only; nothing was written."));
         if (write.kind != PlannedWrite::Kind::Folder && info.isDir())
             refuse(ErrorCode::PathFileAccess, write.path, QStringLiteral("is a folder; nothing was written."));
-        const bool replaces = write.kind != PlannedWrite::Kind::InPlace;
-        if (replaces && !folderTakesFiles(folder))
+        // Every write goes through a new file beside its target: the folder must take one.
+        if (!folderTakesFiles(folder))
             refuse(ErrorCode::PermissionDenied, folder, QStringLiteral("cannot be written; nothing was written."));
         if (write.kind != PlannedWrite::Kind::Folder && info.exists() && !fileWritable(write.path))
             refuse(ErrorCode::PermissionDenied, write.path, QStringLiteral("cannot be written; nothing was written."));
-        if (replaces && write.kind != PlannedWrite::Kind::Folder) {
+        if (write.kind != PlannedWrite::Kind::Folder) {
             const QStorageInfo volume(folder);
             if (volume.isValid()) {
                 Need& need = needs[volume.rootPath()];

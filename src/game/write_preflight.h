@@ -12,7 +12,6 @@ namespace velmora::game {
 // A file an operation is about to write.
 struct PlannedWrite {
     enum class Kind {
-        InPlace, // bytes written into the existing file (gp2.exe)
         Replace, // a temporary file beside it, renamed over it (or a new file)
         Folder, // a folder that receives new files (Export.bat's)
     };

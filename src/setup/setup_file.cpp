@@ -7,6 +7,7 @@
 #include "harnix/runtime_error.h"
 #include "setup/track_setup_area.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace velmora::setup {
@@ -44,7 +45,16 @@ CarSetup readSetupFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw fileError(file);
-    return setupFromFileBytes(file.read(kSetupFileMinSize));
+    const QByteArray bytes = file.read(kSetupFileMinSize);
+    if (bytes.size() < kSetupFileMinSize)
+        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+            QStringLiteral("Input past end of file: %1 is %2 bytes long, too short to hold a car setup "
+                           "(a setup file has at least %3)")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(file.size())
+                .arg(kSetupFileMinSize))
+            .about(path);
+    return setupFromFileBytes(bytes);
 }
 
 void writeSetupWorkFile(const QString& path, const CarSetup& setup)
@@ -57,8 +67,7 @@ void copyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const 
     QFile track(trackPath);
     if (!track.open(QIODevice::ReadOnly))
         throw fileError(track);
-    if (track.size() < kMinSetupTrackSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+    requireSetupArea(trackPath, track.size());
     const QByteArray bytes = readRegion(track, trackSetupOffset(kind) - kSetupFileRecordOffset, kSetupFileMinSize);
     saveWholeFile(workFile, bytes);
 }

@@ -2,9 +2,11 @@
 #include "namespaces.h"
 
 #include "game/device_region.h"
+#include "game/write_checksum.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace velmora::setup {
@@ -17,13 +19,30 @@ void openTrack(QFile& file, QIODevice::OpenMode mode)
     openExistingFile(file, mode);
 }
 
-void requireSetupArea(const QFile& file)
+bool hasSetupBytes(const QByteArray& track)
 {
-    if (file.size() < kMinSetupTrackSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+    return track.size() >= kMinSetupTrackSize && readUInt16LE(track, kSetupMarkerOffset) == kSetupMarker
+        && readUInt16LE(track, kSetupFlagOffset) == 1;
+}
+
+void put(QByteArray& track, qint64 offset, const QByteArray& bytes)
+{
+    track.replace(offset, bytes.size(), bytes);
 }
 
 } // namespace
+
+void requireSetupArea(const QString& trackPath, qint64 size)
+{
+    if (size < kMinSetupTrackSize)
+        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+            QStringLiteral("Input past end of file: %1 is %2 bytes long, too short to hold a car setup "
+                           "(a track needs at least %3 bytes for one)")
+                .arg(QDir::toNativeSeparators(trackPath))
+                .arg(size)
+                .arg(kMinSetupTrackSize))
+            .about(trackPath);
+}
 
 qint64 trackSetupOffset(RecordKind kind)
 {
@@ -44,38 +63,40 @@ CarSetup readTrackSetup(const QString& trackPath, RecordKind kind)
 {
     QFile file(trackPath);
     openTrack(file, QIODevice::ReadOnly);
-    requireSetupArea(file);
+    requireSetupArea(trackPath, file.size());
     return CarSetup::fromBytes(readRegion(file, trackSetupOffset(kind), CarSetup::Size));
 }
 
 void StoreSetup(const QString& trackPath, RecordKind kind, const CarSetup& setup)
 {
-    const bool hadSetup = HasSetup(trackPath);
-    QFile file(trackPath);
-    openTrack(file, QIODevice::ReadWrite);
-    requireSetupArea(file);
-    // A track's first setup marks both records as present: the other kind gets the editor's
+    StoreSetup(trackPath, QList<RecordKind> { kind }, setup);
+}
+
+void StoreSetup(const QString& trackPath, const QList<RecordKind>& kinds, const CarSetup& setup)
+{
+    QByteArray track = readWholeFile(trackPath);
+    requireSetupArea(trackPath, track.size());
+    // A track's first setup marks both records as present: a kind not stored now gets the editor's
     // new-setup values, never the zeros (wings 0, gears 0) that an export would install.
-    if (!hadSetup) {
-        const RecordKind other = kind == RecordKind::Qual ? RecordKind::Race : RecordKind::Qual;
-        writeRegion(file, trackSetupOffset(other), editorNewSetup().toBytes());
+    if (!hasSetupBytes(track)) {
+        for (const RecordKind other : { RecordKind::Qual, RecordKind::Race }) {
+            if (!kinds.contains(other))
+                put(track, trackSetupOffset(other), editorNewSetup().toBytes());
+        }
     }
-    // Marker last, so an interrupted store does not leave a marked area with a half-written record.
-    writeRegion(file, trackSetupOffset(kind), setup.toBytes());
-    writeRegion(file, kSetupFlagOffset, uint16LE(1));
-    writeRegion(file, kSetupMarkerOffset, uint16LE(kSetupMarker));
-    if (!file.flush())
-        throw fileError(file);
+    for (const RecordKind kind : kinds)
+        put(track, trackSetupOffset(kind), setup.toBytes());
+    put(track, kSetupFlagOffset, uint16LE(1));
+    put(track, kSetupMarkerOffset, uint16LE(kSetupMarker));
+    replaceWithChecksum(trackPath, track);
 }
 
 void RemoveSetup(const QString& trackPath)
 {
-    QFile file(trackPath);
-    openTrack(file, QIODevice::ReadWrite);
-    requireSetupArea(file);
-    writeRegion(file, kSetupMarkerOffset, QByteArray(kSetupAreaSize, '\0'));
-    if (!file.flush())
-        throw fileError(file);
+    QByteArray track = readWholeFile(trackPath);
+    requireSetupArea(trackPath, track.size());
+    put(track, kSetupMarkerOffset, QByteArray(kSetupAreaSize, '\0'));
+    replaceWithChecksum(trackPath, track);
 }
 
 } // namespace velmora::setup

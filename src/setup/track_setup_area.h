@@ -4,6 +4,7 @@
 #include "namespaces.h"
 #include "setup/car_setup.h"
 
+#include <QList>
 #include <QString>
 
 namespace velmora::setup {
@@ -25,18 +26,23 @@ qint64 trackSetupOffset(RecordKind kind);
 // a file that cannot be opened is a RuntimeError.
 bool HasSetup(const QString& trackPath);
 
+// Throws RuntimeError 62 naming the track unless a file of `size` bytes can hold the setup area.
+void requireSetupArea(const QString& trackPath, qint64 size);
+
 // The record of one kind, whether or not the flag is set; RuntimeError 62 for a file shorter than
 // kMinSetupTrackSize.
 CarSetup readTrackSetup(const QString& trackPath, RecordKind kind);
 
-// Writes the record, then the flag and the marker. The other kind's record is left as it was when
-// the track had a setup already, else it gets the editor's new-setup values (editorNewSetup).
-// The caller renews the track file's checksum afterwards (once for one or both kinds).
-// A file shorter than kMinSetupTrackSize is RuntimeError 62 and stays as it was.
+// Stores the record as the setup of each kind given, sets the flag and the marker and renews the
+// track's checksum, all in one replacement of the file (game::replaceWithChecksum): a failure
+// leaves the track as it was. A kind not given keeps its record when the track had a setup
+// already, else it gets the editor's new-setup values (editorNewSetup).
+// A file shorter than kMinSetupTrackSize is RuntimeError 62 naming it, and stays as it was.
+void StoreSetup(const QString& trackPath, const QList<RecordKind>& kinds, const CarSetup& setup);
 void StoreSetup(const QString& trackPath, RecordKind kind, const CarSetup& setup);
 
-// Zeroes the whole area (marker, flag and both records). The caller renews the checksum afterwards.
-// A file shorter than kMinSetupTrackSize is RuntimeError 62 and stays as it was.
+// Zeroes the whole area (marker, flag and both records) and renews the checksum in the same
+// replacement. A file shorter than kMinSetupTrackSize is RuntimeError 62 and stays as it was.
 void RemoveSetup(const QString& trackPath);
 
 } // namespace velmora::setup

@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "game/write_checksum.h"
+#include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -261,19 +262,34 @@ QByteArray checkedInfoBlock(const QString& path, const TrackInfo& info)
 
 } // namespace
 
+namespace {
+
+// A read-only track is made writable first (hidden, a leading ".", is a name, not something to
+// clear); when the write then fails, the file gets its old permissions back.
+template <typename Write> void writeClearingReadOnly(const QString& path, Write write)
+{
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    const bool wasReadOnly = !permissions.testFlag(QFileDevice::WriteOwner);
+    if (wasReadOnly && !QFile::setPermissions(path, permissions | QFileDevice::WriteOwner))
+        throw fileError(ErrorCode::PermissionDenied, path);
+    try {
+        write();
+    } catch (...) {
+        if (wasReadOnly)
+            QFile::setPermissions(path, permissions);
+        throw;
+    }
+}
+
+} // namespace
+
 void MakeText(const QString& path, const TrackInfo& info)
 {
     const QByteArray block = checkedInfoBlock(path, info);
-    QFile file(path);
-    // A read-only file is made writable first; hidden (a leading ".") is a name, not something to clear.
-    const QFileDevice::Permissions permissions = file.permissions();
-    if (!permissions.testFlag(QFileDevice::WriteOwner) && !file.setPermissions(permissions | QFileDevice::WriteOwner))
-        throw fileError(ErrorCode::PermissionDenied, path);
-    // ReadWrite keeps the rest of the file and its length.
-    if (!file.open(QIODevice::ReadWrite))
-        throw fileError(file);
-    if (file.write(block) != kInfoBlockSize || !file.flush())
-        throw fileError(file);
+    QByteArray content = readWholeFile(path);
+    content.replace(0, kInfoBlockSize, block);
+    // The whole file in one replacement, so a failed write leaves the old block.
+    writeClearingReadOnly(path, [&] { writeFileAtomically(path, content); });
 }
 
 void saveTrackInfo(const QString& path, const TrackInfo& info)
@@ -281,12 +297,7 @@ void saveTrackInfo(const QString& path, const TrackInfo& info)
     const QByteArray block = checkedInfoBlock(path, info);
     QByteArray content = readWholeFile(path);
     content.replace(0, kInfoBlockSize, block);
-    // A read-only file is made writable first, as MakeText does.
-    const QFileDevice::Permissions permissions = QFile::permissions(path);
-    if (!permissions.testFlag(QFileDevice::WriteOwner)
-        && !QFile::setPermissions(path, permissions | QFileDevice::WriteOwner))
-        throw fileError(ErrorCode::PermissionDenied, path);
-    replaceWithChecksum(path, content);
+    writeClearingReadOnly(path, [&] { replaceWithChecksum(path, content); });
 }
 
 } // namespace velmora::track

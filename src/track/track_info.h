@@ -52,9 +52,9 @@ QByteArray composeInfoBlock(const TrackInfo& info);
 constexpr qsizetype kInfoBlockSize = 3800;
 
 // Writes the block for `info` at byte 0 of the track file, zero-filled to 3800 bytes; nothing else
-// changes. RuntimeError (file unchanged) when the block would be longer than 3800 bytes — the
-// description says how long it is and how long it may be — or when the file cannot be written.
-// The caller renews the checksum.
+// changes, and the file is replaced whole in one rename. RuntimeError (file unchanged) when the
+// block would be longer than 3800 bytes — the description says how long it is and how long it may
+// be — or when the file cannot be written. The caller renews the checksum.
 void MakeText(const QString& path, const TrackInfo& info);
 
 // MakeText and the checksum in one step: the new block and its checksum go into a temporary file

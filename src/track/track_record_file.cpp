@@ -4,9 +4,11 @@
 #include "harnix/atomic_file.h"
 
 #include "game/device_region.h"
+#include "game/write_checksum.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,12 +24,18 @@ QByteArray readTrackRecord(const QString& track, qint64 position, qint64 count)
 
 void writeTrackRecord(const QString& track, qint64 position, QByteArrayView bytes)
 {
-    QFile file(track);
-    // ReadWrite keeps the rest of the file and its length.
-    openExistingFile(file, QIODevice::ReadWrite);
-    writeRegion(file, position, bytes);
-    if (!file.flush())
-        throw fileError(file);
+    QByteArray content = readWholeFile(track);
+    {
+        // The region checks of a file, on the bytes in memory: the file never grows.
+        QBuffer buffer(&content);
+        buffer.open(QIODevice::ReadWrite);
+        try {
+            writeRegion(buffer, position, bytes);
+        } catch (const RuntimeError& e) {
+            throw e.about(track);
+        }
+    }
+    replaceWithChecksum(track, content);
 }
 
 void writeWorkFile(const QString& path, QByteArrayView bytes)

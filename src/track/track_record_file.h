@@ -16,9 +16,10 @@ namespace velmora::track {
 // missing, 62 when the bytes do not lie wholly inside it.
 QByteArray readTrackRecord(const QString& track, qint64 position, qint64 count);
 
-// Writes `bytes` over the same number of bytes at `position`; nothing else in the file changes and
-// it never grows. RuntimeError 53 when missing, 70 when read-only, 62 when the region does not lie
-// wholly inside the file (checked before anything is written).
+// Writes `bytes` over the same number of bytes at `position` and renews the file's checksum, in one
+// replacement of the file (game::replaceWithChecksum); nothing else changes and it never grows.
+// RuntimeError 53 when missing, 70 when read-only, 62 when the region does not lie wholly inside
+// the file; any failure leaves the file as it was.
 void writeTrackRecord(const QString& track, qint64 position, QByteArrayView bytes);
 
 // A work file holding one record; its folder is made when needed and the file is replaced whole.

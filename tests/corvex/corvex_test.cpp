@@ -4,18 +4,30 @@
 #include "game/write_checksum.h"
 #include "namespaces.h"
 
+#include "support/broken_volume.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace velmora::test {
 
 namespace {
+
+unsigned modeOf(const QString& path)
+{
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
 
 QByteArray withTail(const QByteArray& payload)
 {
@@ -75,8 +87,11 @@ TEST_F(CorvexFile, AFileTooShortForAChecksumIsReportedAndLeftAlone)
     writeFileBytes(path, QByteArray("\x01\x02\x03", 3));
     WriteChecksum(path, messages);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown.first().text,
-        QStringLiteral("Error when writing checksum to file ") + path + QStringLiteral("."));
+    // The message, then the cause.
+    EXPECT_TRUE(messages.shown.first().text.startsWith(
+        QStringLiteral("Error when writing checksum to file ") + path + QStringLiteral(". ")))
+        << messages.shown.first().text.toStdString();
+    EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("too short to hold a checksum")));
     EXPECT_EQ(messages.shown.first().icon, Messages::Icon::Critical);
     EXPECT_EQ(messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     EXPECT_EQ(readFileBytes(path), QByteArray("\x01\x02\x03", 3));
@@ -107,6 +122,51 @@ TEST_F(CorvexFile, ConvertFileWritesTheDecipheredJadBesideTheJam)
     corvex_library::convertFile(jam);
     EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("wall.jad"))), plain);
     EXPECT_EQ(readFileBytes(jam), enciphered);
+}
+
+TEST_F(CorvexFile, CheckSumReplacesTheFileWholeKeepingItsModeAndLinks)
+{
+    const QString path = dir.filePath(QStringLiteral("f1ct02.dat"));
+    const QByteArray body("another track body", 18);
+    writeFileBytes(path, body + QByteArray(4, '\0'));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const QString link = dir.filePath(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(path, link));
+
+    EXPECT_NE(corvex_library::checkSum(link), 0);
+    EXPECT_EQ(readFileBytes(path), withTail(body));
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("f1ct02.dat"), QStringLiteral("link.dat") }));
+
+    // The owner's write bit is honoured even where the folder would allow the rename.
+    writeFileBytes(path, body + QByteArray(4, '\0'));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    EXPECT_EQ(corvex_library::checkSum(path), 0);
+    EXPECT_EQ(readFileBytes(path), body + QByteArray(4, '\0'));
+}
+
+TEST_F(CorvexFile, CheckSumOnAVolumeThatRefusesTheWriteReturnsZeroAndLeavesTheFileWhole)
+{
+    struct Cause {
+        VolumeFault fault;
+        int error; // what errno says after the 0
+    };
+    const Cause causes[] = { { VolumeFault::Full, ENOSPC }, { VolumeFault::ReadOnly, EROFS } };
+    for (const Cause& c : causes) {
+        SCOPED_TRACE(c.error);
+        const QByteArray original = QByteArray(6000, 'g') + QByteArray(4, '\0');
+        BrokenVolume volume(QStringLiteral("f1ct03.dat"), original);
+        if (!volume.available())
+            GTEST_SKIP() << volume.skipReason().toStdString();
+        ASSERT_TRUE(volume.breakWith(c.fault));
+        errno = 0;
+        EXPECT_EQ(corvex_library::checkSum(volume.file()), 0);
+        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(readFileBytes(volume.file()), original);
+        EXPECT_EQ(volume.entries(), QStringList { QStringLiteral("f1ct03.dat") });
+    }
 }
 
 TEST(CorvexMissing, AMissingLibraryIsARuntimeErrorForTheCaller)

@@ -4,11 +4,13 @@
 #include "game/write_checksum.h"
 #include "harnix/runtime_error.h"
 
+#include "support/broken_volume.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
 #include "support/recording_messages.h"
 #include "support/track_file_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace velmora::test {
 
@@ -31,6 +35,7 @@ protected:
         return path;
     }
 
+    TestProgramDir program;
     QTemporaryDir dir;
     const TrackSetups setups { patternSetup(1), patternSetup(100) };
 };
@@ -92,7 +97,8 @@ TEST_F(TrackSetupArea, StoringOneKindLeavesTheRestOfTheFileAndFillsAFirstSetupsO
             const RecordKind other = kind == RecordKind::Qual ? RecordKind::Race : RecordKind::Qual;
             if (!hadSetup)
                 expected.replace(trackSetupOffset(other), CarSetup::Size, editorNewSetup().toBytes());
-            EXPECT_EQ(readFileBytes(path), expected);
+            // The checksum is renewed in the same replacement.
+            EXPECT_EQ(readFileBytes(path), withGp2Checksum(expected));
             EXPECT_TRUE(HasSetup(path));
             EXPECT_EQ(readTrackSetup(path, kind), fresh);
         }
@@ -106,7 +112,7 @@ TEST_F(TrackSetupArea, RemoveZeroesTheWholeArea)
     RemoveSetup(path);
     QByteArray expected = original;
     expected.replace(3996, 100, QByteArray(100, '\0'));
-    EXPECT_EQ(readFileBytes(path), expected);
+    EXPECT_EQ(readFileBytes(path), withGp2Checksum(expected));
     EXPECT_FALSE(HasSetup(path));
 }
 
@@ -119,6 +125,11 @@ TEST_F(TrackSetupArea, ShortOrMissingFilesAreErrorsAndStayAsTheyWere)
         EXPECT_EQ(errorOf([&] { StoreSetup(path, RecordKind::Race, patternSetup(7)); }), 62);
         EXPECT_EQ(errorOf([&] { RemoveSetup(path); }), 62);
         EXPECT_EQ(errorOf([&] { readTrackSetup(path, RecordKind::Qual); }), 62);
+        // The message names the track and why it cannot take a setup.
+        const RuntimeError error = caughtError([&] { StoreSetup(path, RecordKind::Qual, patternSetup(7)); });
+        EXPECT_TRUE(error.description().contains(path)) << error.what();
+        EXPECT_TRUE(error.description().contains(QStringLiteral("too short to hold a car setup"))) << error.what();
+        EXPECT_EQ(error.subject(), path);
         EXPECT_EQ(readFileBytes(path), original);
     }
     const QString missing = dir.filePath(QStringLiteral("missing.dat"));
@@ -140,7 +151,6 @@ TEST_F(TrackSetupArea, AReadOnlyTrackIsNotWritten)
 
 TEST_F(TrackSetupArea, TheSmallestAcceptedTrackKeepsItsRaceRecordThroughTheChecksum)
 {
-    TestProgramDir program;
     RecordingMessages messages;
     const QString path = track(trackFileBytes(kMinSetupTrackSize));
     StoreSetup(path, RecordKind::Race, patternSetup(50));
@@ -149,6 +159,47 @@ TEST_F(TrackSetupArea, TheSmallestAcceptedTrackKeepsItsRaceRecordThroughTheCheck
     EXPECT_EQ(readTrackSetup(path, RecordKind::Race), patternSetup(50));
     const QByteArray bytes = readFileBytes(path);
     EXPECT_EQ(withGp2Checksum(bytes), bytes);
+}
+
+TEST_F(TrackSetupArea, StoringBothKindsIsOneReplacementThatLeavesNoTemporaryFile)
+{
+    const QString path = track(trackFileBytes());
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    StoreSetup(path, { RecordKind::Race, RecordKind::Qual }, patternSetup(60));
+    EXPECT_EQ(readTrackSetup(path, RecordKind::Qual), patternSetup(60));
+    EXPECT_EQ(readTrackSetup(path, RecordKind::Race), patternSetup(60));
+    const QByteArray bytes = readFileBytes(path);
+    EXPECT_EQ(withGp2Checksum(bytes), bytes);
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    RemoveSetup(path);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("f1ct01.dat") });
+}
+
+TEST_F(TrackSetupArea, AWriteTheVolumeRefusesLeavesTheTrackByteIdentical)
+{
+    const std::function<void(const QString&)> writes[] = {
+        [](const QString& path) { StoreSetup(path, RecordKind::Qual, patternSetup(70)); },
+        [](const QString& path) { RemoveSetup(path); },
+    };
+    for (const VolumeFaultCase& c : kVolumeFaults) {
+        for (const auto& write : writes) {
+            SCOPED_TRACE(c.name);
+            const QByteArray original = withGp2Checksum(trackFileBytes(kTrackFixtureSize, setups));
+            BrokenVolume volume(QStringLiteral("f1ct01.dat"), original);
+            if (!volume.available())
+                GTEST_SKIP() << volume.skipReason().toStdString();
+            ASSERT_TRUE(volume.breakWith(c.fault));
+            const RuntimeError error = caughtError([&] { write(volume.file()); });
+            EXPECT_EQ(error.number(), c.error) << error.what();
+            EXPECT_EQ(error.subject(), volume.file()) << error.what();
+            EXPECT_TRUE(error.description().contains(volume.file())) << error.what();
+            EXPECT_EQ(readFileBytes(volume.file()), original);
+            EXPECT_EQ(volume.entries(), QStringList { QStringLiteral("f1ct01.dat") });
+        }
+    }
 }
 
 } // namespace

@@ -264,7 +264,9 @@ TEST_F(CCSetupFileTest, SavingChangesOnlyTheRecord)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.mid(4327, 30), writeCCSetup(sampleCCRecord(), setup));
     EXPECT_EQ(after.left(4327), before.left(4327));
-    EXPECT_EQ(after.mid(4357), before.mid(4357));
+    // The rest but the checksum, which is renewed in the same replacement.
+    EXPECT_EQ(after.mid(4357).chopped(4), before.mid(4357).chopped(4));
+    EXPECT_EQ(withGp2Checksum(after), after);
     EXPECT_EQ(readFileBytes(work), after.mid(4327, 30));
 }
 

@@ -190,7 +190,9 @@ TEST(PitStop, SavingChangesOnlyTheRecord)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.mid(position, 52), writePitStop(samplePitStopRecord(), values));
     EXPECT_EQ(after.left(position), before.left(position));
-    EXPECT_EQ(after.mid(position + 52), before.mid(position + 52));
+    // The rest but the checksum, which is renewed in the same replacement.
+    EXPECT_EQ(after.mid(position + 52).chopped(4), before.mid(position + 52).chopped(4));
+    EXPECT_EQ(withGp2Checksum(after), after);
 }
 
 TEST(PitStop, SampleTracksCarryBothRecordsAsTheyAreRead)

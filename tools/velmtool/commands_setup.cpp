@@ -2,7 +2,6 @@
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
-#include "game/write_checksum.h"
 #include "setup/car_setup.h"
 #include "setup/setup_fields.h"
 #include "setup/setup_file.h"
@@ -121,18 +120,16 @@ int setupStore(CommandContext& c)
         throw UsageError("--kind takes qual, race or both");
     const QString track = c.args.first();
     const CarSetup setup = readSetupFile(from);
-    for (const RecordKind kind : kinds)
-        StoreSetup(track, kind, setup);
-    WriteChecksum(track, c.messages);
-    return c.messages.sawFailure() ? 1 : 0;
+    // Both kinds and the checksum in one replacement of the track.
+    StoreSetup(track, kinds, setup);
+    return 0;
 }
 
 int setupRemove(CommandContext& c)
 {
     c.expectArguments(1, "one TRACK expected");
     RemoveSetup(c.args.first());
-    WriteChecksum(c.args.first(), c.messages);
-    return c.messages.sawFailure() ? 1 : 0;
+    return 0;
 }
 
 } // namespace

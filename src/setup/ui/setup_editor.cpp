@@ -534,10 +534,10 @@ void SetupEditor::save(const QList<RecordKind>& kinds, const QString& source)
         settleFocusedBox();
         const CarSetup setup = record();
         QDir().mkpath(m_workDir);
-        for (const RecordKind kind : kinds) {
+        for (const RecordKind kind : kinds)
             writeSetupWorkFile(workFile(kind), setup);
-            StoreSetup(m_trackPath, kind, readSetupFile(workFile(kind)));
-        }
+        // Every kind in one replacement of the track: both records stored, or neither.
+        StoreSetup(m_trackPath, kinds, readSetupFile(workFile(kinds.first())));
         // Once, after every record is in place.
         m_writeChecksum(m_trackPath, m_messages);
         if (kinds.size() == 1)

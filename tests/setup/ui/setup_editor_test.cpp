@@ -200,7 +200,7 @@ private Q_SLOTS:
     void unshownBytesAreSavedAsZero_data();
     void unshownBytesAreSavedAsZero();
     void saveTakesTheFocusedBoxSettled();
-    void failedChecksumKeepsTheStoredSetup();
+    void failedChecksumLeavesTheTrackAsItWas();
     void closingDeletesTheWorkFiles_data();
     void closingDeletesTheWorkFiles();
     void menuKeysWinInTextBoxes();
@@ -893,15 +893,17 @@ void SetupEditorTest::saveTakesTheFocusedBoxSettled()
     QCOMPARE(b.text(QStringLiteral("txtGear_1")), QStringLiteral("29"));
 }
 
-void SetupEditorTest::failedChecksumKeepsTheStoredSetup()
+void SetupEditorTest::failedChecksumLeavesTheTrackAsItWas()
 {
     Bench b(std::nullopt, false); // no Corvex beside the program
+    const QByteArray before = readFileBytes(b.track);
     b.editor->setRecord(editableSetup(0));
     b.action(QStringLiteral("mnuSaveQ"))->trigger();
     QCOMPARE(b.messages.shown.size(), 1);
     QVERIFY(b.messages.shown.first().text.endsWith(QLatin1String("Error Source: mnuSaveQ_Click()")));
-    QCOMPARE(readTrackSetup(b.track, RecordKind::Qual), editableSetup(0));
-    QVERIFY(HasSetup(b.track));
+    // The setup and its checksum go in together, or neither: no setup under a stale checksum.
+    QCOMPARE(readFileBytes(b.track), before);
+    QVERIFY(!HasSetup(b.track));
     QCOMPARE(b.editor->windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
 }
 
