@@ -59,8 +59,14 @@ void SeasonTools::mnuRand_Click()
         busy.emplace();
         m_window.selectRoot();
         TrackDataPage* trackData = m_window.trackDataPage();
-        randomSeason(files, state.document, m_pick,
-            [trackData](const QString& country) { return trackData->GetAdjective(country); });
+        try {
+            randomSeason(files, state.document, m_pick,
+                [trackData](const QString& country) { return trackData->GetAdjective(country); });
+        } catch (const RuntimeError&) {
+            // The window shows what the working copy holds, whichever season that is now.
+            m_window.LoadSeason();
+            throw;
+        }
         m_window.LoadSeason();
     });
     // Whatever happened, the folder is shown in full again.

@@ -12,7 +12,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora::harnix {
 
@@ -55,10 +60,77 @@ QString decodeStore(const QByteArray& content)
     return ascii ? QString::fromLatin1(content) : fromWindows1252(content);
 }
 
-void writeAll(QFileDevice& file, const QByteArray& bytes)
+// Closes the store's descriptor however the append ends.
+class StoreHandle {
+public:
+    explicit StoreHandle(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~StoreHandle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StoreHandle(const StoreHandle&) = delete;
+    StoreHandle& operator=(const StoreHandle&) = delete;
+
+private:
+    int m_fd;
+};
+
+// Appends one whole record to the store or leaves it as it was: the line goes in one write, and
+// a short or failed write, or one the disk does not confirm, is cut off again.
+void appendRecord(const QString& path, QByteArray record)
 {
-    if (file.write(bytes) != bytes.size())
-        throw fileError(file);
+    // A store the user made read-only keeps its records, even for root.
+    if (isReadOnlyFile(path))
+        throw fileErrorFromErrno(EACCES, path);
+    const QByteArray name = QFile::encodeName(path);
+    // A store made here goes again when its first record cannot be written.
+    bool created = false;
+    int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+        // A link to a store not made yet: its target is made, and then kept.
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    }
+    if (fd < 0)
+        throw fileErrorFromErrno(errno, path);
+    const StoreHandle store(fd);
+    struct stat before { };
+    if (::fstat(fd, &before) != 0)
+        throw fileErrorFromErrno(errno, path);
+    // A store whose last line has no end (a record cut short by an older run) would swallow the
+    // new record into that line.
+    if (before.st_size > 0) {
+        char last = '\0';
+        if (::pread(fd, &last, 1, before.st_size - 1) != 1)
+            throw fileErrorFromErrno(errno, path);
+        if (last != '\n' && last != '\r')
+            record.prepend(kLineEnd);
+    }
+
+    const auto undo = [&](int error) {
+        // The store's old length is its old content, as an append only adds behind it; a store
+        // this append made goes.
+        if (created)
+            ::unlink(name.constData());
+        else if (::ftruncate(fd, before.st_size) == 0)
+            ::fsync(fd);
+        return fileErrorFromErrno(error, path);
+    };
+    const ssize_t written = ::write(fd, record.constData(), static_cast<size_t>(record.size()));
+    if (written < 0)
+        throw undo(errno);
+    // A short write means the disk ran out of room part-way.
+    if (written != record.size())
+        throw undo(ENOSPC);
+    // Only the disk's confirmation makes the record one the user may be told is saved.
+    if (::fsync(fd) != 0)
+        throw undo(errno);
 }
 
 // Opening for appending creates an empty store and leaves an existing one as it is.
@@ -88,13 +160,7 @@ void clsLapTime::SaveNew(const QString& File, const QString& Data) const
     if (!outside.isEmpty())
         throw RuntimeError(ErrorCode::InvalidArgument,
             QStringLiteral("The lap time holds characters the lap time database cannot store: ") + outside);
-    QFile file(File);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw fileError(file);
-    writeAll(file, toWindows1252(Data) + kLineEnd);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw fileError(file);
+    appendRecord(File, toWindows1252(Data) + kLineEnd);
 }
 
 qint32 clsLapTime::RecCount(const QString& File) const
@@ -120,18 +186,9 @@ void clsLapTime::DeleteRecord(const QString& File, const QString& TempFile, qint
         if (i != RecNr)
             content += lines.at(i) + kLineEnd;
     }
-    // A temporary file left over from an interrupted deletion is emptied, not appended to.
-    QFile temp(TempFile);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw fileError(temp);
-    writeAll(temp, content);
-    if (!temp.flush())
-        throw fileError(temp);
-    temp.close();
-    if (temp.error() != QFileDevice::NoError)
-        throw fileError(temp);
     // The store is replaced in one step that keeps its permissions and, for a symbolic link, the
-    // link itself: the record goes from the file the link points to.
+    // link itself: the record goes from the file the link points to. TempFile is not needed for
+    // that; one an older run left beside the store goes.
     writeFileAtomically(File, content);
     QFile::remove(TempFile);
 }

@@ -1,8 +1,6 @@
 #include "laptime/rec_file.h"
 #include "namespaces.h"
 
-#include "harnix/atomic_file.h"
-
 #include "game/device_region.h"
 #include "game/game_paths.h"
 #include "game/write_checksum.h"
@@ -89,7 +87,7 @@ void writeSeasonLapRecords(const SeasonLapRecords& records, const QString& seaso
                << IniValue { section, QStringLiteral("QTime"), s.qual.time }
                << IniValue { section, QStringLiteral("RTime"), s.race.time };
     }
-    saveIniValues(values, seasonFile);
+    saveIniValuesOrThrow(values, seasonFile);
 }
 
 std::optional<QByteArray> readStateFileRecordBlock(const QString& stateFile)
@@ -139,7 +137,7 @@ SeasonLapRecords readRecFile(QIODevice& file)
 }
 
 RecExportResult exportRecFile(
-    const QString& seasonFile, const QString& gp2Dir, const QString& recPath, Messages& messages)
+    const QString& seasonFile, const QString& gp2Dir, const QString& recPath, Messages& /*messages*/)
 {
     const QString stateFile = resolveGamePath(gp2Dir, QStringLiteral("f1gstate.sav"));
     // Writing a lap record image over the game's own state file would wreck it.
@@ -158,9 +156,9 @@ RecExportResult exportRecFile(
     }
     if (QFileInfo(recPath).exists() && isReadOnlyFile(recPath))
         throw fileError(ErrorCode::PermissionDenied, recPath);
-    writeFileAtomically(recPath, content);
-
-    WriteChecksum(recPath, messages);
+    // The records and their checksum reach the file in one rename: a failure of either leaves it
+    // as it was, never new records under an old checksum.
+    writeWithChecksum(recPath, content);
     return { block.has_value() };
 }
 

@@ -37,7 +37,8 @@ using SeasonLapRecords = std::array<SlotLapRecords, 16>;
 
 // The keys QDriver, QTeam, QTime, QDate and RDriver ... RDate of [Track 1] to [Track 16].
 SeasonLapRecords readSeasonLapRecords(const QString& seasonFile);
-// Writes them slot by slot in the order QDate, RDate, QDriver, RDriver, QTeam, RTeam, QTime, RTime.
+// Writes them slot by slot in the order QDate, RDate, QDriver, RDriver, QTeam, RTeam, QTime, RTime,
+// all in one write of the file: a RuntimeError names the season, which is then as it was.
 void writeSeasonLapRecords(const SeasonLapRecords& records, const QString& seasonFile);
 
 // The 2820 bytes from offset 649 of a state file; nullopt when the file is missing or too short
@@ -59,14 +60,16 @@ struct RecExportResult {
 };
 
 // Writes the season's lap records to `recPath` over the block from the game directory's
-// f1gstate.sav (zeros without one), then has Corvex renew the file's checksum (which tells the
-// user when it fails). The image is written from the start of the file: a longer existing file
-// keeps its tail. The file is replaced whole or left as it was.
+// f1gstate.sav (zeros without one), with the checksum Corvex renews, in one rename. The image is
+// written from the start of the file: a longer existing file keeps its tail. The file is replaced
+// whole or left as it was: a failed write or checksum is a RuntimeError naming it (so `messages`
+// is told nothing).
 RecExportResult exportRecFile(
     const QString& seasonFile, const QString& gp2Dir, const QString& recPath, Messages& messages);
 
 // Reads a lap record file into the season's keys. A file too short for the 16 slots is
-// RuntimeError 62 and the season is left untouched.
+// RuntimeError 62, a failed write of the season the RuntimeError naming it; either way the season
+// is left untouched.
 void importRecFile(const QString& recPath, const QString& seasonFile);
 
 // What the user is told when the export had no state file to copy from.

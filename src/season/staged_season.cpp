@@ -2,69 +2,40 @@
 #include "namespaces.h"
 
 #include "harnix/atomic_file.h"
-
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <utility>
 
 namespace velmora::season {
-
-namespace {
-
-void writeWhole(QFileDevice& file, const QByteArray& bytes)
-{
-    writeAllOrThrow(file, bytes, file.fileName());
-}
-
-} // namespace
 
 StagedSeason::StagedSeason(QString season, const QString& templateFile)
     : m_season(std::move(season))
 {
     if (m_season.isEmpty())
         throw RuntimeError(ErrorCode::PathFileAccess);
-    QByteArray content;
-    if (QFileInfo(m_season).isFile())
-        content = readWholeFile(m_season);
+    if (QFileInfo::exists(m_season))
+        m_content = readWholeFile(m_season);
     else if (!templateFile.isEmpty())
-        content = readWholeFile(templateFile);
-
-    const QFileInfo info(m_season);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        throw fileError(ErrorCode::PathNotFound, m_season);
-    // Beside the season, so that the copy is on the same file system and goes with its folder;
-    // named as all our temporary files, so one left by a killed run is cleared by the next.
-    removeStaleTempFiles(info.absolutePath());
-    QTemporaryFile copy(
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".velmora-XXXXXX.tmp"));
-    copy.setAutoRemove(false);
-    if (!copy.open())
-        throw fileError(copy);
-    m_copy = copy.fileName();
-    try {
-        writeWhole(copy, content);
-    } catch (...) {
-        QFile::remove(m_copy);
-        throw;
-    }
+        m_content = readWholeFile(templateFile);
 }
 
-StagedSeason::~StagedSeason()
+void StagedSeason::write(const QList<IniValue>& values)
 {
-    QFile::remove(m_copy);
+    m_content = profileWriteAll(m_content, values);
+}
+
+QString StagedSeason::value(const QString& section, const QString& key) const
+{
+    return fromWindows1252(profileLookup(m_content, toWindows1252(section), toWindows1252(key)));
 }
 
 void StagedSeason::commit()
 {
-    if (isReadOnlyFile(m_season))
-        throw fileError(ErrorCode::PermissionDenied, m_season);
-    const QByteArray content = readWholeFile(m_copy);
-    writeFileAtomically(m_season, content);
+    writeFileAtomically(m_season, m_content);
 }
 
 } // namespace velmora::season

@@ -5,6 +5,7 @@
 #include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
+#include "season/season_value.h"
 #include "track/track_info.h"
 
 #include <QDateTime>
@@ -30,6 +31,9 @@ QStringList drawSeasonTracks(QStringList files, const RandomPick& pick)
 {
     if (files.size() < kRandomSeasonMinTracks)
         return {};
+    // Refused before anything is drawn, so the outcome does not depend on the draw.
+    for (const QString& file : files)
+        requireSeasonValue(file, file);
     while (files.size() > kRandomSeasonMinTracks)
         files.removeAt(pick(static_cast<int>(files.size())));
     QStringList slots;
@@ -38,8 +42,8 @@ QStringList drawSeasonTracks(QStringList files, const RandomPick& pick)
     return slots;
 }
 
-void writeRandomSlots(
-    const QStringList& slotFiles, const QString& season, const QString& programDir, const AdjectiveOf& adjectiveOf)
+QList<IniValue> randomSlotValues(
+    const QStringList& slotFiles, const QString& programDir, const AdjectiveOf& adjectiveOf)
 {
     QList<IniValue> values;
     for (int slot = 1; slot <= 16 && slot <= slotFiles.size(); ++slot) {
@@ -54,6 +58,7 @@ void writeRandomSlots(
         }
         const QString section = slotSection(slot);
         const auto put = [&](const char* key, const QString& value) {
+            requireSeasonValue(value, QLatin1String(key) + QStringLiteral(" of ") + path);
             values << IniValue { section, QLatin1String(key), value };
         };
         put("Adjective", adjectiveOf ? adjectiveOf(info.Country) : QString());
@@ -66,8 +71,14 @@ void writeRandomSlots(
         put("QTime", info.LapRecordQualify);
         put("RTime", info.LapRecord);
     }
+    return values;
+}
+
+void writeRandomSlots(
+    const QStringList& slotFiles, const QString& season, const QString& programDir, const AdjectiveOf& adjectiveOf)
+{
     // The whole season in one write.
-    saveIniValues(values, season);
+    saveIniValuesOrThrow(randomSlotValues(slotFiles, programDir, adjectiveOf), season);
 }
 
 bool randomSeason(
@@ -76,8 +87,10 @@ bool randomSeason(
     const QStringList slots = drawSeasonTracks(trackFiles, pick);
     if (slots.isEmpty())
         return false;
+    // Read before the season on screen is replaced, so a track refused here leaves it as it was.
+    const QList<IniValue> values = randomSlotValues(slots, document.programDir(), adjectiveOf);
     document.NewWorkingCopy();
-    writeRandomSlots(slots, document.workingCopy(), document.programDir(), adjectiveOf);
+    saveIniValuesOrThrow(values, document.workingCopy());
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include "namespaces.h"
 
+#include "season/profile.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -26,15 +29,22 @@ inline constexpr int kRandomSeasonMinTracks = 16;
 
 // The 16 tracks of a random season, slot 1 first: while more than 16 remain one is dropped, then
 // each slot takes one of those left; every choice is uniform among the files remaining. Empty
-// when fewer than 16 files are given.
+// when fewer than 16 files are given. RuntimeError 380 naming the first file whose path a season
+// cannot hold (a character outside Windows-1252, more than 254 characters).
 QStringList drawSeasonTracks(QStringList files, const RandomPick& pick);
 
 // The adjective a country takes in a slot.
 using AdjectiveOf = std::function<QString(const QString& country)>;
 
-// Writes slot n = 1..16 of `season` from the n-th file's track information: Adjective, Country,
-// Laps, Length, Name, TPath, Ware, QTime and RTime. A file that is not a track, or whose
-// information cannot be read, leaves its slot as the season has it. `programDir` holds Org.lda.
+// The values of slot n = 1..16 from the n-th file's track information: Adjective, Country, Laps,
+// Length, Name, TPath, Ware, QTime and RTime. A file that is not a track, or whose information
+// cannot be read, gives its slot none. `programDir` holds Org.lda. RuntimeError 380 naming the
+// file and key of a field a season cannot hold.
+QList<IniValue> randomSlotValues(
+    const QStringList& slotFiles, const QString& programDir, const AdjectiveOf& adjectiveOf);
+
+// Writes randomSlotValues into `season` in one write; a slot without values stays as the season has
+// it. A failed write is a RuntimeError naming the season, which is then as it was.
 void writeRandomSlots(
     const QStringList& slotFiles, const QString& season, const QString& programDir, const AdjectiveOf& adjectiveOf);
 

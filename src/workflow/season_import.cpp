@@ -9,6 +9,7 @@
 #include "harnix/file_access.h"
 #include "season/profile.h"
 #include "season/season_file.h"
+#include "season/season_value.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +27,11 @@ const QString kPlayer = QStringLiteral("Player");
 // The season's new values, written in one go at the end.
 using Values = QList<IniValue>;
 
+// A value the season could not hold (a game folder whose path is not Windows-1252, or too long)
+// stops the import before anything is written.
 void put(Values& values, const QString& section, const QString& key, const QString& value)
 {
+    requireSeasonValue(value, QStringLiteral("%1 of [%2]").arg(key, section));
     values << IniValue { section, key, value };
 }
 
@@ -56,8 +60,7 @@ QString gameCircuitPath(const QString& gp2Dir, int slot)
     return resolveGamePath(gp2Dir, QStringLiteral("Circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
 }
 
-ImportResult importSeason(
-    GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages)
+GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messages& messages)
 {
     QFile exe(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
     openExistingFile(exe, QIODevice::ReadOnly);
@@ -138,10 +141,17 @@ ImportResult importSeason(
             put(file, kMisc, QStringLiteral("Quick"), ReadQuickRace(state));
     }
 
-    // One write: the working copy changes all at once or not at all.
-    saveIniValuesOrThrow(file, workingCopy);
     result.notes = notes.notes;
-    return result;
+    return { result, file };
+}
+
+ImportResult importSeason(
+    GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages)
+{
+    const GameSeason read = readGameSeason(game, options, messages);
+    // One write: the working copy changes all at once or not at all.
+    saveIniValuesOrThrow(read.values, workingCopy);
+    return read.result;
 }
 
 QString importReport(const ImportResult& result, const QString& gp2Dir)

@@ -2,6 +2,9 @@
 
 #include "namespaces.h"
 
+#include "season/profile.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +50,14 @@ QString importReport(const ImportResult& result, const QString& gp2Dir);
 
 // The game's file of slot 1..16: "Circuits/f1ct07.dat" in the game directory, in the case it has on disk.
 QString gameCircuitPath(const QString& gp2Dir, int slot);
+
+// What importSeason reads from the game, with the season's new values in the order it writes them.
+struct GameSeason {
+    ImportResult result;
+    QList<IniValue> values;
+};
+// The reading half of importSeason: no season is touched.
+GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messages& messages);
 
 // Reads the season installed in the game into `workingCopy`: gp2.exe's tables, and with a state
 // file its lap records and quick race length. The edition is detected afresh (when it is unknown

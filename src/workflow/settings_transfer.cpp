@@ -12,7 +12,6 @@
 #include "game/write_preflight.h"
 #include "harnix/file_access.h"
 #include "season/profile.h"
-#include "season/staged_season.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,10 +52,10 @@ void writeSettings(ExeTables& tables, const QString& season)
     tables.WriteSetting(ExeSetting::CCFuel, seasonValue(ExeSetting::CCFuel, season));
 }
 
-void saveSetting(ExeTables& tables, ExeSetting item, const QString& season)
+void saveSetting(ExeTables& tables, ExeSetting item, QList<IniValue>& values)
 {
     if (const std::optional<QString> value = tables.ReadSetting(item))
-        SaveIniValue(seasonSection(item), seasonKey(item), *value, season);
+        values << IniValue { seasonSection(item), seasonKey(item), *value };
 }
 
 } // namespace
@@ -100,7 +99,7 @@ SettingsTransfer exportSettings(
 
     std::vector<PlannedWrite> writes;
     if (exe.hasWrites())
-        writes.push_back({ exe.path(), PlannedWrite::Kind::InPlace, 0 });
+        writes.push_back({ exe.path(), PlannedWrite::Kind::Replace, QFileInfo(exe.path()).size() });
     if (withState)
         writes.push_back({ statePath, PlannedWrite::Kind::Replace, QFileInfo(statePath).size() });
     if (writes.empty())
@@ -141,38 +140,42 @@ QString settingsExportReport(const SettingsTransfer& done, const QString& gp2Dir
     return report + QLatin1Char('.');
 }
 
-SettingsTransfer importSettings(const GameInstall& game, const QString& season)
+GameSettings readGameSettings(const GameInstall& game)
 {
-    SettingsTransfer done;
-    StagedSeason staged(season);
-    const QString& file = staged.path();
-
+    GameSettings read;
+    QList<IniValue>& values = read.values;
     if (game.exeVersion != 0) {
         QFile exe(gp2ExePath(game));
         openExistingFile(exe, QIODevice::ReadOnly);
         ExeTables tables(exe, game.exeVersion);
         for (const ExeSetting item : { ExeSetting::CWeight, ExeSetting::Aids, ExeSetting::Year, ExeSetting::OneAsNull,
                  ExeSetting::Grip, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::SaveLap })
-            saveSetting(tables, item, file);
+            saveSetting(tables, item, values);
         const PitSpeedTexts pit = tables.readPitSpeed();
         if (pit.noSpeed)
-            SaveIniValue(kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed, file);
-        SaveIniValue(kPlayer, QStringLiteral("Speed"), pit.speed, file);
-        saveSetting(tables, ExeSetting::UseTeam, file);
-        saveSetting(tables, ExeSetting::CCFuel, file);
-        done.gp2Exe = true;
+            values << IniValue { kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed };
+        values << IniValue { kPlayer, QStringLiteral("Speed"), pit.speed };
+        saveSetting(tables, ExeSetting::UseTeam, values);
+        saveSetting(tables, ExeSetting::CCFuel, values);
+        read.done.gp2Exe = true;
     }
 
     const QString statePath = stateFilePath(game);
     if (QFileInfo(statePath).isFile()) {
         QFile state(statePath);
         openExistingFile(state, QIODevice::ReadOnly);
-        SaveIniValue(kMisc, QStringLiteral("Quick"), ReadQuickRace(state), file);
-        done.stateFile = true;
+        values << IniValue { kMisc, QStringLiteral("Quick"), ReadQuickRace(state) };
+        read.done.stateFile = true;
     }
+    return read;
+}
 
-    staged.commit();
-    return done;
+SettingsTransfer importSettings(const GameInstall& game, const QString& season)
+{
+    const GameSettings read = readGameSettings(game);
+    // Every value in one replacement of the season: a failed write leaves none of them in.
+    saveIniValuesOrThrow(read.values, season);
+    return read.done;
 }
 
 } // namespace velmora::workflow

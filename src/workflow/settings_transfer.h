@@ -3,7 +3,9 @@
 #include "namespaces.h"
 
 #include "game/restore_point_store.h"
+#include "season/profile.h"
 
+#include <QList>
 #include <QString>
 
 namespace velmora::game {
@@ -36,9 +38,16 @@ QString settingsExportReport(const SettingsTransfer& done, const QString& gp2Dir
 // the year and set switches to 255 in gp2.exe.
 QStringList missingExportSettings(const QString& season);
 
+// The game's settings as importSettings writes them, read without touching any season.
+struct GameSettings {
+    SettingsTransfer done;
+    QList<IniValue> values;
+};
+GameSettings readGameSettings(const GameInstall& game);
+
 // The Misc page's "&Import": the game's settings into the season. Values the controls cannot show
 // are stored all the same; a setting whose bytes say nothing leaves its key as it was. The season
-// changes all at once, so on a RuntimeError it is as it was.
+// changes all at once, in one write, so on a RuntimeError it is as it was.
 SettingsTransfer importSettings(const GameInstall& game, const QString& season);
 
 } // namespace velmora::workflow

@@ -1,15 +1,21 @@
 #include "harnix/cls_lap_time.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
 #include "harnix/runtime_error.h"
+#include "support/error_of.h"
 #include "support/file_fixtures.h"
+#include "support/full_file_system.h"
 #include "support/qt_gtest_printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace velmora::test {
 
@@ -183,14 +189,104 @@ TEST_F(ClsLapTime, DeletionKeepsModeFollowsLinksAndRefusesReadOnly)
     EXPECT_EQ(readFileBytes(m_file), before);
 }
 
+// Our temporary files in a folder: a failed write must leave none behind.
+QStringList tempFilesIn(const QString& folder)
+{
+    QStringList found;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isOurTempFile(name))
+            found << name;
+    }
+    return found;
+}
+
 TEST_F(ClsLapTime, FailedDeletionLeavesTheStoreAsItWas)
 {
     threeRecords();
     const QByteArray before = readFileBytes(m_file);
-    const QString unreachableTemp = m_dir.filePath(QStringLiteral("no/such/dir/tmpTime.lda"));
-    EXPECT_NE(errorOf([&] { m_laps.DeleteRecord(m_file, unreachableTemp, 1); }), 0);
-    EXPECT_EQ(readFileBytes(m_file), before);
     EXPECT_NE(errorOf([&] { m_laps.DeleteRecord(m_file, m_file, 1); }), 0);
+    EXPECT_EQ(readFileBytes(m_file), before);
+
+    FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString store = disk.path() + QStringLiteral("/Time.lda");
+    writeFileBytes(store, before);
+    disk.fill();
+    const RuntimeError error
+        = caughtError([&] { m_laps.DeleteRecord(store, disk.path() + QStringLiteral("/tmpTime.lda"), 1); });
+    EXPECT_EQ(error.number(), 61);
+    EXPECT_TRUE(error.description().contains(store)) << error.description().toStdString();
+    EXPECT_EQ(readFileBytes(store), before);
+    EXPECT_EQ(tempFilesIn(disk.path()), QStringList());
+}
+
+// The deletion replaces the store in one step; the temporary file the caller names is not needed
+// for that, so one that cannot be written does not stop it, and one left over goes.
+TEST_F(ClsLapTime, DeletionNeverWritesTheTemporaryFile)
+{
+    threeRecords();
+    m_laps.DeleteRecord(m_file, m_dir.filePath(QStringLiteral("no/such/dir/tmpTime.lda")), 0);
+    EXPECT_EQ(m_laps.getAllRecords(m_file), QStringList({ "1:25.000;;Race;B;;Imola", "1:26.500;;;;;" }));
+
+    writeFileBytes(m_temp, "left over\r\n");
+    m_laps.DeleteRecord(m_file, m_temp, 0);
+    EXPECT_EQ(m_laps.getAllRecords(m_file), QStringList({ "1:26.500;;;;;" }));
+    EXPECT_FALSE(QFile::exists(m_temp));
+}
+
+// A full disk once left half a record without its line end in the store, and the next record
+// was glued onto it. tmpfs gives room a page at a time, so a store a few bytes short of a page
+// takes the first bytes of a record and then runs out: a short write.
+TEST_F(ClsLapTime, AnAddOnAFullDiskLeavesTheStoreAsItWas)
+{
+    FullFileSystem disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QString store = disk.path() + QStringLiteral("/Time.lda");
+    const QString record = QStringLiteral("1:11.111;2000-01-01;Qual;Ann;Works;Monza");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> before; // nullopt: no store yet
+        QByteArray joint; // what the next add puts before its record
+    };
+    const Case cases[] = {
+        { "no store", std::nullopt, "" },
+        { "empty", QByteArray(""), "" },
+        { "a page but a few bytes", QByteArray(4080, 'x') + "\r\n", "" },
+        { "a whole page", QByteArray(4094, 'x') + "\r\n", "" },
+        { "a last line without its end", QByteArray(4070, 'x') + "\r\n1:00.000;;Race;;;", "\r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(store);
+        if (c.before)
+            writeFileBytes(store, *c.before);
+        disk.fill();
+        const RuntimeError error = caughtError([&] { m_laps.SaveNew(store, record); });
+        EXPECT_EQ(error.number(), 61);
+        EXPECT_TRUE(error.description().contains(store)) << error.description().toStdString();
+        if (c.before)
+            EXPECT_EQ(readFileBytes(store), *c.before);
+        else
+            EXPECT_FALSE(QFileInfo::exists(store));
+
+        disk.drain();
+        m_laps.SaveNew(store, record);
+        EXPECT_EQ(readFileBytes(store), c.before.value_or(QByteArray()) + c.joint + record.toLatin1() + "\r\n");
+        EXPECT_EQ(m_laps.getAllRecords(store).constLast(), record);
+    }
+}
+
+TEST_F(ClsLapTime, AReadOnlyStoreTakesNoRecord)
+{
+    threeRecords();
+    const QByteArray before = readFileBytes(m_file);
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner);
+    const RuntimeError error = caughtError([&] { m_laps.SaveNew(m_file, QStringLiteral("1:20.000;;Race;;;")); });
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(error.number(), 70);
+    EXPECT_TRUE(error.description().contains(m_file)) << error.description().toStdString();
     EXPECT_EQ(readFileBytes(m_file), before);
 }
 

@@ -105,10 +105,13 @@ int seasonImport(CommandContext& c)
     if (options.lapTimes && !hasStateFile(game))
         c.err << "velmtool: the game directory holds no f1gstate.sav; lap times are not imported\n";
 
-    // A season that does not exist yet is made from the template only when the import succeeds.
+    // A season that does not exist yet is made from the template only when the import succeeds;
+    // every value goes into the season in one write.
     StagedSeason staged(season, templateFile());
-    const ImportResult result = importSeason(game, staged.path(), options, c.messages);
+    const GameSeason read = readGameSeason(game, options, c.messages);
+    staged.write(read.values);
     staged.commit();
+    const ImportResult& result = read.result;
 
     if (result.exeVersion == 0 && needsGp2Exe(options)) {
         // Only the state file was read: no slot took anything from the game.
@@ -171,8 +174,10 @@ int settingsImport(CommandContext& c)
     const QString season = seasonOf(c);
     editionFor(c, game);
     StagedSeason staged(season, templateFile());
-    const SettingsTransfer done = importSettings(game, staged.path());
+    const GameSettings read = readGameSettings(game);
+    staged.write(read.values);
     staged.commit();
+    const SettingsTransfer& done = read.done;
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" read from"));
 }
 

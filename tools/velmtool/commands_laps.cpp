@@ -103,7 +103,7 @@ int lapsDelete(CommandContext& c)
     if (position > lines.size())
         throw RuntimeError(ErrorCode::InputPastEndOfFile,
             QStringLiteral("%1 holds %2 records, none numbered %3").arg(store).arg(lines.size()).arg(position));
-    // The temporary file sits beside the store, as the program keeps tmpTime.lda beside Time.lda.
+    // The store is replaced in one step; a tmpTime.lda an older deletion left beside it goes.
     const QString temp = QFileInfo(store).absoluteDir().filePath(QStringLiteral("tmpTime.lda"));
     laps.DeleteRecord(store, temp, position - 1);
     c.out << "Deleted record " << position << ": " << lines.at(position - 1) << '\n';

@@ -1,9 +1,11 @@
 #include "namespaces.h"
 #include "velmtool/command.h"
 
+#include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
+#include "harnix/text_codec.h"
 #include "season/adjective_list.h"
 #include "season/profile.h"
 #include "season/season_file.h"
@@ -76,9 +78,9 @@ int seasonConvert(CommandContext& c)
     requireFile(source);
     // Told apart by length only; anything else is refused before the target is touched.
     const ForeignSeason season = readForeignSeason(readWholeFile(source));
-    SeasonBuild build(c.args.at(1));
-    writeForeignSeason(season, build.path());
-    build.commit();
+    requireForeignSeasonValues(season, source);
+    // A new season in place of any file of that name, in one write: a failure leaves that file whole.
+    writeFileAtomically(c.args.at(1), foreignSeasonProfile(season));
     return 0;
 }
 
@@ -112,15 +114,19 @@ int seasonRandom(CommandContext& c)
 
     const QString programDir = programDirectory();
     const QString templatePath = programDir + QStringLiteral("/Mall.lda");
-    SeasonBuild build(c.args.at(1));
-    build.start(QFileInfo(templatePath).isFile() ? readWholeFile(templatePath) : QByteArray("[Track 1]\r\n"));
     const QString adjectivIni = adjectivIniPath();
-    writeRandomSlots(slots, build.path(), programDir,
+    const QList<IniValue> values = randomSlotValues(slots, programDir,
         [&adjectivIni](const QString& country) { return adjectiveForCountry(country, adjectivIni); });
+    // A new season: the template and the drawn slots, put in place of any file of that name in one
+    // write, so a failure leaves that file whole and never a half-written season.
+    const QByteArray season = profileWriteAll(
+        QFileInfo(templatePath).isFile() ? readWholeFile(templatePath) : QByteArray("[Track 1]\r\n"), values);
+    writeFileAtomically(c.args.at(1), season);
     // What went where; a slot whose file is no track stays empty.
     for (int slot = 1; slot <= 16; ++slot)
-        c.out << slot << '\t' << GetIniValue(slotSection(slot), QStringLiteral("TPath"), build.path()) << '\n';
-    build.commit();
+        c.out << slot << '\t'
+              << fromWindows1252(profileLookup(season, toWindows1252(slotSection(slot)), QByteArrayLiteral("TPath")))
+              << '\n';
     return 0;
 }
 
