@@ -38,6 +38,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -307,6 +309,13 @@ void addMenuRows(QMenuBar* bar, QMenu* top, std::span<const MenuRow> rows, std::
         if (row.entry)
             entries[static_cast<std::size_t>(*row.entry)] = action;
     }
+}
+
+// File > Open's refusal of a file that is no season, naming the file so the box says which one.
+QString notSupportedText(const QString& file)
+{
+    return QStringLiteral("This file is not supported by Gp2 Velmora.") + QLatin1Char('\n')
+        + QDir::toNativeSeparators(file);
 }
 
 // A file name shown as a menu caption: "&" is no mnemonic there.
@@ -891,7 +900,7 @@ void MainWindow::ShowFiles(const QString& file)
     const bool opened = runGuarded(m_state.messages, QStringLiteral("ShowFiles()"), [this, &file, &result] {
         result = m_state.document.ShowFiles(file);
         if (result == SeasonDocument::OpenResult::NotSupported) {
-            m_state.messages.information(QStringLiteral("This file is not supported by Gp2 Velmora."));
+            m_state.messages.information(notSupportedText(file));
             return;
         }
         setWindowTitle(documentTitle(clsFile::GetFilePart(file, GetFileName)));
@@ -970,18 +979,26 @@ bool MainWindow::OpenCommandFile(const QString& path)
     // At start-up there is no season yet, so nothing to ask about.
     if (!askToSaveChanges())
         return false;
-    const bool opened = runGuarded(m_state.messages, QStringLiteral("OpenCommandFile()"), [this, &path] {
+    bool refused = false;
+    const bool opened = runGuarded(m_state.messages, QStringLiteral("OpenCommandFile()"), [this, &path, &refused] {
+        // A file that opens but holds no season is refused as File > Open refuses it: taken as a
+        // named season, the next Save would write over it. One that does not open is the copy's error.
+        if (QFile file(path); file.open(QIODevice::ReadOnly) && !SeasonDocument::isSeasonDocument(path)) {
+            refused = true;
+            m_state.messages.information(notSupportedText(path));
+            return;
+        }
         m_state.document.OpenCommandFile(path);
         LoadSeason();
         AddRecentFile(m_state.registry, m_state.document.documentPath());
         LoadRecent();
         setWindowTitle(documentTitle(m_state.document.documentName().trimmed()));
     });
-    if (opened)
+    if (opened && !refused)
         markSeasonUnchanged();
     else
         refreshUnsavedMarker();
-    return opened;
+    return opened && !refused;
 }
 
 void MainWindow::setRecentEntry(int index, const QString& path)

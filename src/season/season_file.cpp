@@ -4,6 +4,7 @@
 #include "harnix/number_text.h"
 #include "harnix/text_codec.h"
 #include "season/profile.h"
+#include "season/season_value.h"
 
 #include <cmath>
 #include <optional>
@@ -199,6 +200,10 @@ void LoadMiscData(const QString& file, MiscSettings& settings)
 void WriteAllRecords(
     const QString& driver, const QString& team, const QString& time, const QString& date, const QString& file)
 {
+    requireSeasonValue(driver, QStringLiteral("Driver"));
+    requireSeasonValue(team, QStringLiteral("Team"));
+    requireSeasonValue(time, QStringLiteral("Time"));
+    requireSeasonValue(date, QStringLiteral("Date"));
     QList<IniValue> values;
     for (int slot = 1; slot <= 16; ++slot) {
         const QString section = slotSection(slot);

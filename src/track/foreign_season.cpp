@@ -1,6 +1,7 @@
 #include "track/foreign_season.h"
 #include "namespaces.h"
 
+#include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
 #include "harnix/number_text.h"
 #include "harnix/runtime_error.h"
@@ -8,8 +9,10 @@
 #include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
+#include "season/season_value.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <iterator>
@@ -189,13 +192,21 @@ ForeignSeason readForeignSeason(QByteArrayView bytes)
     }
 }
 
+void requireForeignSeasonValues(const ForeignSeason& season, const QString& source)
+{
+    const QString in = source.isEmpty() ? QString() : QStringLiteral(" in ") + source;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        for (const ForeignValue& value : season[static_cast<std::size_t>(slot - 1)])
+            requireSeasonValue(value.value, QStringLiteral("slot %1 %2").arg(slot).arg(value.key) + in);
+    }
+}
+
 void writeForeignSeason(const ForeignSeason& season, const QString& target)
 {
-    QFile start(target);
-    if (start.size() == 0 && start.open(QIODevice::WriteOnly))
-        start.write(kSeasonStart);
-    start.close();
-    saveIniValues(seasonValues(season), target);
+    requireForeignSeasonValues(season);
+    // The whole season in one replace: a failed write leaves no half-made file behind.
+    const QByteArray existing = QFileInfo(target).isFile() ? readWholeFile(target) : QByteArray();
+    writeFileAtomically(target, foreignSeasonProfile(season, existing));
 }
 
 QByteArray foreignSeasonProfile(const ForeignSeason& season, const QByteArray& profile)
@@ -203,24 +214,35 @@ QByteArray foreignSeasonProfile(const ForeignSeason& season, const QByteArray& p
     return profileWriteAll(profile.isEmpty() ? QByteArray(kSeasonStart) : profile, seasonValues(season));
 }
 
+namespace {
+
+void convertWith(ForeignSeason (*read)(QByteArrayView), const QString& source, const QString& target)
+{
+    const ForeignSeason season = read(readWholeFile(source));
+    requireForeignSeasonValues(season, source);
+    writeForeignSeason(season, target);
+}
+
+} // namespace
+
 void ConvertSeason14336(const QString& source, const QString& target)
 {
-    writeForeignSeason(readSeason14336(readWholeFile(source)), target);
+    convertWith(readSeason14336, source, target);
 }
 
 void ConvertSeason14288(const QString& source, const QString& target)
 {
-    writeForeignSeason(readSeason14288(readWholeFile(source)), target);
+    convertWith(readSeason14288, source, target);
 }
 
 void ConvertSeason9826(const QString& source, const QString& target)
 {
-    writeForeignSeason(readSeason9826(readWholeFile(source)), target);
+    convertWith(readSeason9826, source, target);
 }
 
 void convertForeignSeason(const QString& source, const QString& target)
 {
-    writeForeignSeason(readForeignSeason(readWholeFile(source)), target);
+    convertWith(readForeignSeason, source, target);
 }
 
 void registerForeignSeasons(SeasonDocument& document)

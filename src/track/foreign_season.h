@@ -48,14 +48,21 @@ ForeignSeason readSeason9826(QByteArrayView bytes);
 ForeignSeason readForeignSeason(QByteArrayView bytes);
 bool isForeignSeasonSize(qint64 size);
 
+// RuntimeError 380 naming the slot, the key and `source` (when given) for the first value a season
+// of ours cannot hold: a text of the 14336-byte format may be 255 characters, one more than a
+// season reads back.
+void requireForeignSeasonValues(const ForeignSeason& season, const QString& source = QString());
+
 // Writes the slots of `season` into `target` as SaveIniValue writes them one value at a time, in
-// one write of the file; the target's other sections and keys are left as they are.
+// one write of the file; the target's other sections and keys are left as they are. A value a
+// season cannot hold is refused first (requireForeignSeasonValues), with `target` untouched.
 void writeForeignSeason(const ForeignSeason& season, const QString& target);
-// The same on a season file image in memory (an empty one gets the file's "[Track 1]" start); the
-// fuzz target checks the converters' output through it.
+// The same on a season file image in memory (an empty one gets the file's "[Track 1]" start), with
+// no refusal; the fuzz target checks the converters' output through it.
 QByteArray foreignSeasonProfile(const ForeignSeason& season, const QByteArray& profile = QByteArray());
 
-// Read `source`, write `target`. RuntimeError when the source cannot be read or has another length.
+// Read `source`, write `target`. RuntimeError when the source cannot be read or has another length,
+// or holds a value a season cannot hold (named with the source, `target` untouched).
 void ConvertSeason14336(const QString& source, const QString& target);
 void ConvertSeason14288(const QString& source, const QString& target);
 void ConvertSeason9826(const QString& source, const QString& target);

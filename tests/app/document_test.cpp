@@ -117,7 +117,7 @@ void DocumentTest::openedFile()
         return;
     }
     QCOMPARE(app.messages.shown.size(), 1);
-    QCOMPARE(app.messages.shown.first().text, QStringLiteral("This file is not supported by Gp2 Velmora."));
+    QCOMPARE(app.messages.shown.first().text, QStringLiteral("This file is not supported by Gp2 Velmora.\n") + file);
     QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks_data();
     void randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks();
     void randomSeasonReplacesTheSeasonAndRebuildsTheTree();
+    void randomSeasonRefusesATrackPathASeasonCannotHold();
     void pointEditorWorksOnTheWorkingCopy();
     void resetWritesBackAndReloadsTheSlotShown();
     void openingAForeignSeasonConvertsIt();
@@ -174,6 +175,33 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
     QVERIFY(app.messages.shown.isEmpty());
     // The document it replaced is untouched.
     QCOMPARE(GetIniValue(slotSection(1), QStringLiteral("TPath"), named), QString());
+}
+
+// Stored, the path would come back as "??" and the slot would name no file: the whole season is
+// refused, whatever the draw, and the season on screen stays.
+void SeasonToolsWindowTest::randomSeasonRefusesATrackPathASeasonCannotHold()
+{
+    AppFixture app;
+    const QString tracks = trackFolder(app, QStringLiteral("Spiele 日本"), 16);
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    MainWindow& window = app.start();
+    const QString workingCopy = window.state().document.workingCopy();
+    SaveIniValue(slotSection(4), QStringLiteral("TPath"), QStringLiteral("/tracks/kept.dat"), workingCopy);
+    window.markSeasonUnchanged();
+    const QByteArray before = readFileBytes(workingCopy);
+
+    window.menuEntry(MenuEntry::randomSeason)->trigger();
+    const QStringList errors = errorBoxes(app.messages);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("Error Nr: 380\n")), qPrintable(errors.first()));
+    // The first file of the folder is named.
+    QVERIFY2(errors.first().contains(QStringLiteral("Invalid property value: ") + tracks
+                 + QStringLiteral("t01.dat: a season cannot store \"日\", \"本\"")),
+        qPrintable(errors.first()));
+    QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: mnuRand_Click()")));
+    QCOMPARE(window.state().document.workingCopy(), workingCopy);
+    QCOMPARE(readFileBytes(workingCopy), before);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
 void SeasonToolsWindowTest::pointEditorWorksOnTheWorkingCopy()

@@ -160,6 +160,8 @@ private Q_SLOTS:
     void dropPictureFromFileList_data();
     void dropPictureFromFileList();
     void dropOnlyOnFileManagerPage();
+    void valueASeasonCannotHoldIsRefused_data();
+    void valueASeasonCannotHoldIsRefused();
     void nameShownOnLeavingNameBox();
     void openedTrackTakesFirstFreeSlot();
 
@@ -595,6 +597,76 @@ void SeasonTreeWindowTest::dropOnlyOnFileManagerPage()
     dropOn(window.seasonTree(), key("t11"), desktopFiles({ track }).get());
     QCOMPARE(slotValue(window, 1, "TPath"), QString());
     QCOMPARE(window.seasonTree()->dropHighlight(), nullptr);
+}
+
+// A path or a field the season cannot hold (stored, it would come back as "?" or cut and name no
+// file) is refused with the error box, the slot as it was.
+void SeasonTreeWindowTest::valueASeasonCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QString>("fileName"); // in the scratch folder
+    QTest::addColumn<QByteArray>("block"); // "" for a picture
+    QTest::addColumn<int>("how"); // -1 desktop, 0 track / 1 small / 2 large picture from the file list, 9 double click
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("named"); // what the message names, before the cause
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("source");
+    const QByteArray spa = "#GP2INFO|Name|Spa|";
+    const QString characters = QStringLiteral("a season cannot store \"日\", \"本\"");
+    QTest::newRow("track from the desktop, empty slot")
+        << QStringLiteral("Spiele 日本/spa.dat") << spa << -1 << key("t13") << QString() << characters
+        << QStringLiteral("DropTrack()");
+    QTest::newRow("track from the file list, occupied slot")
+        << QStringLiteral("Spiele 日本/spa.dat") << spa << 0 << key("t12-Track") << QString() << characters
+        << QStringLiteral("DropTrack()");
+    QTest::newRow("large picture") << QStringLiteral("Bilder 日本/big.bmp") << QByteArray() << 2 << key("t12")
+                                   << QString() << characters << QStringLiteral("DropTrack()");
+    QTest::newRow("track name too long") << QStringLiteral("long.dat") << "#GP2INFO|Name|" + QByteArray(300, 'n') + "|"
+                                         << -1 << key("t12") << QStringLiteral("Name of ")
+                                         << QStringLiteral("it is 300 characters long; a season reads back at most 254")
+                                         << QStringLiteral("DropTrack()");
+    QTest::newRow("track opened into the first free slot")
+        << QStringLiteral("Spiele 日本/spa.dat") << spa << 9 << QString() << QString() << characters
+        << QStringLiteral("lstFile_DblClick()");
+}
+
+void SeasonTreeWindowTest::valueASeasonCannotHoldIsRefused()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, block);
+    QFETCH(int, how);
+    QFETCH(QString, target);
+    QFETCH(QString, named);
+    QFETCH(QString, cause);
+    QFETCH(QString, source);
+    AppFixture app;
+    MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    const QString path = block.isEmpty() ? picture(app, fileName, QSize(640, 480)) : trackFile(app, fileName, block);
+    const QByteArray before = readFileBytes(window.state().document.workingCopy());
+
+    SeasonTree* tree = window.seasonTree();
+    if (how == 9)
+        Q_EMIT window.fileManagerPane()->trackOpened(path);
+    else if (how < 0)
+        dropOn(tree, target, desktopFiles({ path }).get());
+    else
+        dropOn(tree, target, fileListItem(path, how).get());
+
+    const QStringList errors = errorBoxes(app.messages);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(app.messages.shown.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("Error Nr: 380\n")), qPrintable(errors.first()));
+    QVERIFY2(errors.first().contains(
+                 QStringLiteral("Invalid property value: ") + named + path + QStringLiteral(": ") + cause),
+        qPrintable(errors.first()));
+    QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: ") + source));
+    QCOMPARE(readFileBytes(window.state().document.workingCopy()), before);
+    QCOMPARE(tree->dropHighlight(), nullptr);
+    QCOMPARE(tree->slotNode(2)->text(0), QStringLiteral("2. B Ring"));
+    QCOMPARE(childKeys(tree->slotNode(2)), QStringList({ "t12-Track" }));
+    QCOMPARE(tree->slotNode(1)->childCount(), 0);
+    QCOMPARE(tree->slotNode(3)->childCount(), 0);
+    QVERIFY(!window.state().document.slotOccupied[0]);
+    QVERIFY(!window.state().document.slotOccupied[2]);
 }
 
 void SeasonTreeWindowTest::nameShownOnLeavingNameBox()

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void missingCommandFileReported();
+    void commandFileThatIsNoSeasonRefused_data();
+    void commandFileThatIsNoSeasonRefused();
 };
 
 namespace {
@@ -301,6 +303,56 @@ void StartupTest::missingCommandFileReported()
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(QFileInfo::exists(window.state().document.workingCopy()));
     QVERIFY(!QFileInfo::exists(season));
+}
+
+// A file named on the command line that holds no season is refused as File > Open refuses it; the
+// program starts with a new untitled season, so that Save cannot write over the file.
+void StartupTest::commandFileThatIsNoSeasonRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QByteArray damaged(3000, '\0');
+    for (int i = 0; i < damaged.size(); ++i)
+        damaged[i] = static_cast<char>((i * 37 + 11) % 251);
+    QTest::newRow("3000 damaged bytes") << damaged;
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("mark past byte 20") << QByteArray("; a season file\r\n\r\n[Track 1]\r\nName=Monza\r\n");
+    // A foreign season is converted only by File > Open; named on the command line it is no season.
+    QTest::newRow("foreign season's size") << QByteArray(14336, ' ');
+}
+
+void StartupTest::commandFileThatIsNoSeasonRefused()
+{
+    QFETCH(QByteArray, content);
+    AppFixture app;
+    const QString file = app.scratch(QStringLiteral("damaged.vls"));
+    writeFileBytes(file, content);
+    MainWindow& window = app.start(file);
+    const SeasonDocument& document = window.state().document;
+
+    QCOMPARE(app.messages.shown.size(), 1);
+    const RecordingMessages::Shown refusal = app.messages.shown.first();
+    QCOMPARE(refusal.text, QStringLiteral("This file is not supported by Gp2 Velmora.\n") + file);
+    QCOMPARE(refusal.icon, Messages::Icon::Information);
+    QCOMPARE(refusal.title, QStringLiteral("Gp2 Velmora"));
+    QVERIFY(document.isUntitled());
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
+    QCOMPARE(app.recent(0), QString());
+    QVERIFY(readFileBytes(document.workingCopy()).startsWith("[Track 1]"));
+
+    // Save asks for a name (here: cancelled) and leaves the file as it was.
+    const qsizetype asked = app.dialogs.requests.size();
+    window.menuEntry(MenuEntry::Save)->trigger();
+    QCOMPARE(app.dialogs.requests.size(), asked + 1);
+    QCOMPARE(app.dialogs.requests.last().defaultSuffix, QStringLiteral("vls")); // the save dialog
+    QCOMPARE(readFileBytes(file), content);
+
+    // The very message File > Open gives for the same file.
+    app.dialogs.openAnswers << file;
+    window.menuEntry(MenuEntry::Open)->trigger();
+    if (content.size() != 14336) {
+        QCOMPARE(app.messages.shown.size(), 2);
+        QCOMPARE(app.messages.shown.last().text, refusal.text);
+    }
 }
 
 // The program folder may be read-only (an installed package): a run, a season saved and a lap

@@ -88,8 +88,8 @@ TEST_F(ForeignSeasonTest, Record14336TextsAndKeyOrder)
     }
     // Windows-1252 bytes go through unchanged.
     image.putPrefixed(3, 256, "Jerez \x80 caf\xE9");
-    // BPic takes up to 255 characters, all inside its field.
-    image.putPrefixed(4, 380, QByteArray(255, 'b'));
+    // BPic takes as many characters as a season reads back, all inside its field.
+    image.putPrefixed(4, 380, QByteArray(254, 'b'));
     convert(image, ConvertSeason14336);
 
     const QStringList order { "TPath", "Name", "Country", "Adjective", "Length", "Laps", "Ware", "BPic", "SPic" };
@@ -104,7 +104,7 @@ TEST_F(ForeignSeasonTest, Record14336TextsAndKeyOrder)
     EXPECT_EQ(value(2, "Name"), QStringLiteral("Track 2"));
     const QByteArray written = readFileBytes(target);
     EXPECT_TRUE(written.contains("Name=Jerez \x80 caf\xE9\r\n"));
-    EXPECT_TRUE(written.contains("BPic=" + QByteArray(255, 'b') + "\r\n"));
+    EXPECT_TRUE(written.contains("BPic=" + QByteArray(254, 'b') + "\r\n"));
     EXPECT_TRUE(written.startsWith("[Track 1]\r\n"));
 }
 
@@ -252,6 +252,34 @@ TEST_F(ForeignSeasonTest, TargetsOtherSectionsAndKeysAreKept)
     EXPECT_EQ(value(1, "Name"), QStringLiteral("Monza"));
     EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("1997"));
     EXPECT_EQ(keys(1).first(), QStringLiteral("RDriver"));
+}
+
+// The 14336-byte format's paths may be 255 characters, one more than a season reads back: the
+// slot would name a file cut short.
+TEST_F(ForeignSeasonTest, ValueTooLongForASeasonIsRefusedNamingSlotAndKey)
+{
+    struct Case {
+        int slot;
+        qsizetype offset;
+        const char* key;
+    };
+    const std::vector<Case> cases { { 3, 0, "TPath" }, { 16, 380, "BPic" }, { 1, 640, "SPic" } };
+    const QByteArray kept = "[Track 1]\r\nName=Kept\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        writeFileBytes(target, kept);
+        ForeignSeasonImage image = season14336Image();
+        image.putPrefixed(c.slot, c.offset, "/a/" + QByteArray(252, 'x'));
+        writeFileBytes(source, image.bytes());
+        const RuntimeError e = caughtError([this] { convertForeignSeason(source, target); });
+        EXPECT_EQ(e.number(), 380);
+        const QString where = QStringLiteral("slot %1 %2 in ").arg(c.slot).arg(QLatin1String(c.key)) + source;
+        EXPECT_EQ(e.subject(), where);
+        EXPECT_EQ(e.description(),
+            QStringLiteral("Invalid property value: ") + where
+                + QStringLiteral(": it is 255 characters long; a season reads back at most 254"));
+        EXPECT_EQ(readFileBytes(target), kept);
+    }
 }
 
 TEST_F(ForeignSeasonTest, SourceOfAnotherSizeIsRefused)

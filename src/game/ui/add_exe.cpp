@@ -6,6 +6,7 @@
 #include "harnix/cls_file.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
+#include "season/season_value.h"
 
 namespace velmora::game::ui {
 
@@ -28,6 +29,7 @@ bool attachPatchFile(const AddExeHost& host)
     }
     // A marked file too short for its section table is refused before anything is stored.
     readGp2EditSections(path);
+    requireSeasonValue(path, path);
     SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), path, host.workingCopy);
     return true;
 }

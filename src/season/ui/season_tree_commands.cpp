@@ -9,6 +9,7 @@
 #include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
+#include "season/season_value.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 #include "track/file_item_mime.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace velmora::season::ui {
 
@@ -41,6 +43,23 @@ enum DropKind { TrackKind = 0, SmallPictureKind = 1, LargePictureKind = 2 };
 TrackDataPage::Picture pictureOf(bool big)
 {
     return big ? TrackDataPage::Picture::Large : TrackDataPage::Picture::Small;
+}
+
+// What a track brings into its slot, checked before the slot changes: a path or a field the season
+// cannot hold is refused rather than stored as "?" or cut.
+void requireTrackValues(const QString& path, const TrackInfo& info)
+{
+    requireSeasonValue(path, path);
+    const std::pair<const char*, const QString*> fields[] = {
+        { "Name", &info.Name },
+        { "Country", &info.Country },
+        { "Ware", &info.Tyre },
+        { "Length", &info.LengthMeters },
+        { "RTime", &info.LapRecord },
+        { "QTime", &info.LapRecordQualify },
+    };
+    for (const auto& [key, value] : fields)
+        requireSeasonValue(*value, QLatin1String(key) + QStringLiteral(" of ") + path);
 }
 
 } // namespace
@@ -392,10 +411,17 @@ void SeasonTreeCommands::DropTrack(const QMimeData* data)
             m_tree.clearDropHighlight();
             return;
         }
+        const QString section = slotSection(slot);
+        const bool picture = kind == LargePictureKind || kind == SmallPictureKind;
+        // Pictures belong to a track: an empty slot takes none.
+        const bool pictureTaken = picture && !GetIniValue(section, QStringLiteral("TPath"), workingCopy()).isEmpty();
+        if (kind == TrackKind)
+            requireTrackValues(path, info);
+        else if (pictureTaken)
+            requireSeasonValue(path, path);
         SeasonDocument& document = m_host.document;
         document.currentSlot = slot;
         QTreeWidgetItem* slotItem = m_tree.slotNode(slot);
-        const QString section = slotSection(slot);
 
         if (kind == TrackKind) {
             RemoveSlotChildren(SeasonTree::slotKey(slot));
@@ -403,9 +429,8 @@ void SeasonTreeCommands::DropTrack(const QMimeData* data)
             m_tree.setSlotChild(slotItem, QStringLiteral("Track"), path);
             SaveDropData(path, slot, info);
             document.slotOccupied[static_cast<std::size_t>(slot - 1)] = true;
-        } else if (kind == LargePictureKind || kind == SmallPictureKind) {
-            // Pictures belong to a track: an empty slot takes none.
-            if (!GetIniValue(section, QStringLiteral("TPath"), workingCopy()).isEmpty()) {
+        } else if (picture) {
+            if (pictureTaken) {
                 const bool big = kind == LargePictureKind;
                 m_tree.selectNode(slotItem);
                 m_tree.setSlotChild(slotItem, big ? QStringLiteral("BPic") : QStringLiteral("SPic"),
@@ -475,6 +500,7 @@ void SeasonTreeCommands::openTrack(const QString& path)
         TrackInfo info;
         if (!ReadTrackInfo(path, info, m_host.programDir))
             return;
+        requireTrackValues(path, info);
         // The fields on screen are about to be used for the new track: a slot shown keeps its edits.
         if (document.currentSlot != 0) {
             SaveTrackData(document.currentSlot);

@@ -8,8 +8,10 @@
 #include "controls/entry_masks.h"
 #include "controls/select_all_text.h"
 #include "controls/up_down.h"
+#include "harnix/text_codec.h"
 #include "laptime/lap_record_line.h"
 #include "season/adjective_list.h"
+#include "season/season_value.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QValidator>
 
 #include <cmath>
 
@@ -28,6 +31,17 @@ namespace {
 
 constexpr int minLaps = 3;
 constexpr int maxLaps = 126;
+
+// A character a season cannot store is refused as it is typed, pasted or dropped: saved, it would
+// come back as "?".
+class SeasonTextValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& /*position*/) const override
+    {
+        return charactersOutsideWindows1252(input).isEmpty() ? Acceptable : Invalid;
+    }
+};
 
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0)
 {
@@ -90,8 +104,8 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const QString& tip
 TrackDataPage::TrackDataPage(QWidget* parent)
     : QWidget(parent)
     , m_path(textBox(this, "txtPath", 255))
-    , m_name(textBox(this, "txtName"))
-    , m_country(textBox(this, "txtCountry"))
+    , m_name(textBox(this, "txtName", kSeasonValueLength))
+    , m_country(textBox(this, "txtCountry", kSeasonValueLength))
     , m_adjective(new QComboBox(this))
     , m_laps(new UpDown(this))
     , m_length(textBox(this, "txtLength", 4))
@@ -113,6 +127,11 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     m_adjective->setObjectName(QStringLiteral("txtAdjectiv"));
     m_adjective->setEditable(true);
     m_adjective->setInsertPolicy(QComboBox::NoInsert);
+    limitTyping(m_adjective->lineEdit(), kSeasonValueLength);
+    // The free texts; the other boxes take digits only.
+    auto* seasonText = new SeasonTextValidator(this);
+    for (QLineEdit* box : { m_name, m_country, m_adjective->lineEdit(), m_qDriver, m_qTeam, m_rDriver, m_rTeam })
+        box->setValidator(seasonText);
     m_laps->setObjectName(QStringLiteral("updLaps"));
     m_laps->setMax(maxLaps);
     m_laps->setMin(minLaps);

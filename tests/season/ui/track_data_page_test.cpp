@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void lapRecords_data();
     void lapRecords();
     void pastedRecords();
+    void freeTextTakesOnlyWhatASeasonStores();
     void clearText();
     void nameEditedOnlyWhenTyped();
     void laterStepsButtonsPlacedDisabled();
@@ -88,8 +91,9 @@ void TrackDataPageTest::boxLimits_data()
     // The lap record times and dates complete their separators as they are typed.
     QTest::addColumn<QString>("masked"); // what the long typing gives, "" for a box without a mask
     QTest::addColumn<QString>("maskedShort"); // what "7x" gives
-    QTest::newRow("txtName") << "txtName" << 32767 << false << "" << "";
-    QTest::newRow("txtCountry") << "txtCountry" << 32767 << false << "" << "";
+    // A season reads a value back at most 254 characters long.
+    QTest::newRow("txtName") << "txtName" << 254 << false << "" << "";
+    QTest::newRow("txtCountry") << "txtCountry" << 254 << false << "" << "";
     QTest::newRow("txtLength") << "txtLength" << 4 << true << "" << "";
     QTest::newRow("txtTire") << "txtTire" << 5 << true << "" << "";
     for (const char* kind : { "Q", "R" }) {
@@ -316,6 +320,49 @@ void TrackDataPageTest::pastedRecords()
         const QString stored = page.slotData().*row.field;
         QVERIFY2(stored == (row.taken ? QLatin1String(row.pasted) : before.*row.field), row.box);
     }
+}
+
+// Typed or pasted, a character with no Windows-1252 byte would be saved as "?": the box refuses it,
+// and typing stops at the 254 characters a season reads back.
+void TrackDataPageTest::freeTextTakesOnlyWhatASeasonStores()
+{
+    TrackDataPage page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QList<QLineEdit*> boxes;
+    for (const char* name : { "txtName", "txtCountry", "txtQDriver", "txtQTeam", "txtRDriver", "txtRTeam" })
+        boxes << page.findChild<QLineEdit*>(QLatin1String(name));
+    boxes << page.findChild<QComboBox*>(QStringLiteral("txtAdjectiv"))->lineEdit();
+    for (QLineEdit* box : boxes) {
+        QVERIFY(box);
+        const QString name = box->parentWidget()->objectName() + QLatin1Char('/') + box->objectName();
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("Spa"));
+        // A key whose text is "日", and "本" composed by an input method.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("日"));
+        QCoreApplication::sendEvent(box, &key);
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("本"));
+        QCoreApplication::sendEvent(box, &composed);
+        QVERIFY2(box->text() == QStringLiteral("Spa"), qPrintable(name));
+        QGuiApplication::clipboard()->setText(QStringLiteral(" 鈴鹿"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(box->text() == QStringLiteral("Spa"), qPrintable(name));
+        QGuiApplication::clipboard()->setText(QStringLiteral("-Café €"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(box->text() == QStringLiteral("Spa-Café €").left(box->maxLength()), qPrintable(name));
+    }
+    for (const char* name : { "txtName", "txtCountry" }) {
+        auto* box = page.findChild<QLineEdit*>(QLatin1String(name));
+        box->clear();
+        QTest::keyClicks(box, QString(300, QLatin1Char('x')));
+        QCOMPARE(box->text().size(), 254);
+    }
+    auto* adjective = page.findChild<QComboBox*>(QStringLiteral("txtAdjectiv"));
+    adjective->lineEdit()->clear();
+    QTest::keyClicks(adjective->lineEdit(), QString(300, QLatin1Char('x')));
+    QCOMPARE(adjective->currentText().size(), 254);
 }
 
 void TrackDataPageTest::clearText()
