@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "game/restore_point_store.h"
+#include "harnix/atomic_file.h"
 #include "harnix/runtime_error.h"
 
 #include <QDir>
@@ -37,21 +38,6 @@ std::mutex& heldMutex()
     return mutex;
 }
 
-RuntimeError lockFileError(int error, const QString& path)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return fileError(ErrorCode::DiskFull, path);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return fileError(ErrorCode::PermissionDenied, path);
-    default:
-        return fileError(ErrorCode::PathFileAccess, path);
-    }
-}
-
 } // namespace
 
 std::chrono::milliseconds InstallationLock::defaultPatience()
@@ -73,13 +59,13 @@ InstallationLock::InstallationLock(RestorePointStore& store, std::chrono::millis
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw lockFileError(errno, path);
+        throw fileErrorFromErrno(errno, path);
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR) {
             ::close(fd);
-            throw lockFileError(error, path);
+            throw fileErrorFromErrno(error, path);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);

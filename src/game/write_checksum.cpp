@@ -34,7 +34,7 @@ public:
                 + QStringLiteral("%1").arg(n, 6, 16, QLatin1Char('0')) + QStringLiteral(".tmp");
             fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd < 0 && errno != EEXIST)
-                throw openError(errno, path);
+                throw fileErrorFromErrno(errno, path);
         }
         if (fd < 0)
             throw fileError(ErrorCode::PathFileAccess, path);
@@ -59,21 +59,6 @@ public:
     const QString& path() const { return m_path; }
 
 private:
-    static RuntimeError openError(int error, const QString& path)
-    {
-        switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-            return fileError(ErrorCode::DiskFull, path);
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return fileError(ErrorCode::PermissionDenied, path);
-        default:
-            return fileError(ErrorCode::PathFileAccess, path);
-        }
-    }
-
     QString m_path;
 };
 

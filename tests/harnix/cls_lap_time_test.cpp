@@ -189,17 +189,6 @@ TEST_F(ClsLapTime, DeletionKeepsModeFollowsLinksAndRefusesReadOnly)
     EXPECT_EQ(readFileBytes(m_file), before);
 }
 
-// Our temporary files in a folder: a failed write must leave none behind.
-QStringList tempFilesIn(const QString& folder)
-{
-    QStringList found;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isOurTempFile(name))
-            found << name;
-    }
-    return found;
-}
-
 TEST_F(ClsLapTime, FailedDeletionLeavesTheStoreAsItWas)
 {
     threeRecords();

@@ -1,4 +1,6 @@
 #include "support/file_fixtures.h"
+
+#include "harnix/atomic_file.h"
 #include "namespaces.h"
 
 #include "corvex/gp2_checksum.h"
@@ -79,6 +81,16 @@ TestProgramDir::~TestProgramDir()
         qunsetenv("VELMORA_DATA_DIR");
     QDir(m_path).removeRecursively();
     QDir(dataPath()).removeRecursively();
+}
+
+QStringList tempFilesIn(const QString& folder)
+{
+    QStringList found;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (harnix::isOurTempFile(name))
+            found << name;
+    }
+    return found;
 }
 
 } // namespace velmora::test

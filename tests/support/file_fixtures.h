@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace velmora::test {
 
@@ -12,6 +13,8 @@ QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 // The same bytes with a valid GP2 checksum in the last four.
 QByteArray withGp2Checksum(QByteArray bytes);
+// Our temporary files in a folder (".<name>.velmora-XXXXXX.tmp"): a failed write must leave none.
+QStringList tempFilesIn(const QString& folder);
 
 // A program directory for a test: a fresh temporary folder holding libCorvex and the data files
 // the program ships (Adjectiv.ini, Jams.lda, Mall.lda, Org.lda; nothing a run of the program left

@@ -24,16 +24,6 @@ namespace velmora::test {
 
 namespace {
 
-QStringList tempFilesIn(const QString& folder)
-{
-    QStringList found;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isOurTempFile(name))
-            found << name;
-    }
-    return found;
-}
-
 TEST(SeasonWriteFailures, AFailedWriteIsToldAndLeavesTheFileAsItWas)
 {
     FullFileSystem disk;

@@ -32,16 +32,6 @@ namespace {
 
 const QByteArray kSeason("[Track 1]\r\nName=Monza\r\nQTime=1:30.000\r\n[Misc]\r\nYear=1999\r\n");
 
-QStringList tempFilesIn(const QString& folder)
-{
-    QStringList found;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isOurTempFile(name))
-            found << name;
-    }
-    return found;
-}
-
 // The settings import once wrote key by key, so a failing write left some of the game's settings
 // in the season and not others, and neither it nor the lap record import and the random season
 // told of a season they could not write.
