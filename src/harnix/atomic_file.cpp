@@ -69,7 +69,7 @@ QString writtenFile(const QString& path)
 {
     const QString target = realTarget(path);
     const QFileInfo info(target);
-    const QString canonical = info.canonicalFilePath();
+    QString canonical = info.canonicalFilePath();
     if (!canonical.isEmpty())
         return canonical;
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();

@@ -31,7 +31,7 @@ protected:
     QString moveOut(const QString& relative)
     {
         const QString inGame = game() + QLatin1Char('/') + relative;
-        const QString outside = root + QStringLiteral("/elsewhere/") + QFileInfo(relative).fileName();
+        QString outside = root + QStringLiteral("/elsewhere/") + QFileInfo(relative).fileName();
         EXPECT_TRUE(QFile::rename(inGame, outside));
         EXPECT_TRUE(QFile::link(outside, inGame));
         return outside;
