@@ -40,24 +40,6 @@ QByteArray keptHash(const RestoreFile& file)
     return file.existed ? file.sha256 : QByteArray();
 }
 
-} // namespace
-
-QStringList filesChangedSince(const RestorePoint& point, const QString& gp2Dir)
-{
-    QStringList changed;
-    for (const RestoreFile& file : point.files) {
-        const QByteArray now = currentHash(targetOf(gp2Dir, file));
-        if (now == keptHash(file))
-            continue;
-        // Without an "after" the export's own programs changed the file: any state is theirs.
-        if (file.sha256After && now != *file.sha256After)
-            changed << file.relativePath;
-    }
-    return changed;
-}
-
-namespace {
-
 // How a game file was before the restore touched it, to put it back when a later file fails.
 struct Before {
     QString target;
@@ -65,17 +47,6 @@ struct Before {
     QByteArray bytes;
     QFileDevice::Permissions permissions;
 };
-
-QString realGameFolder(const QString& gp2Dir)
-{
-    const QString canonical = QFileInfo(gp2Dir).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(gp2Dir).absoluteFilePath()) : canonical;
-}
-
-bool isInside(const QString& path, const QString& folder)
-{
-    return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
 
 // A restore writes where the export wrote: through a link only while it still leads where it did,
 // and never out of the game folder through a link the export did not write through.
@@ -92,7 +63,7 @@ void checkWrittenThrough(const RestoreFile& file, const QString& target, const Q
                 .about(target);
         return;
     }
-    if (!isInside(now, gameFolder))
+    if (gameRelativePath(gameFolder, now).isEmpty())
         throw RuntimeError(ErrorCode::PathFileAccess,
             QStringLiteral("%1 now leads out of the game folder, to %2, which it did not when the restore point was "
                            "made; no file was put back.")
@@ -125,21 +96,27 @@ RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
 {
     struct Step {
         const RestoreFile* file;
-        QString target;
         QByteArray bytes;
+        Before before;
     };
     std::vector<Step> steps;
     std::vector<PlannedWrite> writes;
     RestoreOutcome outcome;
-    const QString gameFolder = realGameFolder(gp2Dir);
+    const QString gameFolder = writtenFile(gp2Dir);
     for (const RestoreFile& file : point.files) {
+        // Read once: compared with the kept copy now, put back from memory if a later file fails.
         const QString target = targetOf(gp2Dir, file);
-        if (currentHash(target) == keptHash(file)) {
+        Before before { target, QFileInfo(target).isFile(), {}, {} };
+        if (before.existed) {
+            before.bytes = readWholeFile(target);
+            before.permissions = QFile::permissions(target);
+        }
+        if ((before.existed ? sha256Hex(before.bytes) : QByteArray()) == keptHash(file)) {
             outcome.unchanged << file.relativePath;
             continue;
         }
         checkWrittenThrough(file, target, gameFolder);
-        Step step { &file, target, {} };
+        Step step { &file, {}, std::move(before) };
         if (file.existed) {
             const QString kept = point.keptFile(file);
             step.bytes = readWholeFile(kept);
@@ -157,32 +134,28 @@ RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
     checkPlannedWrites(writes);
 
     std::vector<Before> written;
-    for (const Step& step : steps) {
+    for (Step& step : steps) {
+        const QString target = step.before.target;
         try {
-            Before before { step.target, QFileInfo(step.target).isFile(), {}, {} };
-            if (before.existed) {
-                before.bytes = readWholeFile(step.target);
-                before.permissions = QFile::permissions(step.target);
-            }
             if (!step.file->existed) {
-                if (!QFile::remove(step.target) && QFileInfo::exists(step.target))
+                if (!QFile::remove(target) && QFileInfo::exists(target))
                     throw RuntimeError(ErrorCode::PathFileAccess,
-                        QDir::toNativeSeparators(step.target) + QStringLiteral(" could not be removed"))
-                        .about(step.target);
-                written.push_back(std::move(before));
+                        QDir::toNativeSeparators(target) + QStringLiteral(" could not be removed"))
+                        .about(target);
+                written.push_back(std::move(step.before));
                 outcome.restored << step.file->relativePath;
                 continue;
             }
-            if (before.existed)
-                QFile::setPermissions(step.target, before.permissions | QFileDevice::WriteOwner);
-            writeFileAtomically(step.target, step.bytes);
-            written.push_back(std::move(before));
+            if (step.before.existed)
+                QFile::setPermissions(target, step.before.permissions | QFileDevice::WriteOwner);
+            writeFileAtomically(target, step.bytes);
+            written.push_back(std::move(step.before));
             if (step.file->permissions != 0)
-                QFile::setPermissions(step.target, QFileDevice::Permissions(step.file->permissions));
-            if (sha256Hex(readWholeFile(step.target)) != step.file->sha256)
+                QFile::setPermissions(target, QFileDevice::Permissions(step.file->permissions));
+            if (sha256Hex(readWholeFile(target)) != step.file->sha256)
                 throw RuntimeError(ErrorCode::PathFileAccess,
-                    QDir::toNativeSeparators(step.target) + QStringLiteral(" does not read back as it was kept"))
-                    .about(step.target);
+                    QDir::toNativeSeparators(target) + QStringLiteral(" does not read back as it was kept"))
+                    .about(target);
             outcome.restored << step.file->relativePath;
         } catch (const RuntimeError& error) {
             const QStringList failed = undo(written);
@@ -200,6 +173,20 @@ RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
 }
 
 } // namespace
+
+QStringList filesChangedSince(const RestorePoint& point, const QString& gp2Dir)
+{
+    QStringList changed;
+    for (const RestoreFile& file : point.files) {
+        const QByteArray now = currentHash(targetOf(gp2Dir, file));
+        if (now == keptHash(file))
+            continue;
+        // Without an "after" the export's own programs changed the file: any state is theirs.
+        if (file.sha256After && now != *file.sha256After)
+            changed << file.relativePath;
+    }
+    return changed;
+}
 
 RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir)
 {

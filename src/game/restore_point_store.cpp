@@ -223,13 +223,9 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
                 partial = candidate;
                 break;
             }
-            const int error = errno;
-            if (error == EEXIST && n < 1000)
+            if (errno == EEXIST && n < 1000)
                 continue;
-            throw fileError(error == ENOSPC             ? ErrorCode::DiskFull
-                    : error == EACCES || error == EROFS ? ErrorCode::PermissionDenied
-                                                        : ErrorCode::PathFileAccess,
-                candidate);
+            throw fileErrorFromErrno(errno, candidate);
         }
         qint64 needed = 0;
         for (const QString& file : gameFiles) {
@@ -244,6 +240,7 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
                     .arg(volume.bytesAvailable() / 1024)
                     .arg(needed / 1024));
 
+        const QString gameFolder = realFolder(m_gp2Dir);
         for (const QString& file : gameFiles) {
             RestoreFile kept;
             kept.relativePath = gameRelativePath(m_gp2Dir, file);
@@ -257,9 +254,7 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
             kept.existed = QFileInfo(file).isFile();
             // A link (or a linked folder) is written through: where it leads is kept with the file.
             const QString written = writtenFile(file);
-            if (written
-                != QDir::cleanPath(
-                    QFileInfo(realFolder(m_gp2Dir)).absoluteFilePath() + QLatin1Char('/') + kept.relativePath))
+            if (written != gameFolder + QLatin1Char('/') + kept.relativePath)
                 kept.writtenThrough = written;
             if (kept.existed) {
                 const QByteArray bytes = readWholeFile(file);

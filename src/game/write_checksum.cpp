@@ -10,10 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace velmora::game {
@@ -26,18 +24,7 @@ class StagingCopy {
 public:
     StagingCopy(const QString& path, const QByteArray& content)
     {
-        const QFileInfo target(path);
-        int fd = -1;
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            const quint32 n = QRandomGenerator::global()->bounded(0x1000000u);
-            m_path = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".velmora-")
-                + QStringLiteral("%1").arg(n, 6, 16, QLatin1Char('0')) + QStringLiteral(".tmp");
-            fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd < 0 && errno != EEXIST)
-                throw fileErrorFromErrno(errno, path);
-        }
-        if (fd < 0)
-            throw fileError(ErrorCode::PathFileAccess, path);
+        const int fd = openNewTempFileBeside(path, path, m_path);
         try {
             QFile out;
             if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {

@@ -21,29 +21,6 @@ namespace {
 const QString kTempMarker = QStringLiteral(".velmora-");
 const QString kTempSuffix = QStringLiteral(".tmp");
 
-RuntimeError errorFor(int error, const QString& path)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return fileError(ErrorCode::DiskFull, path);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return fileError(ErrorCode::PermissionDenied, path);
-    case ENOENT:
-    case ENOTDIR:
-        return fileError(ErrorCode::PathNotFound, path);
-    case EIO:
-        return RuntimeError(ErrorCode::PathFileAccess,
-            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(path)
-                + QStringLiteral(" (the disk reported an input/output error)"))
-            .about(path);
-    default:
-        return fileError(ErrorCode::PathFileAccess, path);
-    }
-}
-
 // The file a write to path really replaces: the end of a chain of symbolic links.
 QString realTarget(const QString& path)
 {
@@ -57,26 +34,6 @@ QString realTarget(const QString& path)
     }
     return info.absoluteFilePath();
 }
-
-} // namespace
-
-RuntimeError fileErrorFromErrno(int error, const QString& path)
-{
-    return errorFor(error, path);
-}
-
-QString writtenFile(const QString& path)
-{
-    const QString target = realTarget(path);
-    const QFileInfo info(target);
-    QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
-}
-
-namespace {
 
 QString tempNameFor(const QString& target)
 {
@@ -123,6 +80,40 @@ private:
 
 } // namespace
 
+RuntimeError fileErrorFromErrno(int error, const QString& path)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return fileError(ErrorCode::DiskFull, path);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return fileError(ErrorCode::PermissionDenied, path);
+    case ENOENT:
+    case ENOTDIR:
+        return fileError(ErrorCode::PathNotFound, path);
+    case EIO:
+        return RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(path)
+                + QStringLiteral(" (the disk reported an input/output error)"))
+            .about(path);
+    default:
+        return fileError(ErrorCode::PathFileAccess, path);
+    }
+}
+
+QString writtenFile(const QString& path)
+{
+    const QString target = realTarget(path);
+    const QFileInfo info(target);
+    QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
+}
+
 bool isOurTempFile(const QString& fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.velmora-[0-9A-Za-z]{6}\\.tmp$"));
@@ -153,6 +144,19 @@ void writeAllOrThrow(QIODevice& device, QByteArrayView bytes, const QString& wha
         throw fail();
 }
 
+int openNewTempFileBeside(const QString& target, const QString& shownAs, QString& tempPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = tempNameFor(target);
+        const int fd = ::open(QFile::encodeName(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            throw fileErrorFromErrno(errno, shownAs);
+    }
+    throw fileErrorFromErrno(EEXIST, shownAs);
+}
+
 void writeFileAtomically(const QString& path, QByteArrayView bytes)
 {
     const QString target = realTarget(path);
@@ -167,28 +171,20 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
                 + QStringLiteral(" is a folder"));
     // The rename would replace a read-only file even where the process may write the folder.
     if (exists && (existing.st_mode & S_IWUSR) == 0)
-        throw errorFor(EACCES, path);
+        throw fileErrorFromErrno(EACCES, path);
     if (!QFileInfo(folder).isDir())
-        throw errorFor(ENOENT, path);
+        throw fileErrorFromErrno(ENOENT, path);
 
     // Temporary files a killed run left in this folder go now.
     removeStaleTempFiles(folder);
-    int fd = -1;
     QString tempPath;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        tempPath = tempNameFor(target);
-        fd = ::open(QFile::encodeName(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            throw errorFor(errno, path);
-    }
-    if (fd < 0)
-        throw errorFor(EEXIST, path);
+    const int fd = openNewTempFileBeside(target, path, tempPath);
     TempFile temp(fd, tempPath);
 
     if (exists) {
         // The target's mode and, where we may, its owner, before a byte is in the file.
         if (::fchmod(temp.fd(), existing.st_mode & 07777) != 0)
-            throw errorFor(errno, path);
+            throw fileErrorFromErrno(errno, path);
         if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
             [[maybe_unused]] const int ignored = ::fchown(temp.fd(), existing.st_uid, existing.st_gid);
         }
@@ -196,15 +192,15 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
     {
         QFile out;
         if (!out.open(temp.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-            throw errorFor(EIO, path);
+            throw fileErrorFromErrno(EIO, path);
         writeAllOrThrow(out, bytes, path);
     }
     if (::fsync(temp.fd()) != 0)
-        throw errorFor(errno, path);
+        throw fileErrorFromErrno(errno, path);
     if (const int error = temp.close(); error != 0)
-        throw errorFor(error, path);
+        throw fileErrorFromErrno(error, path);
     if (::rename(QFile::encodeName(temp.path()).constData(), targetName.constData()) != 0)
-        throw errorFor(errno, path);
+        throw fileErrorFromErrno(errno, path);
     temp.keep();
 
     // The rename itself reaches the disk with the folder's entry.

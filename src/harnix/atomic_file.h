@@ -32,6 +32,11 @@ QString writtenFile(const QString& path);
 // disk, 70 for refused access, 76 for a missing folder, 75 naming an input/output error, else 75.
 RuntimeError fileErrorFromErrno(int error, const QString& path);
 
+// Creates a new, empty file beside target named as isOurTempFile expects and returns its open
+// descriptor (the caller closes it), with its name in tempPath. RuntimeError naming `shownAs` (the
+// user's file) when none can be made.
+int openNewTempFileBeside(const QString& target, const QString& shownAs, QString& tempPath);
+
 // Writes every byte to device and flushes it, or throws RuntimeError (61 when the device reports
 // a full disk, else 75). Qt's buffered writes report success before the bytes reach the disk;
 // only the flush tells, so a write counts only after it.

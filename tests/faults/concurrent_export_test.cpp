@@ -25,15 +25,8 @@ namespace velmora::test {
 
 namespace {
 
-class ConcurrentExportTest : public ::testing::Test {
+class ConcurrentExportTest : public FixtureTreeTest {
 protected:
-    void SetUp() override
-    {
-        root = scratch.filePath(QStringLiteral("tree"));
-        QDir().mkpath(root);
-        buildFixture(root);
-    }
-    QString game() const { return root + QStringLiteral("/game"); }
     QStringList exportArgs() const
     {
         return { QStringLiteral("season"), QStringLiteral("export"), root + QStringLiteral("/season.vls"),
@@ -48,9 +41,6 @@ protected:
         EXPECT_EQ(listed.code, 0) << listed.err.toStdString();
         return QJsonDocument::fromJson(listed.out.toUtf8()).array();
     }
-
-    QTemporaryDir scratch;
-    QString root;
 };
 
 TEST_F(ConcurrentExportTest, ExportsStartedTogetherRunOneAfterTheOtherWithWholeRestorePoints)

@@ -3,9 +3,13 @@
 #include "namespaces.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -49,5 +53,20 @@ ToolResult runVelmtool(const QString& root, const QStringList& args, const char*
 // differ from the game's, setup.cs, laps.lda with one record, in.rec, foreign.dat (a 14336-byte
 // season), and one export made, so that the game has a restore point.
 void buildFixture(const QString& root);
+
+// A test on a fresh fixture tree of its own (buildFixture) in a temporary folder.
+class FixtureTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = scratch.filePath(QStringLiteral("tree"));
+        QDir().mkpath(root);
+        buildFixture(root);
+    }
+    QString game() const { return root + QStringLiteral("/game"); }
+
+    QTemporaryDir scratch;
+    QString root;
+};
 
 } // namespace velmora::test

@@ -17,16 +17,13 @@ namespace velmora::test {
 
 namespace {
 
-class GameLinksTest : public ::testing::Test {
+class GameLinksTest : public FixtureTreeTest {
 protected:
     void SetUp() override
     {
-        root = scratch.filePath(QStringLiteral("tree"));
-        QDir().mkpath(root);
-        buildFixture(root);
+        FixtureTreeTest::SetUp();
         QDir().mkpath(root + QStringLiteral("/elsewhere"));
     }
-    QString game() const { return root + QStringLiteral("/game"); }
     // Moves a game file out of the game folder and leaves a link to it in its place.
     QString moveOut(const QString& relative)
     {
@@ -48,9 +45,6 @@ protected:
         return runVelmtool(
             root, { QStringLiteral("game"), QStringLiteral("restore"), game(), QStringLiteral("--yes") });
     }
-
-    QTemporaryDir scratch;
-    QString root;
 };
 
 TEST_F(GameLinksTest, TheExportWritesThroughLinksAndTheRestorePutsBackThroughThem)

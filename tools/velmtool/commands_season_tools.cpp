@@ -13,13 +13,7 @@
 #include "track/foreign_season.h"
 #include "workflow/random_season.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <filesystem>
 
 namespace velmora::tool {
 
@@ -30,46 +24,6 @@ void requireFile(const QString& path)
     if (!QFileInfo(path).isFile())
         throw RuntimeError(ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
 }
-
-// The season is built in a file beside `target` and renamed over it at the end, so a failure leaves
-// an existing target whole and never a half-written season.
-class SeasonBuild {
-public:
-    explicit SeasonBuild(const QString& target)
-        : m_target(QFileInfo(target).absoluteFilePath())
-        , m_temp(QFileInfo(m_target).absolutePath() + QStringLiteral("/.velmtool-XXXXXX.vls"))
-    {
-        if (!QFileInfo(QFileInfo(m_target).absolutePath()).isDir())
-            throw RuntimeError(ErrorCode::PathNotFound, target + QStringLiteral(": Path not found"));
-        if (!m_temp.open())
-            throw RuntimeError(ErrorCode::PermissionDenied, target + QStringLiteral(": cannot be written"));
-    }
-
-    QString path() const { return m_temp.fileName(); }
-
-    void start(const QByteArray& content)
-    {
-        if (m_temp.write(content) != content.size() || !m_temp.flush())
-            throw fileError(m_temp);
-    }
-
-    void commit()
-    {
-        m_temp.close();
-        // A season is an ordinary document, not a private temporary file.
-        m_temp.setPermissions(
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(path()).toStdString(), QFile::encodeName(m_target).toStdString(), ec);
-        if (ec)
-            throw RuntimeError(ErrorCode::PermissionDenied, m_target + QStringLiteral(": cannot be written"));
-        m_temp.setAutoRemove(false);
-    }
-
-private:
-    QString m_target;
-    QTemporaryFile m_temp;
-};
 
 int seasonConvert(CommandContext& c)
 {
