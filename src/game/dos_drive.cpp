@@ -1,7 +1,10 @@
 #include "game/dos_drive.h"
 #include "namespaces.h"
 
+#include "game/dos_settings.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -55,6 +58,15 @@ QString absoluteClean(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// A name DOSBox may make up for a long name: "~" and a digit in its first part ("PICTUR~1").
+bool isNumberedShortName(const QString& name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QStringView base = dot < 0 ? QStringView(name) : QStringView(name).left(dot);
+    const qsizetype tilde = base.lastIndexOf(QLatin1Char('~'));
+    return tilde >= 0 && tilde + 1 < base.size() && base.at(tilde + 1).isDigit();
+}
+
 } // namespace
 
 bool isValidDosName(const QString& name)
@@ -66,6 +78,14 @@ bool isValidDosName(const QString& name)
     if (dot < 0)
         return true;
     return isDosNamePart(QStringView(name).mid(dot + 1), 3);
+}
+
+qsizetype commandTailLength(const QStringList& words)
+{
+    qsizetype length = 0;
+    for (const QString& word : words)
+        length += 1 + word.size();
+    return length;
 }
 
 bool isDosProgramName(const QString& name)
@@ -92,6 +112,14 @@ QString mountFolderProblem(const QString& folder)
     }
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("The folder %1, which is to be DOS drive C:, does not exist.").arg(folder);
+    const qsizetype bytes = QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())).size();
+    if (bytes > kMountPathLimit)
+        return QStringLiteral("The folder %1 cannot be DOS drive C:: its path is %2 characters long, and DOSBox "
+                              "mounts folders of at most %3. Choose a shorter folder for drive C: in %4")
+            .arg(folder)
+            .arg(bytes)
+            .arg(kMountPathLimit)
+            .arg(dosSettingsPlace());
     return {};
 }
 
@@ -100,49 +128,92 @@ DosDrive::DosDrive(const QString& folder)
 {
 }
 
-std::optional<QString> DosDrive::dosPath(const QString& hostPath) const
+DosDrive::Lookup DosDrive::lookUp(const QString& hostPath) const
 {
     const QString path = absoluteClean(hostPath);
-    if (std::optional<QString> mapped = dosPathBelow(m_folder, path))
-        return mapped;
+    if (std::optional<Lookup> mapped = lookUpBelow(m_folder, path))
+        return *mapped;
     // The same place reached through a symbolic link: compare where both really are.
     const QString realFolder = QFileInfo(m_folder).canonicalFilePath();
-    if (realFolder.isEmpty())
-        return std::nullopt;
     const QFileInfo info(path);
     QString realPath = info.canonicalFilePath();
     if (realPath.isEmpty()) {
         const QString realParent = QFileInfo(info.absolutePath()).canonicalFilePath();
-        if (realParent.isEmpty())
-            return std::nullopt;
-        realPath = QDir::cleanPath(realParent + QLatin1Char('/') + info.fileName());
+        if (!realParent.isEmpty())
+            realPath = QDir::cleanPath(realParent + QLatin1Char('/') + info.fileName());
     }
-    return dosPathBelow(realFolder, realPath);
+    if (!realFolder.isEmpty() && !realPath.isEmpty()) {
+        if (std::optional<Lookup> mapped = lookUpBelow(realFolder, realPath))
+            return *mapped;
+    }
+    return { std::nullopt,
+        QStringLiteral("%1 lies outside DOS drive C: (%2).")
+            .arg(QDir::toNativeSeparators(hostPath), QDir::toNativeSeparators(m_folder)) };
 }
 
-std::optional<QString> DosDrive::dosPathBelow(const QString& root, const QString& path) const
+std::optional<DosDrive::Lookup> DosDrive::lookUpBelow(const QString& root, const QString& path) const
 {
     QString rest;
-    if (path == root) {
-        rest.clear();
-    } else {
+    if (path != root) {
         const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
         if (!path.startsWith(prefix))
             return std::nullopt;
         rest = path.mid(prefix.size());
     }
     QString dos = QStringLiteral("C:\\");
+    QString folder = root;
     const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (!isValidDosName(parts.at(i)))
-            return std::nullopt;
+        const QString& part = parts.at(i);
+        if (!isValidDosName(part))
+            return Lookup { std::nullopt,
+                QStringLiteral("\"%1\" is no DOS name: DOS takes names of at most eight characters and an "
+                               "extension of at most three, without blanks.")
+                    .arg(part) };
+        if (const QString problem = siblingProblem(folder, part); !problem.isEmpty())
+            return Lookup { std::nullopt, problem };
         if (i > 0)
             dos += QLatin1Char('\\');
-        dos += parts.at(i).toUpper();
+        dos += part.toUpper();
+        folder += QLatin1Char('/') + part;
     }
     if (dos.size() > kDosPathLimit)
-        return std::nullopt;
-    return dos;
+        return Lookup { std::nullopt,
+            QStringLiteral("%1 would be %2 characters long in DOS, which takes paths of at most %3.")
+                .arg(dos)
+                .arg(dos.size())
+                .arg(kDosPathLimit) };
+    return Lookup { dos, {} };
+}
+
+QString DosDrive::siblingProblem(const QString& folder, const QString& name) const
+{
+    const QStringList& entries = entriesOf(folder);
+    const bool numbered = isNumberedShortName(name);
+    for (const QString& entry : entries) {
+        if (entry == name)
+            continue;
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("%1 and %2 in %3 differ only in letter case, and DOS sees one name for both.")
+                .arg(name, entry, QDir::toNativeSeparators(folder));
+        if (numbered && !isValidDosName(entry))
+            return QStringLiteral("%1 in %2 has a name DOSBox gives to a long-named file beside it (%3), so DOS "
+                                  "may open that one instead.")
+                .arg(name, QDir::toNativeSeparators(folder), entry);
+    }
+    return {};
+}
+
+const QStringList& DosDrive::entriesOf(const QString& folder) const
+{
+    if (!m_listings)
+        m_listings = std::make_shared<std::map<QString, QStringList>>();
+    const auto found = m_listings->find(folder);
+    if (found != m_listings->end())
+        return found->second;
+    return m_listings
+        ->emplace(folder, QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        .first->second;
 }
 
 } // namespace velmora::game

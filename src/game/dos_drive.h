@@ -3,6 +3,10 @@
 #include "namespaces.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
 
 #include <optional>
 
@@ -10,6 +14,14 @@ namespace velmora::game {
 
 // DOS takes a path of at most this many characters, drive and root included ("C:\...").
 inline constexpr int kDosPathLimit = 79;
+// DOS hands a program at most this many characters after its name, the leading blank included.
+inline constexpr int kCommandTailLimit = 126;
+// DOSBox 0.74 aborts ("buffer overflow detected") when the folder it mounts has a longer path, in
+// bytes as the file system spells it.
+inline constexpr int kMountPathLimit = 238;
+
+// The length of the command tail DOS builds from these words: a blank before each.
+qsizetype commandTailLength(const QStringList& words);
 
 // A file or folder name DOS takes as it stands: one to eight characters, optionally a dot and
 // one to three more, of letters, digits and _ - ! # $ & ' ( ) @ ^ { } ~ ; never a device name
@@ -23,7 +35,8 @@ bool isDosBatchName(const QString& name);
 
 // Why a folder cannot be mounted as a DOS drive; "" when it can. It must be an existing folder,
 // and its path goes onto DOSBox's command line inside double quotes, where DOSBox also expands
-// %...%: a double quote, a per cent sign or a control character in it is refused.
+// %...%: a double quote, a per cent sign or a control character in it is refused, and so is a
+// path longer than kMountPathLimit.
 QString mountFolderProblem(const QString& folder);
 
 // The host folder that DOSBox mounts as drive C:, and the DOS names of the paths inside it.
@@ -33,15 +46,30 @@ public:
     explicit DosDrive(const QString& folder); // made absolute and clean
     const QString& folder() const { return m_folder; }
 
-    // "C:\CIRCUITS\F1CT01.DAT" for <folder>/circuits/f1ct01.dat, "C:\" for the folder itself.
-    // std::nullopt for a path outside the folder, a component that is no valid 8.3 name, or a
-    // DOS path longer than DOS takes.
-    std::optional<QString> dosPath(const QString& hostPath) const;
+    // The DOS path of a host path, or why DOS would not open exactly that file by it.
+    struct Lookup {
+        std::optional<QString> dosPath; // "C:\CIRCUITS\F1CT01.DAT"
+        QString problem; // in words, when there is no DOS path
+    };
+    // DOS opens exactly the file by its DOS path only when the path lies inside the folder, and
+    // the name and every folder on its way are 8.3 names, none shares its name with a sibling
+    // that differs only in letter case (DOS sees one name for both), none is a "~N" name beside a
+    // long-named sibling (DOSBox gives that sibling the "~N" name and renames the real one), and
+    // the whole path is within kDosPathLimit. A path that does not exist yet is checked up to
+    // where it does. Each folder is listed once per DosDrive.
+    Lookup lookUp(const QString& hostPath) const;
+    // "C:\CIRCUITS\F1CT01.DAT" for <folder>/circuits/f1ct01.dat, "C:\" for the folder itself;
+    // std::nullopt where lookUp finds a problem.
+    std::optional<QString> dosPath(const QString& hostPath) const { return lookUp(hostPath).dosPath; }
 
 private:
-    std::optional<QString> dosPathBelow(const QString& root, const QString& path) const;
+    std::optional<Lookup> lookUpBelow(const QString& root, const QString& path) const;
+    // Why a name in `folder` is no safe DOS name there ("" when it is one).
+    QString siblingProblem(const QString& folder, const QString& name) const;
+    const QStringList& entriesOf(const QString& folder) const;
 
     QString m_folder;
+    mutable std::shared_ptr<std::map<QString, QStringList>> m_listings;
 };
 
 } // namespace velmora::game

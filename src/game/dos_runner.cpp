@@ -4,12 +4,19 @@
 #include "harnix/atomic_file.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
+#include "harnix/termination_watch.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace velmora::game {
 
@@ -21,9 +28,6 @@ const QString kStatusBatch = QStringLiteral("VELMSTAT.BAT");
 const QString kStatusFile = QStringLiteral("VELMSTAT.TXT");
 // What the status file holds after a batch file, whose errorlevel DOS does not keep for us.
 const QByteArray kBatchRan = QByteArrayLiteral("RAN");
-
-// DOS hands a program at most 127 characters after its name, the leading blank included.
-constexpr qsizetype kCommandTailLimit = 126;
 
 bool isArgumentCharacter(QChar c)
 {
@@ -44,20 +48,20 @@ QString argumentProblem(const QStringList& arguments)
                     .arg(argument, QString(c));
         }
     }
-    const QString tail = arguments.join(QLatin1Char(' '));
-    if (tail.size() > kCommandTailLimit)
+    if (const qsizetype tail = commandTailLength(arguments); tail > kCommandTailLimit)
         return QStringLiteral("The words after the DOS program are %1 characters long; DOS takes %2 at most.")
-            .arg(tail.size())
+            .arg(tail)
             .arg(kCommandTailLimit);
     return {};
 }
 
-QString unreachableText(const QString& path, const QString& folder)
+QString unreachableText(const QString& path, const DosDrive& drive)
 {
-    return QStringLiteral("%1 cannot be reached from DOS: DOS drive C: is %2, and every folder and file on the way "
-                          "must lie inside it with a DOS name of at most eight characters and an extension of at "
-                          "most three (no blanks). Choose the folder of drive C: in %3")
-        .arg(path, folder, dosSettingsPlace());
+    return QStringLiteral("%1 cannot be reached from DOS: %2\nDOS drive C: is %3, and every folder and file on the "
+                          "way must lie inside it with a DOS name of at most eight characters and an extension of "
+                          "at most three (no blanks). Choose the folder of drive C: in %4")
+        .arg(QDir::toNativeSeparators(path), drive.lookUp(path).problem, QDir::toNativeSeparators(drive.folder()),
+            dosSettingsPlace());
 }
 
 struct DosBoxCommand {
@@ -94,8 +98,9 @@ DosRunResult refusal(DosRunStatus status, const QString& message)
     return result;
 }
 
-// The errorlevel ladder: DOS can only ask "at least n?", so the first yes from the top is it.
-QByteArray statusBatch(const QString& statusFile)
+} // namespace
+
+QByteArray errorlevelBatch(const QString& statusFile)
 {
     QByteArray text;
     const QByteArray target = statusFile.toLatin1();
@@ -107,6 +112,14 @@ QByteArray statusBatch(const QString& statusFile)
             += ":E" + QByteArray::number(n) + "\r\n@ECHO " + QByteArray::number(n) + '>' + target + "\r\n@GOTO END\r\n";
     text += ":END\r\n";
     return text;
+}
+
+namespace {
+
+// A DOSBox we wait for ends with us, also when we are killed and cannot stop it ourselves.
+void endWithParent(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 QByteArray readIfThere(const QString& path)
@@ -177,7 +190,14 @@ QProcessEnvironment DosRunner::dosboxEnvironment(const QProcessEnvironment& base
     return environment;
 }
 
-std::optional<DosRunResult> DosRunner::plan(const DosJob& job, bool detached, Plan& out) const
+QString DosRunner::runProblem() const
+{
+    Plan ignored;
+    std::optional<DosRunResult> refused = checkSetup(ignored);
+    return refused ? refused->message : QString();
+}
+
+std::optional<DosRunResult> DosRunner::checkSetup(Plan& out) const
 {
     const QString folder = driveFolder();
     if (folder.isEmpty())
@@ -187,25 +207,6 @@ std::optional<DosRunResult> DosRunner::plan(const DosJob& job, bool detached, Pl
                 .arg(dosSettingsPlace()));
     if (const QString problem = mountFolderProblem(folder); !problem.isEmpty())
         return refusal(DosRunStatus::Refused, problem);
-    const DosDrive dos(folder);
-
-    const QFileInfo programInfo(job.program);
-    if (job.program.isEmpty() || !programInfo.isFile())
-        return refusal(DosRunStatus::ProgramMissing,
-            QStringLiteral("The DOS program %1 was not found.").arg(QDir::toNativeSeparators(job.program)));
-    if (!isDosProgramName(programInfo.fileName()))
-        return refusal(DosRunStatus::Refused,
-            QStringLiteral("%1 is no DOS program: DOS starts only .exe, .com and .bat files.").arg(job.program));
-    const std::optional<QString> program = dos.dosPath(job.program);
-    if (!program)
-        return refusal(DosRunStatus::Refused, unreachableText(job.program, dos.folder()));
-    const QString workingDir = job.workingDir.isEmpty() ? programInfo.absolutePath() : job.workingDir;
-    const std::optional<QString> dosDir = dos.dosPath(workingDir);
-    if (!dosDir || !QFileInfo(workingDir).isDir())
-        return refusal(DosRunStatus::Refused, unreachableText(workingDir, dos.folder()));
-    if (const QString problem = argumentProblem(job.arguments); !problem.isEmpty())
-        return refusal(DosRunStatus::Refused, problem);
-
     const std::optional<DosBoxCommand> dosbox = findDosBox(m_settings.command.trimmed());
     if (!dosbox)
         return refusal(DosRunStatus::DosBoxMissing,
@@ -216,13 +217,39 @@ std::optional<DosRunResult> DosRunner::plan(const DosJob& job, bool detached, Pl
         return refusal(DosRunStatus::Refused,
             QStringLiteral("The DOSBox configuration file %1 was not found. Choose another one in %2")
                 .arg(m_settings.configFile, dosSettingsPlace()));
-
     out = Plan();
     out.program = dosbox->program;
+    out.arguments = dosbox->leading;
+    return std::nullopt;
+}
+
+std::optional<DosRunResult> DosRunner::plan(const DosJob& job, bool detached, Plan& out) const
+{
+    if (std::optional<DosRunResult> refused = checkSetup(out))
+        return refused;
+    const DosDrive dos(driveFolder());
+
+    const QFileInfo programInfo(job.program);
+    if (job.program.isEmpty() || !programInfo.isFile())
+        return refusal(DosRunStatus::ProgramMissing,
+            QStringLiteral("The DOS program %1 was not found.").arg(QDir::toNativeSeparators(job.program)));
+    if (!isDosProgramName(programInfo.fileName()))
+        return refusal(DosRunStatus::Refused,
+            QStringLiteral("%1 is no DOS program: DOS starts only .exe, .com and .bat files.").arg(job.program));
+    const std::optional<QString> program = dos.dosPath(job.program);
+    if (!program)
+        return refusal(DosRunStatus::Refused, unreachableText(job.program, dos));
+    const QString workingDir = job.workingDir.isEmpty() ? programInfo.absolutePath() : job.workingDir;
+    const std::optional<QString> dosDir = dos.dosPath(workingDir);
+    if (!dosDir || !QFileInfo(workingDir).isDir())
+        return refusal(DosRunStatus::Refused, unreachableText(workingDir, dos));
+    if (const QString problem = argumentProblem(job.arguments); !problem.isEmpty())
+        return refusal(DosRunStatus::Refused, problem);
+
     out.batch = isDosBatchName(programInfo.fileName());
     out.hidden = job.hidden;
+    out.timeoutMs = job.timeoutMs;
     QStringList& args = out.arguments;
-    args = dosbox->leading;
     if (!m_settings.configFile.isEmpty())
         args << QStringLiteral("-conf") << m_settings.configFile;
     // The configuration's own [autoexec] would mount its drives and may start the game itself.
@@ -253,14 +280,17 @@ std::optional<DosRunResult> DosRunner::plan(const DosJob& job, bool detached, Pl
                 .arg(out.workFolder->hostPath(), dos.folder()));
     const QString log = out.workFolder->dosFile(kLogName);
     const QString status = out.workFolder->dosFile(kStatusFile);
-    if (out.batch) {
+    if (out.batch && job.keepsOwnOutput) {
+        command(QStringLiteral("CALL ") + line);
+        command(QStringLiteral("ECHO %1>%2").arg(QString::fromLatin1(kBatchRan), status));
+    } else if (out.batch) {
         // The output of a batch file's lines is caught only when a shell of its own runs it;
         // that shell ends with errorlevel 0, so there is no status to ask for afterwards.
         command(QStringLiteral("COMMAND /C %1 > %2").arg(line, log));
         command(QStringLiteral("ECHO %1>%2").arg(QString::fromLatin1(kBatchRan), status));
     } else {
         try {
-            out.workFolder->writeFile(kStatusBatch, statusBatch(status));
+            out.workFolder->writeFile(kStatusBatch, errorlevelBatch(status));
         } catch (const RuntimeError& e) {
             return refusal(DosRunStatus::Refused, e.description());
         }
@@ -282,7 +312,7 @@ void DosRunner::prepareProcess(QProcess& process, const Plan& plan) const
     process.setWorkingDirectory(home);
 }
 
-DosRunResult DosRunner::collect(QProcess& process, const Plan& plan, bool cancelled) const
+DosRunResult DosRunner::collect(QProcess& process, const Plan& plan, DosRunStatus stopped) const
 {
     DosRunResult result;
     result.dosboxOutput = QString::fromLocal8Bit(process.readAll());
@@ -308,9 +338,13 @@ DosRunResult DosRunner::collect(QProcess& process, const Plan& plan, bool cancel
     const QString said = result.dosboxOutput.trimmed().isEmpty()
         ? QString()
         : QStringLiteral("\n\nDOSBox said:\n") + result.dosboxOutput.trimmed().right(2000);
-    if (cancelled) {
+    if (stopped == DosRunStatus::Cancelled) {
         result.status = DosRunStatus::Cancelled;
         result.message = QStringLiteral("The DOS program was stopped.");
+    } else if (stopped == DosRunStatus::TimedOut) {
+        result.status = DosRunStatus::TimedOut;
+        result.message = QStringLiteral("The DOS program did not end within %1 seconds; DOSBox was stopped.")
+                             .arg(plan.timeoutMs / 1000.0);
     } else if (process.exitStatus() == QProcess::CrashExit) {
         result.status = DosRunStatus::DosBoxFailed;
         result.message = QStringLiteral("DOSBox ended abnormally.") + said;
@@ -349,10 +383,11 @@ bool DosRunner::start(const DosJob& job)
         return false;
     }
     m_running = plan;
-    m_cancelled = false;
+    m_stopped = DosRunStatus::Ran;
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     prepareProcess(*m_process, plan);
+    endWithParent(*m_process);
 
     const auto done = [this](const DosRunResult& result) {
         QProcess* process = m_process;
@@ -373,8 +408,14 @@ bool DosRunner::start(const DosJob& job)
     connect(m_process, &QProcess::finished, this, [this, done](int, QProcess::ExitStatus) {
         if (m_process == nullptr)
             return;
-        done(collect(*m_process, m_running, m_cancelled));
+        done(collect(*m_process, m_running, m_stopped));
     });
+    if (plan.timeoutMs >= 0) {
+        auto* timer = new QTimer(m_process);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this] { stop(DosRunStatus::TimedOut); });
+        timer->start(plan.timeoutMs);
+    }
     m_process->start();
     return true;
 }
@@ -386,34 +427,42 @@ bool DosRunner::isRunning() const
 
 void DosRunner::cancel()
 {
-    if (m_process == nullptr)
+    stop(DosRunStatus::Cancelled);
+}
+
+void DosRunner::stop(DosRunStatus why)
+{
+    if (m_process == nullptr || m_stopped != DosRunStatus::Ran)
         return;
-    m_cancelled = true;
+    m_stopped = why;
     m_process->kill();
 }
 
-DosRunResult DosRunner::run(const DosJob& job, int timeoutMs)
+DosRunResult DosRunner::run(const DosJob& job)
 {
-    Plan plan;
-    if (std::optional<DosRunResult> refused = this->plan(job, false, plan))
-        return *refused;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    prepareProcess(process, plan);
-    process.start();
-    if (!process.waitForStarted(-1))
-        return refusal(DosRunStatus::DosBoxFailed,
-            QStringLiteral("DOSBox (%1) could not be started: %2").arg(plan.program, process.errorString()));
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(-1);
-        DosRunResult result = collect(process, plan, true);
-        result.status = DosRunStatus::DosBoxFailed;
-        result.message
-            = QStringLiteral("The DOS program did not end within %1 seconds and was stopped.").arg(timeoutMs / 1000);
-        return result;
+    TerminationWatch signals;
+    std::optional<DosRunResult> ended;
+    QEventLoop loop;
+    const auto end = [&](const DosRunResult& result) {
+        ended = result;
+        loop.quit();
+    };
+    const QMetaObject::Connection finishedConnection = connect(this, &DosRunner::finished, &loop, end);
+    const QMetaObject::Connection failedConnection = connect(this, &DosRunner::failed, &loop, end);
+    connect(&signals, &TerminationWatch::requested, this, &DosRunner::cancel);
+    start(job);
+    if (!ended)
+        loop.exec();
+    disconnect(finishedConnection);
+    disconnect(failedConnection);
+    DosRunResult result = *ended;
+    if (signals.received() != 0 && result.status == DosRunStatus::Cancelled) {
+        result.signal = signals.received();
+        result.message = QStringLiteral("DOSBox was stopped: %1 was asked to end (signal %2).")
+                             .arg(QCoreApplication::applicationName())
+                             .arg(result.signal);
     }
-    return collect(process, plan, false);
+    return result;
 }
 
 DosRunResult DosRunner::startDetached(const DosJob& job)

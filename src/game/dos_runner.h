@@ -33,6 +33,12 @@ struct DosJob {
     // No DOSBox window and no sound (SDL's dummy drivers), for a tool that asks nothing: the run
     // is then seen only through its output and a Cancel. Without a display this is always so.
     bool hidden = false;
+    // A batch file that sends each line's output to files of its own: it is CALLed, so that
+    // CALLs inside it return (under COMMAND /C, which catches output, they do not).
+    bool keepsOwnOutput = false;
+    // A waited-for run that has not ended after this long is stopped (TimedOut); < 0 waits as
+    // long as it takes.
+    int timeoutMs = -1;
 };
 
 enum class DosRunStatus {
@@ -43,7 +49,8 @@ enum class DosRunStatus {
     DosBoxFailed, // DOSBox could not be started, crashed or ended with an error
     ProgramMissing, // the program is not there
     NotRun, // DOSBox ended without running the program
-    Cancelled,
+    Cancelled, // by cancel(), or by a termination signal to a blocking run()
+    TimedOut,
 };
 
 struct DosRunResult {
@@ -55,11 +62,16 @@ struct DosRunResult {
     QByteArray output; // what the program wrote to standard output, as DOS wrote it
     QString logPath; // where that output was kept ("" when it could not be written)
     QString dosboxOutput; // what DOSBox itself printed
+    int signal = 0; // the termination signal that stopped a blocking run(), 0 for none
 
     bool ran() const { return status == DosRunStatus::Ran; }
     // Ran, and said nothing went wrong.
     bool succeeded() const { return ran() && exitStatus.value_or(0) == 0; }
 };
+
+// A batch file that writes the errorlevel it finds (0 to 255) into `statusFile`, a DOS path ("%1"
+// takes the batch's first word). DOS can only ask "at least n?", so the first yes from the top is it.
+QByteArray errorlevelBatch(const QString& statusFile);
 
 // Starts DOS programs in DOSBox with DOS drive C: mounted: the configured folder, else the game
 // folder. The DOSBox argument list is built here from checked texts only, and DOSBox is started
@@ -83,8 +95,14 @@ public:
     // Stops a running DOSBox; failed follows with Cancelled.
     void cancel();
 
-    // Waits for the run to end; timeoutMs < 0 waits as long as it takes.
-    DosRunResult run(const DosJob& job, int timeoutMs = -1);
+    // Waits for the run to end, or for the job's time-out. Meanwhile SIGINT, SIGTERM and SIGHUP
+    // stop DOSBox (Cancelled, with the signal) instead of ending the process at once, so that
+    // the caller can clear away and then end.
+    DosRunResult run(const DosJob& job);
+
+    // Why no DOS program can be run now ("" when one can): no folder for drive C:, a folder DOSBox
+    // cannot mount, no DOSBox, a DOSBox configuration file that is missing. Writes nothing.
+    QString runProblem() const;
 
     // Starts the program and does not look after it: no log of its output, no work folder
     // (a job that brings one is refused: it would go while DOSBox still needs it). Started on
@@ -98,6 +116,7 @@ public:
         std::shared_ptr<DosWorkFolder> workFolder;
         bool batch = false;
         bool hidden = false;
+        int timeoutMs = -1;
     };
     std::optional<DosRunResult> plan(const DosJob& job, bool detached, Plan& out) const;
 
@@ -113,15 +132,17 @@ Q_SIGNALS:
     void failed(const velmora::game::DosRunResult& result); // it did not; cancelling included
 
 private:
+    std::optional<DosRunResult> checkSetup(Plan& out) const;
     void prepareProcess(QProcess& process, const Plan& plan) const;
-    DosRunResult collect(QProcess& process, const Plan& plan, bool cancelled) const;
+    DosRunResult collect(QProcess& process, const Plan& plan, DosRunStatus stopped) const;
     void emitLater(const DosRunResult& result);
+    void stop(DosRunStatus why);
 
     DosSettings m_settings;
     QString m_gp2Dir;
     QProcess* m_process = nullptr;
     Plan m_running;
-    bool m_cancelled = false;
+    DosRunStatus m_stopped = DosRunStatus::Ran; // Cancelled or TimedOut once stopped
 };
 
 } // namespace velmora::game

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <optional>
+
 namespace velmora::game {
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 constexpr int kMostFolders = 9999;
 // Held for as long as a folder is in use; a folder whose lock nobody holds was left by a killed run.
 const QString kLockName = QStringLiteral("VELMORA.LCK");
+// In a folder kept for a batch that is run later by hand.
+const QString kKeptMark = QStringLiteral("VELMKEPT.TXT");
 
 // DOS sees one name for every letter case of it, so a name is taken when any case of it is.
 bool nameTaken(const QDir& dir, const QString& name)
@@ -48,7 +52,22 @@ void removeLeftFolders(const QDir& root)
 
 DosWorkFolder::DosWorkFolder(const DosDrive& drive)
 {
-    const QDir root(drive.folder());
+    make(drive, drive.folder());
+}
+
+DosWorkFolder::DosWorkFolder(const DosDrive& drive, const QString& parent)
+{
+    make(drive, parent);
+}
+
+void DosWorkFolder::make(const DosDrive& drive, const QString& parent)
+{
+    const QDir root(parent);
+    const std::optional<QString> rootDos = drive.dosPath(parent);
+    if (!rootDos)
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral("No work folder for DOS can be made in %1: it cannot be reached from DOS drive C: (%2).")
+                .arg(QDir::toNativeSeparators(parent), QDir::toNativeSeparators(drive.folder())));
     removeLeftFolders(root);
     for (int n = 1; n <= kMostFolders; ++n) {
         const QString name = QStringLiteral("VELM%1").arg(n, 4, 10, QLatin1Char('0'));
@@ -60,7 +79,7 @@ DosWorkFolder::DosWorkFolder(const DosDrive& drive)
             break;
         }
         m_hostPath = root.filePath(name);
-        m_dosPath = QStringLiteral("C:\\") + name;
+        m_dosPath = (rootDos->endsWith(QLatin1Char('\\')) ? *rootDos : *rootDos + QLatin1Char('\\')) + name;
         m_lock = std::make_unique<QLockFile>(m_hostPath + QLatin1Char('/') + kLockName);
         m_lock->setStaleLockTime(0);
         m_lock->tryLock(0);
@@ -68,7 +87,7 @@ DosWorkFolder::DosWorkFolder(const DosDrive& drive)
     }
     throw RuntimeError(ErrorCode::PathFileAccess,
         QStringLiteral("No work folder for DOS could be made in %1; DOS drive C: must be a folder we may write into.")
-            .arg(drive.folder()));
+            .arg(QDir::toNativeSeparators(parent)));
 }
 
 DosWorkFolder::~DosWorkFolder()
@@ -81,20 +100,50 @@ DosWorkFolder::~DosWorkFolder()
 
 void DosWorkFolder::keep()
 {
+    if (m_keep)
+        return;
     m_keep = true;
-    // Without its lock file the folder is no longer ours to clear away.
+    // Without its lock file the folder is no longer cleared away as a killed run's.
     if (m_lock)
         m_lock->unlock();
     m_lock.reset();
+    try {
+        writeFileAtomically(hostFile(kKeptMark), "Copies of files that the Export.bat beside this folder reads.\r\n");
+    } catch (const RuntimeError&) {
+        // Without the mark the folder stays when the next Export.bat replaces this one; nothing is lost.
+    }
+}
+
+void DosWorkFolder::removeKeptFolders(const QString& parent)
+{
+    const QDir root(parent);
+    for (const QString& name : root.entryList({ QStringLiteral("VELM????") }, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (QFileInfo::exists(root.filePath(name) + QLatin1Char('/') + kKeptMark))
+            QDir(root.filePath(name)).removeRecursively();
+    }
+}
+
+QString DosWorkFolder::stagedName(int n, const QString& sourcePath)
+{
+    const QString suffix = QFileInfo(sourcePath).suffix().left(3);
+    QString name = QStringLiteral("P%1").arg(n, 4, 10, QLatin1Char('0'));
+    if (!suffix.isEmpty() && isValidDosName(QStringLiteral("X.") + suffix))
+        name += QLatin1Char('.') + suffix.toUpper();
+    return name;
+}
+
+qsizetype DosWorkFolder::stagedDosPathLength(const QString& parentDosPath, const QString& sourcePath)
+{
+    // "<parent>\VELM0001\P0001.EXT": the numbers always have four digits.
+    const qsizetype parent
+        = parentDosPath.endsWith(QLatin1Char('\\')) ? parentDosPath.size() - 1 : parentDosPath.size();
+    return parent + 1 + 8 + 1 + stagedName(1, sourcePath).size();
 }
 
 DosWorkFolder::StagedFile DosWorkFolder::stageFile(const QString& sourcePath)
 {
     const QByteArray bytes = readWholeFile(sourcePath);
-    const QString suffix = QFileInfo(sourcePath).suffix();
-    QString name = QStringLiteral("P%1").arg(++m_staged, 4, 10, QLatin1Char('0'));
-    if (!suffix.isEmpty() && isValidDosName(QStringLiteral("X.") + suffix))
-        name += QLatin1Char('.') + suffix.toUpper();
+    const QString name = stagedName(++m_staged, sourcePath);
     return { hostFile(name), writeFile(name, bytes) };
 }
 

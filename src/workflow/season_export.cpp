@@ -2,6 +2,7 @@
 #include "namespaces.h"
 
 #include "game/dos_drive.h"
+#include "game/dos_runner.h"
 #include "game/dos_settings.h"
 #include "game/dos_work_folder.h"
 #include "game/exe_tables.h"
@@ -30,6 +31,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <map>
@@ -81,18 +84,24 @@ bool batchSafe(const QString& text)
                              "or a character Export.bat cannot hold. Nothing was exported."));
 }
 
-// One word of an Export.bat line: a text, or a file outside DOS drive C: (or with a name DOS cannot
-// take) that is copied into the work folder and named by its DOS path there.
+// One word of an Export.bat line: a text, or a user's file, named by its DOS path when DOS opens
+// exactly that file by it, else copied into a work folder and named by the copy's DOS path.
 struct BatchWord {
-    QString text;
-    QString stageFrom;
+    QString text; // the DOS text; for a copied file filled in when the copy is made
+    QString file; // the user's file, "" for a plain text
+    bool copied = false;
 };
 
 BatchWord word(const QString& text)
 {
-    return { text, {} };
+    return { text, {}, false };
 }
-using BatchLine = std::vector<BatchWord>;
+
+struct BatchLine {
+    std::vector<BatchWord> words; // the program first
+    QString subject; // what the line is for, in words
+    QString program; // host path of the program it runs
+};
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -199,6 +208,7 @@ private:
         if (m_options.beforeWrite)
             m_options.beforeWrite(file);
     }
+    QString pictureTool() const { return resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")); }
     QString slotFile(int slot) const
     {
         return resolveGamePath(m_game.gp2Dir, QStringLiteral("Circuits/F1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
@@ -207,6 +217,10 @@ private:
     BatchWord gameWord(const QString& relative) const;
     // A file the batch reads: its DOS path when DOS reaches it, else a copy in the work folder.
     BatchWord fileWord(const QString& path) const;
+    // Before anything is written: the batch can be run, and every line fits DOS's command tail.
+    void checkBatch();
+    void fitCommandTail(BatchLine& line) const;
+    QString batchDir() const;
     void buildBatch(ExportResult& result);
 
     const QString m_season;
@@ -291,6 +305,8 @@ void ExportPlan::stage()
 
     if (takes(ExportData::Gp2Edit))
         stageGp2EditLine();
+    if (!m_lines.empty())
+        checkBatch();
 }
 
 void ExportPlan::stageSlot(int slot)
@@ -368,15 +384,18 @@ void ExportPlan::stagePictureLines(int slot)
             m_notes.warning(missingFileText(what + QStringLiteral(" of track Nr ") + QString::number(slot), picture));
             return;
         }
-        m_lines.push_back({ gameWord(QStringLiteral("gp2hipic.exe")), word(QStringLiteral("-q")),
-            word(QStringLiteral("#") + QString::number(number)), gameWord(QStringLiteral("bitmaps/f1pcsvga.bin")),
-            fileWord(picture) });
+        m_lines.push_back({ { gameWord(QStringLiteral("gp2hipic.exe")), word(QStringLiteral("-q")),
+                                word(QStringLiteral("#") + QString::number(number)),
+                                gameWord(QStringLiteral("bitmaps/f1pcsvga.bin")), fileWord(picture) },
+            QStringLiteral("slot %1, %2 %3").arg(slot).arg(what.toLower(), QDir::toNativeSeparators(picture)),
+            pictureTool() });
     };
     pictureLine(QStringLiteral("BPic"), slot, QStringLiteral("The large menu picture"));
     pictureLine(QStringLiteral("SPic"), slot + 16, QStringLiteral("The small menu picture"));
     if (slot == 16)
-        m_lines.push_back({ gameWord(QStringLiteral("gp2hipic.exe")), word(QStringLiteral("-d")),
-            gameWord(QStringLiteral("bitmaps/f1pcsvga.bin")) });
+        m_lines.push_back({ { gameWord(QStringLiteral("gp2hipic.exe")), word(QStringLiteral("-d")),
+                                gameWord(QStringLiteral("bitmaps/f1pcsvga.bin")) },
+            QStringLiteral("the menu pictures' index in bitmaps/f1pcsvga.bin"), pictureTool() });
 }
 
 void ExportPlan::stageSettings()
@@ -412,52 +431,136 @@ void ExportPlan::stageGp2EditLine()
         m_notes.warning(missingFileText(QStringLiteral("The Gp2Edit file"), patch));
         return;
     }
-    BatchLine line { fileWord(patch), gameWord(QStringLiteral(".")) };
+    // DOS would answer "Illegal command" after the game's other files were written.
+    if (!isDosProgramName(QFileInfo(patch).fileName()))
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            QStringLiteral("The Gp2Edit file %1 is no DOS program: DOS starts only .exe, .com and .bat files. Choose "
+                           "the patch program on the Misc Settings page. Nothing was exported.")
+                .arg(QDir::toNativeSeparators(patch)))
+            .about(QStringLiteral("ExePath in [Misc]"));
+    BatchLine line { { fileWord(patch), gameWord(QStringLiteral(".")) },
+        QStringLiteral("the Gp2Edit file %1").arg(QDir::toNativeSeparators(patch)), patch };
     if (!codes.isEmpty())
-        line.push_back(word(codes));
+        line.words.push_back(word(codes));
     m_lines.push_back(line);
 }
 
 BatchWord ExportPlan::gameWord(const QString& relative) const
 {
     const QString path = relative == QLatin1String(".") ? m_game.gp2Dir : resolveGamePath(m_game.gp2Dir, relative);
-    const std::optional<QString> dos = m_drive.dosPath(path);
-    if (!dos || !batchSafe(*dos))
+    const DosDrive::Lookup dos = m_drive.lookUp(path);
+    if (!dos.dosPath || !batchSafe(*dos.dosPath))
         throw RuntimeError(ErrorCode::PathNotFound,
-            QStringLiteral("%1 cannot be reached from DOS: DOS drive C: is %2, and the game folder must lie inside it "
-                           "with DOS names of at most eight characters and an extension of at most three (no blanks). "
-                           "Choose the folder of drive C: in %3. Nothing was exported.")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(m_drive.folder()), dosSettingsPlace()));
-    return word(*dos);
+            QStringLiteral("%1 cannot be reached from DOS: %2\nDOS drive C: is %3, and the game folder must lie inside "
+                           "it with DOS names of at most eight characters and an extension of at most three (no "
+                           "blanks), each unique in its folder whatever the letter case. Choose the folder of drive "
+                           "C: in %4. Nothing was exported.")
+                .arg(QDir::toNativeSeparators(path),
+                    dos.problem.isEmpty() ? QStringLiteral("it holds a character Export.bat cannot hold.")
+                                          : dos.problem,
+                    QDir::toNativeSeparators(m_drive.folder()), dosSettingsPlace()));
+    return word(*dos.dosPath);
 }
 
 BatchWord ExportPlan::fileWord(const QString& path) const
 {
     const std::optional<QString> dos = m_drive.dosPath(path);
     if (dos && batchSafe(*dos))
-        return word(*dos);
-    return { {}, path };
+        return { *dos, path, false };
+    return { {}, path, true };
+}
+
+QString ExportPlan::batchDir() const
+{
+    // Export.bat is written, never shipped: it lives in the per-user data folder.
+    return m_options.batchDir.isEmpty() ? dataDirectory() + QStringLiteral("/Bat") : m_options.batchDir;
+}
+
+void ExportPlan::fitCommandTail(BatchLine& line) const
+{
+    const QString copiesIn
+        = m_options.keepCopiesWithBatch ? m_drive.dosPath(batchDir()).value_or(QString()) : QStringLiteral("C:\\");
+    const auto tailLength = [&] {
+        QStringList words;
+        for (size_t i = 1; i < line.words.size(); ++i) {
+            const BatchWord& part = line.words.at(i);
+            words << (part.copied ? QString(DosWorkFolder::stagedDosPathLength(copiesIn, part.file), QLatin1Char('x'))
+                                  : part.text);
+        }
+        return commandTailLength(words);
+    };
+    if (tailLength() <= kCommandTailLimit)
+        return;
+    // A copy has a short DOS path; the game's own paths cannot be shortened.
+    for (size_t i = 1; i < line.words.size(); ++i) {
+        if (!line.words.at(i).file.isEmpty())
+            line.words.at(i).copied = true;
+    }
+    if (const qsizetype length = tailLength(); length > kCommandTailLimit)
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            QStringLiteral("The line of Export.bat for %1 would give %2 %3 characters after its name; DOS passes on "
+                           "only %4. Choose a shorter folder for the game, or make the game folder itself drive C: "
+                           "in %5. Nothing was exported.")
+                .arg(line.subject, QFileInfo(line.program).fileName())
+                .arg(length)
+                .arg(kCommandTailLimit)
+                .arg(dosSettingsPlace()));
+}
+
+void ExportPlan::checkBatch()
+{
+    if (const QString problem = mountFolderProblem(m_drive.folder()); !problem.isEmpty())
+        throw RuntimeError(ErrorCode::PathFileAccess, problem + QStringLiteral(" Nothing was exported."));
+    if (m_options.runBatchWith) {
+        const QString problem = DosRunner(*m_options.runBatchWith, m_game.gp2Dir).runProblem();
+        if (!problem.isEmpty())
+            throw RuntimeError(ErrorCode::FileNotFound,
+                problem
+                    + QStringLiteral("\n\nExport.bat, which installs the menu pictures and the GP2Edit patch, "
+                                     "could not be run. Nothing was exported."));
+    }
+    for (BatchLine& line : m_lines)
+        fitCommandTail(line);
+    const bool copies = std::any_of(m_lines.begin(), m_lines.end(), [](const BatchLine& line) {
+        return std::any_of(line.words.begin(), line.words.end(), [](const BatchWord& part) { return part.copied; });
+    });
+    if (copies && m_options.keepCopiesWithBatch && !m_drive.dosPath(batchDir()))
+        throw RuntimeError(ErrorCode::PathFileAccess,
+            QStringLiteral(
+                "Export.bat reads copies of files that DOS cannot open where they are, and a kept Export.bat "
+                "keeps them beside it; so its folder %1 must lie on DOS drive C: (%2): %3 Choose a folder "
+                "for Export.bat inside drive C:. Nothing was exported.")
+                .arg(QDir::toNativeSeparators(batchDir()), QDir::toNativeSeparators(m_drive.folder()),
+                    m_drive.lookUp(batchDir()).problem));
 }
 
 void ExportPlan::buildBatch(ExportResult& result)
 {
-    std::map<QString, QString> staged; // a picture of two slots is copied once
+    std::map<QString, QString> copied; // a picture of two slots is copied once
+    if (m_options.keepCopiesWithBatch)
+        DosWorkFolder::removeKeptFolders(batchDir()); // they belonged to the Export.bat replaced now
     for (const BatchLine& line : m_lines) {
         QStringList words;
-        for (const BatchWord& part : line) {
-            if (part.stageFrom.isEmpty()) {
+        for (const BatchWord& part : line.words) {
+            if (!part.copied) {
                 words << part.text;
                 continue;
             }
             if (!result.workFolder)
-                result.workFolder = std::make_shared<DosWorkFolder>(m_drive);
-            QString& dosPath = staged[part.stageFrom];
-            if (dosPath.isEmpty())
-                dosPath = result.workFolder->stageFile(part.stageFrom).dosPath;
+                result.workFolder = m_options.keepCopiesWithBatch ? std::make_shared<DosWorkFolder>(m_drive, batchDir())
+                                                                  : std::make_shared<DosWorkFolder>(m_drive);
+            QString& dosPath = copied[part.file];
+            if (dosPath.isEmpty()) {
+                dosPath = result.workFolder->stageFile(part.file).dosPath;
+                result.copiedFrom[dosPath] = part.file;
+            }
             words << dosPath;
         }
         result.batchLines << words.join(QLatin1Char(' '));
+        result.batchLineSubjects << line.subject;
     }
+    if (result.workFolder && m_options.keepCopiesWithBatch)
+        result.workFolder->keep();
 }
 
 std::vector<PlannedWrite> ExportPlan::gameWrites() const
@@ -479,14 +582,18 @@ std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) con
 {
     std::vector<PlannedWrite> writes = gameWrites();
     writes.push_back({ batchDir, PlannedWrite::Kind::Folder, 0 });
-    // The files DOS cannot reach where they are go into a work folder on drive C:.
+    // The files DOS cannot reach where they are go into a work folder on drive C: (or beside a
+    // kept Export.bat); a run in DOSBox makes one of its own for its batch and output.
     qint64 staged = 0;
     for (const BatchLine& line : m_lines) {
-        for (const BatchWord& part : line)
-            staged += part.stageFrom.isEmpty() ? 0 : QFileInfo(part.stageFrom).size();
+        for (const BatchWord& part : line.words)
+            staged += part.copied ? QFileInfo(part.file).size() : 0;
     }
     if (staged > 0)
-        writes.push_back({ m_drive.folder(), PlannedWrite::Kind::Folder, staged });
+        writes.push_back(
+            { m_options.keepCopiesWithBatch ? batchDir : m_drive.folder(), PlannedWrite::Kind::Folder, staged });
+    if (m_options.runBatchWith && !m_lines.empty())
+        writes.push_back({ m_drive.folder(), PlannedWrite::Kind::Folder, 0 });
     return writes;
 }
 
@@ -549,8 +656,7 @@ ExportResult ExportPlan::apply()
     result.missingTrack = m_missingTrack;
 
     const bool ownBatchDir = m_options.batchDir.isEmpty();
-    // Export.bat is written, never shipped: it lives in the per-user data folder.
-    const QString batchDir = ownBatchDir ? dataDirectory() + QStringLiteral("/Bat") : m_options.batchDir;
+    const QString batchDir = this->batchDir();
     result.batchFile = batchDir + QLatin1Char('/') + kBatchName;
     if (!QDir().mkpath(batchDir))
         throw fileError(ErrorCode::PathNotFound, batchDir);
@@ -586,6 +692,7 @@ ExportResult ExportPlan::apply()
     if (!warning.isEmpty())
         result.notes << warning;
 
+    result.batchChanges = restoredFilesOfBatch();
     result.openBatch
         = (takes(ExportData::Pictures) || takes(ExportData::Gp2Edit)) && QFileInfo(result.batchFile).isFile();
     return result;

@@ -5,12 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "game/dos_settings.h"
 #include "game/dos_work_folder.h"
 #include "game/restore_point_store.h"
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace velmora::harnix {
 class Messages;
@@ -55,6 +58,13 @@ struct ExportOptions {
     // Where Export.bat goes. "" is the program's own ProgramDir/Bat, emptied first; any other
     // folder is someone's own, so only an Export.bat there is replaced.
     QString batchDir;
+    // The copies Export.bat reads stay beside it, in a VELMnnnn folder of batchDir, for a batch that
+    // is kept and run later; batchDir must then lie on DOS drive C:. Otherwise they go into a work
+    // folder on drive C: that goes with the result.
+    bool keepCopiesWithBatch = false;
+    // Set when the caller runs Export.bat in DOSBox afterwards: the export then first makes sure
+    // DOSBox can run it, and refuses before writing anything when it cannot.
+    std::optional<DosSettings> runBatchWith;
     // The folder DOSBox mounts as drive C: ("" is the game folder): Export.bat names every file by
     // its DOS path there.
     QString dosDriveFolder;
@@ -76,9 +86,15 @@ struct ExportResult {
     int exeVersion = 0; // as DetectEdition found it
     QString batchFile; // ProgramDir/Bat/Export.bat (or in batchDir)
     QStringList batchLines; // as written, without line ends
+    // What each line does, for messages: "slot 3, the large menu picture /home/me/monaco.bmp".
+    QStringList batchLineSubjects;
     // The copies of the batch's files that DOS could not reach where they are ("C:\VELM0001\P0001.BMP"),
-    // null when there are none. They go with the last owner: keep it until the batch has run.
+    // null when there are none. They go with the last owner (unless kept with the batch): keep it
+    // until the batch has run.
     std::shared_ptr<DosWorkFolder> workFolder;
+    std::map<QString, QString> copiedFrom; // DOS path of a copy -> the user's file
+    // The game files Export.bat's programs change (absolute paths): gp2.exe, bitmaps/f1pcsvga.bin.
+    QStringList batchChanges;
     // The installation's lock, held until the last owner lets go: keep it until Export.bat has run.
     std::shared_ptr<InstallationLock> installationLock;
     bool openBatch = false; // menu pictures or the GP2Edit file were asked for and Export.bat exists

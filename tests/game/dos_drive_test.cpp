@@ -213,7 +213,7 @@ TEST(DosWorkFolder, StagesFilesUnderOurNamesAndGoesWithEverythingInIt)
     const Case cases[] = {
         { "/Monaco big.bmp", "C:\\VELM0002\\P0001.BMP" },
         { "/Export.bat", "C:\\VELM0002\\P0002.BAT" },
-        { "/notes.text", "C:\\VELM0002\\P0003" },
+        { "/notes.text", "C:\\VELM0002\\P0003.TEX" }, // the first three letters of the extension
         { "/README", "C:\\VELM0002\\P0004" },
     };
     for (const Case& c : cases) {

@@ -29,10 +29,10 @@ TEST(VelmtoolCompletion, OffersWhatTheCommandTableHolds)
         { { "season", "ex" }, { "export" } },
         { { "help", "track", "" }, { "info", "set-info", "cc", "jamcheck", "backup", "uninstall" } },
         { { "-" }, { "--help", "--version" } },
-        { { "season", "export", "--" }, { "--gp2", "--slots", "--data", "--bat", "--run-dos", "--help" } },
+        { { "season", "export", "--" }, { "--gp2", "--slots", "--data", "--bat", "--run-dos", "--timeout", "--help" } },
         // An option already given is not offered again, in either form.
         { { "season", "export", "s.vls", "--gp2", "g", "--bat=b", "--" },
-            { "--slots", "--data", "--run-dos", "--help" } },
+            { "--slots", "--data", "--run-dos", "--timeout", "--help" } },
         { { "setup", "store", "t.dat", "--kind", "" }, { "qual", "race", "both" } },
         { { "setup", "store", "t.dat", "--kind", "b" }, { "both" } },
         { { "setup", "store", "t.dat", "--kind=" }, { "--kind=qual", "--kind=race", "--kind=both" } },

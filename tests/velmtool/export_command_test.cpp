@@ -123,26 +123,45 @@ TEST_F(ExportCommandTest, ExportBatGoesToTheBatFolderAndIsNeverRun)
 {
     set(16, "BPic", sample.largePictures.first());
     writeFileBytes(gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
-    const QString batchDir = dir.filePath(QStringLiteral("batch"));
-    writeFileBytes(batchDir + QStringLiteral("/notes.txt"), "mine");
     const QStringList args { QStringLiteral("--slots"), QStringLiteral("16"), QStringLiteral("--data"),
         QStringLiteral("pictures") };
 
+    // The picture lies where DOS cannot open it, so Export.bat reads a copy, kept beside it: a
+    // folder outside drive C: could not hold it, and nothing is written.
+    const QString outside = dir.filePath(QStringLiteral("batch"));
+    const QByteArray circuits = readFileBytes(sample.circuits.at(15));
+    const ToolRun refused = exportWith(args + QStringList { QStringLiteral("--bat"), outside });
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("must lie on DOS drive C:"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/Export.bat")));
+    EXPECT_TRUE(QDir(gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
+
+    const QString batchDir = gp2 + QStringLiteral("/batch");
+    writeFileBytes(batchDir + QStringLiteral("/notes.txt"), "mine");
     const ToolRun kept = exportWith(args + QStringList { QStringLiteral("--bat"), batchDir });
     EXPECT_EQ(kept.code, 0) << kept.err.toStdString();
     const QByteArray bytes = readFileBytes(batchDir + QStringLiteral("/Export.bat"));
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 3); // two lines and the end of the last
     EXPECT_TRUE(lines.at(0).contains(" -q #16 ") && lines.at(0).endsWith('\r'));
+    EXPECT_TRUE(lines.at(0).contains(" C:\\BATCH\\VELM0001\\P0001.BMP")) << lines.at(0).toStdString();
     EXPECT_TRUE(lines.at(1).contains(" -d ") && lines.at(1).endsWith('\r'));
+    EXPECT_EQ(
+        readFileBytes(batchDir + QStringLiteral("/VELM0001/P0001.BMP")), readFileBytes(sample.largePictures.first()));
+    EXPECT_TRUE(kept.out.contains(QStringLiteral("kept beside it"))) << kept.out.toStdString();
     // A folder of the user's is not emptied; the tool was never started.
     EXPECT_EQ(readFileBytes(batchDir + QStringLiteral("/notes.txt")), QByteArray("mine"));
     EXPECT_EQ(readFileBytes(gp2 + QStringLiteral("/gp2hipic.exe")), QByteArray("tool"));
+    // The next Export.bat there replaces the copies of the last.
+    EXPECT_EQ(exportWith(args + QStringList { QStringLiteral("--bat"), batchDir }).code, 0);
+    EXPECT_EQ(QDir(batchDir).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).size(), 1);
 
     const ToolRun shownOnly = exportWith(args);
     EXPECT_EQ(shownOnly.code, 0);
     EXPECT_TRUE(shownOnly.out.contains(QStringLiteral(" -d "))) << shownOnly.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/Export.bat")));
+    EXPECT_TRUE(QDir(gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
+    EXPECT_EQ(readFileBytes(sample.circuits.at(15)), circuits);
 }
 
 TEST_F(ExportCommandTest, StateFileKindsWithoutAStateFileAreSkipped)
@@ -262,12 +281,15 @@ TEST_F(ExportCommandTest, RunDosRunsExportBatInDosBoxAndWaits)
     EXPECT_TRUE(failed.err.contains(QStringLiteral("hipic refused"))) << failed.err.toStdString();
     EXPECT_TRUE(QDir(gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
 
-    // Without --run-dos a kept Export.bat keeps the copies it reads, for a run by hand.
+    writeFileBytes(gp2 + QStringLiteral("/gp2hipic.exe"), dosEchoProgram("hipic ran"));
+    // A kept Export.bat keeps the copies it reads beside it, also after a run, so that it can be
+    // run again by hand; the run's own folder goes.
+    const QString batchDir = gp2 + QStringLiteral("/bat");
     const ToolRun kept
-        = exportWith(pictures + QStringList { QStringLiteral("--bat"), dir.filePath(QStringLiteral("bat")) });
+        = exportWith(pictures + QStringList { QStringLiteral("--bat"), batchDir, QStringLiteral("--run-dos") });
     EXPECT_EQ(kept.code, 0) << kept.err.toStdString();
-    EXPECT_TRUE(kept.out.contains(QStringLiteral("remove that folder once it has run"))) << kept.out.toStdString();
-    EXPECT_EQ(QDir(gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).size(), 1);
+    EXPECT_EQ(QDir(batchDir).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).size(), 1);
+    EXPECT_TRUE(QDir(gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
 }
 
 } // namespace

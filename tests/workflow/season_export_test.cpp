@@ -500,9 +500,11 @@ TEST_F(SeasonExportTest, AGameFolderDosCannotReachStopsTheExportUntouched)
         EXPECT_EQ(error.number(), 76);
         EXPECT_TRUE(error.description().contains(QStringLiteral("cannot be reached from DOS"))) << error.what();
         EXPECT_TRUE(snapshot({ gp2 }) == before);
-        // Without batch lines the folder serves, and as drive C: itself it always does.
+        // Without batch lines the folder serves, and as drive C: itself it does unless DOSBox
+        // cannot mount it (a per cent sign on its command line).
         EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Laps })); }), 0);
-        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Pictures })); }), 0);
+        const bool mountable = !QString::fromLatin1(folder).contains(QLatin1Char('%'));
+        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Pictures })); }), mountable ? 0 : 75);
     }
 }
 

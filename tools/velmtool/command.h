@@ -51,6 +51,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// "--timeout SECONDS": a whole number of seconds from 1 to a day, in milliseconds (UsageError otherwise).
+int parseTimeout(const QString& seconds);
+
 struct Command {
     QStringList words; // {"checksum", "write"}
     QString arguments; // "FILE"; options as "--name VALUE", "[--flag]", "--kind qual|race"

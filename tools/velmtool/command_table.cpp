@@ -79,6 +79,18 @@ void CommandContext::expectAtLeastArguments(qsizetype count, const char* message
         throw UsageError(message);
 }
 
+int parseTimeout(const QString& seconds)
+{
+    constexpr int kDay = 24 * 60 * 60;
+    bool ok = false;
+    const int value = seconds.toInt(&ok);
+    if (!ok || value < 1 || value > kDay)
+        throw UsageError(
+            ("--timeout: \"" + seconds + "\" is no whole number of seconds from 1 to " + QString::number(kDay))
+                .toStdString());
+    return value * 1000;
+}
+
 QString absolutePath(const QString& path)
 {
     return QDir::cleanPath(QDir(path).absolutePath());

@@ -12,6 +12,7 @@
 #include "harnix/dialogs.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
+#include "harnix/termination_watch.h"
 #include "season/profile.h"
 #include "season/season_document.h"
 #include "season/season_file.h"
@@ -87,7 +88,11 @@ int seasonExport(CommandContext& c)
     const QString dataText = c.takeOption(QStringLiteral("--data"));
     const QString batchDir = c.takeOption(QStringLiteral("--bat"));
     const bool runDos = c.takeFlag(QStringLiteral("--run-dos"));
+    const QString timeoutText = c.takeOption(QStringLiteral("--timeout"));
     c.expectArguments(1, "one SEASON.vls expected");
+    if (!timeoutText.isNull() && !runDos)
+        throw UsageError("--timeout is for --run-dos");
+    const int timeoutMs = timeoutText.isNull() ? kExportBatchTimeoutSeconds * 1000 : parseTimeout(timeoutText);
     if (gp2.isEmpty())
         throw UsageError("--gp2 DIR is needed");
     const QString season = c.args.first();
@@ -128,12 +133,16 @@ int seasonExport(CommandContext& c)
     if (batchDir.isEmpty() && !scratch.isValid())
         throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("no temporary folder for Export.bat"));
     options.batchDir = batchDir.isEmpty() ? scratch.path() : absolutePath(batchDir);
+    // A kept Export.bat is run later by hand: the copies it reads stay beside it.
+    options.keepCopiesWithBatch = !batchDir.isEmpty();
 
     options.seasonName = QFileInfo(season).fileName();
     const clsReg registry;
     options.restoreLimits = RestoreLimits::fromRegistry(registry);
     const DosSettings dos = readDosSettings(registry);
     options.dosDriveFolder = dosDriveFolder(dos, game.gp2Dir);
+    if (runDos)
+        options.runBatchWith = dos;
     NoDialogs dialogs;
     clsFile files(dialogs);
     ExportResult result = exportSeason(absolutePath(season), options, game, programDirectory(), c.messages, files);
@@ -161,20 +170,23 @@ int seasonExport(CommandContext& c)
         for (const QString& line : result.batchLines)
             c.out << "  " << line << '\n';
     }
+    if (result.workFolder && !batchDir.isEmpty())
+        c.out << "The copies of files that Export.bat reads are kept beside it, in "
+              << QDir::toNativeSeparators(result.workFolder->hostPath())
+              << "; the next export with the same --bat DIR replaces them.\n";
     if (!result.batchLines.isEmpty() && runDos) {
         DosRunner runner(dos, game.gp2Dir);
-        const DosRunResult run = runner.run(exportBatchJob(result, runner.drive(), game.gp2Dir));
-        const BatchRunOutcome outcome = batchRunOutcome(run, result.batchLines);
+        ExportBatchRun batch(result, runner.drive(), game.gp2Dir, timeoutMs);
+        const BatchRunOutcome outcome = batch.finish(runner.run(batch.job()));
         c.out << outcome.report << '\n';
         if (!outcome.ok) {
-            c.err << "velmtool: " << outcome.failure << '\n';
-            return 1;
+            c.err << "velmtool: " << outcome.failure;
+            if (const QString restore = restoreCommandText(result, game.gp2Dir); !restore.isEmpty())
+                c.err << ' ' << restore;
+            c.err << '\n';
+            // The work folders go on the way out; then we end as the signal asked.
+            return outcome.signal != 0 ? TerminationWatch::exitCodeFor(outcome.signal) : 1;
         }
-    } else if (result.workFolder && !batchDir.isEmpty()) {
-        // Run by hand later, the batch still needs its copies.
-        result.workFolder->keep();
-        c.out << "Export.bat reads copies in " << QDir::toNativeSeparators(result.workFolder->hostPath())
-              << "; remove that folder once it has run (--run-dos runs it in DOSBox and removes it).\n";
     }
     // A missing track or a failed checksum was told on stderr; the rest is in place.
     return result.missingTrack || c.messages.sawFailure() ? 1 : 0;
@@ -188,7 +200,7 @@ void addExportCommands(std::vector<Command>& commands)
     for (int i = 0; i < kExportDataCount; ++i)
         dataNames << exportDataName(static_cast<ExportData>(i));
     commands.push_back({ { QStringLiteral("season"), QStringLiteral("export") },
-        QStringLiteral("SEASON.vls --gp2 DIR [--slots LIST] [--data LIST] [--bat DIR] [--run-dos]"),
+        QStringLiteral("SEASON.vls --gp2 DIR [--slots LIST] [--data LIST] [--bat DIR] [--run-dos [--timeout SECONDS]]"),
         QStringLiteral("install a season into a GP2 directory, as File > Export > Data to Gp2 does"), seasonExport,
         QStringLiteral("--gp2 DIR  the GP2 installation to write into.\n"
                        "--slots LIST  the slots to install, numbers 1 to 16 separated by commas (by default every "
@@ -196,9 +208,16 @@ void addExportCommands(std::vector<Command>& commands)
                        "--data LIST  what to install, names separated by commas, of ")
             + dataNames.join(QStringLiteral(", "))
             + QStringLiteral(" (by default track,names,laps,length).\n"
-                             "--bat DIR  keep Export.bat, and the copies it reads, in DIR; without it Export.bat is "
-                             "shown and not kept.\n"
-                             "--run-dos  run Export.bat in DOSBox and wait for it.\n"
+                             "--bat DIR  keep Export.bat in DIR; the copies it reads of files DOS cannot open where "
+                             "they are are kept beside it in DIR/VELMnnnn, so DIR must then lie on DOS drive C:. "
+                             "Without --bat Export.bat is shown and not kept.\n"
+                             "--run-dos  run Export.bat in DOSBox and wait for it; nothing is written when DOSBox "
+                             "cannot run it. The run's own files go into a C:\\VELMnnnn folder of drive C: that is "
+                             "removed afterwards, also when velmtool is stopped with SIGINT or SIGTERM.\n"
+                             "--timeout SECONDS  with --run-dos: stop DOSBox when Export.bat has not ended after "
+                             "this long (by default ")
+            + QString::number(kExportBatchTimeoutSeconds)
+            + QStringLiteral(" seconds).\n"
                              "Before it writes, the export keeps a restore point of the game files it changes and "
                              "prints its ID; velmtool game restore DIR ID --yes puts them back.") });
 }

@@ -11,6 +11,7 @@
 #include "harnix/cls_reg.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
+#include "harnix/termination_watch.h"
 #include "sample/sample_installation.h"
 
 #include <QDir>
@@ -178,7 +179,11 @@ int gameRun(CommandContext& c)
 {
     const bool wait = c.takeFlag(QStringLiteral("--wait"));
     QString name = c.takeOption(QStringLiteral("--program"));
+    const QString timeoutText = c.takeOption(QStringLiteral("--timeout"));
     c.expectArguments(1, "one DIR expected");
+    if (!timeoutText.isNull() && !wait)
+        throw UsageError("--timeout is for --wait");
+    const int timeoutMs = timeoutText.isNull() ? -1 : parseTimeout(timeoutText);
     const QString dir = absolutePath(c.args.first());
     if (!QFileInfo(dir).isDir())
         throw RuntimeError(ErrorCode::PathNotFound, dir + QStringLiteral(" is no folder"));
@@ -200,9 +205,17 @@ int gameRun(CommandContext& c)
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(programWorkingDirectory(program));
         process.start(program, {});
-        if (!process.waitForFinished(-1) && process.error() == QProcess::FailedToStart)
+        if (!process.waitForStarted(-1))
             throw RuntimeError(
                 ErrorCode::PathFileAccess, program + QStringLiteral(" could not be started: ") + process.errorString());
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished(-1);
+            c.out << QString::fromLocal8Bit(process.readAll());
+            c.err << "velmtool: " << program << " did not end within " << timeoutMs / 1000
+                  << " seconds and was stopped\n";
+            return 1;
+        }
         c.out << QString::fromLocal8Bit(process.readAll());
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
             c.err << "velmtool: " << program << " ended with exit status " << process.exitCode() << '\n';
@@ -213,6 +226,7 @@ int gameRun(CommandContext& c)
 
     DosJob job;
     job.program = program;
+    job.timeoutMs = timeoutMs;
     DosRunner runner(settings, dir);
     if (!wait) {
         const DosRunResult result = runner.startDetached(job);
@@ -228,7 +242,8 @@ int gameRun(CommandContext& c)
     c.out << QString::fromLatin1(result.output);
     if (!result.ran()) {
         c.err << "velmtool: " << result.message << '\n';
-        return 1;
+        // The run's work folder is gone by now; end as the signal asked.
+        return result.signal != 0 ? TerminationWatch::exitCodeFor(result.signal) : 1;
     }
     if (result.exitStatus.value_or(0) != 0) {
         c.err << "velmtool: " << QFileInfo(program).fileName() << " ended with errorlevel " << *result.exitStatus
@@ -329,13 +344,15 @@ void addGameCommands(std::vector<Command>& commands)
         QStringLiteral("print the edition of the gp2.exe in a GP2 directory"), gameEdition });
     commands.push_back({ { QStringLiteral("game"), QStringLiteral("show") }, QStringLiteral("DIR [--json]"),
         QStringLiteral("print what an import reads from a GP2 directory, by season section and key"), gameShow });
-    commands.push_back(
-        { { QStringLiteral("game"), QStringLiteral("run") }, QStringLiteral("DIR [--program NAME] [--wait]"),
-            QStringLiteral("start the game (or NAME in DIR) like the Gp2 button: DOS programs in DOSBox"), gameRun,
-            QStringLiteral("--program NAME  the program to start instead of gp2.exe, a name in DIR or an absolute "
-                           "path.\n"
-                           "--wait  wait for the program to end and print its output; the exit code is 1 when it "
-                           "failed.") });
+    commands.push_back({ { QStringLiteral("game"), QStringLiteral("run") },
+        QStringLiteral("DIR [--program NAME] [--wait [--timeout SECONDS]]"),
+        QStringLiteral("start the game (or NAME in DIR) like the Gp2 button: DOS programs in DOSBox"), gameRun,
+        QStringLiteral("--program NAME  the program to start instead of gp2.exe, a name in DIR or an absolute "
+                       "path.\n"
+                       "--wait  wait for the program to end and print its output; the exit code is 1 when it "
+                       "failed. SIGINT or SIGTERM stop DOSBox, and velmtool then ends with 130 or 143.\n"
+                       "--timeout SECONDS  with --wait: stop the program when it has not ended after this long "
+                       "(by default velmtool waits as long as it runs).") });
     commands.push_back(
         { { QStringLiteral("demo") }, QStringLiteral("DIR [--edition N] [--upper-case] [--if-unconfigured]"),
             QStringLiteral("write a sample GP2 installation to try the program on"), demo,

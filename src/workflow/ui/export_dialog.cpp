@@ -8,6 +8,8 @@
 #include "controls/fixed_dialog.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
+#include "game/restore_game_files.h"
+#include "game/restore_point_store.h"
 #include "harnix/cls_file.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
@@ -15,6 +17,8 @@
 #include "workflow/ui/select_all_boxes.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -190,6 +194,9 @@ void ExportDialog::cmdExport_Click()
     chosen.seasonName = m_document.documentName();
     chosen.restoreLimits = m_restoreLimits;
     chosen.dosDriveFolder = dosDriveFolder(m_dosSettings, m_game.gp2Dir);
+    // The window runs Export.bat in DOSBox: without a DOSBox to run it nothing is written.
+    if (m_runBatch)
+        chosen.runBatchWith = m_dosSettings;
     const bool done = runBusy(*this, m_messages, QStringLiteral("cmdExport_Click()"),
         [&] { result = exportSeason(m_document.workingCopy(), chosen, m_game, m_programDir, m_messages, m_files); });
     m_running = false;
@@ -201,30 +208,60 @@ void ExportDialog::cmdExport_Click()
     QString report = exportReport(result, m_game.gp2Dir);
     QStringList notes = result.notes;
     bool critical = result.missingTrack;
+    BatchRunOutcome ran { true, {}, {}, {}, 0 };
     if (result.openBatch && m_runBatch) {
-        BatchRunOutcome ran;
         runBusy(m_messages, QStringLiteral("cmdExport_Click()"), [&] { ran = m_runBatch(result); });
         if (!ran.report.isEmpty())
             report += QLatin1Char(' ') + ran.report;
-        if (!ran.ok && !ran.failure.isEmpty()) {
-            notes << ran.failure;
-            critical = true;
-        }
     }
-    // The copies the batch read go now that it has run.
+    // The copies the batch read go now that it has run. A kept Export.bat in our own folder
+    // would name copies that are gone: it goes with them.
+    if (result.workFolder && m_runBatch)
+        QFile::remove(result.batchFile);
     result.workFolder.reset();
     Q_EMIT exported(report);
     tellNotes(m_messages, notes, critical);
+    if (!ran.ok && !ran.failure.isEmpty())
+        offerRestore(result, ran);
+}
+
+void ExportDialog::offerRestore(const ExportResult& result, const BatchRunOutcome& ran)
+{
+    if (result.restorePointId.isEmpty()) {
+        m_messages.critical(ran.failure);
+        return;
+    }
+    // The lock taken for the export is still held: nothing else writes the game meanwhile.
+    const Messages::Answer answer = m_messages.question(
+        ran.failure + QStringLiteral("\n\nPut these game files back as they were before the export now?"),
+        Messages::Buttons::YesNo, Messages::Icon::Warning);
+    if (answer != Messages::Answer::Yes)
+        return;
+    runBusy(m_messages, QStringLiteral("cmdExport_Click()"), [&] {
+        const std::optional<RestorePoint> point
+            = RestorePointStore(m_game.gp2Dir, m_restoreLimits).find(result.restorePointId);
+        if (!point)
+            throw RuntimeError(ErrorCode::FileNotFound,
+                QStringLiteral("Restore point %1 of %2 is gone.")
+                    .arg(result.restorePointId, QDir::toNativeSeparators(m_game.gp2Dir)));
+        const RestoreOutcome restored = restoreGameFiles(*point, m_game.gp2Dir);
+        m_messages.information(QStringLiteral("Restore point %1 put back %2 game file(s) in %3.")
+                                   .arg(result.restorePointId)
+                                   .arg(restored.restored.size())
+                                   .arg(QDir::toNativeSeparators(m_game.gp2Dir)));
+        Q_EMIT exported(QStringLiteral("Restore point %1 put back in %2.")
+                            .arg(result.restorePointId, QDir::toNativeSeparators(m_game.gp2Dir)));
+    });
 }
 
 BatchRunOutcome ExportDialog::runBatchInDosBox(ExportResult& result)
 {
     DosRunner runner(m_dosSettings, m_game.gp2Dir);
-    const DosJob job = exportBatchJob(result, runner.drive(), m_game.gp2Dir);
-    const DosRunResult run = runWithProgress(runner, job,
+    ExportBatchRun batch(result, runner.drive(), m_game.gp2Dir);
+    const DosRunResult run = runWithProgress(runner, batch.job(),
         QStringLiteral("Export.bat is running in DOSBox: the menu pictures and the GP2Edit patch go into the game..."),
         parentWidget());
-    return batchRunOutcome(run, result.batchLines);
+    return batch.finish(run);
 }
 
 } // namespace velmora::workflow::ui

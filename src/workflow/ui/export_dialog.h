@@ -73,6 +73,8 @@ private:
     Messages& m_messages;
     clsFile& m_files;
     BatchRunOutcome runBatchInDosBox(ExportResult& result);
+    // After a run that failed or was stopped: says what happened and offers the restore point.
+    void offerRestore(const ExportResult& result, const BatchRunOutcome& ran);
 
     BatchRunner m_runBatch;
     DosSettings m_dosSettings { defaultDosBoxCommand(), {}, {} };

@@ -70,7 +70,8 @@ public:
         dialog = std::make_unique<ExportDialog>(document, game, program.path(), messages, files);
         dialog->setBatchRunner([this](ExportResult& result) {
             opened << result.batchFile;
-            return BatchRunOutcome { true, QStringLiteral("(batch handed over)"), {} };
+            openedBytes << readFileBytes(result.batchFile);
+            return BatchRunOutcome { true, QStringLiteral("(batch handed over)"), {}, {}, 0 };
         });
     }
 
@@ -107,6 +108,7 @@ public:
     NoDialogs dialogs;
     clsFile files { dialogs };
     QStringList opened;
+    QList<QByteArray> openedBytes; // Export.bat as it was when it was run
     std::unique_ptr<ExportDialog> dialog;
 };
 
@@ -257,8 +259,11 @@ void ExportDialogTest::exportEndToEnd()
     QVERIFY(!s.dialog->isVisible());
     QCOMPARE(readFileBytes(s.sample.circuits.at(15)), readFileBytes(s.sample.tracks.at(15)));
     const QString batch = s.program.dataFile(QStringLiteral("Bat/Export.bat"));
-    QVERIFY(readFileBytes(batch).contains(" -d "));
     QCOMPARE(s.opened, QStringList { batch });
+    QVERIFY(s.openedBytes.first().contains(" -d "));
+    // It named copies of the picture that went with the run, so it goes too.
+    QVERIFY(!QFileInfo::exists(batch));
+    QVERIFY(QDir(s.gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
     QCOMPARE(edition.size(), 1);
     QCOMPARE(edition.first().first().toInt(), 2);
 
@@ -335,22 +340,34 @@ void ExportDialogTest::exportBatRunsInDosBox()
     writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), dosEchoProgram("hipic was here", quint8(toolExitCode)));
     s.occupy(16);
     s.set(16, "BPic", s.sample.largePictures.first());
+    const QByteArray circuitBefore = readFileBytes(s.sample.circuits.at(15));
     QSignalSpy reports(s.dialog.get(), &ExportDialog::exported);
 
     s.dialog->Show();
     s.click("chkPicture");
     s.clickButton("cmdExport");
 
-    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.size(), ok ? 1 : 2);
     const QString report = reports.first().first().toString();
-    QVERIFY2(report.contains(QStringLiteral("Export.bat ran in DOSBox")), qPrintable(report));
     if (ok) {
+        QVERIFY2(report.contains(QStringLiteral("Export.bat ran in DOSBox: 2 line(s)")), qPrintable(report));
         QVERIFY2(s.messages.shown.isEmpty(), qPrintable(s.messages.texts().join(QLatin1Char('|'))));
     } else {
-        QCOMPARE(s.messages.shown.size(), 1);
-        const QString text = s.messages.shown.first().text;
-        QVERIFY2(text.contains(QStringLiteral("-q #16")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("hipic was here")), qPrintable(text));
+        QVERIFY2(report.contains(QStringLiteral("0 of 2 line(s) ran without an error")), qPrintable(report));
+        // One box says what failed, in the user's terms, and offers the restore point; the
+        // recorded answer is Yes, and a second box tells what was put back.
+        QCOMPARE(s.messages.shown.size(), 2);
+        const RecordingMessages::Shown& asked = s.messages.shown.first();
+        QCOMPARE(asked.buttons, Messages::Buttons::YesNo);
+        QVERIFY2(asked.text.contains(QStringLiteral("slot 16, the large menu picture ")
+                     + QDir::toNativeSeparators(s.sample.largePictures.first())),
+            qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QStringLiteral("ended with errorlevel 3")), qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QStringLiteral("hipic was here")), qPrintable(asked.text));
+        QVERIFY2(!asked.text.contains(QStringLiteral("VELM0")), qPrintable(asked.text));
+        QVERIFY2(
+            s.messages.shown.at(1).text.contains(QStringLiteral("put back")), qPrintable(s.messages.shown.at(1).text));
+        QCOMPARE(readFileBytes(s.sample.circuits.at(15)), circuitBefore);
     }
     // The copies the batch read are gone with the run.
     QVERIFY(QDir(s.gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
