@@ -150,6 +150,51 @@ TEST(DosDrive, RootFolderAndSymbolicLinks)
     EXPECT_FALSE(DosDrive(real).dosPath(dir.filePath(QStringLiteral("elsewhere/gp2.exe"))).has_value());
 }
 
+TEST(DosDrive, ANameDosWouldTakeForAnotherFileIsNoDosPath)
+{
+    QTemporaryDir dir;
+    const QString drive = dir.path();
+    for (const char* name : { "pic.bmp", "PIC.BMP", "Pics/A.BMP", "PICS/A.BMP", "PICTUR~1.BMP", "Picture long.bmp",
+             "tilde/GP2~1.EXE", "tilde/GP2.EXE", "plain/A.BMP", "plain/B~.BMP", "plain/x y.bmp" })
+        writeFileBytes(drive + QLatin1Char('/') + QLatin1String(name), name);
+    struct Case {
+        const char* path;
+        const char* dos; // nullptr: no DOS path
+        const char* problem; // a word of the reason
+    };
+    const Case cases[] = {
+        { "pic.bmp", nullptr, "letter case" }, // DOS sees one name for both twins
+        { "PIC.BMP", nullptr, "letter case" },
+        { "Pics/A.BMP", nullptr, "letter case" }, // a twin on the way
+        { "PICS/A.BMP", nullptr, "letter case" },
+        { "PICTUR~1.BMP", nullptr, "long-named" }, // DOSBox gives this name to "Picture long.bmp"
+        { "tilde/GP2~1.EXE", "C:\\TILDE\\GP2~1.EXE", nullptr }, // no long name beside it
+        { "plain/A.BMP", "C:\\PLAIN\\A.BMP", nullptr },
+        { "plain/B~.BMP", "C:\\PLAIN\\B~.BMP", nullptr }, // a tilde without a number is no made-up name
+        { "plain/new.bmp", "C:\\PLAIN\\NEW.BMP", nullptr }, // not there yet
+        { "plain/x y.bmp", nullptr, "no DOS name" },
+        { "../outside.bmp", nullptr, "outside" },
+    };
+    const DosDrive dos(drive);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const DosDrive::Lookup found = dos.lookUp(drive + QLatin1Char('/') + QLatin1String(c.path));
+        if (c.dos == nullptr) {
+            EXPECT_FALSE(found.dosPath.has_value()) << found.dosPath.value_or(QString()).toStdString();
+            EXPECT_TRUE(found.problem.contains(QLatin1String(c.problem))) << found.problem.toStdString();
+        } else {
+            EXPECT_EQ(found.dosPath.value_or(QStringLiteral("(none)")), QLatin1String(c.dos))
+                << found.problem.toStdString();
+        }
+    }
+}
+
+TEST(DosDrive, CommandTailCountsABlankBeforeEachWord)
+{
+    EXPECT_EQ(commandTailLength({}), 0);
+    EXPECT_EQ(commandTailLength({ QStringLiteral("-q"), QStringLiteral("#1") }), 6);
+}
+
 TEST(DosDrive, MountFolderMustExistAndBeSafeOnTheCommandLine)
 {
     QTemporaryDir dir;
@@ -180,6 +225,19 @@ TEST(DosDrive, MountFolderMustExistAndBeSafeOnTheCommandLine)
         }
     }
     EXPECT_TRUE(mountFolderProblem(dir.filePath(QStringLiteral("missing"))).contains(QStringLiteral("does not exist")));
+    // DOSBox 0.74 aborts on a longer path: kMountPathLimit bytes serve, one more is refused.
+    for (const int length : { kMountPathLimit, kMountPathLimit + 1 }) {
+        QString deep = dir.path();
+        while (deep.size() < length - 20)
+            deep += QStringLiteral("/") + QString(18, QLatin1Char('d'));
+        deep += QLatin1Char('/') + QString(length - deep.size() - 1, QLatin1Char('e'));
+        ASSERT_EQ(deep.size(), length);
+        ASSERT_TRUE(QDir().mkpath(deep));
+        const QString problem = mountFolderProblem(deep);
+        EXPECT_EQ(problem.isEmpty(), length <= kMountPathLimit) << problem.toStdString();
+        if (!problem.isEmpty())
+            EXPECT_TRUE(problem.contains(QStringLiteral("Edit > DOS Settings..."))) << problem.toStdString();
+    }
     writeFileBytes(dir.filePath(QStringLiteral("a file")), "x");
     EXPECT_TRUE(mountFolderProblem(dir.filePath(QStringLiteral("a file"))).contains(QStringLiteral("does not exist")));
     EXPECT_FALSE(mountFolderProblem(QString()).isEmpty());

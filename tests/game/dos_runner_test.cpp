@@ -200,7 +200,8 @@ TEST(DosRunner, RefusesWhatCannotGoOntoTheDosCommandLine)
         { "blank in a word", dos.settings(sh), dos.game, jobFor(program, { QStringLiteral("a b") }), false,
             DosRunStatus::Refused, {} },
         { "empty word", dos.settings(sh), dos.game, jobFor(program, { QString() }), false, DosRunStatus::Refused, {} },
-        { "command tail too long", dos.settings(sh), dos.game, jobFor(program, { QString(127, QLatin1Char('A')) }),
+        // 126 characters and the blank before them: one more than DOS passes on.
+        { "command tail too long", dos.settings(sh), dos.game, jobFor(program, { QString(126, QLatin1Char('A')) }),
             false, DosRunStatus::Refused, { QStringLiteral("126") } },
         { "drive folder with a quote", DosSettings { sh, {}, {} }, quoted, jobFor(quoted + QStringLiteral("/GP2.EXE")),
             false, DosRunStatus::Refused, { QStringLiteral("double quote") } },
