@@ -233,8 +233,8 @@ BatchRunOutcome ExportBatchRun::finish(const DosRunResult& run)
     }
     outcome.failure = parts.join(QLatin1Char('\n')) + said;
     if (!m_restorePointId.isEmpty())
-        outcome.failure += QStringLiteral("\n\nRestore point %1 keeps every game file the export changed as it was "
-                                          "before the export.")
+        outcome.failure += QStringLiteral("\n\nRestore point %1 keeps the game files that the export and Export.bat's "
+                                          "programs change as they were before the export.")
                                .arg(m_restorePointId);
     return outcome;
 }
