@@ -1,4 +1,6 @@
 #include "namespaces.h"
+
+#include "game/restore_point_store.h"
 #include "workflow/ui/export_dialog.h"
 
 #include "game/game_install.h"
@@ -14,14 +16,17 @@
 #include "support/no_dialogs.h"
 #include "support/recording_messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -127,6 +132,8 @@ private Q_SLOTS:
     void outcomeIsReportedAndWhatWasLeftOutToldOnce();
     void exportBatRunsInDosBox_data();
     void exportBatRunsInDosBox();
+    void cancelStopsDosBoxAndSaysWhatRan();
+    void withoutDosBoxNothingIsWritten();
     void cancelOnlyHides();
 };
 
@@ -371,6 +378,78 @@ void ExportDialogTest::exportBatRunsInDosBox()
     }
     // The copies the batch read are gone with the run.
     QVERIFY(QDir(s.gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
+}
+
+void ExportDialogTest::cancelStopsDosBoxAndSaysWhatRan()
+{
+    if (!dosboxInstalled())
+        QSKIP("DOSBox is not installed (scripts/setup installs it)");
+    QTemporaryDir home;
+    EnvOverride environment;
+    environment.set("HOME", home.path());
+    Setting s;
+    s.dialog = std::make_unique<ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
+    // A picture tool that never ends: Cancel in the progress window is the only way out.
+    writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), dosEndlessProgram());
+    s.occupy(16);
+    s.set(16, "BPic", s.sample.largePictures.first());
+    const QByteArray circuitExported = readFileBytes(s.sample.tracks.at(15));
+    s.messages.answers = { Messages::Answer::No }; // keep what the export wrote
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        // Once the first line has started its program.
+        const QStringList running = QDir(s.gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs);
+        for (const QString& folder : running) {
+            if (!QDir(s.gp2 + QLatin1Char('/') + folder).entryList({ QStringLiteral("O001.TXT") }).isEmpty()) {
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                        progress != nullptr && progress->objectName() == QLatin1String("frmDosRun"))
+                        progress->findChild<QPushButton*>()->click(); // as the user does
+                }
+            }
+        }
+    });
+    cancel.start(50);
+
+    s.dialog->Show();
+    s.click("chkPicture");
+    s.clickButton("cmdExport");
+    cancel.stop();
+
+    QCOMPARE(s.messages.shown.size(), 1);
+    const QString text = s.messages.shown.first().text;
+    QVERIFY2(text.contains(QStringLiteral("The DOS program was stopped.")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Line 1 (slot 16, the large menu picture ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("was running when DOSBox was stopped")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Not run: line 2.")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("changed no game file")), qPrintable(text));
+    QCOMPARE(s.messages.shown.first().buttons, Messages::Buttons::YesNo);
+    // Answered No: the export's own writes stay, the run's folder is gone.
+    QCOMPARE(readFileBytes(s.sample.circuits.at(15)), circuitExported);
+    QVERIFY(QDir(s.gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
+}
+
+void ExportDialogTest::withoutDosBoxNothingIsWritten()
+{
+    Setting s;
+    s.dialog = std::make_unique<ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
+    s.dialog->setDosSettings(DosSettings { QStringLiteral("velmora-no-such-dosbox"), {}, {} });
+    writeFileBytes(s.program.dataFile(QStringLiteral("Gp2Utils/gp2hipic.exe")), "tool"); // found, to be copied in
+    s.occupy(16);
+    s.set(16, "BPic", s.sample.largePictures.first());
+    const QByteArray circuit = readFileBytes(s.sample.circuits.at(15));
+
+    s.dialog->Show();
+    s.click("chkPicture");
+    s.clickButton("cmdExport");
+
+    QCOMPARE(s.messages.shown.size(), 1);
+    QVERIFY2(s.messages.shown.first().text.contains(QStringLiteral("velmora-no-such-dosbox")),
+        qPrintable(s.messages.shown.first().text));
+    QVERIFY(s.dialog->isVisible());
+    QCOMPARE(readFileBytes(s.sample.circuits.at(15)), circuit);
+    QVERIFY(!QFileInfo::exists(s.gp2 + QStringLiteral("/gp2hipic.exe"))); // the tool was not copied in
+    QVERIFY(RestorePointStore(s.gp2).list().empty());
 }
 
 void ExportDialogTest::cancelOnlyHides()
