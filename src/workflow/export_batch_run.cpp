@@ -120,11 +120,12 @@ ExportBatchRun::LineRun ExportBatchRun::lineRun(int line) const
     const QByteArray level = readIfThere(m_folder->hostFile(levelName(line))).trimmed();
     run.ended = !level.isEmpty();
     run.errorlevel = level.toInt();
-    // COMMAND's answers for a line it cannot start; the errorlevel stays as it was.
-    static const QRegularExpression notStarted(
-        QStringLiteral("^(Illegal command|Bad command or file name|File not found)"),
+    // COMMAND's answers for a line it cannot start; the errorlevel stays as it was. "File not
+    // found" is COMMAND's only when it is all the line printed: a program may say it of a file.
+    static const QRegularExpression notStarted(QStringLiteral("^(Illegal command|Bad command or file name)"),
         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    run.notStarted = notStarted.match(run.output).hasMatch();
+    run.notStarted = notStarted.match(run.output).hasMatch()
+        || (run.output.compare(QLatin1String("File not found"), Qt::CaseInsensitive) == 0 && run.errorlevel == 0);
     return run;
 }
 
@@ -200,9 +201,7 @@ BatchRunOutcome ExportBatchRun::finish(const DosRunResult& run)
     }
 
     QString headline;
-    if (run.status == DosRunStatus::Cancelled || run.status == DosRunStatus::TimedOut)
-        headline = run.message;
-    else if (!run.ran())
+    if (!run.ran()) // stopped, timed out, or DOSBox did not run it
         headline = run.message;
     else if (!failures.isEmpty())
         headline = QStringLiteral("%1 of the %2 line(s) of Export.bat failed.").arg(failures.size()).arg(count);

@@ -49,6 +49,16 @@ inline QByteArray dosEndlessProgram()
     return QByteArray::fromHex("EBFE");
 }
 
+// A .COM image that copies the file named by the last word of its command tail to standard
+// output and exits 0, or exits 2 when it cannot open that file: what it prints shows which bytes
+// DOS read by that name. DOS runs a file without an MZ header as a .COM image whatever its name.
+inline QByteArray dosCatProgram()
+{
+    return QByteArray::fromHex("31c98a0e8000be810001ce81fe81007619807cff2077034eebf1c6040081fe810076074e803c2075f4"
+                               "4689f2b8003dcd21722b89c3b43fb90010ba6301cd21721d09c074105389c1bb0100b440ba6301cd21"
+                               "5bebe0b43ecd21b8004ccd21b8024ccd21");
+}
+
 // Sets environment variables for its lifetime, restoring what was there before.
 class EnvOverride {
 public:
