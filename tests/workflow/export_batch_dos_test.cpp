@@ -97,7 +97,7 @@ QString folderChain(int length)
         left -= take + 1;
     }
     parts << QStringLiteral("E%1").arg(parts.size() + 1, 7, 10, QLatin1Char('0')).left(left);
-    const QString chain = parts.join(QLatin1Char('/'));
+    QString chain = parts.join(QLatin1Char('/'));
     EXPECT_EQ(chain.size(), length);
     return chain;
 }
@@ -245,7 +245,7 @@ TEST_F(ExportBatchDosTest, DosReadsExactlyTheSeasonsPictureOrTheExportIsRefusedU
     const QString root = dir.filePath(QStringLiteral("cases"));
     // Drive C: as a folder of exactly n bytes in its path, for DOSBox's mount limit.
     const auto paddedTo = [&](int bytes) {
-        const int pad = bytes - static_cast<int>(QFile::encodeName(root).size()) - QStringLiteral("/cNN/").size();
+        const auto pad = static_cast<int>(bytes - QFile::encodeName(root).size() - QStringLiteral("/cNN/").size());
         return pad > 0 && pad < 256 ? QString(pad, QLatin1Char('d')) : QString();
     };
     const QString at238 = paddedTo(game::kMountPathLimit);
