@@ -24,22 +24,6 @@ namespace velmora::test {
 
 namespace {
 
-// The DOSBox processes whose command line names `folder`.
-QStringList dosboxesNaming(const QString& folder)
-{
-    QStringList found;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // gone meanwhile, or no process
-        const QByteArray cmdline = file.readAll();
-        const QByteArray program = cmdline.left(cmdline.indexOf('\0'));
-        if (program.contains("dosbox") && cmdline.contains(QFile::encodeName(folder)))
-            found << pid;
-    }
-    return found;
-}
-
 QStringList workFoldersIn(const QString& folder)
 {
     return QDir(folder).entryList({ QStringLiteral("VELM*") }, QDir::Dirs | QDir::NoDotAndDotDot);

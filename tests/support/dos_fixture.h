@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -57,6 +58,22 @@ inline QByteArray dosCatProgram()
     return QByteArray::fromHex("31c98a0e8000be810001ce81fe81007619807cff2077034eebf1c6040081fe810076074e803c2075f4"
                                "4689f2b8003dcd21722b89c3b43fb90010ba6301cd21721d09c074105389c1bb0100b440ba6301cd21"
                                "5bebe0b43ecd21b8004ccd21b8024ccd21");
+}
+
+// The DOSBox processes (their ids) whose command line names `folder`: what a run left running.
+inline QStringList dosboxesNaming(const QString& folder)
+{
+    QStringList found;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // gone meanwhile, or no process
+        const QByteArray cmdline = file.readAll();
+        const QByteArray program = cmdline.left(cmdline.indexOf('\0'));
+        if (program.contains("dosbox") && cmdline.contains(QFile::encodeName(folder)))
+            found << pid;
+    }
+    return found;
 }
 
 // Sets environment variables for its lifetime, restoring what was there before.

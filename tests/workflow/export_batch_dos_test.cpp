@@ -69,22 +69,6 @@ QStringList workFoldersUnder(const QString& root)
     return found;
 }
 
-// The DOSBox processes whose command line names `folder`.
-QStringList dosboxesNaming(const QString& folder)
-{
-    QStringList found;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // gone meanwhile, or no process
-        const QByteArray cmdline = file.readAll();
-        const QByteArray program = cmdline.left(cmdline.indexOf('\0'));
-        if (program.contains("dosbox") && cmdline.contains(QFile::encodeName(folder)))
-            found << pid;
-    }
-    return found;
-}
-
 // A relative path of folders with 8.3 names that is exactly `length` characters long.
 QString folderChain(int length)
 {
