@@ -1,6 +1,5 @@
 // The checksum against a plain read of the same bytes; goal: at least half the read's speed.
 #include "game/corvex_library.h"
-#include "namespaces.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -42,7 +41,7 @@ void BM_CheckSum(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = makeFile(dir, state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(corvex_library::checkSum(path));
+        benchmark::DoNotOptimize(game::corvex_library::checkSum(path));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 

@@ -6,7 +6,6 @@
 #include "game/dos_settings.h"
 #include "game/game_install.h"
 #include "harnix/cls_file.h"
-#include "namespaces.h"
 #include "sample/sample_installation.h"
 #include "season/profile.h"
 #include "season/season_file.h"
@@ -49,7 +48,7 @@ struct Setting {
         qputenv("SDL_AUDIODRIVER", "dummy");
         QDir().mkpath(dir.filePath(QStringLiteral("home")));
         gp2 = dir.filePath(QStringLiteral("gp2"));
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.sampleTracks = 16;
         options.picturesPerSize = 1;
         sample = writeSampleInstallation(gp2, options);
@@ -57,19 +56,19 @@ struct Setting {
         season = dir.filePath(QStringLiteral("season.vls"));
         QByteArray content = "[Track 1]\r\n";
         for (int n = 1; n <= 16; ++n) {
-            const QByteArray s = slotSection(n).toLatin1();
-            content = profileWrite(content, s, "BPic", sample.largePictures.first().toLatin1());
-            content = profileWrite(content, s, "SPic", sample.smallPictures.first().toLatin1());
+            const QByteArray s = season::slotSection(n).toLatin1();
+            content = season::profileWrite(content, s, "BPic", sample.largePictures.first().toLatin1());
+            content = season::profileWrite(content, s, "SPic", sample.smallPictures.first().toLatin1());
         }
         writeFile(season, content);
 
-        ExportOptions chosen;
+        workflow::ExportOptions chosen;
         chosen.slots.fill(true);
-        chosen.check(ExportData::Pictures, true);
-        GameInstall game { gp2, 0 };
+        chosen.check(workflow::ExportData::Pictures, true);
+        game::GameInstall game { gp2, 0 };
         test::RecordingMessages messages;
         test::NoDialogs dialogs;
-        clsFile files(dialogs);
+        harnix::clsFile files(dialogs);
         result = exportSeason(season, chosen, game, dir.filePath(QStringLiteral("program")), messages, files);
 
         // The same lines as a plain batch, run by DOSBox alone.
@@ -81,8 +80,8 @@ struct Setting {
 
     bool runOurs()
     {
-        DosRunner runner(DosSettings { defaultDosBoxCommand(), {}, {} }, gp2);
-        ExportBatchRun batch(result, runner.drive(), gp2);
+        game::DosRunner runner(game::DosSettings { game::defaultDosBoxCommand(), {}, {} }, gp2);
+        workflow::ExportBatchRun batch(result, runner.drive(), gp2);
         return batch.finish(runner.run(batch.job())).ok;
     }
 
@@ -101,8 +100,8 @@ struct Setting {
     QTemporaryDir dir;
     QString gp2;
     QString season;
-    SampleInstallation sample;
-    ExportResult result;
+    sample::SampleInstallation sample;
+    workflow::ExportResult result;
 };
 
 double median(std::vector<double> runs)

@@ -4,7 +4,6 @@
 #include "game/game_install.h"
 #include "game/restore_point_store.h"
 #include "harnix/cls_file.h"
-#include "namespaces.h"
 #include "sample/sample_installation.h"
 #include "season/profile.h"
 #include "season/season_file.h"
@@ -39,7 +38,7 @@ struct Setting {
         // Restore points go to a data folder of our own, never the user's.
         qputenv("VELMORA_DATA_DIR", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         gp2 = dir.filePath(QStringLiteral("gp2"));
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.sampleTracks = 16;
         options.picturesPerSize = 1;
         sample = writeSampleInstallation(gp2, options);
@@ -51,10 +50,10 @@ struct Setting {
 
         QByteArray content = "[Track 1]\r\n";
         const auto put = [&content](const QString& section, const char* key, const QString& value) {
-            content = profileWrite(content, section.toLatin1(), key, value.toLatin1());
+            content = season::profileWrite(content, section.toLatin1(), key, value.toLatin1());
         };
         for (int n = 1; n <= 16; ++n) {
-            const QString s = slotSection(n);
+            const QString s = season::slotSection(n);
             put(s, "TPath", sample.tracks.at(n - 1));
             put(s, "Laps", QString::number(50 + n));
             put(s, "Ware", QString::number(20000 + n));
@@ -77,7 +76,7 @@ struct Setting {
         put(QStringLiteral("Misc"), "Point", QStringLiteral("1006040302010000000000000000000000000000000000000000"));
         season = dir.filePath(QStringLiteral("season.vls"));
         writeFile(season, content);
-        SaveMiscData(MiscSettings(), season);
+        SaveMiscData(season::MiscSettings(), season);
     }
 
     static void writeFile(const QString& path, const QByteArray& bytes)
@@ -89,10 +88,10 @@ struct Setting {
 
     void runExport()
     {
-        ExportOptions options;
+        workflow::ExportOptions options;
         options.slots.fill(true);
         options.checked.fill(true);
-        GameInstall game { gp2, 0 };
+        game::GameInstall game { gp2, 0 };
         benchmark::DoNotOptimize(exportSeason(season, options, game, program, messages, files));
     }
 
@@ -123,8 +122,9 @@ struct Setting {
     // A restore point of those files alone, kept and dropped again (nothing changed).
     void makeRestorePoint() const
     {
-        RestorePointStore store(gp2);
-        RestorePoint point = store.create(QStringList { sample.gp2Exe, sample.stateFile } + sample.circuits, {}, {});
+        game::RestorePointStore store(gp2);
+        game::RestorePoint point
+            = store.create(QStringList { sample.gp2Exe, sample.stateFile } + sample.circuits, {}, {});
         benchmark::DoNotOptimize(store.finish(point));
     }
 
@@ -140,10 +140,10 @@ struct Setting {
     QString gp2;
     QString program;
     QString season;
-    SampleInstallation sample;
+    sample::SampleInstallation sample;
     test::RecordingMessages messages;
     test::NoDialogs dialogs;
-    clsFile files { dialogs };
+    harnix::clsFile files { dialogs };
 };
 
 Setting& setting()

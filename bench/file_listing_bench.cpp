@@ -1,6 +1,5 @@
 // Listing a folder of 10,000 entries (tracks, pictures, other files, folders) against `ls -l` of the
 // same folder, process start included; goal: the listing within 3x of ls -l.
-#include "namespaces.h"
 #include "track/file_listing.h"
 
 #include <QCoreApplication>
@@ -69,7 +68,7 @@ void BM_ListFiles(benchmark::State& state)
     const QString& dir = folder();
     int rows = 0;
     for (auto _ : state) {
-        const FileListing listing = ListFiles(dir, 3);
+        const track::FileListing listing = track::ListFiles(dir, 3);
         rows = static_cast<int>(listing.directories.size() + listing.files.size());
         benchmark::DoNotOptimize(listing.trackCount);
     }
@@ -107,7 +106,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(ListFiles(folder(), 3).trackCount);
+        benchmark::DoNotOptimize(velmora::track::ListFiles(folder(), 3).trackCount);
         runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     }
     std::sort(runs.begin(), runs.end());

@@ -5,7 +5,6 @@
 #include "harnix/cls_lap_time.h"
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/lap_time_page.h"
-#include "namespaces.h"
 
 #include "support/recording_messages.h"
 
@@ -90,9 +89,9 @@ qsizetype lineRead()
     return lines.size();
 }
 
-int coreListing(LapTimeListModel& model)
+int coreListing(laptime::LapTimeListModel& model)
 {
-    model.setLines(clsLapTime().getAllRecords(storeFile()));
+    model.setLines(harnix::clsLapTime().getAllRecords(storeFile()));
     return model.rowCount();
 }
 
@@ -110,7 +109,7 @@ void BM_LineRead(benchmark::State& state)
 
 void BM_CoreListing(benchmark::State& state)
 {
-    LapTimeListModel model;
+    laptime::LapTimeListModel model;
     int rows = 0;
     for (auto _ : state)
         rows = coreListing(model);
@@ -120,8 +119,8 @@ void BM_CoreListing(benchmark::State& state)
 void BM_PageLoad(benchmark::State& state)
 {
     test::RecordingMessages messages = noMessages();
-    const clsLapTime laps;
-    LapTimePage page(messages, laps, programDir());
+    const harnix::clsLapTime laps;
+    laptime::ui::LapTimePage page(messages, laps, programDir());
     page.resize(400, 300);
     page.show();
     for (auto _ : state) {
@@ -166,11 +165,11 @@ int main(int argc, char** argv)
     // The comparison in one line each: medians against the plain read's.
     const double read = medianSeconds([] { benchmark::DoNotOptimize(plainRead()); });
     const double lines = medianSeconds([] { benchmark::DoNotOptimize(lineRead()); });
-    LapTimeListModel model;
+    velmora::laptime::LapTimeListModel model;
     const double core = medianSeconds([&model] { benchmark::DoNotOptimize(coreListing(model)); });
     auto messages = noMessages();
-    const clsLapTime laps;
-    LapTimePage page(messages, laps, programDir());
+    const velmora::harnix::clsLapTime laps;
+    velmora::laptime::ui::LapTimePage page(messages, laps, programDir());
     page.show();
     const double load = medianSeconds([&page] {
         page.LoadTimeData();

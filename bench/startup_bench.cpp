@@ -5,7 +5,6 @@
 // season at most 1.5 x the bare window + 20 ms.
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "namespaces.h"
 #include "sample/sample_installation.h"
 #include "season/profile.h"
 #include "season/season_file.h"
@@ -37,22 +36,22 @@ struct Setting {
     Setting()
     {
         gp2 = dir.filePath(QStringLiteral("gp2"));
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.sampleTracks = 16;
         sample = writeSampleInstallation(gp2, options);
         QByteArray content = "[Track 1]\r\n";
         for (int n = 1; n <= 16; ++n) {
-            const QByteArray section = slotSection(n).toLatin1();
-            content = profileWrite(content, section, "TPath", sample.tracks.at(n - 1).toLocal8Bit());
-            content = profileWrite(content, section, "Name", "Ring " + QByteArray::number(n));
-            content = profileWrite(content, section, "Laps", QByteArray::number(50 + n));
+            const QByteArray section = season::slotSection(n).toLatin1();
+            content = season::profileWrite(content, section, "TPath", sample.tracks.at(n - 1).toLocal8Bit());
+            content = season::profileWrite(content, section, "Name", "Ring " + QByteArray::number(n));
+            content = season::profileWrite(content, section, "Laps", QByteArray::number(50 + n));
         }
         season = dir.filePath(QStringLiteral("season.vls"));
         QFile file(season);
         file.open(QIODevice::WriteOnly);
         file.write(content);
         file.close();
-        SaveMiscData(MiscSettings(), season);
+        SaveMiscData(season::MiscSettings(), season);
 
         registry = dir.filePath(QStringLiteral("registry.reg"));
         QFile reg(registry);
@@ -83,7 +82,7 @@ struct Setting {
 
     QTemporaryDir dir;
     QString gp2;
-    SampleInstallation sample;
+    sample::SampleInstallation sample;
     QString season;
     QString registry;
     QString data;

@@ -1,5 +1,4 @@
 #include "app/about_dialog.h"
-#include "namespaces.h"
 
 #include "controls/fixed_dialog.h"
 #include "harnix/cls_reg.h"
@@ -16,22 +15,22 @@ namespace {
 
 // The usage counter the start-up increments; a store that cannot be read counts as 0 here, the
 // start-up has reported it already.
-int usageCount(const clsReg& registry)
+int usageCount(const harnix::clsReg& registry)
 {
     try {
         return registry
-            .GetValue(
-                HKEY_CURRENT_USER, QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Settings"), QStringLiteral("Nr"))
+            .GetValue(harnix::HKEY_CURRENT_USER, QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Settings"),
+                QStringLiteral("Nr"))
             .toInt();
-    } catch (const RuntimeError&) {
+    } catch (const harnix::RuntimeError&) {
         return 0;
     }
 }
 
 } // namespace
 
-AboutDialog::AboutDialog(const clsReg& registry, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags())
+AboutDialog::AboutDialog(const harnix::clsReg& registry, QWidget* parent)
+    : QDialog(parent, controls::fixedDialogFlags())
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmAbout"));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QDialog>
 
 class QLabel;
@@ -17,7 +15,7 @@ namespace velmora::app {
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    AboutDialog(const clsReg& registry, QWidget* parent = nullptr);
+    AboutDialog(const harnix::clsReg& registry, QWidget* parent = nullptr);
 
     static const QStringList& credits(); // 24 entries, the last the project's name
     int creditPosition() const { return m_position; }

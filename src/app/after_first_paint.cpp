@@ -1,5 +1,4 @@
 #include "app/after_first_paint.h"
-#include "namespaces.h"
 
 #include <QEvent>
 #include <QTimer>

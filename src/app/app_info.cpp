@@ -1,5 +1,4 @@
 #include "app/app_info.h"
-#include "namespaces.h"
 
 #include "harnix/messages.h"
 
@@ -13,7 +12,7 @@ const QString kModifiedMarker = QStringLiteral("[*]");
 
 QString programNameAndVersion()
 {
-    return programTitle() + QStringLiteral(" v") + appVersion();
+    return harnix::programTitle() + QStringLiteral(" v") + appVersion();
 }
 
 QString untitledTitle()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/program_version.h"
-#include "namespaces.h"
 
 #include <QString>
 
@@ -10,7 +9,7 @@ namespace velmora::app {
 // The version the title bar and the about box show.
 inline QString appVersion()
 {
-    return programVersion();
+    return harnix::programVersion();
 }
 // "Gp2 Velmora v1.6".
 QString programNameAndVersion();

@@ -6,7 +6,6 @@
 #include "harnix/cls_reg.h"
 #include "harnix/program_dir.h"
 #include "harnix/run_folder.h"
-#include "namespaces.h"
 #include "season/season_document.h"
 
 #include <QString>
@@ -27,11 +26,11 @@ class WelcomeDialog;
 // What the main window shares with its pages and dialogs for the whole run. The window owns the
 // one instance; nothing reaches it through a global.
 struct AppState {
-    AppState(Messages& messagesSeam, Dialogs& dialogsSeam, const QString& programDirectory)
+    AppState(harnix::Messages& messagesSeam, harnix::Dialogs& dialogsSeam, const QString& programDirectory)
         : messages(messagesSeam)
         , dialogs(dialogsSeam)
         , file(dialogsSeam)
-        , dataDir(dataDirectory())
+        , dataDir(harnix::dataDirectory())
         , runFolder(dataDir + QStringLiteral("/File"))
         // Never the program folder, even when no run folder could be made: it may be installed.
         , document(programDirectory, workDir())
@@ -47,19 +46,19 @@ struct AppState {
         return runFolder.path().isEmpty() ? dataDir + QStringLiteral("/File") : runFolder.path();
     }
 
-    Messages& messages;
-    Dialogs& dialogs;
+    harnix::Messages& messages;
+    harnix::Dialogs& dialogs;
     // Runs the first-start welcome; empty: exec(). Tests press its buttons themselves.
     std::function<void(WelcomeDialog&)> showWelcome;
-    clsFile file;
-    clsReg registry; // the store named by VELMORA_REGISTRY, else the user's own
-    clsLapTime lapTime;
+    harnix::clsFile file;
+    harnix::clsReg registry; // the store named by VELMORA_REGISTRY, else the user's own
+    harnix::clsLapTime lapTime;
     QString dataDir; // the per-user data folder: everything the program writes
-    RunFolder runFolder; // this running copy's working files, below dataDir/File
-    SeasonDocument document;
+    harnix::RunFolder runFolder; // this running copy's working files, below dataDir/File
+    season::SeasonDocument document;
 
     QString programDir; // no trailing separator
-    GameInstall game; // the game directory and the edition of its gp2.exe
+    game::GameInstall game; // the game directory and the edition of its gp2.exe
     QString& gp2Dir = game.gp2Dir; // "" while no game directory is known
     bool startingUp = false; // true during the load sequence
     bool suppressDriveListing = false;

@@ -1,5 +1,4 @@
 #include "app/backup_uninstall_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "app/settings_keys.h"
@@ -39,7 +38,7 @@ public:
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;
 
-    TrackProgress report()
+    track::TrackProgress report()
     {
         return [this](int percent, const QString& text, const QString& fileName) {
             m_window.setProgress(percent);
@@ -50,14 +49,14 @@ public:
     }
 
 private:
-    ProgressWindow m_window;
+    track::ui::ProgressWindow m_window;
 };
 
 // The track file selected in the file manager, "" when the selection is no track.
 QString selectedTrack(const MainWindow& window)
 {
-    const FileManagerPane* pane = window.fileManagerPane();
-    if (pane->FilePanelKind() != static_cast<int>(FilePanel::Track))
+    const track::ui::FileManagerPane* pane = window.fileManagerPane();
+    if (pane->FilePanelKind() != static_cast<int>(track::FilePanel::Track))
         return {};
     return pane->selectedKey();
 }
@@ -75,13 +74,13 @@ std::optional<BackupChoice> trackToBackUp(const MainWindow& window)
         const QString track = selectedTrack(window);
         if (track.isEmpty())
             return std::nullopt;
-        return BackupChoice { track, proposedZipName(window.fileManagerPane()->selectedText()) };
+        return BackupChoice { track, track::proposedZipName(window.fileManagerPane()->selectedText()) };
     }
     case MainWindow::TrackDataTab: {
         const QString track = window.trackDataPage()->slotData().path;
         if (track.isEmpty())
             return std::nullopt;
-        return BackupChoice { track, proposedZipName(clsFile::GetFilePart(track, GetFileName)) };
+        return BackupChoice { track, track::proposedZipName(harnix::clsFile::GetFilePart(track, harnix::GetFileName)) };
     }
     default:
         return std::nullopt;
@@ -105,24 +104,25 @@ void backupCommand(MainWindow& window)
         &window, QString(), QStringLiteral("Create Zip File"), choice->proposedName);
     if (zipPath.isEmpty())
         return;
-    const bool withGameJams = state.messages.show(QStringLiteral("Do you want to backup the oridginal Gp2 Jam files?"),
-                                  programTitle(), Messages::Icon::None, Messages::Buttons::YesNo)
-        == Messages::Answer::Yes;
+    const bool withGameJams
+        = state.messages.show(QStringLiteral("Do you want to backup the oridginal Gp2 Jam files?"),
+              harnix::programTitle(), harnix::Messages::Icon::None, harnix::Messages::Buttons::YesNo)
+        == harnix::Messages::Answer::Yes;
 
-    std::optional<BackupReport> report;
+    std::optional<track::BackupReport> report;
     {
-        const BusyCursor busy;
+        const controls::BusyCursor busy;
         ProgressShown progress(&window, zipPath);
         try {
-            report = BackupTrack(
+            report = track::BackupTrack(
                 choice->track, zipPath, withGameJams, { state.programDir, state.gp2Dir }, progress.report());
-        } catch (const RuntimeError&) {
+        } catch (const harnix::RuntimeError&) {
             // Told below, once the progress window has gone.
         }
     }
     if (!report) {
-        state.messages.show(QStringLiteral("The buckup of this track faild."), programTitle(), Messages::Icon::None,
-            Messages::Buttons::Ok);
+        state.messages.show(QStringLiteral("The buckup of this track faild."), harnix::programTitle(),
+            harnix::Messages::Icon::None, harnix::Messages::Buttons::Ok);
         return;
     }
     const QString notice = backupNotice(*report, state.programDir);
@@ -136,7 +136,8 @@ void writeChecksumCommand(MainWindow& window)
     if (track.isEmpty())
         return;
     AppState& state = window.state();
-    runBusy(state.messages, QStringLiteral("mnuWriteChecksum_Click()"), [&] { WriteChecksum(track, state.messages); });
+    controls::runBusy(state.messages, QStringLiteral("mnuWriteChecksum_Click()"),
+        [&] { game::WriteChecksum(track, state.messages); });
 }
 
 void viewChecksumCommand(MainWindow& window)
@@ -144,10 +145,10 @@ void viewChecksumCommand(MainWindow& window)
     const QString track = selectedTrack(window);
     if (track.isEmpty())
         return;
-    Messages& messages = window.state().messages;
+    harnix::Messages& messages = window.state().messages;
     runGuarded(messages, QStringLiteral("mnuViewChecksum_Click()"), [&] {
-        messages.show(
-            checksumViewText(track), QStringLiteral("CheckSum"), Messages::Icon::Information, Messages::Buttons::Ok);
+        messages.show(track::checksumViewText(track), QStringLiteral("CheckSum"), harnix::Messages::Icon::Information,
+            harnix::Messages::Buttons::Ok);
     });
 }
 
@@ -158,18 +159,19 @@ void uninstallCommand(MainWindow& window)
         return;
     AppState& state = window.state();
     if (state.messages.show(QStringLiteral("Are you sure you want to delete all extra jam files and the track file?"),
-            programTitle(), Messages::Icon::Warning, Messages::Buttons::YesNo)
-        != Messages::Answer::Yes)
+            harnix::programTitle(), harnix::Messages::Icon::Warning, harnix::Messages::Buttons::YesNo)
+        != harnix::Messages::Answer::Yes)
         return;
 
     QString notice;
     {
-        const BusyCursor busy;
-        ProgressShown progress(&window, QStringLiteral("Uninstall ") + clsFile::GetFilePart(track, GetFileName));
+        const controls::BusyCursor busy;
+        ProgressShown progress(
+            &window, QStringLiteral("Uninstall ") + harnix::clsFile::GetFilePart(track, harnix::GetFileName));
         runGuarded(state.messages, QStringLiteral("UninstallTrack()"), [&] {
             const QString trackDir = readSettingText(state.registry, Setting::TrackPath);
-            notice
-                = uninstallNotice(uninstallTrack(track, state.gp2Dir, state.programDir, trackDir, progress.report()));
+            notice = uninstallNotice(
+                track::uninstallTrack(track, state.gp2Dir, state.programDir, trackDir, progress.report()));
         });
         // Also after a failure part of the files may be gone.
         window.fileManagerPane()->relistAfterRemoval();

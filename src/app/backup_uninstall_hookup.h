@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 namespace velmora::app {
 
 class MainWindow;

@@ -1,5 +1,4 @@
 #include "app/cc_settings_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "season/ui/track_data_page.h"
@@ -35,10 +34,10 @@ QString ccSettingsTrack(const MainWindow& window)
     }
 }
 
-CCSettingsDialog* showCCSettings(MainWindow& window, const QString& track)
+track::ui::CCSettingsDialog* showCCSettings(MainWindow& window, const QString& track)
 {
     AppState& state = window.state();
-    auto* dialog = new CCSettingsDialog(state.messages, state.workDir(), track, &window);
+    auto* dialog = new track::ui::CCSettingsDialog(state.messages, state.workDir(), track, &window);
     if (!dialog->load()) {
         delete dialog;
         return nullptr;

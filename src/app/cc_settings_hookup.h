@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QString>
 
 namespace velmora::track::ui {
@@ -22,6 +20,6 @@ QString ccSettingsTrack(const MainWindow& window);
 
 // Shows the dialog for `track`, modal to the window, without waiting for it. nullptr when it
 // closed itself while loading (the user has been told why).
-CCSettingsDialog* showCCSettings(MainWindow& window, const QString& track);
+track::ui::CCSettingsDialog* showCCSettings(MainWindow& window, const QString& track);
 
 } // namespace velmora::app

@@ -1,5 +1,4 @@
 #include "app/command_gate.h"
-#include "namespaces.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,5 +1,4 @@
 #include "app/command_line.h"
-#include "namespaces.h"
 
 #include "app/app_info.h"
 #include "app/startup.h"
@@ -68,7 +67,7 @@ QString velmHelpText()
 
 QString velmVersionText()
 {
-    return QStringLiteral("velm (") + programTitle() + QStringLiteral(") ") + appVersion() + QLatin1Char('\n');
+    return QStringLiteral("velm (") + harnix::programTitle() + QStringLiteral(") ") + appVersion() + QLatin1Char('\n');
 }
 
 } // namespace velmora::app

@@ -1,5 +1,4 @@
 #include "app/create_dir.h"
-#include "namespaces.h"
 
 #include "harnix/messages.h"
 #include "harnix/runtime_error.h"
@@ -19,16 +18,16 @@ void makeDirectory(const QString& dir)
         return;
     const QFileInfo info(dir);
     if (info.exists())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
     const QFileInfo parent(info.absolutePath());
     if (!parent.isDir())
-        throw fileError(ErrorCode::PathNotFound, QDir::cleanPath(dir));
-    throw fileError(ErrorCode::PermissionDenied, QDir::cleanPath(dir));
+        throw fileError(harnix::ErrorCode::PathNotFound, QDir::cleanPath(dir));
+    throw fileError(harnix::ErrorCode::PermissionDenied, QDir::cleanPath(dir));
 }
 
 } // namespace
 
-bool CreateDir(QString& path, Messages& messages)
+bool CreateDir(QString& path, harnix::Messages& messages)
 {
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
@@ -39,9 +38,9 @@ bool CreateDir(QString& path, Messages& messages)
              slash = target.indexOf(QLatin1Char('/'), slash + 1)) {
             try {
                 makeDirectory(target.left(slash + 1));
-            } catch (const RuntimeError& error) {
+            } catch (const harnix::RuntimeError& error) {
                 // An existing level is no error: go on with the next one.
-                if (error.number() != static_cast<int>(ErrorCode::PathFileAccess))
+                if (error.number() != static_cast<int>(harnix::ErrorCode::PathFileAccess))
                     throw;
             }
         }

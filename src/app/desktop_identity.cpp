@@ -1,5 +1,4 @@
 #include "app/desktop_identity.h"
-#include "namespaces.h"
 
 #include <QFileInfo>
 

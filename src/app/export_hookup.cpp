@@ -1,5 +1,4 @@
 #include "app/export_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "game/dos_settings.h"
@@ -23,21 +22,21 @@ void ExportCommand::showDialog()
     m_window.writeBack();
     if (m_dialog == nullptr) {
         AppState& state = m_window.state();
-        m_dialog
-            = new ExportDialog(state.document, state.game, state.programDir, state.messages, state.file, &m_window);
-        connect(
-            m_dialog, &ExportDialog::exported, this, [this](const QString& report) { m_window.showReport(report); });
-        connect(m_dialog, &ExportDialog::editionDetected, this, [this](int exeVersion) {
+        m_dialog = new workflow::ui::ExportDialog(
+            state.document, state.game, state.programDir, state.messages, state.file, &m_window);
+        connect(m_dialog, &workflow::ui::ExportDialog::exported, this,
+            [this](const QString& report) { m_window.showReport(report); });
+        connect(m_dialog, &workflow::ui::ExportDialog::editionDetected, this, [this](int exeVersion) {
             // An unknown gp2.exe leaves the panel as it was; the user has been told.
             if (exeVersion != 0)
-                m_window.statusPanel(2)->setText(editionStatusText(exeVersion));
+                m_window.statusPanel(2)->setText(game::editionStatusText(exeVersion));
         });
     }
     // The settings as they are now: Edit > DOS Settings may have changed them since.
     AppState& state = m_window.state();
     runGuarded(state.messages, QStringLiteral("ShowExport()"), [this, &state] {
-        m_dialog->setRestoreLimits(RestoreLimits::fromRegistry(state.registry));
-        m_dialog->setDosSettings(readDosSettings(state.registry));
+        m_dialog->setRestoreLimits(game::RestoreLimits::fromRegistry(state.registry));
+        m_dialog->setDosSettings(game::readDosSettings(state.registry));
     });
     m_dialog->Show();
 }

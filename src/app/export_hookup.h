@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -28,7 +26,7 @@ public:
 
 private:
     MainWindow& m_window;
-    QPointer<ExportDialog> m_dialog;
+    QPointer<workflow::ui::ExportDialog> m_dialog;
 };
 
 // Connects the entries; the window keeps the command.

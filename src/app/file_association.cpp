@@ -1,5 +1,4 @@
 #include "app/file_association.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/runtime_error.h"
@@ -46,8 +45,8 @@ bool writeIfChanged(const QString& path, const QByteArray& content)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     try {
-        writeFileAtomically(path, content);
-    } catch (const RuntimeError&) {
+        harnix::writeFileAtomically(path, content);
+    } catch (const harnix::RuntimeError&) {
         return false; // deliberately quiet: the association is tried again at the next start
     }
     return true;
@@ -117,14 +116,15 @@ QString iconReference(const QString& executableDir, const QString& executableNam
     return programPath(executableDir, executableName) + QStringLiteral(",1");
 }
 
-void RegisterFileType(const clsReg& registry, const QString& executableDir, const QString& executableName)
+void RegisterFileType(const harnix::clsReg& registry, const QString& executableDir, const QString& executableName)
 {
+    registry.SaveValue(harnix::HKEY_CLASSES_ROOT, harnix::REG_SZ, QStringLiteral("Velmora"), QString(),
+        QStringLiteral("Gp2 Velmora File"), 0);
     registry.SaveValue(
-        HKEY_CLASSES_ROOT, REG_SZ, QStringLiteral("Velmora"), QString(), QStringLiteral("Gp2 Velmora File"), 0);
-    registry.SaveValue(HKEY_CLASSES_ROOT, REG_SZ, QStringLiteral(".vls"), QString(), QStringLiteral("Velmora"), 0);
-    registry.SaveValue(HKEY_CLASSES_ROOT, REG_SZ, QStringLiteral("Velmora\\Shell\\Open\\Command"), QString(),
-        openCommand(executableDir, executableName), 0);
-    registry.SaveValue(HKEY_CLASSES_ROOT, REG_SZ, QStringLiteral("Velmora\\DefaultIcon"), QString(),
+        harnix::HKEY_CLASSES_ROOT, harnix::REG_SZ, QStringLiteral(".vls"), QString(), QStringLiteral("Velmora"), 0);
+    registry.SaveValue(harnix::HKEY_CLASSES_ROOT, harnix::REG_SZ, QStringLiteral("Velmora\\Shell\\Open\\Command"),
+        QString(), openCommand(executableDir, executableName), 0);
+    registry.SaveValue(harnix::HKEY_CLASSES_ROOT, harnix::REG_SZ, QStringLiteral("Velmora\\DefaultIcon"), QString(),
         iconReference(executableDir, executableName), 0);
 }
 
@@ -174,7 +174,7 @@ void registerDesktopFileType(const QString& executableDir, const QString& execut
         removeBuildTreeAssociation(dataHome);
         return;
     }
-    if (isInstalledLayout(executableDir))
+    if (harnix::isInstalledLayout(executableDir))
         return; // the package's files are the association, wherever its prefix is
     const QString mimeDir = dataHome + QStringLiteral("/mime");
     const QString applicationsDir = dataHome + QStringLiteral("/applications");

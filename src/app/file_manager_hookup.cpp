@@ -1,7 +1,6 @@
 // The file manager pane inside the main window: where it sits, the commands of its pop-up menu and
 // which track commands its selection allows.
 #include "app/main_window.h"
-#include "namespaces.h"
 
 #include "app/shell_styles.h"
 #include "harnix/messages.h"
@@ -17,29 +16,30 @@ namespace velmora::app {
 
 void MainWindow::buildFileManager()
 {
-    m_filePane = new FileManagerPane(FileManagerShared { m_state.messages, m_state.file, m_state.currentDir,
-                                         m_state.suppressDriveListing, m_state.programDir },
-        m_fileManager);
+    m_filePane
+        = new track::ui::FileManagerPane(track::ui::FileManagerShared { m_state.messages, m_state.file,
+                                             m_state.currentDir, m_state.suppressDriveListing, m_state.programDir },
+            m_fileManager);
     auto* layout = new QVBoxLayout(m_fileManager);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_filePane);
     m_filePane->setPopupMenu(m_popup);
     setRaisedToolbar(m_filePane->Toolbar2());
 
-    connect(m_filePane, &FileManagerPane::viewRequested, this, [this](int index) {
+    connect(m_filePane, &track::ui::FileManagerPane::viewRequested, this, [this](int index) {
         runGuarded(m_state.messages, QStringLiteral("mnuView_Click()"), [this, index] { mnuView_Click(index); });
     });
-    connect(m_filePane, &FileManagerPane::commandStateChanged, this, [this] { applyFileCommands(); });
+    connect(m_filePane, &track::ui::FileManagerPane::commandStateChanged, this, [this] { applyFileCommands(); });
     // The selection rule of the track commands holds on the File Manager page only.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { applyFileCommands(); });
-    connect(m_filePane, &FileManagerPane::setupStateChanged, this, [this](bool hasSetup) {
+    connect(m_filePane, &track::ui::FileManagerPane::setupStateChanged, this, [this](bool hasSetup) {
         for (MenuEntry entry :
             { MenuEntry::PopupEditQualSetup, MenuEntry::PopupEditRaceSetup, MenuEntry::PopupRemoveSetup,
                 MenuEntry::EditQualSetup, MenuEntry::EditRaceSetup, MenuEntry::RemoveSetup })
             m_gate.set(menuEntry(entry), CommandGate::Selection, hasSetup);
     });
     // "&Random Season" needs more than 15 tracks in the folder listed.
-    connect(m_filePane, &FileManagerPane::trackCountChanged, this,
+    connect(m_filePane, &track::ui::FileManagerPane::trackCountChanged, this,
         [this](int count) { m_gate.set(menuEntry(MenuEntry::randomSeason), CommandGate::Selection, count > 15); });
     m_gate.set(menuEntry(MenuEntry::randomSeason), CommandGate::Selection, false);
 
@@ -54,7 +54,7 @@ void MainWindow::buildFileManager()
 
 void MainWindow::applyFileCommands()
 {
-    const bool track = m_filePane->commandState() == FileManagerPane::TrackCommands;
+    const bool track = m_filePane->commandState() == track::ui::FileManagerPane::TrackCommands;
     // The Track Data page works on its slot's track, so there the file list's selection has no say.
     const bool elsewhere = m_tabs->count() > 0 && m_tabs->currentIndex() != FileManagerTab;
     for (MenuEntry entry : { MenuEntry::JamCheck, MenuEntry::CCSettings, MenuEntry::Backup })

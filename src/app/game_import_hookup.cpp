@@ -1,5 +1,4 @@
 #include "app/game_import_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "game/game_install.h"
@@ -17,12 +16,12 @@ namespace velmora::app {
 
 namespace {
 
-void afterImport(MainWindow& window, const ImportResult& result)
+void afterImport(MainWindow& window, const workflow::ImportResult& result)
 {
     AppState& state = window.state();
     if (result.exeVersion != 0)
-        window.statusPanel(2)->setText(editionStatusText(result.exeVersion));
-    window.showAids(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Aids"), state.document.workingCopy()));
+        window.statusPanel(2)->setText(game::editionStatusText(result.exeVersion));
+    window.showAids(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Aids"), state.document.workingCopy()));
     // The Misc page first: reloading the tree may switch pages, and a page switch stores the Misc
     // page over the settings just imported.
     window.LoadMiscData();
@@ -31,12 +30,12 @@ void afterImport(MainWindow& window, const ImportResult& result)
 }
 
 // A transfer that could not reach gp2.exe says so instead of passing for a whole one.
-void tellWhatWasLeft(Messages& messages, const SettingsTransfer& done)
+void tellWhatWasLeft(harnix::Messages& messages, const workflow::SettingsTransfer& done)
 {
     if (done.gp2Exe)
         return;
-    messages.information(
-        QStringLiteral("The settings in gp2.exe were not transferred.") + QLatin1Char('\n') + unknownEditionText());
+    messages.information(QStringLiteral("The settings in gp2.exe were not transferred.") + QLatin1Char('\n')
+        + game::unknownEditionText());
 }
 
 void cmdExportSettings_Click(MainWindow& window)
@@ -44,8 +43,8 @@ void cmdExportSettings_Click(MainWindow& window)
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdExportSettings_Click()"), [&window, &state] {
         window.SaveMiscData();
-        const SettingsTransfer done = exportSettings(state.game, state.document.workingCopy(),
-            state.document.documentName(), RestoreLimits::fromRegistry(state.registry));
+        const workflow::SettingsTransfer done = workflow::exportSettings(state.game, state.document.workingCopy(),
+            state.document.documentName(), game::RestoreLimits::fromRegistry(state.registry));
         window.LoadMiscData();
         window.showReport(settingsExportReport(done, state.game.gp2Dir));
         tellWhatWasLeft(state.messages, done);
@@ -56,7 +55,7 @@ void cmdImportSettings_Click(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdImportSettings_Click()"), [&window, &state] {
-        const SettingsTransfer done = importSettings(state.game, state.document.workingCopy());
+        const workflow::SettingsTransfer done = workflow::importSettings(state.game, state.document.workingCopy());
         window.LoadMiscData();
         tellWhatWasLeft(state.messages, done);
     });
@@ -76,8 +75,9 @@ void GameImportCommand::showDialog()
     if (m_dialog == nullptr) {
         AppState& state = m_window.state();
         MainWindow& window = m_window;
-        m_dialog = new ImportDialog(ImportDialogHost { state.messages, state.game, state.document,
-                                        [&window](const ImportResult& result) { afterImport(window, result); } },
+        m_dialog = new workflow::ui::ImportDialog(
+            workflow::ui::ImportDialogHost { state.messages, state.game, state.document,
+                [&window](const workflow::ImportResult& result) { afterImport(window, result); } },
             &m_window);
     }
     m_dialog->open();
@@ -94,7 +94,7 @@ GameImportCommand* hookUpGameImport(MainWindow& window)
     auto* command = new GameImportCommand(window);
     for (QAction* entry : { window.menuEntry(MenuEntry::ImportData), window.toolbarButton(ToolbarButton::Import) })
         QObject::connect(entry, &QAction::triggered, command, &GameImportCommand::showDialog);
-    window.whenMiscSettingsPageMade([&window](MiscSettingsPage& misc) {
+    window.whenMiscSettingsPageMade([&window](game::ui::MiscSettingsPage& misc) {
         QObject::connect(
             misc.exportButton(), &QPushButton::clicked, &window, [&window] { cmdExportSettings_Click(window); });
         QObject::connect(

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -27,7 +25,7 @@ public:
 
 private:
     MainWindow& m_window;
-    QPointer<ImportDialog> m_dialog;
+    QPointer<workflow::ui::ImportDialog> m_dialog;
 };
 
 // Connects the import entries and the Misc page's game transfers ("&Export", "&Import"); the

@@ -1,5 +1,4 @@
 #include "app/help_window.h"
-#include "namespaces.h"
 
 #include "app/window_geometry.h"
 #include "controls/theme_icon.h"
@@ -99,14 +98,14 @@ QStringList helpTopicPages()
     return pages;
 }
 
-HelpWindow::HelpWindow(QString helpDir, const clsReg* registry, QWidget* parent)
+HelpWindow::HelpWindow(QString helpDir, const harnix::clsReg* registry, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_helpDir(std::move(helpDir))
     , m_registry(registry)
     , m_browser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(programTitle() + QStringLiteral(" Help"));
+    setWindowTitle(harnix::programTitle() + QStringLiteral(" Help"));
     m_browser->setObjectName(QStringLiteral("txtHelp"));
     m_browser->setOpenExternalLinks(true);
     m_browser->setSearchPaths({ m_helpDir });
@@ -137,14 +136,15 @@ void HelpWindow::buildToolbar()
         return action;
     };
     const QStyle* look = style();
-    m_back = add("cmdBack", QStringLiteral("Back"), themeIcon({ "go-previous" }, QStyle::SP_ArrowBack, look),
+    m_back = add("cmdBack", QStringLiteral("Back"), controls::themeIcon({ "go-previous" }, QStyle::SP_ArrowBack, look),
         QKeySequence(QKeySequence::Back));
-    m_forward = add("cmdForward", QStringLiteral("Forward"), themeIcon({ "go-next" }, QStyle::SP_ArrowForward, look),
-        QKeySequence(QKeySequence::Forward));
-    m_home = add("cmdHome", QStringLiteral("Contents"), themeIcon({ "go-home" }, QStyle::SP_DirHomeIcon, look),
-        QKeySequence(Qt::ALT | Qt::Key_Home));
+    m_forward = add("cmdForward", QStringLiteral("Forward"),
+        controls::themeIcon({ "go-next" }, QStyle::SP_ArrowForward, look), QKeySequence(QKeySequence::Forward));
+    m_home = add("cmdHome", QStringLiteral("Contents"),
+        controls::themeIcon({ "go-home" }, QStyle::SP_DirHomeIcon, look), QKeySequence(Qt::ALT | Qt::Key_Home));
     m_toolbar->addSeparator();
-    m_find = add("cmdFind", QStringLiteral("Find"), themeIcon({ "edit-find" }, QStyle::SP_FileDialogContentsView, look),
+    m_find = add("cmdFind", QStringLiteral("Find"),
+        controls::themeIcon({ "edit-find" }, QStyle::SP_FileDialogContentsView, look),
         QKeySequence(QKeySequence::Find));
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
@@ -175,11 +175,11 @@ void HelpWindow::buildFindBar()
     caption->setBuddy(m_findBox);
     const QStyle* look = style();
     QToolButton* previous = barButton(m_findBar, "cmdFindPrevious", QStringLiteral("Previous (Shift+F3)"),
-        themeIcon({ "go-up" }, QStyle::SP_ArrowUp, look));
-    QToolButton* next = barButton(
-        m_findBar, "cmdFindNext", QStringLiteral("Next (F3)"), themeIcon({ "go-down" }, QStyle::SP_ArrowDown, look));
+        controls::themeIcon({ "go-up" }, QStyle::SP_ArrowUp, look));
+    QToolButton* next = barButton(m_findBar, "cmdFindNext", QStringLiteral("Next (F3)"),
+        controls::themeIcon({ "go-down" }, QStyle::SP_ArrowDown, look));
     QToolButton* close = barButton(m_findBar, "cmdFindClose", QStringLiteral("Close (Esc)"),
-        themeIcon({ "window-close" }, QStyle::SP_TitleBarCloseButton, look));
+        controls::themeIcon({ "window-close" }, QStyle::SP_TitleBarCloseButton, look));
     m_findStatus = new QLabel(m_findBar);
     m_findStatus->setObjectName(QStringLiteral("lblFindStatus"));
     auto* row = new QHBoxLayout(m_findBar);

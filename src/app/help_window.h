@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -33,7 +31,7 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     // Without a registry store the window opens at its default size and remembers nothing.
-    explicit HelpWindow(QString helpDir, const clsReg* registry = nullptr, QWidget* parent = nullptr);
+    explicit HelpWindow(QString helpDir, const harnix::clsReg* registry = nullptr, QWidget* parent = nullptr);
 
     // Shows the contents page (or a note naming the missing file) and raises the window.
     void showContents();
@@ -78,7 +76,7 @@ private:
     void highlightMatches();
 
     QString m_helpDir;
-    const clsReg* m_registry;
+    const harnix::clsReg* m_registry;
     QToolBar* m_toolbar = nullptr;
     QTextBrowser* m_browser;
     QAction* m_back = nullptr;

@@ -1,5 +1,4 @@
 #include "app/jam_check_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "harnix/cls_file.h"
@@ -33,13 +32,13 @@ std::optional<JamCheckTrack> trackToCheck(MainWindow& window)
         return JamCheckTrack { path, path };
     }
     if (page == MainWindow::FileManagerTab) {
-        const FileManagerPane* pane = window.fileManagerPane();
+        const track::ui::FileManagerPane* pane = window.fileManagerPane();
         const QString key = pane->selectedKey();
         // A folder called "x.dat" is no track.
         if (key.startsWith(QLatin1String("dir"), Qt::CaseInsensitive)
             || key.startsWith(QLatin1String("drive"), Qt::CaseInsensitive))
             return std::nullopt;
-        if (clsFile::GetFilePart(key, GetExt) != QLatin1String(".dat"))
+        if (harnix::clsFile::GetFilePart(key, harnix::GetExt) != QLatin1String(".dat"))
             return std::nullopt;
         return JamCheckTrack { key, pane->selectedText() };
     }
@@ -48,13 +47,13 @@ std::optional<JamCheckTrack> trackToCheck(MainWindow& window)
 
 } // namespace
 
-JamCheckDialog* openJamCheck(MainWindow& window)
+track::ui::JamCheckDialog* openJamCheck(MainWindow& window)
 {
     const std::optional<JamCheckTrack> track = trackToCheck(window);
     if (!track)
         return nullptr;
     AppState& state = window.state();
-    auto* dialog = new JamCheckDialog(&window);
+    auto* dialog = new track::ui::JamCheckDialog(&window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTrackName(track->caption);
     // A track whose jam list cannot be read is reported rather than passed over in silence.
@@ -75,7 +74,7 @@ void hookUpJamCheck(MainWindow& window)
     }
     // Like the other Jam Check entries, the page's button needs a game directory to look in: the
     // window gates it as it makes the page.
-    window.whenTrackDataPageMade([&window](TrackDataPage& page) {
+    window.whenTrackDataPageMade([&window](season::ui::TrackDataPage& page) {
         QObject::connect(page.jamCheckButton(), &QPushButton::clicked, &window, [&window] { openJamCheck(window); });
     });
 }

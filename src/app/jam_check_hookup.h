@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 namespace velmora::track::ui {
 class JamCheckDialog;
 }
@@ -18,6 +16,6 @@ void hookUpJamCheck(MainWindow& window);
 // the Track Data page, nothing elsewhere. The dialog is shown modal to the window and deletes
 // itself when closed; nullptr when there was no track or its jam list could not be read (which
 // the standard error box reports).
-JamCheckDialog* openJamCheck(MainWindow& window);
+track::ui::JamCheckDialog* openJamCheck(MainWindow& window);
 
 } // namespace velmora::app

@@ -1,5 +1,4 @@
 #include "app/lap_time_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "harnix/messages.h"
@@ -19,10 +18,10 @@ namespace {
 
 const QString kRecFilter = QStringLiteral("Lap Time Data File (*.rec)|*.rec|All files (*.*)|*.*|");
 
-void saveSlotRecord(MainWindow& window, LapTimePage& page, bool qual)
+void saveSlotRecord(MainWindow& window, laptime::ui::LapTimePage& page, bool qual)
 {
-    const SlotData slot = window.trackDataPage()->slotData();
-    LapRecordFields record;
+    const season::SlotData slot = window.trackDataPage()->slotData();
+    laptime::LapRecordFields record;
     record.time = qual ? slot.qTime : slot.rTime;
     record.date = qual ? slot.qDate : slot.rDate;
     record.kind = qual ? QStringLiteral("Qual") : QStringLiteral("Race");
@@ -41,9 +40,10 @@ void mnuExpRec_Click(MainWindow& window)
             kRecFilter, QStringLiteral("rec"), &window, QString(), QStringLiteral("Save Record File"), QString());
         if (path.isEmpty())
             return;
-        const RecExportResult result = exportRecFile(state.document.workingCopy(), state.gp2Dir, path, state.messages);
+        const laptime::RecExportResult result
+            = laptime::exportRecFile(state.document.workingCopy(), state.gp2Dir, path, state.messages);
         if (!result.stateBlockCopied)
-            state.messages.information(recExportWithoutStateFileText());
+            state.messages.information(laptime::recExportWithoutStateFileText());
     });
 }
 
@@ -56,7 +56,7 @@ void mnuImpRec_Click(MainWindow& window)
             = state.file.ShowOpen(kRecFilter, &window, QString(), QStringLiteral("Select a Record File"), QString());
         if (path.isEmpty())
             return;
-        importRecFile(path, state.document.workingCopy());
+        laptime::importRecFile(path, state.document.workingCopy());
         // The slot on screen shows the imported records; its old boxes must not be written back.
         const int slot = state.document.currentSlot;
         if (slot != 0)
@@ -66,15 +66,15 @@ void mnuImpRec_Click(MainWindow& window)
 
 } // namespace
 
-LapTimePage* hookUpLapTimes(MainWindow& window)
+laptime::ui::LapTimePage* hookUpLapTimes(MainWindow& window)
 {
     AppState& state = window.state();
-    auto* page = new LapTimePage(state.messages, state.lapTime, state.dataDir, window.lapTimeFrame());
+    auto* page = new laptime::ui::LapTimePage(state.messages, state.lapTime, state.dataDir, window.lapTimeFrame());
     auto* layout = new QVBoxLayout(window.lapTimeFrame());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    window.whenTrackDataPageMade([&window, page](TrackDataPage& trackData) {
+    window.whenTrackDataPageMade([&window, page](season::ui::TrackDataPage& trackData) {
         for (const bool qual : { true, false }) {
             QPushButton* button = qual ? trackData.saveQualButton() : trackData.saveRaceButton();
             button->setEnabled(true);
@@ -95,7 +95,7 @@ LapTimePage* hookUpLapTimes(MainWindow& window)
 
 void loadLapTimeList(MainWindow& window)
 {
-    if (LapTimePage* page = window.lapTimePage())
+    if (laptime::ui::LapTimePage* page = window.lapTimePage())
         page->LoadTimeData();
 }
 

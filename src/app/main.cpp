@@ -9,7 +9,6 @@
 #include "controls/qt_dialogs.h"
 #include "controls/qt_messages.h"
 #include "harnix/program_dir.h"
-#include "namespaces.h"
 
 #include <QApplication>
 #include <QFont>

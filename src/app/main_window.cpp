@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "namespaces.h"
 
 #include "app/about_dialog.h"
 #include "app/app_info.h"
@@ -327,9 +326,9 @@ QString menuCaption(const QString& text)
 
 } // namespace
 
-MainWindow::MainWindow(Messages& messages, Dialogs& dialogs, QWidget* parent)
+MainWindow::MainWindow(harnix::Messages& messages, harnix::Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent)
-    , m_state(messages, dialogs, programDirectory())
+    , m_state(messages, dialogs, harnix::programDirectory())
     , m_gate(this)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -387,7 +386,7 @@ void MainWindow::buildToolbar()
         }
         const QString key = QString::fromLatin1(row.key);
         QAction* action = m_toolbar->addAction(
-            themeIcon({ row.theme, row.altTheme }, row.icon, style()), QString::fromLatin1(row.toolTip));
+            controls::themeIcon({ row.theme, row.altTheme }, row.icon, style()), QString::fromLatin1(row.toolTip));
         action->setObjectName(key);
         action->setData(key);
         action->setToolTip(QString::fromLatin1(row.toolTip));
@@ -464,7 +463,8 @@ void MainWindow::buildMenus()
         connect(entry, &QAction::triggered, this, [this] {
             // The dialog works on [Misc] of the working copy, so what the pages show goes there first.
             if (runGuarded(m_state.messages, QStringLiteral("AddExe()"), [this] { writeBack(); }))
-                AddExe({ m_state.messages, m_state.file, m_state.registry, m_state.document.workingCopy(), this });
+                game::ui::AddExe(
+                    { m_state.messages, m_state.file, m_state.registry, m_state.document.workingCopy(), this });
         });
     }
 }
@@ -483,7 +483,7 @@ void MainWindow::applyMenuIcons()
         { MenuEntry::DeleteFile, "edit-delete", QStyle::SP_TrashIcon },
     };
     for (const auto& own : ownIcons)
-        menuEntry(own.entry)->setIcon(themeIcon({ own.theme }, own.fallback, style()));
+        menuEntry(own.entry)->setIcon(controls::themeIcon({ own.theme }, own.fallback, style()));
 }
 
 void MainWindow::buildPopupMenu()
@@ -507,7 +507,7 @@ void MainWindow::buildPages()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
 
-    m_tree = new SeasonTree(central);
+    m_tree = new season::ui::SeasonTree(central);
     m_tree->setFixedWidth(kTreeWidth);
     layout->addWidget(m_tree);
 
@@ -525,7 +525,7 @@ void MainWindow::buildPages()
     auto* trackDataFrame = new QWidget(m_tabs);
     trackDataFrame->setObjectName(QStringLiteral("fraData"));
     m_trackData.emplace(*trackDataFrame, [this](QWidget& frame) {
-        auto* page = new TrackDataPage(&frame);
+        auto* page = new season::ui::TrackDataPage(&frame);
         // As the page stands until a slot is shown: empty and disabled.
         page->ClearText();
         page->setEnabled(false);
@@ -536,23 +536,23 @@ void MainWindow::buildPages()
     m_menuPics = new MenuPicsPage(
         [this] {
             // A page not made yet shows no slot, so it has no pictures.
-            const TrackDataPage* trackData = m_trackData->ifMade();
+            const season::ui::TrackDataPage* trackData = m_trackData->ifMade();
             if (trackData == nullptr)
                 return std::pair { QString(), QString() };
-            return std::pair { trackData->picture(TrackDataPage::Picture::Large),
-                trackData->picture(TrackDataPage::Picture::Small) };
+            return std::pair { trackData->picture(season::ui::TrackDataPage::Picture::Large),
+                trackData->picture(season::ui::TrackDataPage::Picture::Small) };
         },
         m_tabs);
     auto* miscFrame = new QWidget(m_tabs);
     miscFrame->setObjectName(QStringLiteral("fraMisc"));
     m_misc.emplace(*miscFrame, [this](QWidget& frame) {
-        auto* page = new MiscSettingsPage(m_state.messages, &frame);
+        auto* page = new game::ui::MiscSettingsPage(m_state.messages, &frame);
         page->setSettings(m_miscShown);
         return page;
     });
     // Made with the game directory as it stands then.
-    m_trackData->whenMade([this](TrackDataPage&) { gatePageGameButtons(); });
-    m_misc->whenMade([this](MiscSettingsPage&) { gatePageGameButtons(); });
+    m_trackData->whenMade([this](season::ui::TrackDataPage&) { gatePageGameButtons(); });
+    m_misc->whenMade([this](game::ui::MiscSettingsPage&) { gatePageGameButtons(); });
     m_lapTime = new QWidget(m_tabs);
     m_lapTime->setObjectName(QStringLiteral("fraLapTime"));
 
@@ -723,7 +723,7 @@ void MainWindow::leaveSlot()
         m_tree->setCurrentItem(m_tree->root());
         m_state.document.currentSlot = 0;
     }
-    if (TrackDataPage* trackData = m_trackData->ifMade())
+    if (season::ui::TrackDataPage* trackData = m_trackData->ifMade())
         trackData->ClearText();
 }
 
@@ -742,13 +742,13 @@ void MainWindow::SaveTrackData(int slot)
         season::SaveTrackData(slot, trackDataPage()->slotData(), m_state.document.workingCopy());
 }
 
-TrackDataPage* MainWindow::trackDataPage() const
+season::ui::TrackDataPage* MainWindow::trackDataPage() const
 {
     // Made on first use; until then the page would show nothing, which is no state of its own.
     return &const_cast<MainWindow*>(this)->m_trackData->page();
 }
 
-void MainWindow::whenTrackDataPageMade(std::function<void(TrackDataPage&)> hookUp)
+void MainWindow::whenTrackDataPageMade(std::function<void(season::ui::TrackDataPage&)> hookUp)
 {
     m_trackData->whenMade(std::move(hookUp));
 }
@@ -756,7 +756,7 @@ void MainWindow::whenTrackDataPageMade(std::function<void(TrackDataPage&)> hookU
 void MainWindow::loadAdjectives(const QString& adjectivIni)
 {
     m_adjectivIni = adjectivIni;
-    if (TrackDataPage* trackData = m_trackData->ifMade())
+    if (season::ui::TrackDataPage* trackData = m_trackData->ifMade())
         trackData->LoadAdjectives(adjectivIni);
 }
 
@@ -767,30 +767,30 @@ void MainWindow::SaveMiscData()
 
 void MainWindow::LoadMiscData()
 {
-    MiscSettings settings = miscSettings();
+    season::MiscSettings settings = miscSettings();
     season::LoadMiscData(m_state.document.workingCopy(), settings);
     showMiscSettings(settings);
 }
 
-MiscSettingsPage* MainWindow::miscSettingsPage()
+game::ui::MiscSettingsPage* MainWindow::miscSettingsPage()
 {
     return &m_misc->page();
 }
 
-void MainWindow::whenMiscSettingsPageMade(std::function<void(MiscSettingsPage&)> hookUp)
+void MainWindow::whenMiscSettingsPageMade(std::function<void(game::ui::MiscSettingsPage&)> hookUp)
 {
     m_misc->whenMade(std::move(hookUp));
 }
 
-MiscSettings MainWindow::miscSettings() const
+season::MiscSettings MainWindow::miscSettings() const
 {
-    const MiscSettingsPage* page = m_misc->ifMade();
+    const game::ui::MiscSettingsPage* page = m_misc->ifMade();
     return page != nullptr ? page->settings() : m_miscShown;
 }
 
-void MainWindow::showMiscSettings(const MiscSettings& settings)
+void MainWindow::showMiscSettings(const season::MiscSettings& settings)
 {
-    if (MiscSettingsPage* page = m_misc->ifMade())
+    if (game::ui::MiscSettingsPage* page = m_misc->ifMade())
         page->setSettings(settings);
     else
         m_miscShown = shownAfter(m_miscShown, settings);
@@ -798,15 +798,15 @@ void MainWindow::showMiscSettings(const MiscSettings& settings)
 
 void MainWindow::showAids(const QString& aids)
 {
-    if (MiscSettingsPage* page = m_misc->ifMade())
+    if (game::ui::MiscSettingsPage* page = m_misc->ifMade())
         page->ShowAids(aids);
     else
-        m_miscShown.aids = aidsShownAfter(m_miscShown.aids, aids);
+        m_miscShown.aids = season::aidsShownAfter(m_miscShown.aids, aids);
 }
 
 void MainWindow::showDefaultAids()
 {
-    showAids(defaultAidsString());
+    showAids(season::defaultAidsString());
 }
 
 void MainWindow::writeBack()
@@ -828,10 +828,10 @@ void MainWindow::selectRoot()
 
 void MainWindow::hookUpSeasonTree()
 {
-    SeasonTreeHost host {
+    season::ui::SeasonTreeHost host {
         m_state.messages,
         m_state.document,
-        [this]() -> TrackDataPage& { return m_trackData->page(); },
+        [this]() -> season::ui::TrackDataPage& { return m_trackData->page(); },
         [this] { return m_trackData->ifMade(); },
         *m_tabs,
         *m_menuPics,
@@ -848,14 +848,15 @@ void MainWindow::hookUpSeasonTree()
         [this] { LoadMiscData(); },
         [this] { m_filePane->Drive1()->setFocus(Qt::OtherFocusReason); },
     };
-    m_treeCommands = new SeasonTreeCommands(*m_tree, std::move(host), this);
-    m_trackData->whenMade([this](TrackDataPage& page) { m_treeCommands->watchNameBox(page); });
+    m_treeCommands = new season::ui::SeasonTreeCommands(*m_tree, std::move(host), this);
+    m_trackData->whenMade([this](season::ui::TrackDataPage& page) { m_treeCommands->watchNameBox(page); });
     for (const bool up : { true, false }) {
         connect(toolbarButton(up ? ToolbarButton::Up : ToolbarButton::Down), &QAction::triggered, this,
             [this, up] { m_treeCommands->MoveTrack(up); });
     }
     // A track opened in the file manager goes into the first free slot.
-    connect(m_filePane, &FileManagerPane::trackOpened, m_treeCommands, &SeasonTreeCommands::openTrack);
+    connect(m_filePane, &track::ui::FileManagerPane::trackOpened, m_treeCommands,
+        &season::ui::SeasonTreeCommands::openTrack);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -896,21 +897,21 @@ void MainWindow::mnuOpen_Click()
 
 void MainWindow::ShowFiles(const QString& file)
 {
-    SeasonDocument::OpenResult result = SeasonDocument::OpenResult::NotSupported;
+    season::SeasonDocument::OpenResult result = season::SeasonDocument::OpenResult::NotSupported;
     const bool opened = runGuarded(m_state.messages, QStringLiteral("ShowFiles()"), [this, &file, &result] {
         result = m_state.document.ShowFiles(file);
-        if (result == SeasonDocument::OpenResult::NotSupported) {
+        if (result == season::SeasonDocument::OpenResult::NotSupported) {
             m_state.messages.information(notSupportedText(file));
             return;
         }
-        setWindowTitle(documentTitle(clsFile::GetFilePart(file, GetFileName)));
-        AddRecentFile(m_state.registry, file);
+        setWindowTitle(documentTitle(harnix::clsFile::GetFilePart(file, harnix::GetFileName)));
+        season::AddRecentFile(m_state.registry, file);
         LoadSeason();
         LoadMiscData();
         LoadRecent();
     });
     // A converted season has no document to compare with: it stays changed until saved.
-    if (opened && result == SeasonDocument::OpenResult::Season)
+    if (opened && result == season::SeasonDocument::OpenResult::Season)
         markSeasonUnchanged();
     else
         refreshUnsavedMarker();
@@ -954,7 +955,7 @@ bool MainWindow::SaveFileAs()
             return;
         rememberSeasonFolder(m_state.registry, path);
         m_state.document.saveAs(path);
-        AddRecentFile(m_state.registry, m_state.document.documentPath());
+        season::AddRecentFile(m_state.registry, m_state.document.documentPath());
         LoadRecent();
         setWindowTitle(documentTitle(m_state.document.documentName()));
         saved = true;
@@ -983,14 +984,14 @@ bool MainWindow::OpenCommandFile(const QString& path)
     const bool opened = runGuarded(m_state.messages, QStringLiteral("OpenCommandFile()"), [this, &path, &refused] {
         // A file that opens but holds no season is refused as File > Open refuses it: taken as a
         // named season, the next Save would write over it. One that does not open is the copy's error.
-        if (QFile file(path); file.open(QIODevice::ReadOnly) && !SeasonDocument::isSeasonDocument(path)) {
+        if (QFile file(path); file.open(QIODevice::ReadOnly) && !season::SeasonDocument::isSeasonDocument(path)) {
             refused = true;
             m_state.messages.information(notSupportedText(path));
             return;
         }
         m_state.document.OpenCommandFile(path);
         LoadSeason();
-        AddRecentFile(m_state.registry, m_state.document.documentPath());
+        season::AddRecentFile(m_state.registry, m_state.document.documentPath());
         LoadRecent();
         setWindowTitle(documentTitle(m_state.document.documentName().trimmed()));
     });
@@ -1004,7 +1005,7 @@ bool MainWindow::OpenCommandFile(const QString& path)
 void MainWindow::setRecentEntry(int index, const QString& path)
 {
     QAction* entry = menuEntry(recentEntry(index));
-    entry->setText(menuCaption(clsFile::GetFilePart(path, GetFileName)));
+    entry->setText(menuCaption(harnix::clsFile::GetFilePart(path, harnix::GetFileName)));
     entry->setData(path);
     entry->setVisible(!path.isEmpty());
 }
@@ -1053,9 +1054,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------------------------
 // Unsaved changes
 
-QList<IniValue> MainWindow::onScreenValues() const
+QList<season::IniValue> MainWindow::onScreenValues() const
 {
-    QList<IniValue> values;
+    QList<season::IniValue> values;
     const int slot = m_state.document.currentSlot;
     if (slot >= 1 && slot <= 16)
         values = trackDataValues(slot, trackDataPage()->slotData());
@@ -1086,13 +1087,13 @@ bool MainWindow::askToSaveChanges()
     if (!changed)
         return true;
     const QString name = m_state.document.isUntitled() ? QStringLiteral("Untitled") : m_state.document.documentName();
-    const Messages::Answer answer
+    const harnix::Messages::Answer answer
         = m_state.messages.question(QStringLiteral("Save changes to ") + name + QLatin1Char('?'),
-            Messages::Buttons::SaveDiscardCancel, Messages::Icon::Warning);
+            harnix::Messages::Buttons::SaveDiscardCancel, harnix::Messages::Icon::Warning);
     switch (answer) {
-    case Messages::Answer::Save:
+    case harnix::Messages::Answer::Save:
         return saveDocument();
-    case Messages::Answer::Discard:
+    case harnix::Messages::Answer::Discard:
         return true;
     default:
         return false;
@@ -1217,8 +1218,9 @@ void MainWindow::Home()
 
 void MainWindow::runGp2Command()
 {
-    runGuarded(m_state.messages, QStringLiteral("RunGp2()"),
-        [this] { RunGp2(m_state.runGp2Path, readDosSettings(m_state.registry), m_state.gp2Dir, m_state.messages); });
+    runGuarded(m_state.messages, QStringLiteral("RunGp2()"), [this] {
+        RunGp2(m_state.runGp2Path, game::readDosSettings(m_state.registry), m_state.gp2Dir, m_state.messages);
+    });
 }
 
 HelpWindow* MainWindow::ensureHelpWindow()
@@ -1258,7 +1260,7 @@ void MainWindow::showAbout()
 void MainWindow::showDosSettings()
 {
     runGuarded(m_state.messages, QStringLiteral("mnuDosSettings_Click()"), [this] {
-        DosSettingsDialog dialog(m_state.file, m_state.registry, m_state.messages, this);
+        game::ui::DosSettingsDialog dialog(m_state.file, m_state.registry, m_state.messages, this);
         dialog.exec();
     });
 }
@@ -1283,11 +1285,11 @@ void MainWindow::setGp2Directory(const QString& dir)
 void MainWindow::gatePageGameButtons()
 {
     const bool known = !m_state.gp2Dir.isEmpty();
-    if (MiscSettingsPage* misc = m_misc->ifMade()) {
+    if (game::ui::MiscSettingsPage* misc = m_misc->ifMade()) {
         m_gate.set(misc->exportButton(), CommandGate::Game, known);
         m_gate.set(misc->importButton(), CommandGate::Game, known);
     }
-    if (TrackDataPage* trackData = m_trackData->ifMade())
+    if (season::ui::TrackDataPage* trackData = m_trackData->ifMade())
         m_gate.set(trackData->jamCheckButton(), CommandGate::Game, known);
 }
 
@@ -1314,7 +1316,7 @@ void MainWindow::DetectEdition()
     // An unknown gp2.exe leaves the panel as it was; the user has been told.
     const int version = game::DetectEdition(m_state.game, m_state.messages);
     if (version != 0)
-        m_panels[1]->setText(editionStatusText(version));
+        m_panels[1]->setText(game::editionStatusText(version));
 }
 
 void MainWindow::setRunGp2Path(const QString& path)

@@ -3,7 +3,6 @@
 #include "app/app_state.h"
 #include "app/command_gate.h"
 #include "app/page_made_later.h"
-#include "namespaces.h"
 #include "season/misc_settings.h"
 
 #include <QMainWindow>
@@ -135,7 +134,7 @@ inline constexpr int kToolbarButtonCount = static_cast<int>(ToolbarButton::Exit)
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(Messages& messages, Dialogs& dialogs, QWidget* parent = nullptr);
+    MainWindow(harnix::Messages& messages, harnix::Dialogs& dialogs, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     AppState& state() { return m_state; }
@@ -157,34 +156,34 @@ public:
     static MenuEntry viewEntry(int index);
     QMenu* popupMenu() const { return m_popup; }
 
-    SeasonTree* seasonTree() const { return m_tree; }
-    SeasonTreeCommands* treeCommands() const { return m_treeCommands; }
+    season::ui::SeasonTree* seasonTree() const { return m_tree; }
+    season::ui::SeasonTreeCommands* treeCommands() const { return m_treeCommands; }
     QTabWidget* pageTabs() const { return m_tabs; }
     QWidget* fileManagerFrame() const { return m_fileManager; }
     // The file manager pane inside fileManagerFrame.
-    FileManagerPane* fileManagerPane() const { return m_filePane; }
+    track::ui::FileManagerPane* fileManagerPane() const { return m_filePane; }
     // The Track Data page (inside the frame fraData), made when first shown or asked for.
-    TrackDataPage* trackDataPage() const;
+    season::ui::TrackDataPage* trackDataPage() const;
     bool trackDataPageMade() const { return m_trackData->ifMade() != nullptr; }
     // `hookUp` runs on the Track Data page once it is made, at once when it is.
-    void whenTrackDataPageMade(std::function<void(TrackDataPage&)> hookUp);
+    void whenTrackDataPageMade(std::function<void(season::ui::TrackDataPage&)> hookUp);
     // The page's adjective list comes from this file, now or when the page is made.
     void loadAdjectives(const QString& adjectivIni);
     MenuPicsPage* menuPicsPage() const { return m_menuPics; }
     // The Misc Settings page (inside the frame fraMisc), made when first shown or asked for; until
     // then the window keeps what the page would show.
-    MiscSettingsPage* miscSettingsPage();
+    game::ui::MiscSettingsPage* miscSettingsPage();
     bool miscSettingsPageMade() const { return m_misc->ifMade() != nullptr; }
     // `hookUp` runs on the Misc Settings page once it is made, at once when it is.
-    void whenMiscSettingsPageMade(std::function<void(MiscSettingsPage&)> hookUp);
+    void whenMiscSettingsPageMade(std::function<void(game::ui::MiscSettingsPage&)> hookUp);
     // What the Misc Settings page shows, made or not, and its ShowAids and DriveHelpDefault.
-    MiscSettings miscSettings() const;
-    void showMiscSettings(const MiscSettings& settings);
+    season::MiscSettings miscSettings() const;
+    void showMiscSettings(const season::MiscSettings& settings);
     void showAids(const QString& aids);
     void showDefaultAids();
     QWidget* lapTimeFrame() const { return m_lapTime; }
     // The lap time page inside lapTimeFrame, placed by the lap time hook-up.
-    LapTimePage* lapTimePage() const { return m_lapTimePage; }
+    laptime::ui::LapTimePage* lapTimePage() const { return m_lapTimePage; }
     // Panels 1-3 of StatusBar1.
     QLabel* statusPanel(int index) const;
     // A command's outcome in words, over the panels for a while.
@@ -294,7 +293,7 @@ private:
     // Save; false when it was cancelled or failed.
     bool saveDocument();
     // What writeBack would write: the current slot's fields, then the Misc page.
-    QList<IniValue> onScreenValues() const;
+    QList<season::IniValue> onScreenValues() const;
     // The marker is worked out again after every command and every user input.
     void watchForUnsavedChanges();
     // Exit's clean-up, once: the working files go.
@@ -303,14 +302,14 @@ private:
     AppState m_state;
     CommandGate m_gate;
     QToolBar* m_toolbar = nullptr;
-    SeasonTree* m_tree = nullptr;
+    season::ui::SeasonTree* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_fileManager = nullptr;
-    std::optional<PageMadeLater<TrackDataPage>> m_trackData; // in fraData
+    std::optional<PageMadeLater<season::ui::TrackDataPage>> m_trackData; // in fraData
     QString m_adjectivIni;
     MenuPicsPage* m_menuPics = nullptr;
-    std::optional<PageMadeLater<MiscSettingsPage>> m_misc; // in fraMisc
-    MiscSettings m_miscShown; // what the page would show while it is not made
+    std::optional<PageMadeLater<game::ui::MiscSettingsPage>> m_misc; // in fraMisc
+    season::MiscSettings m_miscShown; // what the page would show while it is not made
     QWidget* m_lapTime = nullptr;
     QMenu* m_popup = nullptr;
     QAction* m_toolbarButtons[kToolbarButtonCount] = {};
@@ -318,9 +317,9 @@ private:
     QLabel* m_panels[3] = {};
     QString m_lastReport;
     HelpWindow* m_help = nullptr;
-    SeasonTreeCommands* m_treeCommands = nullptr;
-    FileManagerPane* m_filePane = nullptr;
-    LapTimePage* m_lapTimePage = nullptr;
+    season::ui::SeasonTreeCommands* m_treeCommands = nullptr;
+    track::ui::FileManagerPane* m_filePane = nullptr;
+    laptime::ui::LapTimePage* m_lapTimePage = nullptr;
     GameImportCommand* m_import = nullptr;
     ExportCommand* m_export = nullptr;
     QString m_webSite;

@@ -1,5 +1,4 @@
 #include "app/menu_pics_page.h"
-#include "namespaces.h"
 
 #include <QEvent>
 #include <QLabel>

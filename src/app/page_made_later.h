@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/after_first_paint.h"
-#include "namespaces.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

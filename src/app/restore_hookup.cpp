@@ -1,5 +1,4 @@
 #include "app/restore_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "game/game_install.h"
@@ -17,9 +16,9 @@ namespace {
 void mnuRestore_Click(MainWindow& window)
 {
     AppState& state = window.state();
-    std::vector<RestorePoint> points;
+    std::vector<game::RestorePoint> points;
     if (!runGuarded(state.messages, QStringLiteral("mnuRestore_Click()"),
-            [&] { points = RestorePointStore(state.game.gp2Dir).list(); }))
+            [&] { points = game::RestorePointStore(state.game.gp2Dir).list(); }))
         return;
     if (points.empty()) {
         state.messages.information(
@@ -27,7 +26,7 @@ void mnuRestore_Click(MainWindow& window)
                 .arg(QDir::toNativeSeparators(state.game.gp2Dir)));
         return;
     }
-    RestoreDialog dialog(std::move(points), state.game.gp2Dir, state.messages, &window);
+    game::ui::RestoreDialog dialog(std::move(points), state.game.gp2Dir, state.messages, &window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     window.showReport(dialog.report());

@@ -1,5 +1,4 @@
 #include "app/run_gp2.h"
-#include "namespaces.h"
 
 #include "app/startup.h"
 #include "game/game_program.h"
@@ -12,10 +11,10 @@ namespace velmora::app {
 
 QString runGp2WorkingDirectory(const QString& runGp2Path)
 {
-    return programWorkingDirectory(runGp2Path);
+    return game::programWorkingDirectory(runGp2Path);
 }
 
-void RunGp2(const QString& runGp2Path, const DosSettings& dos, const QString& gp2Dir, Messages& messages)
+void RunGp2(const QString& runGp2Path, const game::DosSettings& dos, const QString& gp2Dir, harnix::Messages& messages)
 {
     const QString problem = startGameProgram(runGp2Path, dos, gp2Dir);
     if (!problem.isEmpty())

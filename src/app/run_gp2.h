@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/dos_settings.h"
-#include "namespaces.h"
 
 #include <QString>
 
@@ -19,7 +18,7 @@ QString runGp2WorkingDirectory(const QString& runGp2Path);
 // DOS drive C: mounted, so the window stays free; a Linux program or script directly in its
 // directory, whose start is not examined. What keeps a DOS program from starting (no DOSBox,
 // the program missing or out of DOS's reach) is told in a message.
-void RunGp2(const QString& runGp2Path, const DosSettings& dos, const QString& gp2Dir, Messages& messages);
+void RunGp2(const QString& runGp2Path, const game::DosSettings& dos, const QString& gp2Dir, harnix::Messages& messages);
 
 // The "Run Gp2" program after the game directory changed from oldGp2Dir to newGp2Dir. When it
 // was the old directory's own gp2.exe (the default, also the "/Gp2.exe" of a start without a

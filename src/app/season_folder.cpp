@@ -1,5 +1,4 @@
 #include "app/season_folder.h"
-#include "namespaces.h"
 
 #include "app/settings_keys.h"
 #include "harnix/cls_file.h"
@@ -10,19 +9,19 @@
 
 namespace velmora::app {
 
-QString seasonDialogFolder(const clsReg& registry)
+QString seasonDialogFolder(const harnix::clsReg& registry)
 {
     try {
         QString stored = readSettingText(registry, Setting::SeasonDir);
         if (!stored.isEmpty() && QFileInfo(stored).isDir())
             return stored;
-    } catch (const RuntimeError&) {
+    } catch (const harnix::RuntimeError&) {
         // Ignored on purpose: a store that cannot be read only costs the remembered folder.
     }
-    return defaultDialogDirectory();
+    return harnix::defaultDialogDirectory();
 }
 
-void rememberSeasonFolder(const clsReg& registry, const QString& season)
+void rememberSeasonFolder(const harnix::clsReg& registry, const QString& season)
 {
     if (season.isEmpty())
         return;
@@ -30,7 +29,7 @@ void rememberSeasonFolder(const clsReg& registry, const QString& season)
     try {
         if (folder != readSettingText(registry, Setting::SeasonDir))
             writeSetting(registry, Setting::SeasonDir, folder);
-    } catch (const RuntimeError&) {
+    } catch (const harnix::RuntimeError&) {
         // Ignored on purpose: the season is opened or saved all the same.
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QString>
 
 namespace velmora::harnix {
@@ -12,9 +10,9 @@ namespace velmora::app {
 
 // The folder File > Open and Save As start in: that of the season last chosen in one of them, while
 // it exists, else the user's documents folder (defaultDialogDirectory).
-QString seasonDialogFolder(const clsReg& registry);
+QString seasonDialogFolder(const harnix::clsReg& registry);
 
 // Remembers the folder of a season chosen in File > Open or Save As ("SeasonDir").
-void rememberSeasonFolder(const clsReg& registry, const QString& season);
+void rememberSeasonFolder(const harnix::clsReg& registry, const QString& season);
 
 } // namespace velmora::app

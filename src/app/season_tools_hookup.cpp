@@ -1,5 +1,4 @@
 #include "app/season_tools_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "controls/busy_cursor.h"
@@ -22,7 +21,7 @@ namespace velmora::app {
 SeasonTools::SeasonTools(MainWindow& window)
     : QObject(&window)
     , m_window(window)
-    , m_pick(clockSeededPick())
+    , m_pick(workflow::clockSeededPick())
 {
     setObjectName(QStringLiteral("seasonTools"));
 }
@@ -38,18 +37,18 @@ void SeasonTools::show(QDialog& dialog)
 void SeasonTools::mnuRand_Click()
 {
     AppState& state = m_window.state();
-    FileManagerPane* pane = m_window.fileManagerPane();
-    std::optional<BusyCursor> busy(std::in_place);
+    track::ui::FileManagerPane* pane = m_window.fileManagerPane();
+    std::optional<controls::BusyCursor> busy(std::in_place);
     runGuarded(state.messages, QStringLiteral("mnuRand_Click()"), [this, &state, pane, &busy] {
         pane->ListFiles(0);
         QStringList files;
-        const FileListView* list = pane->lstFile();
+        const track::ui::FileListView* list = pane->lstFile();
         for (int row = 0; row < list->count(); ++row) {
             const QString key = list->key(row);
-            if (!isFolderKey(key))
+            if (!track::isFolderKey(key))
                 files << key;
         }
-        if (files.size() < kRandomSeasonMinTracks)
+        if (files.size() < workflow::kRandomSeasonMinTracks)
             return;
         // The new season replaces the one on screen: changes to it are asked about first, as New
         // does, with the normal pointer for the question.
@@ -58,11 +57,11 @@ void SeasonTools::mnuRand_Click()
             return;
         busy.emplace();
         m_window.selectRoot();
-        TrackDataPage* trackData = m_window.trackDataPage();
+        season::ui::TrackDataPage* trackData = m_window.trackDataPage();
         try {
-            randomSeason(files, state.document, m_pick,
+            workflow::randomSeason(files, state.document, m_pick,
                 [trackData](const QString& country) { return trackData->GetAdjective(country); });
-        } catch (const RuntimeError&) {
+        } catch (const harnix::RuntimeError&) {
             // The window shows what the working copy holds, whichever season that is now.
             m_window.LoadSeason();
             throw;
@@ -77,7 +76,7 @@ void SeasonTools::mnuPoint_Click()
 {
     AppState& state = m_window.state();
     runGuarded(state.messages, QStringLiteral("mnuPoint_Click()"), [this, &state] {
-        PointEditor dialog(state.messages, state.document.workingCopy(), &m_window);
+        game::ui::PointEditor dialog(state.messages, state.document.workingCopy(), &m_window);
         show(dialog);
     });
 }
@@ -87,7 +86,8 @@ void SeasonTools::mnuReset_Click()
     AppState& state = m_window.state();
     runGuarded(state.messages, QStringLiteral("mnuReset_Click()"), [this, &state] {
         m_window.writeBack();
-        ResetRecordsDialog dialog(state.messages, state.document.workingCopy(), QDate::currentDate(), &m_window);
+        game::ui::ResetRecordsDialog dialog(
+            state.messages, state.document.workingCopy(), QDate::currentDate(), &m_window);
         show(dialog);
         // The boxes on screen would otherwise write the old records back when the slot is left.
         const int slot = state.document.currentSlot;
@@ -106,7 +106,7 @@ void hookUpSeasonTools(MainWindow& window)
     };
     for (const auto& [entry, handler] : entries)
         QObject::connect(window.menuEntry(entry), &QAction::triggered, tools, handler);
-    registerForeignSeasons(window.state().document);
+    track::registerForeignSeasons(window.state().document);
 }
 
 } // namespace velmora::app

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "workflow/random_season.h"
 
 #include <QObject>
@@ -25,7 +24,7 @@ public:
     explicit SeasonTools(MainWindow& window);
 
     // Tests draw from their own generator and drive the dialogs themselves.
-    void setRandomPick(RandomPick pick) { m_pick = std::move(pick); }
+    void setRandomPick(workflow::RandomPick pick) { m_pick = std::move(pick); }
     void setShowDialog(ShowToolDialog show) { m_showDialog = std::move(show); }
 
     // 16 of the tracks in the file manager's folder as a new untitled season. A season with
@@ -39,7 +38,7 @@ private:
     void show(QDialog& dialog);
 
     MainWindow& m_window;
-    RandomPick m_pick;
+    workflow::RandomPick m_pick;
     ShowToolDialog m_showDialog;
 };
 

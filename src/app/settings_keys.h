@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/cls_reg.h"
-#include "namespaces.h"
 
 #include <QString>
 
@@ -39,24 +38,24 @@ enum class Setting {
 struct SettingEntry {
     Setting id;
     const char16_t* name;
-    REG_DATA type;
+    harnix::REG_DATA type;
     const char16_t* fallback; // what a missing value stands for
 };
 
 inline constexpr std::array<SettingEntry, 12> kSettings { {
-    { Setting::Path, u"Path", REG_SZ, u"" }, // the program directory, written at every start
-    { Setting::Nr, u"Nr", REG_SZ, u"0" }, // usage counter
-    { Setting::TrackPath, u"TrackPath", REG_SZ, u"" }, // default track directory, ends in "/"
-    { Setting::ToolBar, u"ToolBar", REG_DWORD, u"0" }, // file list view: 3 list, 4 details, 5 large icons
-    { Setting::FlatToolbar, u"FlatToolbar", REG_SZ, u"False" },
-    { Setting::Gp2Path, u"Gp2Path", REG_SZ, u"" }, // the game directory
-    { Setting::TrackEdit, u"TrackEdit", REG_SZ, u"" }, // the track editor program
-    { Setting::RunGp2, u"RunGp2", REG_SZ, u"" }, // "" = the game directory's Gp2.exe, written back
-    { Setting::WebSite, u"WebSite", REG_SZ, u"" }, // address of the web entry; "" disables it
+    { Setting::Path, u"Path", harnix::REG_SZ, u"" }, // the program directory, written at every start
+    { Setting::Nr, u"Nr", harnix::REG_SZ, u"0" }, // usage counter
+    { Setting::TrackPath, u"TrackPath", harnix::REG_SZ, u"" }, // default track directory, ends in "/"
+    { Setting::ToolBar, u"ToolBar", harnix::REG_DWORD, u"0" }, // file list view: 3 list, 4 details, 5 large icons
+    { Setting::FlatToolbar, u"FlatToolbar", harnix::REG_SZ, u"False" },
+    { Setting::Gp2Path, u"Gp2Path", harnix::REG_SZ, u"" }, // the game directory
+    { Setting::TrackEdit, u"TrackEdit", harnix::REG_SZ, u"" }, // the track editor program
+    { Setting::RunGp2, u"RunGp2", harnix::REG_SZ, u"" }, // "" = the game directory's Gp2.exe, written back
+    { Setting::WebSite, u"WebSite", harnix::REG_SZ, u"" }, // address of the web entry; "" disables it
     // QWidget::saveGeometry as hex: size and place of the main window and of the help window.
-    { Setting::WindowGeometry, u"WindowGeometry", REG_SZ, u"" },
-    { Setting::HelpWindowGeometry, u"HelpWindowGeometry", REG_SZ, u"" },
-    { Setting::SeasonDir, u"SeasonDir", REG_SZ, u"" }, // folder of the season last opened or saved as
+    { Setting::WindowGeometry, u"WindowGeometry", harnix::REG_SZ, u"" },
+    { Setting::HelpWindowGeometry, u"HelpWindowGeometry", harnix::REG_SZ, u"" },
+    { Setting::SeasonDir, u"SeasonDir", harnix::REG_SZ, u"" }, // folder of the season last opened or saved as
 } };
 
 constexpr bool settingsInOrder()
@@ -80,30 +79,30 @@ inline QString settingName(Setting id)
 }
 
 // The stored value, or the table's fallback when the value is missing.
-inline TaggedValue readSetting(const clsReg& registry, Setting id)
+inline harnix::TaggedValue readSetting(const harnix::clsReg& registry, Setting id)
 {
-    TaggedValue value = registry.GetValue(HKEY_CURRENT_USER, settingsKey(), settingName(id));
+    harnix::TaggedValue value = registry.GetValue(harnix::HKEY_CURRENT_USER, settingsKey(), settingName(id));
     if (!value.isEmpty())
         return value;
     const QString fallback = QString::fromUtf16(settingEntry(id).fallback);
-    if (settingEntry(id).type == REG_DWORD)
-        return TaggedValue(fallback.toInt());
-    return TaggedValue(fallback);
+    if (settingEntry(id).type == harnix::REG_DWORD)
+        return harnix::TaggedValue(fallback.toInt());
+    return harnix::TaggedValue(fallback);
 }
 
-inline QString readSettingText(const clsReg& registry, Setting id)
+inline QString readSettingText(const harnix::clsReg& registry, Setting id)
 {
     return readSetting(registry, id).toText();
 }
 
-inline void writeSetting(const clsReg& registry, Setting id, const QString& text)
+inline void writeSetting(const harnix::clsReg& registry, Setting id, const QString& text)
 {
-    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, settingsKey(), settingName(id), text, 0);
+    registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, settingsKey(), settingName(id), text, 0);
 }
 
-inline void writeSetting(const clsReg& registry, Setting id, qint32 number)
+inline void writeSetting(const harnix::clsReg& registry, Setting id, qint32 number)
 {
-    registry.SaveValue(HKEY_CURRENT_USER, REG_DWORD, settingsKey(), settingName(id), QString(), number);
+    registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, settingsKey(), settingName(id), QString(), number);
 }
 
 } // namespace velmora::app

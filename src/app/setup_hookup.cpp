@@ -1,5 +1,4 @@
 #include "app/setup_hookup.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "game/write_checksum.h"
@@ -28,20 +27,20 @@ const QString kSetupFilter = QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Fi
 // The track selected in the file manager; the commands are reachable only while there is one.
 QString selectedTrack(MainWindow& window)
 {
-    const FileManagerPane* pane = window.fileManagerPane();
+    const track::ui::FileManagerPane* pane = window.fileManagerPane();
     QString key = pane->selectedKey();
-    if (key.isEmpty() || pane->FilePanelKind() != static_cast<int>(FilePanel::Track))
-        throw RuntimeError(ErrorCode::ObjectNotSet);
+    if (key.isEmpty() || pane->FilePanelKind() != static_cast<int>(track::FilePanel::Track))
+        throw harnix::RuntimeError(harnix::ErrorCode::ObjectNotSet);
     return key;
 }
 
 // The "Car Setup" row and the commands that need a setup, after a command may have changed it.
 void refreshSetupState(MainWindow& window, const QString& track)
 {
-    FileManagerPane* pane = window.fileManagerPane();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
     if (pane->selectedKey() != track)
         return;
-    const bool hasSetup = HasSetup(track);
+    const bool hasSetup = setup::HasSetup(track);
     pane->fraFileInfo()->setSetupText(hasSetup ? QStringLiteral("Yes") : QStringLiteral("No"));
     // The window closes and opens the setup commands on this signal, as after a selection.
     Q_EMIT pane->setupStateChanged(hasSetup);
@@ -65,10 +64,10 @@ private:
 
 // Shows the editor modally for `track`; `load` fills it before it is shown.
 void runEditor(MainWindow& window, const QString& track, const QString& captionSuffix,
-    const std::function<void(SetupEditor&)>& load)
+    const std::function<void(setup::ui::SetupEditor&)>& load)
 {
     AppState& state = window.state();
-    SetupEditor editor(state.messages, state.file, state.workDir(), track, captionSuffix, &window);
+    setup::ui::SetupEditor editor(state.messages, state.file, state.workDir(), track, captionSuffix, &window);
     if (load)
         load(editor);
     editor.exec();
@@ -84,7 +83,7 @@ void mnuSetupFile_Click(MainWindow& window)
             = state.file.ShowOpen(kSetupFilter, &window, QString(), QStringLiteral("Open CarSetup"), QString());
         if (path.isEmpty())
             return;
-        runEditor(window, track, QString(), [&path](SetupEditor& editor) { editor.loadSetupFile(path); });
+        runEditor(window, track, QString(), [&path](setup::ui::SetupEditor& editor) { editor.loadSetupFile(path); });
     });
 }
 
@@ -94,19 +93,19 @@ void mnuNewSetup_Click(MainWindow& window)
         [&window] { runEditor(window, selectedTrack(window), QString(), nullptr); });
 }
 
-void editSetup(MainWindow& window, RecordKind kind)
+void editSetup(MainWindow& window, game::RecordKind kind)
 {
     AppState& state = window.state();
-    const bool qual = kind == RecordKind::Qual;
+    const bool qual = kind == game::RecordKind::Qual;
     runGuarded(state.messages, qual ? QStringLiteral("mnuEditQSetup_Click()") : QStringLiteral("mnuEditRSetup_Click()"),
         [&window, &state, kind, qual] {
             const QString track = selectedTrack(window);
             QDir().mkpath(state.workDir());
             const WorkFile work(
                 state.workDir() + (qual ? QStringLiteral("/impQSet.tmp") : QStringLiteral("/impRSet.tmp")));
-            copyTrackRecordToWorkFile(track, kind, work.path());
+            setup::copyTrackRecordToWorkFile(track, kind, work.path());
             runEditor(window, track, qual ? QStringLiteral(" - Qual Setup") : QStringLiteral(" - Race Setup"),
-                [&work](SetupEditor& editor) { editor.loadSetupFile(work.path()); });
+                [&work](setup::ui::SetupEditor& editor) { editor.loadSetupFile(work.path()); });
         });
 }
 
@@ -115,8 +114,8 @@ void mnuRemove_Click(MainWindow& window)
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuRemove_Click()"), [&window, &state] {
         const QString track = selectedTrack(window);
-        RemoveSetup(track);
-        WriteChecksum(track, state.messages);
+        setup::RemoveSetup(track);
+        game::WriteChecksum(track, state.messages);
         refreshSetupState(window, track);
     });
 }
@@ -129,8 +128,10 @@ void hookUpSetupCommands(MainWindow& window)
     const std::tuple<MenuEntry, MenuEntry, std::function<void()>> commands[] = {
         { MenuEntry::PopupSetupFromFile, MenuEntry::SetupFromFile, [&window] { mnuSetupFile_Click(window); } },
         { MenuEntry::PopupNewSetup, MenuEntry::NewSetup, [&window] { mnuNewSetup_Click(window); } },
-        { MenuEntry::PopupEditQualSetup, MenuEntry::EditQualSetup, [&window] { editSetup(window, RecordKind::Qual); } },
-        { MenuEntry::PopupEditRaceSetup, MenuEntry::EditRaceSetup, [&window] { editSetup(window, RecordKind::Race); } },
+        { MenuEntry::PopupEditQualSetup, MenuEntry::EditQualSetup,
+            [&window] { editSetup(window, game::RecordKind::Qual); } },
+        { MenuEntry::PopupEditRaceSetup, MenuEntry::EditRaceSetup,
+            [&window] { editSetup(window, game::RecordKind::Race); } },
         { MenuEntry::PopupRemoveSetup, MenuEntry::RemoveSetup, [&window] { mnuRemove_Click(window); } },
     };
     for (const auto& [popup, tools, command] : commands) {

@@ -1,5 +1,4 @@
 #include "app/shell_styles.h"
-#include "namespaces.h"
 
 #include <QAbstractItemView>
 #include <QToolBar>

@@ -1,5 +1,4 @@
 #include "app/startup.h"
-#include "namespaces.h"
 
 #include "app/after_first_paint.h"
 #include "app/file_association.h"
@@ -82,14 +81,14 @@ QString commandLineText(const QStringList& arguments)
 QString defaultRunGp2Path(const QString& gp2Dir)
 {
     if (!gp2Dir.isEmpty()) {
-        QString found = resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"));
+        QString found = game::resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"));
         if (QFileInfo(found).isFile())
             return found;
     }
     return gp2Dir + QStringLiteral("/Gp2.exe");
 }
 
-qint32 settingNumber(const TaggedValue& value)
+qint32 settingNumber(const harnix::TaggedValue& value)
 {
     if (value.isEmpty())
         return 0;
@@ -99,14 +98,14 @@ qint32 settingNumber(const TaggedValue& value)
     bool ok = false;
     const double number = text.toDouble(&ok);
     if (!ok || text.isEmpty() || !std::isfinite(number))
-        throw RuntimeError(ErrorCode::TypeMismatch);
-    const std::int64_t whole = roundHalfEven(number);
+        throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
+    const std::int64_t whole = harnix::roundHalfEven(number);
     if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
-        throw RuntimeError(ErrorCode::Overflow);
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
     return static_cast<qint32>(whole);
 }
 
-bool settingIsTrue(const TaggedValue& value)
+bool settingIsTrue(const harnix::TaggedValue& value)
 {
     if (value.isEmpty())
         return false;
@@ -123,12 +122,12 @@ bool settingIsTrue(const TaggedValue& value)
 void GetRegValue(MainWindow& window)
 {
     AppState& state = window.state();
-    const clsReg& registry = state.registry;
+    const harnix::clsReg& registry = state.registry;
     runGuarded(state.messages, QStringLiteral("GetRegValue()"), [&] {
         // 1. The usage counter.
         const qint32 count = settingNumber(readSetting(registry, Setting::Nr));
         if (count == std::numeric_limits<qint32>::max())
-            throw RuntimeError(ErrorCode::Overflow);
+            throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
         // Written once the window is up: a write of the store waits for the disk.
         runAfterFirstPaint(window, [&window, next = QString::number(count + 1)] {
             loadStep([&] { writeSetting(window.state().registry, Setting::Nr, next); });
@@ -146,7 +145,7 @@ void GetRegValue(MainWindow& window)
         const qint32 view = settingNumber(readSetting(registry, Setting::ToolBar));
         if (view != 0) {
             if (view < 3 || view > 5)
-                throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+                throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
             QCoreApplication::processEvents();
             window.mnuView_Click(view);
         }
@@ -156,7 +155,8 @@ void GetRegValue(MainWindow& window)
         if (!editor.isEmpty()) {
             window.setTrackEditor(editor);
         } else {
-            const QString datType = registry.GetValue(HKEY_CLASSES_ROOT, QStringLiteral(".dat"), QString()).toText();
+            const QString datType
+                = registry.GetValue(harnix::HKEY_CLASSES_ROOT, QStringLiteral(".dat"), QString()).toText();
             if (datType.compare(QLatin1String("trackfiletype"), Qt::CaseInsensitive) == 0)
                 window.setTrackEditor(QString());
         }
@@ -171,7 +171,7 @@ void GetRegValue(MainWindow& window)
         QString gp2Dir = readSettingText(registry, Setting::Gp2Path);
         if (gp2Dir.isEmpty())
             gp2Dir = welcomeWithoutGame(window);
-        else if (!QFileInfo(resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"))).isFile())
+        else if (!QFileInfo(game::resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"))).isFile())
             gp2Dir = window.SelectGameLocation();
         // 7. Without a directory the game commands stay closed; with one its edition is told.
         window.setGp2Directory(gp2Dir);
@@ -191,9 +191,9 @@ void GetRegValue(MainWindow& window)
         // waits until the window has been painted.
         runAfterFirstPaint(window, [&window] {
             loadStep([&window] {
-                const clsReg& store = window.state().registry;
-                RegisterFileType(store, executableDirectory(), executableName());
-                registerDesktopFileType(executableDirectory(), executableName(), window.state().programDir);
+                const harnix::clsReg& store = window.state().registry;
+                RegisterFileType(store, harnix::executableDirectory(), executableName());
+                registerDesktopFileType(harnix::executableDirectory(), executableName(), window.state().programDir);
             });
         });
     });
@@ -203,7 +203,7 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
 {
     AppState& state = window.state();
     state.startingUp = true;
-    std::optional<BusyCursor> busy(std::in_place);
+    std::optional<controls::BusyCursor> busy(std::in_place);
 
     loadStep([&] {
         if (window.pageTabs()->currentIndex() != MainWindow::FileManagerTab)
@@ -243,7 +243,7 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
     loadStep([&] { loadLapTimeList(window); });
 
     const bool seasonFile
-        = !commandLine.isEmpty() && clsFile::GetFilePart(commandLine, GetExt) == QLatin1String(".vls");
+        = !commandLine.isEmpty() && harnix::clsFile::GetFilePart(commandLine, harnix::GetExt) == QLatin1String(".vls");
     bool opened = false;
     if (seasonFile)
         loadStep([&] { opened = window.OpenCommandFile(commandLine); });

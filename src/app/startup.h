@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/tagged_value.h"
-#include "namespaces.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,10 +28,10 @@ QString defaultRunGp2Path(const QString& gp2Dir);
 
 // A stored number: empty is 0; a text must be a decimal number as a whole (blanks around it
 // allowed), rounded halves to even. RuntimeError 13 for any other text, 6 beyond 32 bits.
-qint32 settingNumber(const TaggedValue& value);
+qint32 settingNumber(const harnix::TaggedValue& value);
 // A stored truth value: empty, "False" and 0 are false; "True" and other numbers are true; any
 // other text is RuntimeError 13.
-bool settingIsTrue(const TaggedValue& value);
+bool settingIsTrue(const harnix::TaggedValue& value);
 
 // Copies a Time.lda of the program folder into an empty data folder (the old one stays).
 void adoptProgramFolderLapStore(const QString& programDir, const QString& dataDir);

@@ -1,5 +1,4 @@
 #include "app/startup_trace.h"
-#include "namespaces.h"
 
 #include "app/after_first_paint.h"
 

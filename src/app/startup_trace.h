@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 class QWidget;
 
 namespace velmora::app {

@@ -1,5 +1,4 @@
 #include "app/welcome_dialog.h"
-#include "namespaces.h"
 
 #include "app/main_window.h"
 #include "app/run_gp2.h"
@@ -44,7 +43,8 @@ QString welcomeText()
 
 bool holdsSample(const QString& dir)
 {
-    return isSampleInstallation(dir) && QFileInfo(resolveGamePath(dir, QStringLiteral("gp2.exe"))).isFile();
+    return sample::isSampleInstallation(dir)
+        && QFileInfo(game::resolveGamePath(dir, QStringLiteral("gp2.exe"))).isFile();
 }
 
 // The sample goes only into a new or empty folder, or over an earlier sample: nothing else there
@@ -53,11 +53,11 @@ void requireRoomForSample(const QString& dir)
 {
     const QFileInfo info(dir);
     if (info.exists() && !info.isDir())
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("Path/File access error: %1 is a file, not a folder").arg(QDir::toNativeSeparators(dir)));
     if (info.isDir() && !QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-        && !isSampleInstallation(dir))
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        && !sample::isSampleInstallation(dir))
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("Path/File access error: %1 holds other files; the sample installation is written "
                            "only into a new or empty folder")
                 .arg(QDir::toNativeSeparators(dir)));
@@ -73,7 +73,7 @@ void listSampleTracks(MainWindow& window, const QString& dir)
     if (!QFileInfo(tracks).isDir())
         return;
     writeSetting(state.registry, Setting::TrackPath, tracks);
-    FileManagerPane* pane = window.fileManagerPane();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
     state.suppressDriveListing = true;
     pane->setDrive(tracks);
     state.suppressDriveListing = false;
@@ -155,11 +155,11 @@ QString useSampleInstallation(MainWindow& window)
     AppState& state = window.state();
     QString dir = sampleInstallationFolder(state.dataDir);
     const bool ready = runGuarded(state.messages, QStringLiteral("cmdSample_Click()"), [&state, &dir] {
-        const BusyCursor busy;
+        const controls::BusyCursor busy;
         // One tried before is used again, with whatever was exported into it since.
         if (!holdsSample(dir)) {
             requireRoomForSample(dir);
-            SampleInstallationOptions options;
+            sample::SampleInstallationOptions options;
             options.sampleTracks = kSampleTracks;
             options.picturesPerSize = kSamplePicturesPerSize;
             writeSampleInstallation(dir, options);

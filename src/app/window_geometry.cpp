@@ -1,5 +1,4 @@
 #include "app/window_geometry.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -8,21 +7,21 @@
 
 namespace velmora::app {
 
-void saveWindowGeometry(const clsReg& registry, Setting setting, const QWidget& window)
+void saveWindowGeometry(const harnix::clsReg& registry, Setting setting, const QWidget& window)
 {
     try {
         writeSetting(registry, setting, QString::fromLatin1(window.saveGeometry().toHex()));
-    } catch (const RuntimeError&) {
+    } catch (const harnix::RuntimeError&) {
         // Ignored on purpose: the window then opens at its default size next time.
     }
 }
 
-bool restoreWindowGeometry(const clsReg& registry, Setting setting, QWidget& window)
+bool restoreWindowGeometry(const harnix::clsReg& registry, Setting setting, QWidget& window)
 {
     QString hex;
     try {
         hex = readSettingText(registry, setting);
-    } catch (const RuntimeError&) {
+    } catch (const harnix::RuntimeError&) {
         return false;
     }
     if (hex.isEmpty())

@@ -1,5 +1,4 @@
 #include "controls/busy_cursor.h"
-#include "namespaces.h"
 
 #include "harnix/messages.h"
 
@@ -13,8 +12,8 @@ namespace velmora::controls {
 
 namespace {
 
-bool runUnder(
-    std::optional<BusyCursor>& busy, Messages& messages, const QString& source, const std::function<void()>& command)
+bool runUnder(std::optional<BusyCursor>& busy, harnix::Messages& messages, const QString& source,
+    const std::function<void()>& command)
 {
     std::exception_ptr failure;
     try {
@@ -50,13 +49,13 @@ BusyCursor::~BusyCursor()
         QApplication::restoreOverrideCursor();
 }
 
-bool runBusy(Messages& messages, const QString& source, const std::function<void()>& command)
+bool runBusy(harnix::Messages& messages, const QString& source, const std::function<void()>& command)
 {
     std::optional<BusyCursor> busy(std::in_place);
     return runUnder(busy, messages, source, command);
 }
 
-bool runBusy(QWidget& widget, Messages& messages, const QString& source, const std::function<void()>& command)
+bool runBusy(QWidget& widget, harnix::Messages& messages, const QString& source, const std::function<void()>& command)
 {
     std::optional<BusyCursor> busy(std::in_place, widget);
     return runUnder(busy, messages, source, command);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/messages.h"
-#include "namespaces.h"
 
 #include <QString>
 
@@ -28,7 +27,7 @@ private:
 // Runs one command under the hourglass, as runGuarded does: a failure is shown in the standard
 // error box once the normal pointer is back, and the result is false. The second form puts the
 // hourglass over `widget` only.
-bool runBusy(Messages& messages, const QString& source, const std::function<void()>& command);
-bool runBusy(QWidget& widget, Messages& messages, const QString& source, const std::function<void()>& command);
+bool runBusy(harnix::Messages& messages, const QString& source, const std::function<void()>& command);
+bool runBusy(QWidget& widget, harnix::Messages& messages, const QString& source, const std::function<void()>& command);
 
 } // namespace velmora::controls

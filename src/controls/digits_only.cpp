@@ -1,5 +1,4 @@
 #include "controls/digits_only.h"
-#include "namespaces.h"
 
 #include <QApplication>
 #include <QClipboard>

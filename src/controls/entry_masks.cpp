@@ -1,5 +1,4 @@
 #include "controls/entry_masks.h"
-#include "namespaces.h"
 
 #include "controls/digits_only.h"
 

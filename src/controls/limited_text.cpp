@@ -1,5 +1,4 @@
 #include "controls/limited_text.h"
-#include "namespaces.h"
 
 #include <QLineEdit>
 

@@ -1,5 +1,4 @@
 #include "controls/program_style.h"
-#include "namespaces.h"
 
 #include "controls/standard_icon.h"
 

@@ -1,5 +1,4 @@
 #include "controls/qt_dialogs.h"
-#include "namespaces.h"
 
 #include <QFileDialog>
 
@@ -7,7 +6,7 @@ namespace velmora::controls {
 
 namespace {
 
-QString runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+QString runFileDialog(const harnix::FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(request.owner, request.title, request.initialDir);
     dialog.setAcceptMode(mode);
@@ -28,12 +27,12 @@ QString runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode 
 
 } // namespace
 
-QString QtDialogs::openFile(const FileDialogRequest& request)
+QString QtDialogs::openFile(const harnix::FileDialogRequest& request)
 {
     return runFileDialog(request, QFileDialog::AcceptOpen);
 }
 
-QString QtDialogs::saveFile(const FileDialogRequest& request)
+QString QtDialogs::saveFile(const harnix::FileDialogRequest& request)
 {
     return runFileDialog(request, QFileDialog::AcceptSave);
 }

@@ -1,12 +1,11 @@
 #include "controls/qt_messages.h"
-#include "namespaces.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
 
 namespace velmora::controls {
 
-Messages::Answer QtMessages::show(const QString& text, const QString& title, Icon icon, Buttons buttons)
+harnix::Messages::Answer QtMessages::show(const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
     QMessageBox box(m_owner);
     box.setWindowTitle(title);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "harnix/messages.h"
-#include "namespaces.h"
 
 class QWidget;
 
 namespace velmora::controls {
 
 // Messages shown as QMessageBox and QInputDialog, owned by a window.
-class QtMessages final : public Messages {
+class QtMessages final : public harnix::Messages {
 public:
     explicit QtMessages(QWidget* owner = nullptr)
         : m_owner(owner)

@@ -1,5 +1,4 @@
 #include "controls/select_all_text.h"
-#include "namespaces.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 class QLineEdit;
 
 namespace velmora::controls {

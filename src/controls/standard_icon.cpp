@@ -1,5 +1,4 @@
 #include "controls/standard_icon.h"
-#include "namespaces.h"
 
 #include "controls/program_style.h"
 

@@ -1,6 +1,5 @@
 #include "controls/theme_icon.h"
 #include "controls/standard_icon.h"
-#include "namespaces.h"
 
 namespace velmora::controls {
 

@@ -1,5 +1,4 @@
 #include "controls/up_down.h"
-#include "namespaces.h"
 
 #include "controls/digits_only.h"
 #include "controls/select_all_text.h"
@@ -25,7 +24,7 @@ namespace {
 void checkInteger(int value)
 {
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        throw RuntimeError(ErrorCode::Overflow);
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
 }
 
 } // namespace
@@ -65,7 +64,7 @@ void UpDown::setValue(int value)
 {
     checkInteger(value);
     if (value < std::min(m_min, m_max) || value > std::max(m_min, m_max))
-        throw RuntimeError(ErrorCode::InvalidPropertyValue);
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidPropertyValue);
     setPosition(value);
     m_text->setText(QString::number(value)); // also when the position was already there
 }
@@ -158,9 +157,9 @@ void UpDown::textChanged(const QString& text)
     Q_EMIT Change();
     if (text.isEmpty())
         return;
-    const double v = leadingNumber(text).value_or(0.0);
+    const double v = harnix::leadingNumber(text).value_or(0.0);
     if (v >= m_min && v <= m_max) {
-        setPosition(static_cast<int>(roundHalfEven(v)));
+        setPosition(static_cast<int>(harnix::roundHalfEven(v)));
     } else if (v > m_max) {
         setPosition(m_max);
         m_text->setText(QString::number(m_max));
@@ -184,8 +183,8 @@ void UpDown::takePositionFromText()
     const double high = std::max(m_min, m_max);
     int position = Value();
     if (!m_text->text().isEmpty()) {
-        const double v = std::clamp(leadingNumber(m_text->text()).value_or(0.0), low, high);
-        position = static_cast<int>(roundHalfEven(v));
+        const double v = std::clamp(harnix::leadingNumber(m_text->text()).value_or(0.0), low, high);
+        position = static_cast<int>(harnix::roundHalfEven(v));
     }
     setPosition(position);
     m_text->setText(QString::number(position));

@@ -1,5 +1,4 @@
 #include "game/corvex_library.h"
-#include "namespaces.h"
 
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
@@ -31,19 +30,19 @@ struct Entry {
 const Entry& load()
 {
     static std::map<QString, std::unique_ptr<Entry>> loaded;
-    const QString dir = libraryDirectory();
+    const QString dir = harnix::libraryDirectory();
     if (const auto existing = loaded.find(dir); existing != loaded.end())
         return *existing->second;
     auto entry = std::make_unique<Entry>();
     entry->library = std::make_unique<QLibrary>(dir + QStringLiteral("/Corvex"));
     if (!entry->library->load()) {
-        throw RuntimeError(
-            ErrorCode::FileNotFound, QStringLiteral("File not found: Corvex (%1)").arg(entry->library->errorString()));
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound,
+            QStringLiteral("File not found: Corvex (%1)").arg(entry->library->errorString()));
     }
     entry->checkSum = reinterpret_cast<CheckSumFunction>(entry->library->resolve("CheckSum"));
     entry->convertFile = reinterpret_cast<ConvertFileFunction>(entry->library->resolve("ConvertFile"));
     if (entry->checkSum == nullptr || entry->convertFile == nullptr)
-        throw RuntimeError(453, QStringLiteral("Can't find DLL entry point in Corvex"));
+        throw harnix::RuntimeError(453, QStringLiteral("Can't find DLL entry point in Corvex"));
     return *loaded.emplace(dir, std::move(entry)).first->second;
 }
 

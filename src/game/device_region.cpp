@@ -1,5 +1,4 @@
 #include "game/device_region.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -13,8 +12,8 @@ namespace {
 [[noreturn]] void throwDeviceError(const QIODevice& device)
 {
     if (const auto* file = qobject_cast<const QFileDevice*>(&device); file && file->error() != QFileDevice::NoError)
-        throw fileError(*file);
-    throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::fileError(*file);
+    throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
 }
 
 } // namespace
@@ -22,11 +21,11 @@ namespace {
 void requireRegion(const QIODevice& device, qint64 pos, qint64 count)
 {
     if (pos < 0 || count < 0)
-        throw RuntimeError(ErrorCode::InvalidArgument);
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
     if (!device.isOpen())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
     if (device.isSequential() || pos > device.size() || count > device.size() - pos)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
 }
 
 QByteArray readRegion(QIODevice& device, qint64 pos, qint64 count)
@@ -36,14 +35,14 @@ QByteArray readRegion(QIODevice& device, qint64 pos, qint64 count)
         throwDeviceError(device);
     QByteArray bytes = device.read(count);
     if (bytes.size() != count)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     return bytes;
 }
 
 void requireWritable(const QIODevice& device)
 {
     if (!device.isOpen() || !device.isWritable())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
 }
 
 void writeRegion(QIODevice& device, qint64 pos, QByteArrayView bytes)

@@ -1,5 +1,4 @@
 #include "game/dos_drive.h"
-#include "namespaces.h"
 
 #include "game/dos_settings.h"
 

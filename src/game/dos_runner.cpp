@@ -1,5 +1,4 @@
 #include "game/dos_runner.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/program_dir.h"
@@ -161,12 +160,12 @@ DosDrive DosRunner::drive() const
 
 QString DosRunner::logFilePath()
 {
-    return dataDirectory() + QStringLiteral("/Dos/last-run.log");
+    return harnix::dataDirectory() + QStringLiteral("/Dos/last-run.log");
 }
 
 QString DosRunner::dosboxLogFilePath()
 {
-    return dataDirectory() + QStringLiteral("/Dos/dosbox.log");
+    return harnix::dataDirectory() + QStringLiteral("/Dos/dosbox.log");
 }
 
 QProcessEnvironment DosRunner::dosboxEnvironment(const QProcessEnvironment& base, bool hidden)
@@ -271,7 +270,7 @@ std::optional<DosRunResult> DosRunner::plan(const DosJob& job, bool detached, Pl
 
     try {
         out.workFolder = job.workFolder ? job.workFolder : std::make_shared<DosWorkFolder>(dos);
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         return refusal(DosRunStatus::Refused, e.description());
     }
     if (dos.dosPath(out.workFolder->hostPath()) != out.workFolder->dosPath())
@@ -291,7 +290,7 @@ std::optional<DosRunResult> DosRunner::plan(const DosJob& job, bool detached, Pl
     } else {
         try {
             out.workFolder->writeFile(kStatusBatch, errorlevelBatch(status));
-        } catch (const RuntimeError& e) {
+        } catch (const harnix::RuntimeError& e) {
             return refusal(DosRunStatus::Refused, e.description());
         }
         command(QStringLiteral("%1 > %2").arg(line, log));
@@ -328,10 +327,10 @@ DosRunResult DosRunner::collect(QProcess& process, const Plan& plan, DosRunStatu
         }
     }
     try {
-        writeFileAtomically(logFilePath(), result.output);
+        harnix::writeFileAtomically(logFilePath(), result.output);
         result.logPath = logFilePath();
-        writeFileAtomically(dosboxLogFilePath(), result.dosboxOutput.toLocal8Bit());
-    } catch (const RuntimeError&) {
+        harnix::writeFileAtomically(dosboxLogFilePath(), result.dosboxOutput.toLocal8Bit());
+    } catch (const harnix::RuntimeError&) {
         // The run counts for what it did; a log that cannot be kept is only missing.
     }
 
@@ -440,7 +439,7 @@ void DosRunner::stop(DosRunStatus why)
 
 DosRunResult DosRunner::run(const DosJob& job)
 {
-    TerminationWatch signals;
+    harnix::TerminationWatch signals;
     std::optional<DosRunResult> ended;
     QEventLoop loop;
     const auto end = [&](const DosRunResult& result) {
@@ -449,7 +448,7 @@ DosRunResult DosRunner::run(const DosJob& job)
     };
     const QMetaObject::Connection finishedConnection = connect(this, &DosRunner::finished, &loop, end);
     const QMetaObject::Connection failedConnection = connect(this, &DosRunner::failed, &loop, end);
-    connect(&signals, &TerminationWatch::requested, this, &DosRunner::cancel);
+    connect(&signals, &harnix::TerminationWatch::requested, this, &DosRunner::cancel);
     start(job);
     if (!ended)
         loop.exec();

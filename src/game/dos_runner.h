@@ -3,7 +3,6 @@
 #include "game/dos_drive.h"
 #include "game/dos_settings.h"
 #include "game/dos_work_folder.h"
-#include "namespaces.h"
 
 #include <QByteArray>
 #include <QMetaType>

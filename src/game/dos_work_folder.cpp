@@ -1,5 +1,4 @@
 #include "game/dos_work_folder.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
@@ -65,7 +64,7 @@ void DosWorkFolder::make(const DosDrive& drive, const QString& parent)
     const QDir root(parent);
     const std::optional<QString> rootDos = drive.dosPath(parent);
     if (!rootDos)
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("No work folder for DOS can be made in %1: it cannot be reached from DOS drive C: (%2).")
                 .arg(QDir::toNativeSeparators(parent), QDir::toNativeSeparators(drive.folder())));
     removeLeftFolders(root);
@@ -85,7 +84,7 @@ void DosWorkFolder::make(const DosDrive& drive, const QString& parent)
         m_lock->tryLock(0);
         return;
     }
-    throw RuntimeError(ErrorCode::PathFileAccess,
+    throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
         QStringLiteral("No work folder for DOS could be made in %1; DOS drive C: must be a folder we may write into.")
             .arg(QDir::toNativeSeparators(parent)));
 }
@@ -108,8 +107,9 @@ void DosWorkFolder::keep()
         m_lock->unlock();
     m_lock.reset();
     try {
-        writeFileAtomically(hostFile(kKeptMark), "Copies of files that the Export.bat beside this folder reads.\r\n");
-    } catch (const RuntimeError&) {
+        harnix::writeFileAtomically(
+            hostFile(kKeptMark), "Copies of files that the Export.bat beside this folder reads.\r\n");
+    } catch (const harnix::RuntimeError&) {
         // Without the mark the folder stays when the next Export.bat replaces this one; nothing is lost.
     }
 }
@@ -142,7 +142,7 @@ qsizetype DosWorkFolder::stagedDosPathLength(const QString& parentDosPath, const
 
 DosWorkFolder::StagedFile DosWorkFolder::stageFile(const QString& sourcePath)
 {
-    const QByteArray bytes = readWholeFile(sourcePath);
+    const QByteArray bytes = harnix::readWholeFile(sourcePath);
     const QString name = stagedName(++m_staged, sourcePath);
     return { hostFile(name), writeFile(name, bytes) };
 }
@@ -150,8 +150,8 @@ DosWorkFolder::StagedFile DosWorkFolder::stageFile(const QString& sourcePath)
 QString DosWorkFolder::writeFile(const QString& name, QByteArrayView bytes)
 {
     if (!isValidDosName(name))
-        throw RuntimeError(ErrorCode::InvalidArgument, name + QStringLiteral(" is no DOS file name"));
-    writeFileAtomically(hostFile(name), bytes);
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument, name + QStringLiteral(" is no DOS file name"));
+    harnix::writeFileAtomically(hostFile(name), bytes);
     return dosFile(name);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/dos_drive.h"
-#include "namespaces.h"
 
 #include <QByteArrayView>
 #include <QLockFile>

@@ -1,5 +1,4 @@
 #include "game/exe_offsets.h"
-#include "namespaces.h"
 
 namespace velmora::game {
 

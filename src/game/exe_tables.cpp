@@ -1,5 +1,4 @@
 #include "game/exe_tables.h"
-#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "game/exe_offsets.h"
@@ -44,21 +43,21 @@ const QByteArray kSaveLapOff2("\x72\x5C", 2);
 void requireSlot(int slot)
 {
     if (slot < 1 || slot > kSlots)
-        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+        throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
 }
 
 [[noreturn]] void damagedTextBlock()
 {
-    throw RuntimeError(ErrorCode::InputPastEndOfFile,
+    throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
         QStringLiteral("The track texts in gp2.exe do not end within %1 bytes").arg(kTrackTextReadSize));
 }
 
 // A season text that must be a number: RuntimeError 13 otherwise.
 double numberOf(const QString& text)
 {
-    const std::optional<double> value = textToNumber(text);
+    const std::optional<double> value = harnix::textToNumber(text);
     if (!value)
-        throw RuntimeError(ErrorCode::TypeMismatch);
+        throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
     return *value;
 }
 
@@ -68,8 +67,8 @@ qint64 wholeNumberIn(const QString& text, double scale, double offset, qint64 lo
     const double value = numberOf(text) * scale + offset;
     const double rounded = std::nearbyint(value);
     if (!(rounded >= static_cast<double>(low) && rounded <= static_cast<double>(high)))
-        throw RuntimeError(ErrorCode::Overflow);
-    return roundHalfEven(value);
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
+    return harnix::roundHalfEven(value);
 }
 
 QByteArray byte(quint8 value)
@@ -96,7 +95,7 @@ bool isSet(const QString& text, const char* value)
 // and shift every slot after it.
 QByteArray textBytes(const QString& text)
 {
-    QByteArray bytes = toWindows1252(text);
+    QByteArray bytes = harnix::toWindows1252(text);
     bytes.replace('\0', '?');
     return bytes;
 }
@@ -182,7 +181,7 @@ QStringList decoded(const std::array<QByteArray, 16>& texts)
     QStringList out;
     out.reserve(kSlots);
     for (const QByteArray& text : texts)
-        out << fromWindows1252(text);
+        out << harnix::fromWindows1252(text);
     return out;
 }
 
@@ -204,7 +203,7 @@ std::optional<QByteArray> pointBytes(const QString& text)
         return std::nullopt;
     QByteArray out;
     for (qsizetype i = 0; i < kPointCount; ++i) {
-        const std::optional<double> value = textToNumber(text.mid(2 * i, 2));
+        const std::optional<double> value = harnix::textToNumber(text.mid(2 * i, 2));
         if (!value || *value < 0 || *value != std::floor(*value))
             return std::nullopt;
         out.append(static_cast<char>(static_cast<quint8>(*value)));
@@ -277,7 +276,7 @@ ExeTables::ExeTables(QIODevice& gp2Exe, int exeVersion)
     , m_version(exeVersion)
 {
     if (GP2Info::Laps(exeVersion) == 0)
-        throw RuntimeError(ErrorCode::InvalidArgument);
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
 }
 
 ExeTables::RawTexts ExeTables::readRawTexts()
@@ -360,7 +359,7 @@ void ExeTables::WriteTrackTexts(const TrackTextEntries& entries)
                            .arg(room);
         if (!grown.isEmpty())
             text += QStringLiteral(": ") + grown.join(QStringLiteral(", "));
-        throw RuntimeError(ErrorCode::Overflow, text);
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow, text);
     }
     requireRegion(m_exe, GP2Info::Text(m_version), room);
     next.blockLength = room;
@@ -378,12 +377,12 @@ QString ExeTables::ReadTrackItem(int slot, TrackItem item)
         return QString::number(readByte(m_exe, GP2Info::Laps(m_version) + i));
     case TrackItem::Length: {
         const quint16 units = readUInt16LE(readRegion(m_exe, GP2Info::Length(m_version) + kLengthRecordSize * i, 2), 0);
-        return QString::number(roundHalfEven(units / kLengthUnitsPerMetre));
+        return QString::number(harnix::roundHalfEven(units / kLengthUnitsPerMetre));
     }
     case TrackItem::Ware:
         return QString::number(readUInt16LE(readRegion(m_exe, GP2Info::Ware() + 2 * i, 2), 0));
     }
-    throw RuntimeError(ErrorCode::InvalidArgument);
+    throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
 }
 
 void ExeTables::WriteTrackItem(int slot, TrackItem item, const QString& text)
@@ -395,7 +394,7 @@ void ExeTables::WriteTrackItem(int slot, TrackItem item, const QString& text)
     switch (item) {
     case TrackItem::Laps: {
         const double laps = std::clamp(numberOf(text), 3.0, 126.0);
-        writeRegion(m_exe, GP2Info::Laps(m_version) + i, byte(static_cast<quint8>(roundHalfEven(laps))));
+        writeRegion(m_exe, GP2Info::Laps(m_version) + i, byte(static_cast<quint8>(harnix::roundHalfEven(laps))));
         return;
     }
     case TrackItem::Length: {
@@ -409,7 +408,7 @@ void ExeTables::WriteTrackItem(int slot, TrackItem item, const QString& text)
         return;
     }
     }
-    throw RuntimeError(ErrorCode::InvalidArgument);
+    throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
 }
 
 std::optional<QString> ExeTables::ReadSetting(ExeSetting item)
@@ -425,7 +424,7 @@ std::optional<QString> ExeTables::ReadSetting(ExeSetting item)
     case ExeSetting::OneAsNull:
         return QString::fromLatin1(readByte(m_exe, GP2Info::OneAsNull(m_version)) == kOneAsNullOn ? "1" : "0");
     case ExeSetting::Year:
-        return fromWindows1252(readRegion(m_exe, GP2Info::Level(m_version), 4));
+        return harnix::fromWindows1252(readRegion(m_exe, GP2Info::Level(m_version), 4));
     case ExeSetting::SaveLap: {
         const QByteArray first = readRegion(m_exe, GP2Info::SaveLapTime(), 2);
         const QByteArray second = readRegion(m_exe, GP2Info::SaveLapTime2(), 2);
@@ -468,7 +467,7 @@ std::optional<QString> ExeTables::ReadSetting(ExeSetting item)
         return std::nullopt;
     }
     }
-    throw RuntimeError(ErrorCode::InvalidArgument);
+    throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
 }
 
 void ExeTables::WriteSetting(ExeSetting item, const QString& text)
@@ -492,7 +491,7 @@ void ExeTables::WriteSetting(ExeSetting item, const QString& text)
         return;
     case ExeSetting::Year: {
         const QString year = text.left(4).leftJustified(4, QLatin1Char(' '));
-        writeRegion(m_exe, GP2Info::Level(m_version), toWindows1252(year));
+        writeRegion(m_exe, GP2Info::Level(m_version), harnix::toWindows1252(year));
         return;
     }
     case ExeSetting::SaveLap: {
@@ -543,7 +542,7 @@ void ExeTables::WriteSetting(ExeSetting item, const QString& text)
             writeRegion(m_exe, GP2Info::CCFuel(), byte(kCCFuelHidden));
         return;
     }
-    throw RuntimeError(ErrorCode::InvalidArgument);
+    throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
 }
 
 PitSpeedTexts ExeTables::readPitSpeed()
@@ -555,7 +554,7 @@ PitSpeedTexts ExeTables::readPitSpeed()
     else if (limiter == kLimiterOn)
         texts.noSpeed = QStringLiteral("0");
     const auto raw = static_cast<qint32>(readUInt32LE(readRegion(m_exe, GP2Info::PitSpeed(), 4), 0));
-    texts.speed = QString::number(roundHalfEven((static_cast<double>(raw) - kPitSpeedBase) / kPitSpeedScale));
+    texts.speed = QString::number(harnix::roundHalfEven((static_cast<double>(raw) - kPitSpeedBase) / kPitSpeedScale));
     return texts;
 }
 

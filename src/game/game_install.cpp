@@ -1,5 +1,4 @@
 #include "game/game_install.h"
-#include "namespaces.h"
 
 #include "game/exe_offsets.h"
 #include "game/game_paths.h"
@@ -28,7 +27,7 @@ int detectEditionOf(const QString& gp2ExePath)
 {
     const QFileInfo info(gp2ExePath);
     if (!info.isFile())
-        throw fileError(ErrorCode::FileNotFound, gp2ExePath);
+        throw fileError(harnix::ErrorCode::FileNotFound, gp2ExePath);
     const qint64 size = info.size();
     int found = 0;
     for (const GameEdition& edition : kGameEditions) {
@@ -43,9 +42,9 @@ int detectEditionOf(const QString& gp2ExePath)
     // The two English editions share a size; only the American one names itself.
     QFile file(gp2ExePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw harnix::fileError(file);
     if (!file.seek(kUsEnglishMarkerOffset))
-        throw fileError(file);
+        throw harnix::fileError(file);
     const QByteArray marker = file.read(kUsEnglishMarkerSize);
     return marker == QByteArray(kUsEnglishMarker, kUsEnglishMarkerSize) ? 1 : 2;
 }
@@ -73,7 +72,7 @@ QString unknownEditionText()
         + QStringLiteral("You may have to reinstall Gp2 to make this program work.");
 }
 
-int DetectEdition(GameInstall& game, Messages& messages)
+int DetectEdition(GameInstall& game, harnix::Messages& messages)
 {
     game.exeVersion = 0;
     const int version = detectEditionOf(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
@@ -83,7 +82,8 @@ int DetectEdition(GameInstall& game, Messages& messages)
     return version;
 }
 
-QString SelectGameLocation(clsFile& files, Messages& messages, QWidget* owner, const clsReg& registry)
+QString SelectGameLocation(
+    harnix::clsFile& files, harnix::Messages& messages, QWidget* owner, const harnix::clsReg& registry)
 {
     for (;;) {
         // BrowseFolders drops trailing separators but keeps the root "/" whole. A path is taken as it
@@ -93,12 +93,12 @@ QString SelectGameLocation(clsFile& files, Messages& messages, QWidget* owner, c
         if (dir.isEmpty())
             return {};
         if (files.FileExists(resolveGamePath(dir, QStringLiteral("gp2.exe")))) {
-            registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), gp2PathValueName(), dir);
+            registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, gameSettingsKey(), gp2PathValueName(), dir);
             return dir;
         }
-        const Messages::Answer answer = messages.show(QStringLiteral("Gp2.exe not found!"), programTitle(),
-            Messages::Icon::Critical, Messages::Buttons::RetryCancel);
-        if (answer != Messages::Answer::Retry)
+        const harnix::Messages::Answer answer = messages.show(QStringLiteral("Gp2.exe not found!"),
+            harnix::programTitle(), harnix::Messages::Icon::Critical, harnix::Messages::Buttons::RetryCancel);
+        if (answer != harnix::Messages::Answer::Retry)
             return {};
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QString>
 
 class QWidget;
@@ -44,12 +42,13 @@ QString unknownEditionText();
 // Detects the edition of the installation's gp2.exe and stores it in `game`. An unknown size
 // sets 0 and tells the user. Returns the new ExeVersion. A missing gp2.exe is RuntimeError 53,
 // with the ExeVersion set to 0 first, so nothing goes on with an edition that is no longer there.
-int DetectEdition(GameInstall& game, Messages& messages);
+int DetectEdition(GameInstall& game, harnix::Messages& messages);
 
 // Lets the user pick the game directory until it holds gp2.exe or the user gives up ("" then,
 // with nothing stored). An accepted directory is stored as Gp2Path and returned without a
 // trailing separator; the root stays "/" (there is no drive prefix to cut it to). The caller
 // shows it in the status bar and enables the game commands.
-QString SelectGameLocation(clsFile& files, Messages& messages, QWidget* owner, const clsReg& registry);
+QString SelectGameLocation(
+    harnix::clsFile& files, harnix::Messages& messages, QWidget* owner, const harnix::clsReg& registry);
 
 } // namespace velmora::game

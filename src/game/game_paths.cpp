@@ -1,5 +1,4 @@
 #include "game/game_paths.h"
-#include "namespaces.h"
 
 #include <QDir>
 #include <QFileInfo>

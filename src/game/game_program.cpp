@@ -1,5 +1,4 @@
 #include "game/game_program.h"
-#include "namespaces.h"
 
 #include "game/dos_drive.h"
 #include "game/dos_runner.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/dos_settings.h"
-#include "namespaces.h"
 
 #include <QString>
 

@@ -1,5 +1,4 @@
 #include "game/game_state_file.h"
-#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "game/lap_time_text.h"
@@ -31,12 +30,12 @@ QString fieldText(const QByteArray& record, qsizetype offset, qsizetype width)
     QByteArray field = record.mid(offset, width);
     if (field.endsWith('\0'))
         field.truncate(field.indexOf('\0'));
-    return fromWindows1252(field);
+    return harnix::fromWindows1252(field);
 }
 
 QByteArray paddedField(const QString& text, qsizetype width)
 {
-    QByteArray bytes = toWindows1252(QStringView(text).left(width));
+    QByteArray bytes = harnix::toWindows1252(QStringView(text).left(width));
     bytes.append(QByteArray(width - bytes.size(), '\0'));
     return bytes;
 }
@@ -46,9 +45,9 @@ QByteArray paddedField(const QString& text, qsizetype width)
 qint64 lapRecordOffset(qint64 base, int slot, RecordKind kind)
 {
     if (slot < 1 || slot > 16)
-        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+        throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
     if (base < 0)
-        throw RuntimeError(ErrorCode::InvalidArgument);
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
     return base + kLapRecordPairSize * (slot - 1) + (kind == RecordKind::Race ? kLapRecordSize : 0);
 }
 
@@ -65,8 +64,8 @@ void WriteQuickRace(QIODevice& stateFile, const QString& text)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw RuntimeError(ErrorCode::TypeMismatch);
-    const auto percent = static_cast<quint8>(roundHalfEven(std::clamp(value, 1.0, 100.0)));
+        throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
+    const auto percent = static_cast<quint8>(harnix::roundHalfEven(std::clamp(value, 1.0, 100.0)));
     writeRegion(stateFile, kQuickRaceOffset, QByteArray(1, static_cast<char>(percent)));
 }
 

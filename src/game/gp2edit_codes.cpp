@@ -1,5 +1,4 @@
 #include "game/gp2edit_codes.h"
-#include "namespaces.h"
 
 namespace velmora::game {
 

@@ -1,5 +1,4 @@
 #include "game/gp2edit_patch.h"
-#include "namespaces.h"
 
 #include "game/game_install.h"
 #include "game/gp2edit_codes.h"
@@ -31,13 +30,13 @@ QByteArray readHead(const QString& path)
 {
     // QFile opens a directory without complaint and then reads nothing.
     if (QFileInfo(path).isDir())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw harnix::fileError(file);
     QByteArray head = file.read(kGp2EditSectionsEnd);
     if (file.error() != QFileDevice::NoError)
-        throw fileError(file);
+        throw harnix::fileError(file);
     return head;
 }
 
@@ -56,18 +55,18 @@ QString defaultGp2EditSignature()
 QByteArray gp2EditSignatureBytes(const QString& text)
 {
     if (text.size() != kGp2EditSignatureSize)
-        throw RuntimeError(ErrorCode::InvalidPropertyValue,
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidPropertyValue,
             QStringLiteral("The registry value %1 must be %2 characters long; it holds %3.")
                 .arg(gp2EditSignatureValueName())
                 .arg(kGp2EditSignatureSize)
                 .arg(text.size()));
-    return toWindows1252(text);
+    return harnix::toWindows1252(text);
 }
 
-QByteArray gp2EditSignature(const clsReg& registry)
+QByteArray gp2EditSignature(const harnix::clsReg& registry)
 {
     const QString configured
-        = registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), gp2EditSignatureValueName()).toText();
+        = registry.GetValue(harnix::HKEY_CURRENT_USER, gameSettingsKey(), gp2EditSignatureValueName()).toText();
     return gp2EditSignatureBytes(configured.isEmpty() ? defaultGp2EditSignature() : configured);
 }
 
@@ -81,7 +80,7 @@ bool hasGp2EditSignature(const QByteArray& image, const QByteArray& signature)
 std::vector<Gp2EditEntry> gp2EditSections(const QByteArray& image)
 {
     if (image.size() < kGp2EditSectionsEnd)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
             QStringLiteral("The Gp2Edit patch file is too short: it ends at byte %1, its section table at byte %2.")
                 .arg(image.size())
                 .arg(kGp2EditSectionsEnd));

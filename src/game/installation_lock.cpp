@@ -1,5 +1,4 @@
 #include "game/installation_lock.h"
-#include "namespaces.h"
 
 #include "game/restore_point_store.h"
 #include "harnix/atomic_file.h"
@@ -59,17 +58,17 @@ InstallationLock::InstallationLock(RestorePointStore& store, std::chrono::millis
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw fileErrorFromErrno(errno, path);
+        throw harnix::fileErrorFromErrno(errno, path);
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error != EWOULDBLOCK && error != EINTR) {
             ::close(fd);
-            throw fileErrorFromErrno(error, path);
+            throw harnix::fileErrorFromErrno(error, path);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
-            throw RuntimeError(ErrorCode::PathFileAccess,
+            throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
                 QStringLiteral("Path/File access error: another export or restore into %1 is running; nothing was "
                                "written. Try again when it has finished.")
                     .arg(QDir::toNativeSeparators(store.gp2Dir())))

@@ -1,5 +1,4 @@
 #include "game/lap_time_text.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -22,14 +21,14 @@ quint64 parseMinutes(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        throw RuntimeError(ErrorCode::TypeMismatch);
+        throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
     quint64 value = 0;
     for (QChar c : t) {
         if (!isAsciiDigit(c))
-            throw RuntimeError(ErrorCode::TypeMismatch);
+            throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
         value = value * 10 + static_cast<quint64>(c.unicode() - u'0');
         if (value > 0xFFFFFFFFull)
-            throw RuntimeError(ErrorCode::Overflow);
+            throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
     }
     return value;
 }
@@ -43,14 +42,14 @@ quint64 parseSecondsAsMs(const QString& text)
     const QString whole = point < 0 ? t : t.left(point);
     const QString fraction = point < 0 ? QString() : t.mid(point + 1);
     if (whole.isEmpty() && fraction.isEmpty())
-        throw RuntimeError(ErrorCode::TypeMismatch);
+        throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
     quint64 ms = 0;
     for (QChar c : whole) {
         if (!isAsciiDigit(c))
-            throw RuntimeError(ErrorCode::TypeMismatch);
+            throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
         ms = ms * 10 + static_cast<quint64>(c.unicode() - u'0');
         if (ms > 0xFFFFFFFFull)
-            throw RuntimeError(ErrorCode::Overflow);
+            throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
     }
     ms *= 1000;
     quint64 scale = 100;
@@ -59,7 +58,7 @@ quint64 parseSecondsAsMs(const QString& text)
     for (qsizetype i = 0; i < fraction.size(); ++i) {
         const QChar c = fraction[i];
         if (!isAsciiDigit(c))
-            throw RuntimeError(ErrorCode::TypeMismatch);
+            throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
         const int digit = c.unicode() - u'0';
         if (i < 3) {
             ms += static_cast<quint64>(digit) * scale;
@@ -96,7 +95,7 @@ std::optional<quint32> lapTimeMs(const QString& text)
         return std::nullopt;
     const quint64 total = parseMinutes(text.left(colon)) * 60000 + parseSecondsAsMs(text.mid(colon + 1));
     if (total > 0xFFFFFFFFull)
-        throw RuntimeError(ErrorCode::Overflow);
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
     return static_cast<quint32>(total);
 }
 
@@ -110,15 +109,15 @@ quint16 dateDays(const QString& text)
     static const QRegularExpression pattern(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch())
-        throw RuntimeError(ErrorCode::TypeMismatch);
+        throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (!date.isValid())
-        throw RuntimeError(ErrorCode::TypeMismatch);
+        throw harnix::RuntimeError(harnix::ErrorCode::TypeMismatch);
     const qint64 days = kBaseDate.daysTo(date);
     if (days < 0)
         return 0;
     if (days > 0xFFFF)
-        throw RuntimeError(ErrorCode::Overflow);
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
     return static_cast<quint16>(days);
 }
 

@@ -1,5 +1,4 @@
 #include "game/restore_game_files.h"
-#include "namespaces.h"
 
 #include "game/installation_lock.h"
 #include "game/restore_point_store.h"
@@ -26,7 +25,7 @@ QString targetOf(const QString& gp2Dir, const RestoreFile& file)
 // The file's state as a hash: "" for no file.
 QByteArray currentHash(const QString& path)
 {
-    return QFileInfo(path).isFile() ? sha256Hex(readWholeFile(path)) : QByteArray();
+    return QFileInfo(path).isFile() ? sha256Hex(harnix::readWholeFile(path)) : QByteArray();
 }
 
 // An error's text as a sentence, so that what became of the other files can follow it.
@@ -52,11 +51,11 @@ struct Before {
 // and never out of the game folder through a link the export did not write through.
 void checkWrittenThrough(const RestoreFile& file, const QString& target, const QString& gameFolder)
 {
-    const QString now = writtenFile(target);
+    const QString now = harnix::writtenFile(target);
     const QString shown = QDir::toNativeSeparators(file.relativePath);
     if (!file.writtenThrough.isEmpty()) {
         if (now != file.writtenThrough)
-            throw RuntimeError(ErrorCode::PathFileAccess,
+            throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
                 QStringLiteral("%1 led to %2 when the restore point was made and now leads to %3; no file was put "
                                "back.")
                     .arg(shown, QDir::toNativeSeparators(file.writtenThrough), QDir::toNativeSeparators(now)))
@@ -64,7 +63,7 @@ void checkWrittenThrough(const RestoreFile& file, const QString& target, const Q
         return;
     }
     if (gameRelativePath(gameFolder, now).isEmpty())
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("%1 now leads out of the game folder, to %2, which it did not when the restore point was "
                            "made; no file was put back.")
                 .arg(shown, QDir::toNativeSeparators(now)))
@@ -83,9 +82,9 @@ QStringList undo(const std::vector<Before>& written)
                     failed << QDir::toNativeSeparators(it->target);
                 continue;
             }
-            writeFileAtomically(it->target, it->bytes);
+            harnix::writeFileAtomically(it->target, it->bytes);
             QFile::setPermissions(it->target, it->permissions);
-        } catch (const RuntimeError&) {
+        } catch (const harnix::RuntimeError&) {
             failed << QDir::toNativeSeparators(it->target);
         }
     }
@@ -102,13 +101,13 @@ RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
     std::vector<Step> steps;
     std::vector<PlannedWrite> writes;
     RestoreOutcome outcome;
-    const QString gameFolder = writtenFile(gp2Dir);
+    const QString gameFolder = harnix::writtenFile(gp2Dir);
     for (const RestoreFile& file : point.files) {
         // Read once: compared with the kept copy now, put back from memory if a later file fails.
         const QString target = targetOf(gp2Dir, file);
         Before before { target, QFileInfo(target).isFile(), {}, {} };
         if (before.existed) {
-            before.bytes = readWholeFile(target);
+            before.bytes = harnix::readWholeFile(target);
             before.permissions = QFile::permissions(target);
         }
         if ((before.existed ? sha256Hex(before.bytes) : QByteArray()) == keptHash(file)) {
@@ -119,9 +118,9 @@ RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
         Step step { &file, {}, std::move(before) };
         if (file.existed) {
             const QString kept = point.keptFile(file);
-            step.bytes = readWholeFile(kept);
+            step.bytes = harnix::readWholeFile(kept);
             if (step.bytes.size() != file.size || sha256Hex(step.bytes) != file.sha256)
-                throw RuntimeError(ErrorCode::PathFileAccess,
+                throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
                     QStringLiteral("The restore point's copy of %1 is damaged; no file was put back.")
                         .arg(file.relativePath))
                     .about(kept);
@@ -139,7 +138,7 @@ RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
         try {
             if (!step.file->existed) {
                 if (!QFile::remove(target) && QFileInfo::exists(target))
-                    throw RuntimeError(ErrorCode::PathFileAccess,
+                    throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
                         QDir::toNativeSeparators(target) + QStringLiteral(" could not be removed"))
                         .about(target);
                 written.push_back(std::move(step.before));
@@ -148,16 +147,16 @@ RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
             }
             if (step.before.existed)
                 QFile::setPermissions(target, step.before.permissions | QFileDevice::WriteOwner);
-            writeFileAtomically(target, step.bytes);
+            harnix::writeFileAtomically(target, step.bytes);
             written.push_back(std::move(step.before));
             if (step.file->permissions != 0)
                 QFile::setPermissions(target, QFileDevice::Permissions(step.file->permissions));
-            if (sha256Hex(readWholeFile(target)) != step.file->sha256)
-                throw RuntimeError(ErrorCode::PathFileAccess,
+            if (sha256Hex(harnix::readWholeFile(target)) != step.file->sha256)
+                throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
                     QDir::toNativeSeparators(target) + QStringLiteral(" does not read back as it was kept"))
                     .about(target);
             outcome.restored << step.file->relativePath;
-        } catch (const RuntimeError& error) {
+        } catch (const harnix::RuntimeError& error) {
             const QStringList failed = undo(written);
             const QString told = written.empty() ? QStringLiteral(" No game file had been put back yet.")
                 : failed.isEmpty()
@@ -166,7 +165,7 @@ RestoreOutcome restoreUnlocked(const RestorePoint& point, const QString& gp2Dir)
                 : QStringLiteral(" Returning the files already put back failed for %1; restore point %2 still keeps "
                                  "them.")
                       .arg(failed.join(QStringLiteral(", ")), point.id);
-            throw RuntimeError(error.number(), asSentence(error.description()) + told).about(error.subject());
+            throw harnix::RuntimeError(error.number(), asSentence(error.description()) + told).about(error.subject());
         }
     }
     return outcome;
@@ -198,7 +197,7 @@ RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir
     return restoreUnlocked(point, gp2Dir);
 }
 
-void rollBackFailedWrite(RestorePointStore& store, const RestorePoint& point, const RuntimeError& error)
+void rollBackFailedWrite(RestorePointStore& store, const RestorePoint& point, const harnix::RuntimeError& error)
 {
     QString told;
     try {
@@ -208,12 +207,12 @@ void rollBackFailedWrite(RestorePointStore& store, const RestorePoint& point, co
             ? QStringLiteral(" No game file had been changed yet.")
             : QStringLiteral(" The game files already written (%1) were put back as they were.")
                   .arg(outcome.restored.join(QStringLiteral(", ")));
-    } catch (const RuntimeError& again) {
+    } catch (const harnix::RuntimeError& again) {
         told = QStringLiteral(" Putting back the files already written failed as well (%1); restore point %2 "
                               "keeps them: File > Restore Game Files...")
                    .arg(again.description(), point.id);
     }
-    throw RuntimeError(error.number(), asSentence(error.description()) + told).about(error.subject());
+    throw harnix::RuntimeError(error.number(), asSentence(error.description()) + told).about(error.subject());
 }
 
 } // namespace velmora::game

@@ -2,7 +2,6 @@
 
 #include "game/restore_point.h"
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +33,7 @@ class RestorePointStore;
 
 // After a write failed midway: puts back what was written from the restore point just made and
 // removes it, then raises the error with what happened to the game's files added to its text.
-[[noreturn]] void rollBackFailedWrite(RestorePointStore& store, const RestorePoint& point, const RuntimeError& error);
+[[noreturn]] void rollBackFailedWrite(
+    RestorePointStore& store, const RestorePoint& point, const harnix::RuntimeError& error);
 
 } // namespace velmora::game

@@ -1,5 +1,4 @@
 #include "game/restore_point.h"
-#include "namespaces.h"
 
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
@@ -21,7 +20,7 @@ constexpr int kFormat = 1;
 
 [[noreturn]] void damaged(const QString& file, const QString& why)
 {
-    throw RuntimeError(ErrorCode::PathFileAccess,
+    throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
         QDir::toNativeSeparators(file) + QStringLiteral(" is not a usable restore point: ") + why);
 }
 
@@ -94,7 +93,7 @@ RestorePoint readRestorePoint(const QString& folder)
 {
     const QString manifest = folder + QLatin1Char('/') + kManifest;
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(readWholeFile(manifest), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(harnix::readWholeFile(manifest), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         damaged(manifest, error.errorString());
     const QJsonObject root = document.object();

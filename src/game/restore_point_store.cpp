@@ -1,5 +1,4 @@
 #include "game/restore_point_store.h"
-#include "namespaces.h"
 
 #include "game/game_install.h"
 #include "harnix/atomic_file.h"
@@ -58,7 +57,7 @@ QJsonObject readInstallation(const QString& folder)
     const QString path = folder + QLatin1Char('/') + kInstallation;
     if (!QFileInfo(path).isFile())
         return {};
-    return QJsonDocument::fromJson(readWholeFile(path)).object();
+    return QJsonDocument::fromJson(harnix::readWholeFile(path)).object();
 }
 
 // Waits until a file (or a folder's entries) is on the disk. A failure means it may not be.
@@ -66,13 +65,13 @@ void flushToDisk(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw RuntimeError(
-            ErrorCode::PathFileAccess, QDir::toNativeSeparators(path) + QStringLiteral(" cannot be opened"));
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathFileAccess, QDir::toNativeSeparators(path) + QStringLiteral(" cannot be opened"));
     const int result = ::fdatasync(fd);
     const int error = errno;
     ::close(fd);
     if (result != 0)
-        throw RuntimeError(error == ENOSPC ? ErrorCode::DiskFull : ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(error == ENOSPC ? harnix::ErrorCode::DiskFull : harnix::ErrorCode::PathFileAccess,
             QDir::toNativeSeparators(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
 }
 
@@ -83,7 +82,7 @@ void removeFolder(const QString& folder)
 
 // The half-made folder is ours and goes with the failure: the message speaks of the store and of
 // the game file whose copy failed.
-[[noreturn]] void noRestorePoint(const RuntimeError& error, const QString& partial, const QString& folder)
+[[noreturn]] void noRestorePoint(const harnix::RuntimeError& error, const QString& partial, const QString& folder)
 {
     QString cause = error.description();
     if (!partial.isEmpty()) {
@@ -92,7 +91,7 @@ void removeFolder(const QString& folder)
             QDir::toNativeSeparators(partial + QStringLiteral("/restore.json")), QStringLiteral("its list of files"));
         cause.replace(QDir::toNativeSeparators(partial), QStringLiteral("the new restore point"));
     }
-    throw RuntimeError(error.number(),
+    throw harnix::RuntimeError(error.number(),
         QStringLiteral("No restore point could be made in %1, so the game was not touched: %2")
             .arg(QDir::toNativeSeparators(folder), cause))
         .about(folder);
@@ -100,13 +99,13 @@ void removeFolder(const QString& folder)
 
 } // namespace
 
-RestoreLimits RestoreLimits::fromRegistry(const clsReg& registry)
+RestoreLimits RestoreLimits::fromRegistry(const harnix::clsReg& registry)
 {
     RestoreLimits limits;
     const auto read = [&registry](const QString& name, qint64 fallback) {
         bool ok = false;
         const qint64 value
-            = registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), name).toText().trimmed().toLongLong(&ok);
+            = registry.GetValue(harnix::HKEY_CURRENT_USER, gameSettingsKey(), name).toText().trimmed().toLongLong(&ok);
         return ok && value >= 1 ? value : fallback;
     };
     limits.perInstallation = static_cast<int>(std::min<qint64>(read(restorePointsValueName(), 10), 1000));
@@ -143,7 +142,7 @@ RestorePointStore::RestorePointStore(QString gp2Dir, RestoreLimits limits, QStri
 
 QString RestorePointStore::storeRoot() const
 {
-    return m_root.isEmpty() ? dataDirectory() + QStringLiteral("/RestorePoints") : m_root;
+    return m_root.isEmpty() ? harnix::dataDirectory() + QStringLiteral("/RestorePoints") : m_root;
 }
 
 QString RestorePointStore::installationFolder() const
@@ -155,12 +154,12 @@ QString RestorePointStore::ensureInstallationFolder()
 {
     QString folder = installationFolder();
     if (!QDir().mkpath(folder))
-        throw RuntimeError(
-            ErrorCode::PathFileAccess, QDir::toNativeSeparators(folder) + QStringLiteral(" cannot be made"));
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathFileAccess, QDir::toNativeSeparators(folder) + QStringLiteral(" cannot be made"));
     const QString path = folder + QLatin1Char('/') + kInstallation;
     if (!QFileInfo(path).isFile()) {
         const QJsonObject record { { QStringLiteral("gp2Dir"), realFolder(m_gp2Dir) } };
-        writeFileAtomically(path, QJsonDocument(record).toJson());
+        harnix::writeFileAtomically(path, QJsonDocument(record).toJson());
     }
     return folder;
 }
@@ -174,7 +173,7 @@ std::vector<RestorePoint> RestorePointStore::list() const
             continue;
         try {
             points.push_back(readRestorePoint(folder.filePath(name)));
-        } catch (const RuntimeError&) {
+        } catch (const harnix::RuntimeError&) {
             // A damaged one is not offered; it goes when the limits reach it.
         }
     }
@@ -225,7 +224,7 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
             }
             if (errno == EEXIST && n < 1000)
                 continue;
-            throw fileErrorFromErrno(errno, candidate);
+            throw harnix::fileErrorFromErrno(errno, candidate);
         }
         qint64 needed = 0;
         for (const QString& file : gameFiles) {
@@ -234,7 +233,7 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
         }
         const QStorageInfo volume(folder);
         if (volume.isValid() && volume.bytesAvailable() < needed + kMegabyte)
-            throw RuntimeError(ErrorCode::DiskFull,
+            throw harnix::RuntimeError(harnix::ErrorCode::DiskFull,
                 QStringLiteral("%1 has room for %2 KB, the game files take %3 KB")
                     .arg(QDir::toNativeSeparators(folder))
                     .arg(volume.bytesAvailable() / 1024)
@@ -245,7 +244,7 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
             RestoreFile kept;
             kept.relativePath = gameRelativePath(m_gp2Dir, file);
             if (kept.relativePath.isEmpty())
-                throw RuntimeError(ErrorCode::PathFileAccess,
+                throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
                     QDir::toNativeSeparators(file) + QStringLiteral(" is not inside the game folder"));
             const bool duplicate = std::any_of(point.files.begin(), point.files.end(),
                 [&kept](const RestoreFile& other) { return other.relativePath == kept.relativePath; });
@@ -253,25 +252,25 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
                 continue;
             kept.existed = QFileInfo(file).isFile();
             // A link (or a linked folder) is written through: where it leads is kept with the file.
-            const QString written = writtenFile(file);
+            const QString written = harnix::writtenFile(file);
             if (written != gameFolder + QLatin1Char('/') + kept.relativePath)
                 kept.writtenThrough = written;
             if (kept.existed) {
-                const QByteArray bytes = readWholeFile(file);
+                const QByteArray bytes = harnix::readWholeFile(file);
                 kept.size = bytes.size();
                 kept.sha256 = sha256Hex(bytes);
                 // Owner, group and others; the "user" flags say what this process may do, not the mode.
                 kept.permissions = static_cast<int>(QFile::permissions(file) & kModeFlags);
                 const QString copy = partial + QStringLiteral("/files/") + kept.relativePath;
                 if (!QDir().mkpath(QFileInfo(copy).absolutePath()))
-                    throw RuntimeError(ErrorCode::PathFileAccess,
+                    throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
                         QDir::toNativeSeparators(QFileInfo(copy).absolutePath()) + QStringLiteral(" cannot be made"));
                 // A new file in a folder nobody sees yet: written plainly, its way to the disk started
                 // now and waited for below, so the copies reach the disk side by side.
                 QFile out(copy);
                 if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                    throw fileError(out);
-                writeAllOrThrow(out, bytes, copy);
+                    throw harnix::fileError(out);
+                harnix::writeAllOrThrow(out, bytes, copy);
                 ::sync_file_range(out.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
                 out.close();
                 copies << copy;
@@ -280,17 +279,17 @@ RestorePoint RestorePointStore::create(const QStringList& gameFiles, const QStri
             point.files.push_back(kept);
         }
         point.folder = partial;
-        writeFileAtomically(partial + QStringLiteral("/restore.json"), restorePointJson(point));
+        harnix::writeFileAtomically(partial + QStringLiteral("/restore.json"), restorePointJson(point));
         // Every copy on the disk before the game is touched.
         for (const QString& copy : copies)
             flushToDisk(copy);
         point.folder = folder + QLatin1Char('/') + point.id;
         if (!QDir().rename(partial, point.folder))
-            throw RuntimeError(
-                ErrorCode::PathFileAccess, QDir::toNativeSeparators(point.folder) + QStringLiteral(" cannot be made"));
+            throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
+                QDir::toNativeSeparators(point.folder) + QStringLiteral(" cannot be made"));
         flushToDisk(folder);
         partial.clear();
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         noRestorePoint(error, partial, installationFolder());
     }
     return point;
@@ -312,8 +311,8 @@ bool RestorePointStore::finish(RestorePoint& point, const QStringList& changedLa
         const QString target = m_gp2Dir + QLatin1Char('/') + file.relativePath;
         QByteArray now;
         try {
-            now = QFileInfo(target).isFile() ? readWholeFile(target) : QByteArray();
-        } catch (const RuntimeError&) {
+            now = QFileInfo(target).isFile() ? harnix::readWholeFile(target) : QByteArray();
+        } catch (const harnix::RuntimeError&) {
             // Not readable now: kept as it is, with no "after".
             changed.push_back(file);
             continue;
@@ -342,8 +341,8 @@ bool RestorePointStore::finish(RestorePoint& point, const QStringList& changedLa
     try {
         // The new list first: until it is on the disk, the first one lists every copy, and every
         // copy is still there.
-        writeFileAtomically(point.folder + QStringLiteral("/restore.json"), restorePointJson(finished));
-    } catch (const RuntimeError& error) {
+        harnix::writeFileAtomically(point.folder + QStringLiteral("/restore.json"), restorePointJson(finished));
+    } catch (const harnix::RuntimeError& error) {
         if (warning != nullptr)
             *warning
                 = QStringLiteral("The game was written, but restore point %1 could not be brought up to date (%2); "
@@ -356,7 +355,7 @@ bool RestorePointStore::finish(RestorePoint& point, const QStringList& changedLa
         QFile::remove(copy);
     try {
         prune(point.id);
-    } catch (const RuntimeError&) {
+    } catch (const harnix::RuntimeError&) {
         // Old restore points that stay for now go with the next export.
     }
     return true;
@@ -367,8 +366,8 @@ void RestorePointStore::removeLeftovers()
     const QString folder = installationFolder();
     if (!QFileInfo(folder).isDir())
         return;
-    removeStaleTempFiles(folder);
-    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    harnix::removeStaleTempFiles(folder);
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-harnix::kStaleAfterSeconds);
     const QFileInfoList partials = QDir(folder).entryInfoList(
         { QStringLiteral(".*.partial") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : partials) {
@@ -398,7 +397,7 @@ void RestorePointStore::prune(const QString& keep)
                 continue;
             try {
                 all.push_back({ readRestorePoint(folder.filePath(name)), installation == m_key });
-            } catch (const RuntimeError&) {
+            } catch (const harnix::RuntimeError&) {
                 // Not readable, so not restorable: it takes room and goes.
                 if (installation == m_key && name != keep)
                     removeFolder(folder.filePath(name));
@@ -446,7 +445,7 @@ void RestorePointStore::rememberTextRoom(int exeVersion, qint64 room)
     QJsonObject rooms = record.value(QStringLiteral("textRoom")).toObject();
     rooms.insert(QString::number(exeVersion), room);
     record.insert(QStringLiteral("textRoom"), rooms);
-    writeFileAtomically(folder + QLatin1Char('/') + kInstallation, QJsonDocument(record).toJson());
+    harnix::writeFileAtomically(folder + QLatin1Char('/') + kInstallation, QJsonDocument(record).toJson());
 }
 
 } // namespace velmora::game

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/restore_point.h"
-#include "namespaces.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +21,7 @@ struct RestoreLimits {
     qint64 totalMegabytes = 200;
 
     // The "RestorePoints" and "RestoreMegabytes" values beside Gp2Path; missing or below 1: the defaults.
-    static RestoreLimits fromRegistry(const clsReg& registry);
+    static RestoreLimits fromRegistry(const harnix::clsReg& registry);
 };
 QString restorePointsValueName();
 QString restoreMegabytesValueName();

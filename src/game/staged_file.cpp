@@ -1,5 +1,4 @@
 #include "game/staged_file.h"
-#include "namespaces.h"
 
 #include "game/write_checksum.h"
 
@@ -25,7 +24,7 @@ StagedFile::~StagedFile()
 
 void StagedFile::openStaged()
 {
-    openExistingFile(m_file, QIODevice::ReadOnly);
+    harnix::openExistingFile(m_file, QIODevice::ReadOnly);
     m_size = m_file.size();
     m_writes.clear();
     // Unbuffered: every read must see the writes staged so far.
@@ -72,25 +71,27 @@ void StagedFile::commit()
     close();
     if (writes.empty())
         return;
-    QByteArray content = readWholeFile(m_path);
+    QByteArray content = harnix::readWholeFile(m_path);
     // The file must still be the one the values were checked against.
     if (content.size() != m_size)
-        throw RuntimeError(ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"))
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"))
             .about(m_path);
     for (const auto& [start, bytes] : writes)
         content.replace(start, bytes.size(), bytes);
     // One replacement of the whole file: a failed write leaves it as it was.
-    writeFileAtomically(m_path, content);
+    harnix::writeFileAtomically(m_path, content);
 }
 
 bool StagedFile::commitWithChecksum()
 {
     const std::vector<std::pair<qint64, QByteArray>> writes = std::move(m_writes);
     close();
-    QByteArray content = readWholeFile(m_path);
+    QByteArray content = harnix::readWholeFile(m_path);
     // The file must still be the one the values were checked against.
     if (!writes.empty() && content.size() != m_size)
-        throw RuntimeError(ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"))
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathFileAccess, m_path + QStringLiteral(" changed since it was read"))
             .about(m_path);
     for (const auto& [start, bytes] : writes)
         content.replace(start, bytes.size(), bytes);

@@ -1,5 +1,4 @@
 #include "game/write_checksum.h"
-#include "namespaces.h"
 
 #include "game/corvex_library.h"
 #include "harnix/atomic_file.h"
@@ -24,15 +23,15 @@ class StagingCopy {
 public:
     StagingCopy(const QString& path, const QByteArray& content)
     {
-        const int fd = openNewTempFileBeside(path, path, m_path);
+        const int fd = harnix::openNewTempFileBeside(path, path, m_path);
         try {
             QFile out;
             if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
                 ::close(fd);
-                throw fileError(ErrorCode::PathFileAccess, path);
+                throw fileError(harnix::ErrorCode::PathFileAccess, path);
             }
             // Its errors name the user's file: the copy is ours, the cause (a full disk) is theirs.
-            writeAllOrThrow(out, content, path);
+            harnix::writeAllOrThrow(out, content, path);
         } catch (...) {
             // No destructor runs for a constructor that throws.
             QFile::remove(m_path);
@@ -50,24 +49,26 @@ private:
 };
 
 // Corvex's 0, with the cause its errno gives.
-RuntimeError checksumFailed(int error, const QString& path)
+harnix::RuntimeError checksumFailed(int error, const QString& path)
 {
     const QString text = QStringLiteral("Error when writing checksum to file %1; it was left as it was.")
                              .arg(QDir::toNativeSeparators(path));
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return RuntimeError(ErrorCode::DiskFull, text + QStringLiteral(" The disk is full.")).about(path);
+        return harnix::RuntimeError(harnix::ErrorCode::DiskFull, text + QStringLiteral(" The disk is full."))
+            .about(path);
     case EACCES:
     case EPERM:
     case EROFS:
-        return RuntimeError(ErrorCode::PermissionDenied, text + QStringLiteral(" Permission denied.")).about(path);
+        return harnix::RuntimeError(harnix::ErrorCode::PermissionDenied, text + QStringLiteral(" Permission denied."))
+            .about(path);
     case EIO:
-        return RuntimeError(
-            ErrorCode::PathFileAccess, text + QStringLiteral(" The disk reported an input/output error."))
+        return harnix::RuntimeError(
+            harnix::ErrorCode::PathFileAccess, text + QStringLiteral(" The disk reported an input/output error."))
             .about(path);
     default:
-        return RuntimeError(ErrorCode::PathFileAccess, text).about(path);
+        return harnix::RuntimeError(harnix::ErrorCode::PathFileAccess, text).about(path);
     }
 }
 
@@ -75,7 +76,7 @@ RuntimeError checksumFailed(int error, const QString& path)
 QByteArray withRenewedChecksum(const QString& path, const QByteArray& content)
 {
     if (content.size() < 4)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
             QStringLiteral("Input past end of file: %1 is %2 bytes long, too short to hold a checksum")
                 .arg(QDir::toNativeSeparators(path))
                 .arg(content.size()))
@@ -86,22 +87,22 @@ QByteArray withRenewedChecksum(const QString& path, const QByteArray& content)
         throw checksumFailed(errno, path);
     QFile back(staged.path());
     if (!back.open(QIODevice::ReadOnly))
-        throw fileError(ErrorCode::PathFileAccess, path);
+        throw fileError(harnix::ErrorCode::PathFileAccess, path);
     QByteArray result = back.readAll();
     if (back.error() != QFileDevice::NoError || result.size() != content.size())
-        throw fileError(ErrorCode::PathFileAccess, path);
+        throw fileError(harnix::ErrorCode::PathFileAccess, path);
     return result;
 }
 
 } // namespace
 
-void WriteChecksum(const QString& path, Messages& messages)
+void WriteChecksum(const QString& path, harnix::Messages& messages)
 {
     // A missing Corvex is the caller's error box; anything about the file is this message.
     corvex_library::requireLoaded();
     try {
-        replaceWithChecksum(path, readWholeFile(path));
-    } catch (const RuntimeError& e) {
+        replaceWithChecksum(path, harnix::readWholeFile(path));
+    } catch (const harnix::RuntimeError& e) {
         // The message names the file; the cause follows, without repeating the message itself.
         QString cause = e.description();
         const QString repeated = QStringLiteral("Error when writing checksum to file ") + QDir::toNativeSeparators(path)
@@ -120,20 +121,20 @@ void writeWithChecksum(const QString& path, const QByteArray& content)
         replaceWithChecksum(path, content);
         return;
     }
-    writeFileAtomically(path, withRenewedChecksum(path, content));
+    harnix::writeFileAtomically(path, withRenewedChecksum(path, content));
 }
 
 bool replaceWithChecksum(const QString& path, const QByteArray& content)
 {
-    const QByteArray before = readWholeFile(path);
-    if (isReadOnlyFile(path))
-        throw RuntimeError(
-            ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(path))
+    const QByteArray before = harnix::readWholeFile(path);
+    if (harnix::isReadOnlyFile(path))
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(path))
             .about(path);
     const QByteArray renewed = withRenewedChecksum(path, content);
     if (renewed == before)
         return false;
-    writeFileAtomically(path, renewed);
+    harnix::writeFileAtomically(path, renewed);
     return true;
 }
 

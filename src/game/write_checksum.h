@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QString>
 
 namespace velmora::harnix {
@@ -13,7 +11,7 @@ namespace velmora::game {
 // Renews the GP2 checksum of a file through Corvex (replaceWithChecksum over its own bytes); tells
 // the user when that fails, naming the file and the cause, and leaves the file as it was.
 // A Corvex that cannot be loaded raises RuntimeError for the caller's error box.
-void WriteChecksum(const QString& path, Messages& messages);
+void WriteChecksum(const QString& path, harnix::Messages& messages);
 
 // Replaces the file at path with content and its renewed checksum in one step: Corvex renews the
 // checksum in a copy beside the file (".<name>.velmora-XXXXXX.tmp", removed afterwards), and the

@@ -1,5 +1,4 @@
 #include "game/write_preflight.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -22,9 +21,9 @@ namespace {
 // What a volume must keep free besides the files: the file system's own bookkeeping.
 constexpr qint64 kSpareBytes = 64 * 1024;
 
-[[noreturn]] void refuse(ErrorCode code, const QString& path, const QString& why)
+[[noreturn]] void refuse(harnix::ErrorCode code, const QString& path, const QString& why)
 {
-    throw RuntimeError(code, QDir::toNativeSeparators(path) + QStringLiteral(" ") + why);
+    throw harnix::RuntimeError(code, QDir::toNativeSeparators(path) + QStringLiteral(" ") + why);
 }
 
 bool folderTakesFiles(const QString& folder)
@@ -79,17 +78,19 @@ void checkPlannedWrites(const std::vector<PlannedWrite>& writes)
         const QFileInfo info(write.path);
         const QString folder = write.kind == PlannedWrite::Kind::Folder ? info.absoluteFilePath() : info.absolutePath();
         if (!QFileInfo(folder).isDir())
-            refuse(ErrorCode::PathNotFound, folder, QStringLiteral("was not found; nothing was written."));
+            refuse(harnix::ErrorCode::PathNotFound, folder, QStringLiteral("was not found; nothing was written."));
         if (onReadOnlyVolume(folder))
-            refuse(ErrorCode::PermissionDenied, write.kind == PlannedWrite::Kind::Folder ? folder : write.path,
+            refuse(harnix::ErrorCode::PermissionDenied, write.kind == PlannedWrite::Kind::Folder ? folder : write.path,
                 QStringLiteral("lies on a volume mounted read-only; nothing was written."));
         if (write.kind != PlannedWrite::Kind::Folder && info.isDir())
-            refuse(ErrorCode::PathFileAccess, write.path, QStringLiteral("is a folder; nothing was written."));
+            refuse(harnix::ErrorCode::PathFileAccess, write.path, QStringLiteral("is a folder; nothing was written."));
         // Every write goes through a new file beside its target: the folder must take one.
         if (!folderTakesFiles(folder))
-            refuse(ErrorCode::PermissionDenied, folder, QStringLiteral("cannot be written; nothing was written."));
+            refuse(
+                harnix::ErrorCode::PermissionDenied, folder, QStringLiteral("cannot be written; nothing was written."));
         if (write.kind != PlannedWrite::Kind::Folder && info.exists() && !fileWritable(write.path))
-            refuse(ErrorCode::PermissionDenied, write.path, QStringLiteral("cannot be written; nothing was written."));
+            refuse(harnix::ErrorCode::PermissionDenied, write.path,
+                QStringLiteral("cannot be written; nothing was written."));
         if (write.kind != PlannedWrite::Kind::Folder) {
             const QStorageInfo volume(folder);
             if (volume.isValid()) {
@@ -103,13 +104,13 @@ void checkPlannedWrites(const std::vector<PlannedWrite>& writes)
     for (const auto& [root, need] : needs) {
         const QStorageInfo volume(need.folder);
         if (need.bytes > 0 && volume.bytesAvailable() < need.bytes + kSpareBytes)
-            refuse(ErrorCode::DiskFull, need.folder,
+            refuse(harnix::ErrorCode::DiskFull, need.folder,
                 QStringLiteral("has room for %1 KB, %2 KB are to be written there; nothing was written.")
                     .arg(volume.bytesAvailable() / 1024)
                     .arg((need.bytes + 1023) / 1024));
         const qint64 slots = freeFileSlots(need.folder);
         if (slots >= 0 && slots < need.files)
-            refuse(ErrorCode::DiskFull, need.folder,
+            refuse(harnix::ErrorCode::DiskFull, need.folder,
                 QStringLiteral("has room for %1 more files, %2 are to be made there; nothing was written.")
                     .arg(slots)
                     .arg(need.files));

@@ -1,6 +1,5 @@
 #include "harnix/atomic_file.h"
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,4 @@
 #include "harnix/cls_file.h"
-#include "namespaces.h"
 
 #include "harnix/dialogs.h"
 #include "harnix/jam_list.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/tagged_value.h"
-#include "namespaces.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,4 @@
 #include "harnix/cls_lap_time.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"

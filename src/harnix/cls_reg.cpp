@@ -1,5 +1,4 @@
 #include "harnix/cls_reg.h"
-#include "namespaces.h"
 
 #include "harnix/registry_store.h"
 #include "harnix/runtime_error.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/messages.h"
-#include "namespaces.h"
 
 #include <QStringList>
 

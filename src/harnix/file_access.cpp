@@ -1,5 +1,4 @@
 #include "harnix/file_access.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 

@@ -1,5 +1,4 @@
 #include "harnix/file_stamp.h"
-#include "namespaces.h"
 
 #include <QFile>
 

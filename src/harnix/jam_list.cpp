@@ -1,5 +1,4 @@
 #include "harnix/jam_list.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"

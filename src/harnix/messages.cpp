@@ -1,5 +1,4 @@
 #include "harnix/messages.h"
-#include "namespaces.h"
 
 #include <new>
 

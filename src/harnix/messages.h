@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <QString>
 

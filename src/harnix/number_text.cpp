@@ -1,5 +1,4 @@
 #include "harnix/number_text.h"
-#include "namespaces.h"
 
 #include <cmath>
 

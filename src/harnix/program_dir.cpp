@@ -1,5 +1,4 @@
 #include "harnix/program_dir.h"
-#include "namespaces.h"
 
 #include <QCoreApplication>
 #include <QDir>

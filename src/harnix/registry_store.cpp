@@ -1,5 +1,4 @@
 #include "harnix/registry_store.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 

@@ -1,5 +1,4 @@
 #include "harnix/run_folder.h"
-#include "namespaces.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,4 @@
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,4 @@
 #include "harnix/termination_watch.h"
-#include "namespaces.h"
 
 #include <QSocketNotifier>
 

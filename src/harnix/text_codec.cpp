@@ -1,5 +1,4 @@
 #include "harnix/text_codec.h"
-#include "namespaces.h"
 
 namespace velmora::harnix {
 

@@ -1,5 +1,4 @@
 #include "laptime/lap_record_line.h"
-#include "namespaces.h"
 
 namespace velmora::laptime {
 

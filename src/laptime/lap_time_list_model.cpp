@@ -1,5 +1,4 @@
 #include "laptime/lap_time_list_model.h"
-#include "namespaces.h"
 
 #include "laptime/lap_record_line.h"
 #include "laptime/lap_time_mime.h"

@@ -1,5 +1,4 @@
 #include "laptime/lap_time_mime.h"
-#include "namespaces.h"
 
 #include <QMimeData>
 

@@ -1,5 +1,4 @@
 #include "laptime/rec_file.h"
-#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "game/game_paths.h"
@@ -18,19 +17,20 @@ namespace velmora::laptime {
 namespace {
 
 struct KindKeys {
-    RecordKind kind;
+    game::RecordKind kind;
     QChar prefix;
 };
-const KindKeys kKinds[] = { { RecordKind::Qual, QLatin1Char('Q') }, { RecordKind::Race, QLatin1Char('R') } };
+const KindKeys kKinds[]
+    = { { game::RecordKind::Qual, QLatin1Char('Q') }, { game::RecordKind::Race, QLatin1Char('R') } };
 
-LapRecordTexts& recordOf(SlotLapRecords& slot, RecordKind kind)
+game::LapRecordTexts& recordOf(SlotLapRecords& slot, game::RecordKind kind)
 {
-    return kind == RecordKind::Qual ? slot.qual : slot.race;
+    return kind == game::RecordKind::Qual ? slot.qual : slot.race;
 }
 
-const LapRecordTexts& recordOf(const SlotLapRecords& slot, RecordKind kind)
+const game::LapRecordTexts& recordOf(const SlotLapRecords& slot, game::RecordKind kind)
 {
-    return kind == RecordKind::Qual ? slot.qual : slot.race;
+    return kind == game::RecordKind::Qual ? slot.qual : slot.race;
 }
 
 QString key(QChar prefix, const char* name)
@@ -60,13 +60,13 @@ SeasonLapRecords readSeasonLapRecords(const QString& seasonFile)
 {
     SeasonLapRecords records;
     for (int slot = 1; slot <= 16; ++slot) {
-        const QString section = slotSection(slot);
+        const QString section = season::slotSection(slot);
         for (const KindKeys& k : kKinds) {
-            LapRecordTexts& r = recordOf(records[static_cast<std::size_t>(slot - 1)], k.kind);
-            r.driver = GetIniValue(section, key(k.prefix, "Driver"), seasonFile);
-            r.team = GetIniValue(section, key(k.prefix, "Team"), seasonFile);
-            r.time = GetIniValue(section, key(k.prefix, "Time"), seasonFile);
-            r.date = GetIniValue(section, key(k.prefix, "Date"), seasonFile);
+            game::LapRecordTexts& r = recordOf(records[static_cast<std::size_t>(slot - 1)], k.kind);
+            r.driver = season::GetIniValue(section, key(k.prefix, "Driver"), seasonFile);
+            r.team = season::GetIniValue(section, key(k.prefix, "Team"), seasonFile);
+            r.time = season::GetIniValue(section, key(k.prefix, "Time"), seasonFile);
+            r.date = season::GetIniValue(section, key(k.prefix, "Date"), seasonFile);
         }
     }
     return records;
@@ -74,18 +74,18 @@ SeasonLapRecords readSeasonLapRecords(const QString& seasonFile)
 
 void writeSeasonLapRecords(const SeasonLapRecords& records, const QString& seasonFile)
 {
-    QList<IniValue> values;
+    QList<season::IniValue> values;
     for (int slot = 1; slot <= 16; ++slot) {
-        const QString section = slotSection(slot);
+        const QString section = season::slotSection(slot);
         const SlotLapRecords& s = records[static_cast<std::size_t>(slot - 1)];
-        values << IniValue { section, QStringLiteral("QDate"), s.qual.date }
-               << IniValue { section, QStringLiteral("RDate"), s.race.date }
-               << IniValue { section, QStringLiteral("QDriver"), s.qual.driver }
-               << IniValue { section, QStringLiteral("RDriver"), s.race.driver }
-               << IniValue { section, QStringLiteral("QTeam"), s.qual.team }
-               << IniValue { section, QStringLiteral("RTeam"), s.race.team }
-               << IniValue { section, QStringLiteral("QTime"), s.qual.time }
-               << IniValue { section, QStringLiteral("RTime"), s.race.time };
+        values << season::IniValue { section, QStringLiteral("QDate"), s.qual.date }
+               << season::IniValue { section, QStringLiteral("RDate"), s.race.date }
+               << season::IniValue { section, QStringLiteral("QDriver"), s.qual.driver }
+               << season::IniValue { section, QStringLiteral("RDriver"), s.race.driver }
+               << season::IniValue { section, QStringLiteral("QTeam"), s.qual.team }
+               << season::IniValue { section, QStringLiteral("RTeam"), s.race.team }
+               << season::IniValue { section, QStringLiteral("QTime"), s.qual.time }
+               << season::IniValue { section, QStringLiteral("RTime"), s.race.time };
     }
     saveIniValuesOrThrow(values, seasonFile);
 }
@@ -95,28 +95,28 @@ std::optional<QByteArray> readStateFileRecordBlock(const QString& stateFile)
     if (stateFile.isEmpty() || !QFileInfo(stateFile).isFile())
         return std::nullopt;
     QFile file(stateFile);
-    openExistingFile(file, QIODevice::ReadOnly);
+    harnix::openExistingFile(file, QIODevice::ReadOnly);
     if (file.size() < kStateFileRecBlockEnd)
         return std::nullopt;
-    if (!file.seek(kStateFileLapRecordBase))
-        throw fileError(file);
+    if (!file.seek(game::kStateFileLapRecordBase))
+        throw harnix::fileError(file);
     const QByteArray block = file.read(kRecBlockSize);
     if (block.size() != kRecBlockSize)
-        throw fileError(file);
+        throw harnix::fileError(file);
     return block;
 }
 
 QByteArray recFileImage(const QByteArray& block, const SeasonLapRecords& records)
 {
     if (block.size() != kRecBlockSize)
-        throw RuntimeError(ErrorCode::InvalidArgument);
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
     QByteArray image = recFileHeader() + block;
     QBuffer buffer(&image);
     buffer.open(QIODevice::ReadWrite);
     for (int slot = 1; slot <= 16; ++slot) {
         for (const KindKeys& k : kKinds) {
             // WriteLapRecord skips the empty texts itself, leaving the block's bytes.
-            WriteLapRecord(buffer, kLapRecordFileBase, slot, k.kind,
+            WriteLapRecord(buffer, game::kLapRecordFileBase, slot, k.kind,
                 recordOf(records[static_cast<std::size_t>(slot - 1)], k.kind));
         }
     }
@@ -126,46 +126,47 @@ QByteArray recFileImage(const QByteArray& block, const SeasonLapRecords& records
 SeasonLapRecords readRecFile(QIODevice& file)
 {
     // The last record decides whether the file holds them all, so a short file gives nothing.
-    requireRegion(file, lapRecordOffset(kLapRecordFileBase, 16, RecordKind::Race), kLapRecordSize);
+    game::requireRegion(
+        file, lapRecordOffset(game::kLapRecordFileBase, 16, game::RecordKind::Race), game::kLapRecordSize);
     SeasonLapRecords records;
     for (int slot = 1; slot <= 16; ++slot) {
         for (const KindKeys& k : kKinds)
             recordOf(records[static_cast<std::size_t>(slot - 1)], k.kind)
-                = ReadLapRecord(file, kLapRecordFileBase, slot, k.kind);
+                = ReadLapRecord(file, game::kLapRecordFileBase, slot, k.kind);
     }
     return records;
 }
 
 RecExportResult exportRecFile(
-    const QString& seasonFile, const QString& gp2Dir, const QString& recPath, Messages& /*messages*/)
+    const QString& seasonFile, const QString& gp2Dir, const QString& recPath, harnix::Messages& /*messages*/)
 {
-    const QString stateFile = resolveGamePath(gp2Dir, QStringLiteral("f1gstate.sav"));
+    const QString stateFile = game::resolveGamePath(gp2Dir, QStringLiteral("f1gstate.sav"));
     // Writing a lap record image over the game's own state file would wreck it.
     if (sameFile(recPath, stateFile))
-        throw RuntimeError(
-            ErrorCode::PathFileAccess, QStringLiteral("A lap record file cannot be written over the game state file"));
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
+            QStringLiteral("A lap record file cannot be written over the game state file"));
 
     const std::optional<QByteArray> block = readStateFileRecordBlock(stateFile);
     QByteArray content
         = recFileImage(block.value_or(QByteArray(kRecBlockSize, '\0')), readSeasonLapRecords(seasonFile));
 
     if (QFileInfo(recPath).isFile()) {
-        const QByteArray old = readWholeFile(recPath);
+        const QByteArray old = harnix::readWholeFile(recPath);
         if (old.size() > content.size())
             content += old.mid(content.size());
     }
-    if (QFileInfo(recPath).exists() && isReadOnlyFile(recPath))
-        throw fileError(ErrorCode::PermissionDenied, recPath);
+    if (QFileInfo(recPath).exists() && harnix::isReadOnlyFile(recPath))
+        throw fileError(harnix::ErrorCode::PermissionDenied, recPath);
     // The records and their checksum reach the file in one rename: a failure of either leaves it
     // as it was, never new records under an old checksum.
-    writeWithChecksum(recPath, content);
+    game::writeWithChecksum(recPath, content);
     return { block.has_value() };
 }
 
 void importRecFile(const QString& recPath, const QString& seasonFile)
 {
     QFile file(recPath);
-    openExistingFile(file, QIODevice::ReadOnly);
+    harnix::openExistingFile(file, QIODevice::ReadOnly);
     const SeasonLapRecords records = readRecFile(file);
     file.close();
     writeSeasonLapRecords(records, seasonFile);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/game_state_file.h"
-#include "namespaces.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,15 +22,15 @@ inline constexpr qsizetype kRecHeaderSize = 32;
 inline constexpr qsizetype kRecBlockSize = 2820;
 inline constexpr qsizetype kRecImageSize = kRecHeaderSize + kRecBlockSize;
 // A state file must reach this far to hold the whole block.
-inline constexpr qsizetype kStateFileRecBlockEnd = kStateFileLapRecordBase + kRecBlockSize;
+inline constexpr qsizetype kStateFileRecBlockEnd = game::kStateFileLapRecordBase + kRecBlockSize;
 
 // Bytes 190, 161, 61, 133, 1 (a GP2 data file of the lap record type), then zeros to 32.
 QByteArray recFileHeader();
 
 // The qualifying and race records of one slot as the season keeps them.
 struct SlotLapRecords {
-    LapRecordTexts qual;
-    LapRecordTexts race;
+    game::LapRecordTexts qual;
+    game::LapRecordTexts race;
 };
 using SeasonLapRecords = std::array<SlotLapRecords, 16>;
 
@@ -65,7 +64,7 @@ struct RecExportResult {
 // whole or left as it was: a failed write or checksum is a RuntimeError naming it (so `messages`
 // is told nothing).
 RecExportResult exportRecFile(
-    const QString& seasonFile, const QString& gp2Dir, const QString& recPath, Messages& messages);
+    const QString& seasonFile, const QString& gp2Dir, const QString& recPath, harnix::Messages& messages);
 
 // Reads a lap record file into the season's keys. A file too short for the 16 slots is
 // RuntimeError 62, a failed write of the season the RuntimeError naming it; either way the season

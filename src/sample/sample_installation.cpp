@@ -1,5 +1,4 @@
 #include "sample/sample_installation.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 
@@ -137,7 +136,7 @@ void putBytes(QByteArray& into, qsizetype at, const QByteArray& bytes)
 
 void putInt16(QByteArray& into, qsizetype at, int value)
 {
-    putBytes(into, at, uint16LE(static_cast<quint16>(static_cast<qint16>(value))));
+    putBytes(into, at, game::uint16LE(static_cast<quint16>(static_cast<qint16>(value))));
 }
 
 // A lap time of a track of this length at an average speed in km/h, as the season writes it.
@@ -195,9 +194,9 @@ QByteArray pitStopRecord(int laps)
 }
 
 struct TrackPlan {
-    TrackInfo info;
+    track::TrackInfo info;
     QStringList jams; // the first is the one the jam reader counts back from: keep it short
-    std::optional<std::pair<CarSetup, CarSetup>> setups; // qualifying, race
+    std::optional<std::pair<setup::CarSetup, setup::CarSetup>> setups; // qualifying, race
     int seed = 0;
 };
 
@@ -210,28 +209,28 @@ QByteArray trackFileBytes(const TrackPlan& plan)
 
     QByteArray head(kCCRecordBase + kCCPointer + kCCRecordSize, '\0');
     QByteArray block = composeInfoBlock(plan.info);
-    if (block.size() > kInfoBlockSize)
-        throw RuntimeError(ErrorCode::Overflow);
+    if (block.size() > track::kInfoBlockSize)
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
     putBytes(head, 0, block);
     if (plan.setups) {
-        putInt16(head, kSetupMarkerOffset, kSetupMarker);
-        putInt16(head, kSetupFlagOffset, 1);
-        putBytes(head, kQualSetupOffset, plan.setups->first.toBytes());
-        putBytes(head, kRaceSetupOffset, plan.setups->second.toBytes());
+        putInt16(head, setup::kSetupMarkerOffset, setup::kSetupMarker);
+        putInt16(head, setup::kSetupFlagOffset, 1);
+        putBytes(head, setup::kQualSetupOffset, plan.setups->first.toBytes());
+        putBytes(head, setup::kRaceSetupOffset, plan.setups->second.toBytes());
     }
-    putBytes(head, kCCPointerOffset, uint32LE(static_cast<quint32>(kCCPointer)));
+    putBytes(head, kCCPointerOffset, game::uint32LE(static_cast<quint32>(kCCPointer)));
     putBytes(head, kCCRecordBase + kCCPointer, ccSetupRecord(plan.seed, laps));
 
     // The reader finds the count by looking back from the first ".jam": a long first name would hide it.
     if (plan.jams.isEmpty() || plan.jams.size() > 255 || plan.jams.first().size() > kMaxJamNameInFront)
-        throw RuntimeError(ErrorCode::InvalidArgument);
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
     QByteArray jamList;
     jamList += static_cast<char>(plan.jams.size());
     jamList += '\0';
     for (qsizetype i = 0; i < plan.jams.size(); ++i) {
         if (i > 0)
             jamList += '\0';
-        jamList += toWindows1252(plan.jams.at(i));
+        jamList += harnix::toWindows1252(plan.jams.at(i));
     }
 
     QByteArray tail = pitStopRecord(laps);
@@ -244,7 +243,7 @@ QByteArray trackFileBytes(const TrackPlan& plan)
 
     const qsizetype body = 2600 + (plan.seed * 389) % 2400;
     QByteArray bytes = head + filler.bytes(body) + tail;
-    storeGp2Checksum(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
+    corvex::storeGp2Checksum(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
     return bytes;
 }
 
@@ -254,15 +253,15 @@ QByteArray jamFileBytes(int seed)
     const int width = 32 + 16 * (seed % 3);
     const int height = 32;
     QByteArray plain;
-    plain += uint16LE(static_cast<quint16>(width));
-    plain += uint16LE(static_cast<quint16>(height));
-    plain += uint16LE(1);
+    plain += game::uint16LE(static_cast<quint16>(width));
+    plain += game::uint16LE(static_cast<quint16>(height));
+    plain += game::uint16LE(1);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
             plain += static_cast<char>((x * 3 + y * 5 + seed * 11) & 0xFF);
     }
     plain += QByteArray(seed % 4, '\x5A'); // lengths that are not whole words too
-    applyJamCipher(reinterpret_cast<unsigned char*>(plain.data()), static_cast<std::size_t>(plain.size()));
+    corvex::applyJamCipher(reinterpret_cast<unsigned char*>(plain.data()), static_cast<std::size_t>(plain.size()));
     return plain;
 }
 
@@ -278,20 +277,20 @@ QByteArray menuPictureBytes(int width, int height, int variant)
     QByteArray bmp;
     bmp.reserve(kHeaderSize + imageSize);
     bmp += "BM";
-    bmp += uint32LE(static_cast<quint32>(kHeaderSize + imageSize));
-    bmp += uint32LE(0);
-    bmp += uint32LE(static_cast<quint32>(kHeaderSize));
-    bmp += uint32LE(40);
-    bmp += uint32LE(static_cast<quint32>(width));
-    bmp += uint32LE(static_cast<quint32>(height)); // bottom-up rows
-    bmp += uint16LE(1);
-    bmp += uint16LE(8);
-    bmp += uint32LE(0); // no compression
-    bmp += uint32LE(static_cast<quint32>(imageSize));
-    bmp += uint32LE(2835); // 72 dpi
-    bmp += uint32LE(2835);
-    bmp += uint32LE(kPaletteSize);
-    bmp += uint32LE(0);
+    bmp += game::uint32LE(static_cast<quint32>(kHeaderSize + imageSize));
+    bmp += game::uint32LE(0);
+    bmp += game::uint32LE(static_cast<quint32>(kHeaderSize));
+    bmp += game::uint32LE(40);
+    bmp += game::uint32LE(static_cast<quint32>(width));
+    bmp += game::uint32LE(static_cast<quint32>(height)); // bottom-up rows
+    bmp += game::uint16LE(1);
+    bmp += game::uint16LE(8);
+    bmp += game::uint32LE(0); // no compression
+    bmp += game::uint32LE(static_cast<quint32>(imageSize));
+    bmp += game::uint32LE(2835); // 72 dpi
+    bmp += game::uint32LE(2835);
+    bmp += game::uint32LE(kPaletteSize);
+    bmp += game::uint32LE(0);
 
     // Palette: 0-63 sky, 64-127 grass, 128-191 asphalt, 192 kerb red, 193 white.
     const int skyTint = variant * 23 % 60;
@@ -378,7 +377,7 @@ QByteArray placeholderTextBlock()
 void writeGp2Exe(const QString& path, int edition)
 {
     qint64 size = 0;
-    for (const GameEdition& e : kGameEditions) {
+    for (const game::GameEdition& e : game::kGameEditions) {
         if (e.exeVersion == edition)
             size = e.exeSize;
     }
@@ -387,33 +386,36 @@ void writeGp2Exe(const QString& path, int edition)
         // Sparse: only the tables written below take room on the disk.
         QFile created(path);
         if (!created.open(QIODevice::WriteOnly | QIODevice::Truncate) || !created.resize(size))
-            throw fileError(created);
+            throw harnix::fileError(created);
     }
     QFile file(path);
-    openExistingFile(file, QIODevice::ReadWrite);
+    harnix::openExistingFile(file, QIODevice::ReadWrite);
     if (edition == 1)
-        writeRegion(file, kUsEnglishMarkerOffset, QByteArray(kUsEnglishMarker, kUsEnglishMarkerSize));
-    writeRegion(file, GP2Info::Text(edition), placeholderTextBlock());
+        game::writeRegion(
+            file, game::kUsEnglishMarkerOffset, QByteArray(game::kUsEnglishMarker, game::kUsEnglishMarkerSize));
+    game::writeRegion(file, game::GP2Info::Text(edition), placeholderTextBlock());
 
-    ExeTables tables(file, edition);
-    TrackTextEntries texts;
+    game::ExeTables tables(file, edition);
+    game::TrackTextEntries texts;
     for (int i = 0; i < 16; ++i) {
         const SampleCircuit& c = kCalendar[static_cast<size_t>(i)];
         texts[static_cast<size_t>(i)]
             = { QString::fromLatin1(c.name), QString::fromLatin1(c.country), QString::fromLatin1(c.adjective) };
-        tables.WriteTrackItem(i + 1, TrackItem::Laps, QString::number(c.laps));
-        tables.WriteTrackItem(i + 1, TrackItem::Length, QString::number(c.metres));
-        tables.WriteTrackItem(i + 1, TrackItem::Ware, QString::number(c.wear));
+        tables.WriteTrackItem(i + 1, game::TrackItem::Laps, QString::number(c.laps));
+        tables.WriteTrackItem(i + 1, game::TrackItem::Length, QString::number(c.metres));
+        tables.WriteTrackItem(i + 1, game::TrackItem::Ware, QString::number(c.wear));
     }
     tables.WriteTrackTexts(texts);
 
     QString speed;
     QString noSpeed;
-    const std::pair<const char*, ExeSetting> settings[]
-        = { { "Point", ExeSetting::Point }, { "Year", ExeSetting::Year }, { "CWeight", ExeSetting::CWeight },
-              { "0as1", ExeSetting::OneAsNull }, { "SaveLap", ExeSetting::SaveLap }, { "Aids", ExeSetting::Aids },
-              { "CCFuel", ExeSetting::CCFuel }, { "RPower", ExeSetting::RPower }, { "QPower", ExeSetting::QPower },
-              { "Grip", ExeSetting::Grip }, { "Weight", ExeSetting::Weight }, { "UseTeam", ExeSetting::UseTeam } };
+    const std::pair<const char*, game::ExeSetting> settings[]
+        = { { "Point", game::ExeSetting::Point }, { "Year", game::ExeSetting::Year },
+              { "CWeight", game::ExeSetting::CWeight }, { "0as1", game::ExeSetting::OneAsNull },
+              { "SaveLap", game::ExeSetting::SaveLap }, { "Aids", game::ExeSetting::Aids },
+              { "CCFuel", game::ExeSetting::CCFuel }, { "RPower", game::ExeSetting::RPower },
+              { "QPower", game::ExeSetting::QPower }, { "Grip", game::ExeSetting::Grip },
+              { "Weight", game::ExeSetting::Weight }, { "UseTeam", game::ExeSetting::UseTeam } };
     for (const SampleSetting& s : kSettings) {
         const QLatin1String key(s.key);
         if (key == QLatin1String("Speed"))
@@ -427,7 +429,7 @@ void writeGp2Exe(const QString& path, int edition)
     }
     tables.writePitSpeed(noSpeed, speed);
     if (!file.flush())
-        throw fileError(file);
+        throw harnix::fileError(file);
 }
 
 QByteArray stateFileBytes()
@@ -435,22 +437,22 @@ QByteArray stateFileBytes()
     QByteArray bytes(kSampleStateFileSize, '\0');
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
-    WriteQuickRace(buffer, QString::number(kSampleQuickRace));
+    game::WriteQuickRace(buffer, QString::number(kSampleQuickRace));
     for (int slot = 1; slot <= 16; ++slot) {
         const SampleCircuit& c = kCalendar[static_cast<size_t>(slot - 1)];
         const QString raceDate = QString::fromLatin1(c.raceDate);
         const QString qualDate = QDate::fromString(raceDate, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
         const auto pick
             = [](const auto& list, int i) { return QString::fromLatin1(list[static_cast<size_t>(i) % list.size()]); };
-        WriteLapRecord(buffer, kStateFileLapRecordBase, slot, RecordKind::Qual,
+        WriteLapRecord(buffer, game::kStateFileLapRecordBase, slot, game::RecordKind::Qual,
             { pick(kDrivers, slot * 3), pick(kTeams, slot * 3), QString::fromLatin1(c.qualifyingRecord), qualDate });
-        WriteLapRecord(buffer, kStateFileLapRecordBase, slot, RecordKind::Race,
+        WriteLapRecord(buffer, game::kStateFileLapRecordBase, slot, game::RecordKind::Race,
             { pick(kDrivers, slot * 5 + 1), pick(kTeams, slot * 5 + 1), QString::fromLatin1(c.raceRecord), raceDate });
-        for (const RecordKind kind : { RecordKind::Qual, RecordKind::Race })
-            writeRegion(buffer, gameStateSetupOffset(slot, kind), DefaultCarSetup().toBytes());
+        for (const game::RecordKind kind : { game::RecordKind::Qual, game::RecordKind::Race })
+            game::writeRegion(buffer, setup::gameStateSetupOffset(slot, kind), setup::DefaultCarSetup().toBytes());
     }
     buffer.close();
-    storeGp2Checksum(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
+    corvex::storeGp2Checksum(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
     return bytes;
 }
 
@@ -513,10 +515,10 @@ TrackPlan customTrackPlan(int n) // n = 1..
     if (n % 3 == 1)
         plan.jams << customJamName(n, "stand");
     if (n % 3 == 0) {
-        CarSetup qual = DefaultCarSetup();
+        setup::CarSetup qual = setup::DefaultCarSetup();
         qual.setFrontWing(static_cast<quint8>(8 + n % 5));
         qual.setRearWing(static_cast<quint8>(10 + n % 6));
-        CarSetup race = qual;
+        setup::CarSetup race = qual;
         race.setFrontWing(static_cast<quint8>(qual.frontWing() + 1));
         race.setBrakeBalance(static_cast<quint8>(96 + n % 9));
         plan.setups = std::pair { qual, race };
@@ -541,7 +543,7 @@ struct PlannedFile {
 
 void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
-    writeFileAtomically(path, bytes);
+    harnix::writeFileAtomically(path, bytes);
 }
 
 // Refuses a target that may not be replaced, before anything is written.
@@ -549,15 +551,15 @@ void checkTarget(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("%1 is a folder; the sample installation was not written").arg(path));
-    if (isReadOnlyFile(path))
-        throw RuntimeError(ErrorCode::PermissionDenied,
+    if (harnix::isReadOnlyFile(path))
+        throw harnix::RuntimeError(harnix::ErrorCode::PermissionDenied,
             QStringLiteral("%1 is read-only; the sample installation was not written").arg(path));
     for (QFileInfo parent(info.absolutePath()); !parent.isRoot(); parent = QFileInfo(parent.absolutePath())) {
         if (parent.exists()) {
             if (!parent.isDir())
-                throw RuntimeError(ErrorCode::PathNotFound,
+                throw harnix::RuntimeError(harnix::ErrorCode::PathNotFound,
                     QStringLiteral("%1 is not a folder; the sample installation was not written")
                         .arg(parent.filePath()));
             break;
@@ -595,13 +597,13 @@ bool isSampleInstallation(const QString& dir)
 
 SampleInstallation writeSampleInstallation(const QString& dir, const SampleInstallationOptions& options)
 {
-    if (GP2Info::Laps(options.edition) == 0 || options.sampleTracks < 0 || options.picturesPerSize < 0)
-        throw RuntimeError(ErrorCode::InvalidArgument);
+    if (game::GP2Info::Laps(options.edition) == 0 || options.sampleTracks < 0 || options.picturesPerSize < 0)
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument);
     const QString root = QDir::cleanPath(QDir(dir).absolutePath());
     const bool upper = options.upperCaseNames;
     // Names the game's folder holds in another case are written over, not doubled.
     const auto gamePath
-        = [&root, upper](const QString& name) { return resolveGamePath(root, upper ? name.toUpper() : name); };
+        = [&root, upper](const QString& name) { return game::resolveGamePath(root, upper ? name.toUpper() : name); };
 
     SampleInstallation result;
     std::vector<PlannedFile> plan;
@@ -657,7 +659,8 @@ SampleInstallation writeSampleInstallation(const QString& dir, const SampleInsta
     for (const PlannedFile& file : plan) {
         const QString parent = QFileInfo(file.path).absolutePath();
         if (!QDir().mkpath(parent))
-            throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("Cannot create the folder %1").arg(parent));
+            throw harnix::RuntimeError(
+                harnix::ErrorCode::PathNotFound, QStringLiteral("Cannot create the folder %1").arg(parent));
         file.write(file.path);
     }
     return result;

@@ -1,5 +1,4 @@
 #include "season/adjective_list.h"
-#include "namespaces.h"
 
 #include "harnix/program_dir.h"
 #include "harnix/text_codec.h"
@@ -11,7 +10,7 @@ namespace velmora::season {
 
 QString adjectivIniPath()
 {
-    return programDirectory() + QStringLiteral("/Adjectiv.ini");
+    return harnix::programDirectory() + QStringLiteral("/Adjectiv.ini");
 }
 
 QStringList readAdjectiveList(const QString& iniPath)
@@ -20,7 +19,7 @@ QStringList readAdjectiveList(const QString& iniPath)
     QFile file(iniPath);
     if (!file.open(QIODevice::ReadOnly))
         return adjectives;
-    const QStringList lines = fromWindows1252(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = harnix::fromWindows1252(file.readAll()).split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))

@@ -1,5 +1,4 @@
 #include "season/misc_settings.h"
-#include "namespaces.h"
 
 namespace velmora::season {
 

@@ -1,5 +1,4 @@
 #include "season/profile.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
@@ -150,13 +149,13 @@ struct ParsedProfile {
 // so each read would otherwise open, read and split the whole file again.
 class ParseCache {
 public:
-    std::shared_ptr<const ParsedProfile> find(const QString& file, const FileStamp& stamp)
+    std::shared_ptr<const ParsedProfile> find(const QString& file, const harnix::FileStamp& stamp)
     {
         const QMutexLocker lock(&m_mutex);
         const auto it = m_entries.constFind(file);
         return it != m_entries.cend() && it->stamp == stamp ? it->parse : nullptr;
     }
-    void store(const QString& file, const FileStamp& stamp, std::shared_ptr<const ParsedProfile> parse)
+    void store(const QString& file, const harnix::FileStamp& stamp, std::shared_ptr<const ParsedProfile> parse)
     {
         const QMutexLocker lock(&m_mutex);
         if (m_entries.size() >= kMostFiles && !m_entries.contains(file))
@@ -172,7 +171,7 @@ public:
 private:
     static constexpr qsizetype kMostFiles = 16;
     struct Entry {
-        FileStamp stamp;
+        harnix::FileStamp stamp;
         std::shared_ptr<const ParsedProfile> parse;
     };
     QMutex m_mutex;
@@ -196,7 +195,7 @@ std::shared_ptr<const ParsedProfile> parse(QByteArray content)
 // The parse of a file as it is now; nullptr when it cannot be read.
 std::shared_ptr<const ParsedProfile> parsedFile(const QString& file)
 {
-    const std::optional<FileStamp> stamp = fileStamp(file);
+    const std::optional<harnix::FileStamp> stamp = harnix::fileStamp(file);
     if (!stamp)
         return nullptr;
     if (auto cached = parseCache().find(file, *stamp))
@@ -207,7 +206,7 @@ std::shared_ptr<const ParsedProfile> parsedFile(const QString& file)
     auto parsed = parse(f.readAll());
     f.close();
     // Kept only when the file did not change while it was read.
-    if (fileStamp(file) == stamp)
+    if (harnix::fileStamp(file) == stamp)
         parseCache().store(file, *stamp, parsed);
     return parsed;
 }
@@ -220,11 +219,12 @@ template <typename Edit> void rewriteFileOrThrow(const QString& file, const Edit
     // The parse a read just made has the content already. A folder fails the read, a read-only
     // file the write, each with the error that names it.
     const std::shared_ptr<const ParsedProfile> known = parsedFile(file);
-    const QByteArray content = known ? known->content : (QFileInfo::exists(file) ? readWholeFile(file) : QByteArray());
+    const QByteArray content
+        = known ? known->content : (QFileInfo::exists(file) ? harnix::readWholeFile(file) : QByteArray());
     QByteArray edited = edit(content);
     parseCache().drop(file);
-    writeFileAtomically(file, edited);
-    if (const std::optional<FileStamp> stamp = fileStamp(file))
+    harnix::writeFileAtomically(file, edited);
+    if (const std::optional<harnix::FileStamp> stamp = harnix::fileStamp(file))
         parseCache().store(file, *stamp, parse(std::move(edited)));
 }
 
@@ -234,7 +234,7 @@ template <typename Edit> bool rewriteFile(const QString& file, const Edit& edit)
     bool written = true;
     try {
         rewriteFileOrThrow(file, edit);
-    } catch (const RuntimeError&) {
+    } catch (const harnix::RuntimeError&) {
         written = false; // deliberately not reported: see above
     }
     letEventsRun();
@@ -523,9 +523,9 @@ QByteArray profileWriteAll(const QByteArray& content, const QList<IniValue>& val
     for (const IniValue& v : values) {
         if (section == nullptr || v.section != *section) {
             section = &v.section;
-            sectionBytes = toWindows1252(v.section);
+            sectionBytes = harnix::toWindows1252(v.section);
         }
-        image.write(sectionBytes, toWindows1252(v.key), toWindows1252(v.value));
+        image.write(sectionBytes, harnix::toWindows1252(v.key), harnix::toWindows1252(v.value));
     }
     return image.bytes();
 }
@@ -534,8 +534,8 @@ QString GetIniValue(const QString& section, const QString& key, const QString& f
 {
     QString result;
     if (const std::shared_ptr<const ParsedProfile> parsed = parsedFile(file))
-        result = fromWindows1252(
-            lookupIn(parsed->content, parsed->lines, toWindows1252(section), toWindows1252(key), nullptr));
+        result = harnix::fromWindows1252(lookupIn(
+            parsed->content, parsed->lines, harnix::toWindows1252(section), harnix::toWindows1252(key), nullptr));
     letEventsRun();
     return result;
 }
@@ -543,14 +543,16 @@ QString GetIniValue(const QString& section, const QString& key, const QString& f
 bool SaveIniValue(const QString& section, const QString& key, const QString& value, const QString& file)
 {
     return rewriteFile(file, [&](const QByteArray& content) {
-        return profileWrite(content, toWindows1252(section), toWindows1252(key), toWindows1252(value));
+        return profileWrite(
+            content, harnix::toWindows1252(section), harnix::toWindows1252(key), harnix::toWindows1252(value));
     });
 }
 
 void saveIniValueOrThrow(const QString& section, const QString& key, const QString& value, const QString& file)
 {
     rewriteFileOrThrow(file, [&](const QByteArray& content) {
-        return profileWrite(content, toWindows1252(section), toWindows1252(key), toWindows1252(value));
+        return profileWrite(
+            content, harnix::toWindows1252(section), harnix::toWindows1252(key), harnix::toWindows1252(value));
     });
 }
 

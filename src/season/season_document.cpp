@@ -1,5 +1,4 @@
 #include "season/season_document.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 
@@ -33,7 +32,7 @@ constexpr int kRecentRows = 3;
 
 QString fileNamePart(const QString& path)
 {
-    return clsFile::GetFilePart(path, GetFileName);
+    return harnix::clsFile::GetFilePart(path, harnix::GetFileName);
 }
 
 // QFile::copy refuses an existing target; a stale file of an earlier run must not survive as the season.
@@ -61,30 +60,30 @@ bool copyFresh(const QString& source, const QString& target)
 }
 
 // Why a copy out of `source` failed: the source itself, or else the place it was copied to.
-RuntimeError copyError(const QString& source)
+harnix::RuntimeError copyError(const QString& source)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fileError(in);
-    return RuntimeError(ErrorCode::PathFileAccess);
+        return harnix::fileError(in);
+    return harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
 }
 
 // Replaces `target` with the bytes of `source` through a temporary file renamed over it, so a
 // failure leaves the old target whole. Returns the bytes written.
 QByteArray replaceFile(const QString& source, const QString& target)
 {
-    QByteArray content = readWholeFile(source);
+    QByteArray content = harnix::readWholeFile(source);
 
     const QFileInfo info(target);
     if (!QFileInfo(info.absolutePath()).isDir())
-        throw fileError(ErrorCode::PathNotFound, target);
+        throw fileError(harnix::ErrorCode::PathNotFound, target);
     if (info.isDir())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
     // The rename would replace a read-only file; the document's read-only mark must hold.
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        throw fileError(ErrorCode::PermissionDenied, target);
+        throw fileError(harnix::ErrorCode::PermissionDenied, target);
 
-    writeFileAtomically(target, content);
+    harnix::writeFileAtomically(target, content);
     return content;
 }
 
@@ -206,7 +205,7 @@ SeasonDocument::OpenResult SeasonDocument::ShowFiles(const QString& file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw fileError(f);
+        throw harnix::fileError(f);
     const QByteArray head = f.read(kMarkWindow);
     const qint64 size = f.size();
     f.close();
@@ -242,7 +241,7 @@ SeasonDocument::OpenResult SeasonDocument::ShowFiles(const QString& file)
         throw;
     }
     if (!QFileInfo::exists(output))
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
     if (!m_workingCopy.isEmpty() && m_workingCopy != output)
         QFile::remove(m_workingCopy);
     m_workingCopy = output;
@@ -262,15 +261,15 @@ void SeasonDocument::OpenCommandFile(const QString& path)
 void SeasonDocument::Save()
 {
     if (m_documentPath.isEmpty())
-        throw RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("The season has no name"));
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument, QStringLiteral("The season has no name"));
     // Another running copy once emptied the shared working folder; the next Save then wrote a
     // season of only [Misc] and [Player] over the user's one.
     if (!QFileInfo(m_workingCopy).isFile())
-        throw RuntimeError(ErrorCode::FileNotFound,
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound,
             QStringLiteral("File not found: the working copy %1 is gone; %2 was not saved")
                 .arg(QDir::toNativeSeparators(m_workingCopy), QDir::toNativeSeparators(m_documentPath)));
     if (!isSeasonDocument(m_workingCopy))
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("Path/File access error: the working copy %1 holds no season; %2 was not saved")
                 .arg(QDir::toNativeSeparators(m_workingCopy), QDir::toNativeSeparators(m_documentPath)));
     m_baseline = Baseline { replaceFile(m_workingCopy, m_documentPath), {}, std::nullopt };
@@ -320,12 +319,12 @@ void SeasonDocument::cleanUp()
         QFile::remove(m_workingCopy);
 }
 
-void AddRecentFile(const clsReg& registry, const QString& path)
+void AddRecentFile(const harnix::clsReg& registry, const QString& path)
 {
     QStringList rows;
-    const TaggedValue all = registry.GetAllValues(HKEY_CURRENT_USER, kRecentKey);
+    const harnix::TaggedValue all = registry.GetAllValues(harnix::HKEY_CURRENT_USER, kRecentKey);
     if (all.isTable()) {
-        const TaggedValue::Table& table = all.asTable();
+        const harnix::TaggedValue::Table& table = all.asTable();
         for (int r = 0; r < table.rows; ++r)
             rows << (table.columns > 1 ? table.at(r, 1).toText() : QString());
     }
@@ -346,15 +345,15 @@ void AddRecentFile(const clsReg& registry, const QString& path)
     } // found further down: nothing moves
 
     for (int r = 0; r < rows.size(); ++r)
-        registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, kRecentKey, QString::number(r), rows.at(r), 0);
+        registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kRecentKey, QString::number(r), rows.at(r), 0);
 }
 
-std::optional<QStringList> LoadRecent(const clsReg& registry)
+std::optional<QStringList> LoadRecent(const harnix::clsReg& registry)
 {
-    const TaggedValue all = registry.GetAllValues(HKEY_CURRENT_USER, kRecentKey);
+    const harnix::TaggedValue all = registry.GetAllValues(harnix::HKEY_CURRENT_USER, kRecentKey);
     if (!all.isTable())
         return std::nullopt;
-    const TaggedValue::Table& table = all.asTable();
+    const harnix::TaggedValue::Table& table = all.asTable();
     QStringList paths;
     for (int r = 0; r < table.rows && r < kRecentRows; ++r) {
         const QString value = table.columns > 1 ? table.at(r, 1).toText() : QString();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "season/profile.h"
 
 #include <QByteArray>
@@ -106,8 +105,8 @@ private:
 };
 
 // The recent-files list under HKEY_CURRENT_USER "Software\Quillon\Gp2 Velmora\Files".
-void AddRecentFile(const clsReg& registry, const QString& path);
+void AddRecentFile(const harnix::clsReg& registry, const QString& path);
 // The paths of rows 0, 1, 2 that are not "" in order; nullopt when the key has no values.
-std::optional<QStringList> LoadRecent(const clsReg& registry);
+std::optional<QStringList> LoadRecent(const harnix::clsReg& registry);
 
 } // namespace velmora::season

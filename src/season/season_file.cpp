@@ -1,5 +1,4 @@
 #include "season/season_file.h"
-#include "namespaces.h"
 
 #include "harnix/number_text.h"
 #include "harnix/text_codec.h"
@@ -81,7 +80,7 @@ QString flagText(bool on)
 // The whole part (rounded down) of a "Laps" text when it is a lap count the control accepts.
 std::optional<int> lapCount(const QString& text)
 {
-    const auto number = leadingNumber(text);
+    const auto number = harnix::leadingNumber(text);
     if (!number)
         return std::nullopt;
     const double whole = std::floor(*number);
@@ -128,7 +127,7 @@ std::optional<SlotData> slotDataOf(const QList<QByteArray>& values, const QList<
         return std::nullopt;
     SlotData data;
     for (qsizetype i = 0; i < values.size(); ++i)
-        data.*kSlotKeys[i].field = fromWindows1252(values[i]);
+        data.*kSlotKeys[i].field = harnix::fromWindows1252(values[i]);
     data.laps = QString::number(lapCount(data.laps).value_or(kMinLaps));
     return data;
 }
@@ -138,7 +137,8 @@ std::optional<SlotData> slotDataOf(const QList<QByteArray>& values, const QList<
 std::optional<SlotData> trackDataOf(int slot, const QByteArray& image)
 {
     QList<bool> found;
-    const QList<QByteArray> values = profileLookupKeys(image, toWindows1252(slotSection(slot)), slotKeyNames(), &found);
+    const QList<QByteArray> values
+        = profileLookupKeys(image, harnix::toWindows1252(slotSection(slot)), slotKeyNames(), &found);
     return slotDataOf(values, found);
 }
 
@@ -146,7 +146,7 @@ std::array<std::optional<SlotData>, 16> allTrackDataOf(const QByteArray& image)
 {
     QList<QByteArray> sections;
     for (int slot = 1; slot <= 16; ++slot)
-        sections << toWindows1252(slotSection(slot));
+        sections << harnix::toWindows1252(slotSection(slot));
     QList<QList<bool>> found;
     const QList<QList<QByteArray>> values = profileLookupSections(image, sections, slotKeyNames(), &found);
     std::array<std::optional<SlotData>, 16> slots;
@@ -186,7 +186,7 @@ void LoadMiscData(const QString& file, MiscSettings& settings)
 {
     for (const MiscKey& k : kMiscKeys) {
         // A value the control could not show leaves the control as it is.
-        const auto value = textToInt16(GetIniValue(*k.section, QLatin1String(k.key), file));
+        const auto value = harnix::textToInt16(GetIniValue(*k.section, QLatin1String(k.key), file));
         if (!value || *value < k.low || *value > k.high)
             continue;
         if (k.number != nullptr)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "season/misc_settings.h"
 #include "season/profile.h"
 #include "season/slot_data.h"

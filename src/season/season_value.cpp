@@ -1,5 +1,4 @@
 #include "season/season_value.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -10,7 +9,7 @@ namespace velmora::season {
 
 QString seasonValueProblem(QStringView value)
 {
-    const QString outside = charactersOutsideWindows1252(value);
+    const QString outside = harnix::charactersOutsideWindows1252(value);
     if (!outside.isEmpty()) {
         QStringList listed;
         for (qsizetype i = 0; i < outside.size(); ++i) {
@@ -23,7 +22,7 @@ QString seasonValueProblem(QStringView value)
             .arg(listed.join(QStringLiteral(", ")));
     }
     // The reader drops the blanks around a value before it counts.
-    const qsizetype length = toWindows1252(value).trimmed().size();
+    const qsizetype length = harnix::toWindows1252(value).trimmed().size();
     if (length > kSeasonValueLength)
         return QStringLiteral("it is %1 characters long; a season reads back at most %2")
             .arg(length)
@@ -37,9 +36,9 @@ void requireSeasonValue(const QString& value, const QString& what)
     if (problem.isEmpty())
         return;
     // 380 rather than 5: nothing is wrong with the call, the value is one the season cannot take.
-    const QString text = standardErrorDescription(static_cast<int>(ErrorCode::InvalidPropertyValue));
-    throw RuntimeError(
-        ErrorCode::InvalidPropertyValue, text + QStringLiteral(": ") + what + QStringLiteral(": ") + problem)
+    const QString text = harnix::standardErrorDescription(static_cast<int>(harnix::ErrorCode::InvalidPropertyValue));
+    throw harnix::RuntimeError(
+        harnix::ErrorCode::InvalidPropertyValue, text + QStringLiteral(": ") + what + QStringLiteral(": ") + problem)
         .about(what);
 }
 

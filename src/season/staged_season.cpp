@@ -1,5 +1,4 @@
 #include "season/staged_season.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
@@ -16,11 +15,11 @@ StagedSeason::StagedSeason(QString season, const QString& templateFile)
     : m_season(std::move(season))
 {
     if (m_season.isEmpty())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
     if (QFileInfo::exists(m_season))
-        m_content = readWholeFile(m_season);
+        m_content = harnix::readWholeFile(m_season);
     else if (!templateFile.isEmpty())
-        m_content = readWholeFile(templateFile);
+        m_content = harnix::readWholeFile(templateFile);
 }
 
 void StagedSeason::write(const QList<IniValue>& values)
@@ -30,12 +29,13 @@ void StagedSeason::write(const QList<IniValue>& values)
 
 QString StagedSeason::value(const QString& section, const QString& key) const
 {
-    return fromWindows1252(profileLookup(m_content, toWindows1252(section), toWindows1252(key)));
+    return harnix::fromWindows1252(
+        profileLookup(m_content, harnix::toWindows1252(section), harnix::toWindows1252(key)));
 }
 
 void StagedSeason::commit()
 {
-    writeFileAtomically(m_season, m_content);
+    harnix::writeFileAtomically(m_season, m_content);
 }
 
 } // namespace velmora::season

@@ -1,5 +1,4 @@
 #include "setup/car_setup.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -11,7 +10,7 @@ namespace velmora::setup {
 CarSetup CarSetup::fromBytes(QByteArrayView bytes)
 {
     if (bytes.size() < Size)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     Bytes out {};
     std::copy_n(reinterpret_cast<const quint8*>(bytes.data()), Size, out.begin());
     return CarSetup(out);
@@ -25,28 +24,28 @@ QByteArray CarSetup::toBytes() const
 quint8 CarSetup::byteAt(int offset) const
 {
     if (offset < 0 || offset >= Size)
-        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+        throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
     return m_bytes[static_cast<std::size_t>(offset)];
 }
 
 void CarSetup::setByteAt(int offset, quint8 value)
 {
     if (offset < 0 || offset >= Size)
-        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+        throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
     m_bytes[static_cast<std::size_t>(offset)] = value;
 }
 
 quint8 CarSetup::gearRatio(int gear) const
 {
     if (gear < 1 || gear > 6)
-        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+        throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
     return m_bytes[static_cast<std::size_t>(gear) + 1];
 }
 
 void CarSetup::setGearRatio(int gear, quint8 value)
 {
     if (gear < 1 || gear > 6)
-        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+        throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
     m_bytes[static_cast<std::size_t>(gear) + 1] = value;
 }
 

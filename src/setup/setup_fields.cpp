@@ -1,5 +1,4 @@
 #include "setup/setup_fields.h"
-#include "namespaces.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "setup/car_setup.h"
 
 #include <QString>

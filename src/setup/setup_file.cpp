@@ -1,5 +1,4 @@
 #include "setup/setup_file.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 
@@ -28,7 +27,7 @@ QByteArray setupFileHeader()
 
 void saveWholeFile(const QString& path, const QByteArray& bytes)
 {
-    writeFileAtomically(path, bytes);
+    harnix::writeFileAtomically(path, bytes);
 }
 
 } // namespace
@@ -36,7 +35,7 @@ void saveWholeFile(const QString& path, const QByteArray& bytes)
 CarSetup setupFromFileBytes(const QByteArray& bytes)
 {
     if (bytes.size() < kSetupFileMinSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     return CarSetup::fromBytes(QByteArrayView(bytes).sliced(kSetupFileRecordOffset, CarSetup::Size));
 }
 
@@ -44,10 +43,10 @@ CarSetup readSetupFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw harnix::fileError(file);
     const QByteArray bytes = file.read(kSetupFileMinSize);
     if (bytes.size() < kSetupFileMinSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
             QStringLiteral("Input past end of file: %1 is %2 bytes long, too short to hold a car setup "
                            "(a setup file has at least %3)")
                 .arg(QDir::toNativeSeparators(path))
@@ -62,13 +61,14 @@ void writeSetupWorkFile(const QString& path, const CarSetup& setup)
     saveWholeFile(path, setupFileHeader() + setup.toBytes());
 }
 
-void copyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const QString& workFile)
+void copyTrackRecordToWorkFile(const QString& trackPath, game::RecordKind kind, const QString& workFile)
 {
     QFile track(trackPath);
     if (!track.open(QIODevice::ReadOnly))
-        throw fileError(track);
+        throw harnix::fileError(track);
     requireSetupArea(trackPath, track.size());
-    const QByteArray bytes = readRegion(track, trackSetupOffset(kind) - kSetupFileRecordOffset, kSetupFileMinSize);
+    const QByteArray bytes
+        = game::readRegion(track, trackSetupOffset(kind) - kSetupFileRecordOffset, kSetupFileMinSize);
     saveWholeFile(workFile, bytes);
 }
 

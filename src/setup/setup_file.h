@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/game_state_file.h"
-#include "namespaces.h"
 #include "setup/car_setup.h"
 
 #include <QByteArray>
@@ -26,6 +25,6 @@ void writeSetupWorkFile(const QString& path, const CarSetup& setup);
 
 // Copies the 80 bytes that start 32 before a track's record of that kind into a work file, so the
 // record lies at offset 32 there. RuntimeError 62 for a track too short to hold the setup area.
-void copyTrackRecordToWorkFile(const QString& trackPath, RecordKind kind, const QString& workFile);
+void copyTrackRecordToWorkFile(const QString& trackPath, game::RecordKind kind, const QString& workFile);
 
 } // namespace velmora::setup

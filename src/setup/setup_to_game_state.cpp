@@ -1,5 +1,4 @@
 #include "setup/setup_to_game_state.h"
-#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "harnix/runtime_error.h"
@@ -10,26 +9,26 @@
 
 namespace velmora::setup {
 
-qint64 gameStateSetupOffset(int slot, RecordKind kind)
+qint64 gameStateSetupOffset(int slot, game::RecordKind kind)
 {
     if (slot < 1 || slot > 16)
-        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
-    const qint64 base = kind == RecordKind::Race ? kStateRaceSetupBase : kStateQualSetupBase;
+        throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
+    const qint64 base = kind == game::RecordKind::Race ? kStateRaceSetupBase : kStateQualSetupBase;
     return base + kStateSetupSlotStride * (slot - 1);
 }
 
-void SetupToGameState(QIODevice& stateFile, int slot, RecordKind kind, const QString& trackPath)
+void SetupToGameState(QIODevice& stateFile, int slot, game::RecordKind kind, const QString& trackPath)
 {
     const qint64 start = gameStateSetupOffset(slot, kind);
     const CarSetup setup = HasSetup(trackPath) ? readTrackSetup(trackPath, kind) : DefaultCarSetup();
     const QByteArray bytes = setup.toBytes();
 
-    requireWritable(stateFile);
-    requireRegion(stateFile, start, CarSetup::Size);
+    game::requireWritable(stateFile);
+    game::requireRegion(stateFile, start, CarSetup::Size);
     // Bytes 8 and 10-15 belong to the game.
-    writeRegion(stateFile, start, QByteArrayView(bytes).first(8));
-    writeRegion(stateFile, start + 9, QByteArrayView(bytes).sliced(9, 1));
-    writeRegion(stateFile, start + 16, QByteArrayView(bytes).sliced(16, 32));
+    game::writeRegion(stateFile, start, QByteArrayView(bytes).first(8));
+    game::writeRegion(stateFile, start + 9, QByteArrayView(bytes).sliced(9, 1));
+    game::writeRegion(stateFile, start + 16, QByteArrayView(bytes).sliced(16, 32));
 }
 
 } // namespace velmora::setup

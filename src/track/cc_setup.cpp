@@ -1,5 +1,4 @@
 #include "track/cc_setup.h"
-#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "track/track_record_file.h"
@@ -36,9 +35,9 @@ int byteAt(QByteArrayView record, qsizetype at)
     return static_cast<quint8>(record[at]);
 }
 
-RuntimeError notShowable(const QString& field, int value, int min, int max)
+harnix::RuntimeError notShowable(const QString& field, int value, int min, int max)
 {
-    return RuntimeError(ErrorCode::InvalidPropertyValue,
+    return harnix::RuntimeError(harnix::ErrorCode::InvalidPropertyValue,
         QStringLiteral("Invalid property value: the %1 is %2, outside %3 to %4")
             .arg(field)
             .arg(value)
@@ -77,7 +76,7 @@ void readWing(int stored, const QString& name, int& value, int& max, QStringList
 void putByte(QByteArray& record, qsizetype at, int value)
 {
     if (value < 0 || value > std::numeric_limits<quint8>::max())
-        throw RuntimeError(ErrorCode::Overflow);
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
     record[at] = static_cast<char>(value);
 }
 
@@ -99,7 +98,7 @@ std::optional<qint64> locateCCSetup(QByteArrayView track)
     if (track.size() < kCCPointerOffset + 4)
         return std::nullopt;
     const auto pointer
-        = static_cast<qint32>(readUInt32LE(QByteArray::fromRawData(track.data() + kCCPointerOffset, 4), 0));
+        = static_cast<qint32>(game::readUInt32LE(QByteArray::fromRawData(track.data() + kCCPointerOffset, 4), 0));
     return ccSetupPosition(pointer, track.size());
 }
 
@@ -108,23 +107,23 @@ std::optional<qint64> locateCCSetup(QIODevice& track)
     const qint64 size = track.size();
     if (size < kCCPointerOffset + 4)
         return std::nullopt;
-    const QByteArray bytes = readRegion(track, kCCPointerOffset, 4);
-    return ccSetupPosition(static_cast<qint32>(readUInt32LE(bytes, 0)), size);
+    const QByteArray bytes = game::readRegion(track, kCCPointerOffset, 4);
+    return ccSetupPosition(static_cast<qint32>(game::readUInt32LE(bytes, 0)), size);
 }
 
 std::optional<qint64> locateCCSetupInFile(const QString& track)
 {
     QFile file(track);
     if (!QFile::exists(track))
-        throw fileError(ErrorCode::FileNotFound, track);
+        throw fileError(harnix::ErrorCode::FileNotFound, track);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw harnix::fileError(file);
     return locateCCSetup(file);
 }
 
-RuntimeError ccSetupNotFound()
+harnix::RuntimeError ccSetupNotFound()
 {
-    return RuntimeError(ErrorCode::InputPastEndOfFile,
+    return harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
         QStringLiteral("The CC car setup record of this track cannot be found: the place the track file gives "
                        "for it lies outside the file."));
 }
@@ -139,7 +138,7 @@ const QStringList& tyreCompoundNames()
 CCSetupReading readCCSetup(QByteArrayView record)
 {
     if (record.size() < kCCSetupSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     CCSetupReading reading;
     CCSetup& s = reading.setup;
     readWing(byteAt(record, kFrontWing), QStringLiteral("front"), s.frontWing, reading.frontWingMax, reading.notes);
@@ -154,7 +153,7 @@ CCSetupReading readCCSetup(QByteArrayView record)
     else if (tyre >= kTyreBase && tyre < kTyreBase + kUnknownTyrePosition)
         s.tyre = tyre - kTyreBase;
     else
-        throw RuntimeError(ErrorCode::InvalidPropertyValue,
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidPropertyValue,
             QStringLiteral("Invalid property value: the tyre compound byte is %1, not one of 52 to 55 or 103")
                 .arg(tyre));
 
@@ -170,7 +169,7 @@ CCSetupReading readCCSetup(QByteArrayView record)
 QByteArray writeCCSetup(QByteArrayView record, const CCSetup& setup)
 {
     if (record.size() < kCCSetupSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     QByteArray out = record.first(kCCSetupSize).toByteArray();
     putByte(out, kFrontWing, setup.frontWing + kStoredOffset);
     putByte(out, kRearWing, setup.rearWing + kStoredOffset);
@@ -181,14 +180,14 @@ QByteArray writeCCSetup(QByteArrayView record, const CCSetup& setup)
     else if (setup.tyre >= 0 && setup.tyre < kUnknownTyrePosition)
         putByte(out, kTyre, kTyreBase + setup.tyre);
     else
-        throw RuntimeError(ErrorCode::InvalidPropertyValue);
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidPropertyValue);
     putByte(out, kGrip, setup.grip);
     putByte(out, kBrakeBalance, setup.brakeBalance);
     putByte(out, kAcceleration, setup.acceleration);
     putByte(out, kAirResistance, setup.airResistance);
     if (setup.fuel < std::numeric_limits<qint16>::min() || setup.fuel > std::numeric_limits<qint16>::max())
-        throw RuntimeError(ErrorCode::Overflow);
-    out.replace(kFuel, 2, uint16LE(static_cast<quint16>(static_cast<qint16>(setup.fuel))));
+        throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
+    out.replace(kFuel, 2, game::uint16LE(static_cast<quint16>(static_cast<qint16>(setup.fuel))));
     return out;
 }
 
@@ -205,7 +204,7 @@ void saveCCSetupRecord(const QString& track, qint64 position, const QString& wor
         throw ccSetupNotFound();
     // Bytes taken from one place must not be written to another.
     if (*now != position)
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("The track file has changed since the dialog was opened: its CC car setup record has "
                            "moved. Close the dialog and open it again."));
     writeWorkFile(workFile, readTrackRecord(track, position, kCCSetupSize));

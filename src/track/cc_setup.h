@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -35,7 +34,7 @@ std::optional<qint64> locateCCSetup(QIODevice& track);
 std::optional<qint64> locateCCSetupInFile(const QString& track);
 
 // The error that says the record cannot be found.
-RuntimeError ccSetupNotFound();
+harnix::RuntimeError ccSetupNotFound();
 
 // The entries of the tyre compound list; stored as 52 + position, "Unk" as 103.
 const QStringList& tyreCompoundNames();

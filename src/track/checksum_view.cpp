@@ -1,5 +1,4 @@
 #include "track/checksum_view.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -20,14 +19,14 @@ QString checksumViewText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw harnix::fileError(file);
     const qint64 size = file.size();
     if (size < 4)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     file.seek(size - 4);
     const QByteArray tail = file.read(4);
     if (tail.size() != 4)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     const auto b = [&](int i) { return static_cast<unsigned>(static_cast<unsigned char>(tail[i])); };
     // A negative 16-bit value shows as its four-digit two's complement, which is the unsigned word.
     const unsigned checksum1 = b(0) | (b(1) << 8);

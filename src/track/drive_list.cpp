@@ -1,5 +1,4 @@
 #include "track/drive_list.h"
-#include "namespaces.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "track/file_listing.h"
 
 #include <QByteArray>

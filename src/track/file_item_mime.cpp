@@ -1,5 +1,4 @@
 #include "track/file_item_mime.h"
-#include "namespaces.h"
 
 #include <QMimeData>
 

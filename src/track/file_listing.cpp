@@ -1,5 +1,4 @@
 #include "track/file_listing.h"
-#include "namespaces.h"
 
 #include "harnix/cls_file.h"
 #include "harnix/number_text.h"
@@ -30,7 +29,7 @@ bool byText(const FileListEntry& a, const FileListEntry& b)
 
 QString fileSizeText(qint64 length)
 {
-    return QString::number(roundHalfEven(static_cast<double>(length) / 1000.0)) + QStringLiteral(" kb");
+    return QString::number(harnix::roundHalfEven(static_cast<double>(length) / 1000.0)) + QStringLiteral(" kb");
 }
 
 QString modifiedText(const QDateTime& stamp)
@@ -53,9 +52,9 @@ FileListing ListFiles(const QString& currentDir, int mode)
 
     const QFileInfo where(listing.dir);
     if (!where.exists() || !where.isDir())
-        throw fileError(ErrorCode::PathNotFound, listing.dir);
+        throw fileError(harnix::ErrorCode::PathNotFound, listing.dir);
     if (!where.isReadable())
-        throw fileError(ErrorCode::PermissionDenied, listing.dir);
+        throw fileError(harnix::ErrorCode::PermissionDenied, listing.dir);
 
     const bool everything = mode == 3;
     // Without QDir::Hidden the walk leaves out dot-files, the hidden files here.
@@ -70,7 +69,7 @@ FileListing ListFiles(const QString& currentDir, int mode)
                 listing.directories.append({ QStringLiteral("dir") + listing.dir + name, name, IconFolder, {}, {} });
             continue;
         }
-        const QString ext = clsFile::GetFilePart(name, GetExt);
+        const QString ext = harnix::clsFile::GetFilePart(name, harnix::GetExt);
         int icon = 0;
         if (ext == QLatin1String(".dat")) {
             icon = IconTrack;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 namespace velmora::track {
 
 // What the item selected in the file manager is; the value travels with items dragged out of the

@@ -1,5 +1,4 @@
 #include "track/file_rename.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -37,15 +36,15 @@ RenameResult renameTrackFile(const QString& currentDir, const QString& oldPath, 
     }
     const QFileInfo old(oldPath);
     if (!old.exists())
-        throw fileError(ErrorCode::FileNotFound, oldPath);
+        throw fileError(harnix::ErrorCode::FileNotFound, oldPath);
     if (old.isDir())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
 
     // QFile::rename never replaces an existing file; across file systems it copies and removes the
     // original only after a complete copy.
     QFile file(oldPath);
     if (!file.rename(result.newPath))
-        throw fileError(file);
+        throw harnix::fileError(file);
     result.outcome = RenameResult::Outcome::Renamed;
     return result;
 }
@@ -54,12 +53,12 @@ void deleteTrackFile(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
     if (!info.exists() && !info.isSymLink())
-        throw fileError(ErrorCode::FileNotFound, path);
+        throw fileError(harnix::ErrorCode::FileNotFound, path);
     QFile file(path);
     if (!file.remove())
-        throw fileError(file);
+        throw harnix::fileError(file);
 }
 
 } // namespace velmora::track

@@ -1,5 +1,4 @@
 #include "track/foreign_season.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
@@ -26,9 +25,10 @@ constexpr int kSlots = 16;
 // The track length of the 14336-byte format is in feet.
 constexpr double kFeetPerMetre = 3.28212677519917;
 
-RuntimeError notSupported()
+harnix::RuntimeError notSupported()
 {
-    return RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("This file is not supported by Gp2 Velmora."));
+    return harnix::RuntimeError(
+        harnix::ErrorCode::InvalidArgument, QStringLiteral("This file is not supported by Gp2 Velmora."));
 }
 
 void requireSize(QByteArrayView bytes, qint64 size)
@@ -61,7 +61,7 @@ QByteArrayView untilNul(QByteArrayView text)
 QString prefixedText(QByteArrayView record, qsizetype offset, qsizetype size)
 {
     const qsizetype length = std::min<qsizetype>(byteAt(record, offset), size - 1);
-    return fromWindows1252(untilNul(record.sliced(offset + 1, length)));
+    return harnix::fromWindows1252(untilNul(record.sliced(offset + 1, length)));
 }
 
 // Only blanks pad these fields.
@@ -72,7 +72,7 @@ QString blankTrimmed(QByteArrayView record, qsizetype offset, qsizetype size)
         text = text.sliced(1);
     while (!text.isEmpty() && text.back() == ' ')
         text.chop(1);
-    return fromWindows1252(text);
+    return harnix::fromWindows1252(text);
 }
 
 struct PaddedField {
@@ -103,11 +103,11 @@ ForeignSeason readPadded(QByteArrayView bytes, qsizetype recordSize, const Padde
 constexpr char kSeasonStart[] = "[Track 1]\r\n";
 
 // The slots' values in the order they are written, slot 1 first.
-QList<IniValue> seasonValues(const ForeignSeason& season)
+QList<season::IniValue> seasonValues(const ForeignSeason& season)
 {
-    QList<IniValue> values;
+    QList<season::IniValue> values;
     for (int slot = 1; slot <= kSlots; ++slot) {
-        const QString section = slotSection(slot);
+        const QString section = season::slotSection(slot);
         for (const ForeignValue& value : season[static_cast<std::size_t>(slot - 1)])
             values.append({ section, value.key, value.value });
     }
@@ -123,7 +123,7 @@ ForeignSeason readSeason14336(QByteArrayView bytes)
     ForeignSeason season;
     for (int slot = 0; slot < kSlots; ++slot) {
         const QByteArrayView r = bytes.sliced(kRecord * slot, kRecord);
-        const auto metres = roundHalfEven(word16(r, 364) / kFeetPerMetre);
+        const auto metres = harnix::roundHalfEven(word16(r, 364) / kFeetPerMetre);
         season[slot] = {
             { QStringLiteral("TPath"), prefixedText(r, 0, 256) },
             { QStringLiteral("Name"), prefixedText(r, 256, 27) },
@@ -197,7 +197,7 @@ void requireForeignSeasonValues(const ForeignSeason& season, const QString& sour
     const QString in = source.isEmpty() ? QString() : QStringLiteral(" in ") + source;
     for (int slot = 1; slot <= kSlots; ++slot) {
         for (const ForeignValue& value : season[static_cast<std::size_t>(slot - 1)])
-            requireSeasonValue(value.value, QStringLiteral("slot %1 %2").arg(slot).arg(value.key) + in);
+            season::requireSeasonValue(value.value, QStringLiteral("slot %1 %2").arg(slot).arg(value.key) + in);
     }
 }
 
@@ -205,8 +205,8 @@ void writeForeignSeason(const ForeignSeason& season, const QString& target)
 {
     requireForeignSeasonValues(season);
     // The whole season in one replace: a failed write leaves no half-made file behind.
-    const QByteArray existing = QFileInfo(target).isFile() ? readWholeFile(target) : QByteArray();
-    writeFileAtomically(target, foreignSeasonProfile(season, existing));
+    const QByteArray existing = QFileInfo(target).isFile() ? harnix::readWholeFile(target) : QByteArray();
+    harnix::writeFileAtomically(target, foreignSeasonProfile(season, existing));
 }
 
 QByteArray foreignSeasonProfile(const ForeignSeason& season, const QByteArray& profile)
@@ -218,7 +218,7 @@ namespace {
 
 void convertWith(ForeignSeason (*read)(QByteArrayView), const QString& source, const QString& target)
 {
-    const ForeignSeason season = read(readWholeFile(source));
+    const ForeignSeason season = read(harnix::readWholeFile(source));
     requireForeignSeasonValues(season, source);
     writeForeignSeason(season, target);
 }
@@ -245,7 +245,7 @@ void convertForeignSeason(const QString& source, const QString& target)
     convertWith(readForeignSeason, source, target);
 }
 
-void registerForeignSeasons(SeasonDocument& document)
+void registerForeignSeasons(season::SeasonDocument& document)
 {
     document.setConverter(kSeason14336Size, ConvertSeason14336);
     document.setConverter(kSeason14288Size, ConvertSeason14288);

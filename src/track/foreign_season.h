@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -70,6 +68,6 @@ void ConvertSeason9826(const QString& source, const QString& target);
 void convertForeignSeason(const QString& source, const QString& target);
 
 // Opening a file of one of the three lengths converts it.
-void registerForeignSeasons(SeasonDocument& document);
+void registerForeignSeasons(season::SeasonDocument& document);
 
 } // namespace velmora::track

@@ -1,5 +1,4 @@
 #include "track/game_jams.h"
-#include "namespaces.h"
 
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
@@ -31,7 +30,7 @@ QString canonicalJamName(const QString& name)
 void GameJams::LoadGameJams(const QString& programDir)
 {
     m_text.clear();
-    m_text = fromWindows1252(readWholeFile(programDir + QStringLiteral("/Jams.lda"))).toLower();
+    m_text = harnix::fromWindows1252(harnix::readWholeFile(programDir + QStringLiteral("/Jams.lda"))).toLower();
 }
 
 bool GameJams::coversGameJamsFolder() const

@@ -1,5 +1,4 @@
 #include "track/jam_check.h"
-#include "namespaces.h"
 
 #include "game/game_paths.h"
 #include "harnix/jam_list.h"
@@ -31,7 +30,7 @@ QString jamCheckSummary(int count, int found, const QString& gp2Dir)
 JamCheckResult CheckJam(const QString& track, const QString& gp2Dir)
 {
     // The same reader clsFile::GetJamFiles hands out.
-    const QStringList names = readTrackJamList(track);
+    const QStringList names = harnix::readTrackJamList(track);
     JamCheckResult result;
     result.count = static_cast<int>(names.size());
     result.lines << QStringLiteral("Jam Check") << QString();
@@ -39,11 +38,11 @@ JamCheckResult CheckJam(const QString& track, const QString& gp2Dir)
     for (const QString& name : names) {
         if (name.isEmpty())
             break;
-        if (!isSafeRelativeGameName(name)) {
+        if (!game::isSafeRelativeGameName(name)) {
             result.lines << refusedPrefix() + name;
             continue;
         }
-        if (!gp2Dir.isEmpty() && isNormalFile(resolveGamePath(gp2Dir, name))) {
+        if (!gp2Dir.isEmpty() && isNormalFile(game::resolveGamePath(gp2Dir, name))) {
             foundLines << foundPrefix() + name;
             ++result.found;
         } else {

@@ -1,5 +1,4 @@
 #include "track/jam_entries.h"
-#include "namespaces.h"
 
 #include <QRegularExpression>
 

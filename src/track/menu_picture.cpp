@@ -1,5 +1,4 @@
 #include "track/menu_picture.h"
-#include "namespaces.h"
 
 #include <QFile>
 

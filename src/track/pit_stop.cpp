@@ -1,5 +1,4 @@
 #include "track/pit_stop.h"
-#include "namespaces.h"
 
 #include "game/device_region.h"
 #include "harnix/number_text.h"
@@ -91,34 +90,34 @@ PitStopLocation locatePitStop(QIODevice& track)
     const qint64 size = track.size();
     const qint64 start = pitStopWindowStart(size);
     const qint64 end = pitStopWindowEnd(size);
-    return searchWindow(readRegion(track, start, end - start), start);
+    return searchWindow(game::readRegion(track, start, end - start), start);
 }
 
 PitStopLocation locatePitStopInFile(const QString& track)
 {
     QFile file(track);
     if (!QFile::exists(track))
-        throw fileError(ErrorCode::FileNotFound, track);
+        throw fileError(harnix::ErrorCode::FileNotFound, track);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw harnix::fileError(file);
     return locatePitStop(file);
 }
 
-RuntimeError pitStopNotFound(PitStopSearch why)
+harnix::RuntimeError pitStopNotFound(PitStopSearch why)
 {
     const QString head = QStringLiteral("The pit-stop record of this track cannot be found: ");
     switch (why) {
     case PitStopSearch::BeforeFileStart:
-        return RuntimeError(
-            ErrorCode::InputPastEndOfFile, head + QStringLiteral("it would start before the beginning of the file."));
+        return harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
+            head + QStringLiteral("it would start before the beginning of the file."));
     case PitStopSearch::OverCCPointer:
-        return RuntimeError(ErrorCode::InputPastEndOfFile,
+        return harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
             head + QStringLiteral("it would cover the place of the CC car setup record."));
     case PitStopSearch::Found:
     case PitStopSearch::NoZeroPair:
         break;
     }
-    return RuntimeError(ErrorCode::InputPastEndOfFile,
+    return harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
         head + QStringLiteral("no pair of zero bytes marks it near the end of the file."));
 }
 
@@ -139,13 +138,13 @@ int pitStopFieldIndex(const char* control)
 PitStopStrategy readPitStop(QByteArrayView record)
 {
     if (record.size() < kPitStopSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     PitStopStrategy values {};
     for (int i = 0; i < kPitStopFieldCount; ++i) {
         const PitStopField& field = kFields[i];
         const int value = int16At(record, field.offset);
         if (value < 0 || value > field.max)
-            throw RuntimeError(ErrorCode::InvalidPropertyValue,
+            throw harnix::RuntimeError(harnix::ErrorCode::InvalidPropertyValue,
                 QStringLiteral("Invalid property value: %1 at byte %2 of the pit-stop record is %3, outside 0 to %4")
                     .arg(QLatin1String(field.key))
                     .arg(field.offset)
@@ -159,13 +158,13 @@ PitStopStrategy readPitStop(QByteArrayView record)
 QByteArray writePitStop(QByteArrayView record, const PitStopStrategy& strategy)
 {
     if (record.size() < kPitStopSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     QByteArray out = record.first(kPitStopSize).toByteArray();
     for (int i = 0; i < kPitStopFieldCount; ++i) {
         const int value = strategy[i];
         if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-            throw RuntimeError(ErrorCode::Overflow);
-        out.replace(kFields[i].offset, 2, uint16LE(static_cast<quint16>(static_cast<qint16>(value))));
+            throw harnix::RuntimeError(harnix::ErrorCode::Overflow);
+        out.replace(kFields[i].offset, 2, game::uint16LE(static_cast<quint16>(static_cast<qint16>(value))));
     }
     return out;
 }
@@ -174,7 +173,7 @@ bool percentagesAllowSave(const QString& changedText, int other, int another)
 {
     if (changedText.isEmpty())
         return false;
-    const double number = leadingNumber(changedText).value_or(0.0);
+    const double number = harnix::leadingNumber(changedText).value_or(0.0);
     return number + other + another == 100.0;
 }
 

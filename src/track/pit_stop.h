@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -49,7 +48,7 @@ PitStopLocation locatePitStop(QIODevice& track);
 PitStopLocation locatePitStopInFile(const QString& track);
 
 // The error that says the record cannot be found, and why.
-RuntimeError pitStopNotFound(PitStopSearch why);
+harnix::RuntimeError pitStopNotFound(PitStopSearch why);
 
 // The fields of the record in the order the dialog lists them.
 struct PitStopField {

@@ -1,5 +1,4 @@
 #include "track/track_backup.h"
-#include "namespaces.h"
 
 #include "game/corvex_library.h"
 #include "game/game_paths.h"
@@ -33,9 +32,9 @@ bool isNormalFile(const QString& path)
     return !path.isEmpty() && info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
 }
 
-RuntimeError zipError(const QString& what, const QString& detail)
+harnix::RuntimeError zipError(const QString& what, const QString& detail)
 {
-    return RuntimeError(ErrorCode::PathFileAccess,
+    return harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
         QStringLiteral("Path/File access error: ") + what
             + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')')));
 }
@@ -98,9 +97,9 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw fileError(file);
+        throw harnix::fileError(file);
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw fileError(file);
+        throw harnix::fileError(file);
 }
 
 // The jam file in its .jad form inside the working folder: converted from a copy there, so that
@@ -109,17 +108,17 @@ QString convertedCopy(const QString& source, const QString& workDir, const QStri
 {
     const QString copy = workDir + QLatin1Char('/') + relative;
     if (!QDir().mkpath(QFileInfo(copy).absolutePath()))
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(QFileInfo(copy).absolutePath()));
     QFile::remove(copy);
     if (!QFile::copy(source, copy))
-        throw RuntimeError(
-            ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(source));
-    corvex_library::convertFile(copy);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
+            QStringLiteral("Path/File access error: ") + QDir::toNativeSeparators(source));
+    game::corvex_library::convertFile(copy);
     QFile::remove(copy);
     QString jad = workDir + QLatin1Char('/') + jadName(relative);
     if (!QFileInfo(jad).isFile())
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("The jam file %1 could not be converted").arg(QDir::toNativeSeparators(source)));
     return jad;
 }
@@ -153,32 +152,34 @@ BackupReport BackupTrack(const QString& track, const QString& zipPath, bool with
     const TrackProgress& progress)
 {
     if (places.gp2Dir.isEmpty())
-        throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("Path not found: no Gp2 directory is known"));
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathNotFound, QStringLiteral("Path not found: no Gp2 directory is known"));
     if (!QFileInfo(track).isFile())
-        throw RuntimeError(
-            ErrorCode::FileNotFound, QStringLiteral("File not found: ") + QDir::toNativeSeparators(track));
-    const QStringList entries = readTrackJamList(track);
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::FileNotFound, QStringLiteral("File not found: ") + QDir::toNativeSeparators(track));
+    const QStringList entries = harnix::readTrackJamList(track);
     const QStringList names = listedJamNames(entries);
 
     GameJams gameJams;
     if (!withGameJams) {
         try {
             gameJams.LoadGameJams(places.programDir);
-        } catch (const RuntimeError& error) {
+        } catch (const harnix::RuntimeError& error) {
             // Without the list no jam file counts as the game's: every one is taken.
-            if (error.number() != static_cast<int>(ErrorCode::FileNotFound))
+            if (error.number() != static_cast<int>(harnix::ErrorCode::FileNotFound))
                 throw;
         }
     }
 
     QTemporaryDir work;
     if (!work.isValid())
-        throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + work.errorString());
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + work.errorString());
 
     const QFileInfo target(zipPath);
     // The zip is renamed over its target at the end: it must not take the place of the track.
     if (target.exists() && target.canonicalFilePath() == QFileInfo(track).canonicalFilePath())
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("Path/File access error: the zip file cannot replace the track file ")
                 + QDir::toNativeSeparators(track));
     ZipWriter zip(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
@@ -192,11 +193,11 @@ BackupReport BackupTrack(const QString& track, const QString& zipPath, bool with
         percent = progressAfterStep(percent, step);
         if (progress)
             progress(percent, QStringLiteral("Copying jam files from ") + places.gp2Dir, name);
-        if (!isSafeRelativeGameName(name)) {
+        if (!game::isSafeRelativeGameName(name)) {
             report.refusedNames << name;
             continue;
         }
-        const QString source = resolveGamePath(places.gp2Dir, name);
+        const QString source = game::resolveGamePath(places.gp2Dir, name);
         if (!isNormalFile(source) || (!withGameJams && gameJams.IsGameJam(name)))
             continue;
         const QString relative = jamRelativePath(name);
@@ -209,7 +210,7 @@ BackupReport BackupTrack(const QString& track, const QString& zipPath, bool with
         report.jamFiles << entry;
     }
 
-    const QString converter = findHelperProgram(QStringLiteral("2jam32.exe"), places.programDir);
+    const QString converter = harnix::findHelperProgram(QStringLiteral("2jam32.exe"), places.programDir);
     if (isNormalFile(converter)) {
         zip.addFile(QStringLiteral("2jam32.exe"), converter);
         report.hasConverter = true;
@@ -229,7 +230,8 @@ QString backupNotice(const BackupReport& report, const QString& programDir)
     if (!report.hasConverter)
         parts << QStringLiteral("2jam32.exe was found in none of %1, so the backup does not hold it: the jad files "
                                 "in it need 2jam32.exe to become jam files again.")
-                     .arg(QDir::toNativeSeparators(helperProgramFolders(programDir).join(QStringLiteral(", "))));
+                     .arg(
+                         QDir::toNativeSeparators(harnix::helperProgramFolders(programDir).join(QStringLiteral(", "))));
     if (!report.refusedNames.isEmpty())
         parts << QStringLiteral("These jam file names lead outside the Gp2 directory and were not backed up:\n")
                 + report.refusedNames.join(QLatin1Char('\n'));

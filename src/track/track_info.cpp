@@ -1,5 +1,4 @@
 #include "track/track_info.h"
-#include "namespaces.h"
 
 #include "game/write_checksum.h"
 #include "harnix/atomic_file.h"
@@ -62,7 +61,7 @@ QString stockText(const QByteArray& record, qsizetype offset, qsizetype width)
     qsizetype start = 0;
     while (start < text.size() && isPad(text.at(start)))
         ++start;
-    return fromWindows1252(QByteArrayView(text).sliced(start));
+    return harnix::fromWindows1252(QByteArrayView(text).sliced(start));
 }
 
 // The fields of a block text; the marker is the caller's business.
@@ -78,12 +77,12 @@ TrackInfo readFields(const QByteArray& text, const QString& fileName)
         const qsizetype end = text.indexOf('|', start);
         if (end < 0) {
             const QString of = fileName.isEmpty() ? QString() : QStringLiteral(" of ") + fileName;
-            throw RuntimeError(ErrorCode::InvalidArgument,
+            throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
                 QStringLiteral("The #GP2INFO block%1 is damaged: the value of %2 has no closing |")
                     .arg(of, QString::fromLatin1(key)));
         }
         const QByteArrayView value = QByteArrayView(text).sliced(start, end - start);
-        read.*k.member = k.record && value == kNoRecord ? QString() : fromWindows1252(value);
+        read.*k.member = k.record && value == kNoRecord ? QString() : harnix::fromWindows1252(value);
     }
     return read;
 }
@@ -104,17 +103,17 @@ bool ReadTrackInfo(const QString& path, TrackInfo& info, const QString& programD
     info = TrackInfo();
     const QFileInfo fileInfo(path);
     if (!fileInfo.exists())
-        throw fileError(ErrorCode::FileNotFound, path);
+        throw fileError(harnix::ErrorCode::FileNotFound, path);
     // Folders and devices are never track files.
     if (!fileInfo.isFile() || fileInfo.size() < kTrackHeadSize)
         return false;
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw harnix::fileError(file);
     const QByteArray head = file.read(kTrackHeadSize);
     if (head.size() != kTrackHeadSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     if (parseTrackInfo(head, info, path))
         return true;
     if (OldTrackFile(path, info, programDir))
@@ -122,7 +121,7 @@ bool ReadTrackInfo(const QString& path, TrackInfo& info, const QString& programD
 
     const qint64 length = file.size();
     if (!file.seek(length - kJamTailOffset))
-        throw fileError(file);
+        throw harnix::fileError(file);
     if (file.read(3) == "jam")
         return true; // a custom track without a block: every field stays ""
     return false;
@@ -145,15 +144,15 @@ bool OldTrackFile(const QString& path, TrackInfo& info, const QString& programDi
 TrackInfo ReadStockTrack(int k, const QString& programDir)
 {
     if (k < 1 || k > kStockTracks)
-        throw RuntimeError(ErrorCode::SubscriptOutOfRange);
+        throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
     QFile file(programDir + QStringLiteral("/Org.lda"));
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw harnix::fileError(file);
     if (!file.seek((k - 1) * kStockRecordSize))
-        throw fileError(file);
+        throw harnix::fileError(file);
     const QByteArray record = file.read(kStockRecordSize);
     if (record.size() != kStockRecordSize)
-        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
             QStringLiteral("%1 holds no record for slot %2").arg(file.fileName()).arg(k));
 
     TrackInfo info;
@@ -177,40 +176,40 @@ QByteArray composeInfoBlock(const TrackInfo& info)
     // The block has no escape: a "|" inside a value would end it early and could even pose as a key.
     for (const TrackInfoField& field : trackInfoFields()) {
         if ((info.*field.member).contains(QLatin1Char('|')))
-            throw RuntimeError(ErrorCode::InvalidArgument,
+            throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
                 QStringLiteral("The field %1 may not contain \"|\": it separates the fields of the track information.")
                     .arg(QLatin1String(field.name)));
     }
 
     // A track file stores Windows-1252 bytes: a character it cannot hold would become "?" unseen.
     for (const TrackInfoField& field : trackInfoFields()) {
-        const QString outside = charactersOutsideWindows1252(info.*field.member);
+        const QString outside = harnix::charactersOutsideWindows1252(info.*field.member);
         if (!outside.isEmpty())
-            throw RuntimeError(ErrorCode::InvalidArgument,
+            throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
                 QStringLiteral("The field %1 holds characters a track file cannot store: %2")
                     .arg(QLatin1String(field.name), outside));
     }
 
     QByteArray block("#GP2INFO|Name|");
-    block += toWindows1252(info.Name);
-    block += "|Country|" + toWindows1252(info.Country);
+    block += harnix::toWindows1252(info.Name);
+    block += "|Country|" + harnix::toWindows1252(info.Country);
     block += QByteArray("|Created|") + kCreatedText;
-    block += "|Author|" + toWindows1252(info.Author);
-    block += "|Year|" + toWindows1252(info.Year);
-    block += "|Event|" + toWindows1252(info.Event);
-    block += "|Desc|" + toWindows1252(info.Desc);
-    block += "|Laps|" + toWindows1252(info.Laps);
-    block += "|Slot|" + toWindows1252(info.Slot);
-    block += "|Tyre|" + toWindows1252(info.Tyre);
-    block += "|LengthMeters|" + toWindows1252(info.LengthMeters);
+    block += "|Author|" + harnix::toWindows1252(info.Author);
+    block += "|Year|" + harnix::toWindows1252(info.Year);
+    block += "|Event|" + harnix::toWindows1252(info.Event);
+    block += "|Desc|" + harnix::toWindows1252(info.Desc);
+    block += "|Laps|" + harnix::toWindows1252(info.Laps);
+    block += "|Slot|" + harnix::toWindows1252(info.Slot);
+    block += "|Tyre|" + harnix::toWindows1252(info.Tyre);
+    block += "|LengthMeters|" + harnix::toWindows1252(info.LengthMeters);
     // A present race record ends with its own bar, so "||" precedes the next key; an absent one
     // borrows the bar of that key. Readers of the block expect exactly this form.
     if (!info.LapRecord.isEmpty())
-        block += "|LapRecord|" + toWindows1252(info.LapRecord) + '|';
+        block += "|LapRecord|" + harnix::toWindows1252(info.LapRecord) + '|';
     else
         block += QByteArray("|LapRecord|") + kNoRecord;
     if (!info.LapRecordQualify.isEmpty())
-        block += "|LapRecordQualify|" + toWindows1252(info.LapRecordQualify) + '|';
+        block += "|LapRecordQualify|" + harnix::toWindows1252(info.LapRecordQualify) + '|';
     else
         block += QByteArray("|LapRecordQualify|") + kNoRecord + '|';
 
@@ -218,13 +217,13 @@ QByteArray composeInfoBlock(const TrackInfo& info)
     // ("Desc" as the track name) would pose as that key. Such a block is refused, not written.
     const TrackInfo readBack = readFields(block, QString());
     for (const TrackInfoField& field : trackInfoFields()) {
-        QString expected = fromWindows1252(toWindows1252(info.*field.member));
+        QString expected = harnix::fromWindows1252(harnix::toWindows1252(info.*field.member));
         const bool isRecord = field.member == &TrackInfo::LapRecord || field.member == &TrackInfo::LapRecordQualify;
         if (isRecord && expected == QLatin1String(kNoRecord))
             expected.clear();
         const QString& back = readBack.*field.member;
         if (back != expected)
-            throw RuntimeError(ErrorCode::InvalidArgument,
+            throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
                 QStringLiteral("The track information cannot be saved as entered: the field %1 would read back "
                                "as \"%2\", because another field's whole text is the name of a field.")
                     .arg(QLatin1String(field.name), back));
@@ -239,7 +238,7 @@ QByteArray checkedInfoBlock(const QString& path, const TrackInfo& info)
 {
     QByteArray block = composeInfoBlock(info);
     if (block.size() > kInfoBlockSize)
-        throw RuntimeError(ErrorCode::InvalidArgument,
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
             QStringLiteral("The track information is %1 characters long; it may be at most %2 characters. "
                            "Shorten the description or another long field.")
                 .arg(block.size())
@@ -247,11 +246,11 @@ QByteArray checkedInfoBlock(const QString& path, const TrackInfo& info)
 
     const QFileInfo fileInfo(path);
     if (!fileInfo.exists())
-        throw fileError(ErrorCode::FileNotFound, path);
+        throw fileError(harnix::ErrorCode::FileNotFound, path);
     if (!fileInfo.isFile())
-        throw RuntimeError(ErrorCode::PathFileAccess);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess);
     if (fileInfo.size() < kInfoBlockSize)
-        throw RuntimeError(ErrorCode::InvalidArgument,
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
             QStringLiteral("%1 is %2 bytes long and cannot hold the %3 bytes of a track information block.")
                 .arg(path)
                 .arg(fileInfo.size())
@@ -271,7 +270,7 @@ template <typename Write> void writeClearingReadOnly(const QString& path, Write 
     const QFileDevice::Permissions permissions = QFile::permissions(path);
     const bool wasReadOnly = !permissions.testFlag(QFileDevice::WriteOwner);
     if (wasReadOnly && !QFile::setPermissions(path, permissions | QFileDevice::WriteOwner))
-        throw fileError(ErrorCode::PermissionDenied, path);
+        throw fileError(harnix::ErrorCode::PermissionDenied, path);
     try {
         write();
     } catch (...) {
@@ -286,18 +285,18 @@ template <typename Write> void writeClearingReadOnly(const QString& path, Write 
 void MakeText(const QString& path, const TrackInfo& info)
 {
     const QByteArray block = checkedInfoBlock(path, info);
-    QByteArray content = readWholeFile(path);
+    QByteArray content = harnix::readWholeFile(path);
     content.replace(0, kInfoBlockSize, block);
     // The whole file in one replacement, so a failed write leaves the old block.
-    writeClearingReadOnly(path, [&] { writeFileAtomically(path, content); });
+    writeClearingReadOnly(path, [&] { harnix::writeFileAtomically(path, content); });
 }
 
 void saveTrackInfo(const QString& path, const TrackInfo& info)
 {
     const QByteArray block = checkedInfoBlock(path, info);
-    QByteArray content = readWholeFile(path);
+    QByteArray content = harnix::readWholeFile(path);
     content.replace(0, kInfoBlockSize, block);
-    writeClearingReadOnly(path, [&] { replaceWithChecksum(path, content); });
+    writeClearingReadOnly(path, [&] { game::replaceWithChecksum(path, content); });
 }
 
 } // namespace velmora::track

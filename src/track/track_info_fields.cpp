@@ -1,5 +1,4 @@
 #include "track/track_info_fields.h"
-#include "namespaces.h"
 
 namespace velmora::track {
 

@@ -1,5 +1,4 @@
 #include "track/track_record_file.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 
@@ -18,45 +17,45 @@ namespace velmora::track {
 QByteArray readTrackRecord(const QString& track, qint64 position, qint64 count)
 {
     QFile file(track);
-    openExistingFile(file, QIODevice::ReadOnly);
-    return readRegion(file, position, count);
+    harnix::openExistingFile(file, QIODevice::ReadOnly);
+    return game::readRegion(file, position, count);
 }
 
 void writeTrackRecord(const QString& track, qint64 position, QByteArrayView bytes)
 {
-    QByteArray content = readWholeFile(track);
+    QByteArray content = harnix::readWholeFile(track);
     {
         // The region checks of a file, on the bytes in memory: the file never grows.
         QBuffer buffer(&content);
         buffer.open(QIODevice::ReadWrite);
         try {
-            writeRegion(buffer, position, bytes);
-        } catch (const RuntimeError& e) {
+            game::writeRegion(buffer, position, bytes);
+        } catch (const harnix::RuntimeError& e) {
             throw e.about(track);
         }
     }
-    replaceWithChecksum(track, content);
+    game::replaceWithChecksum(track, content);
 }
 
 void writeWorkFile(const QString& path, QByteArrayView bytes)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw fileError(ErrorCode::PathNotFound, folder);
-    writeFileAtomically(path, bytes);
+        throw fileError(harnix::ErrorCode::PathNotFound, folder);
+    harnix::writeFileAtomically(path, bytes);
 }
 
 QByteArray readWorkFile(const QString& path, qint64 size)
 {
     QFile file(path);
-    openExistingFile(file, QIODevice::ReadOnly);
-    return readRegion(file, 0, size);
+    harnix::openExistingFile(file, QIODevice::ReadOnly);
+    return game::readRegion(file, 0, size);
 }
 
 void deleteWorkFile(const QString& path)
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw fileError(ErrorCode::PermissionDenied, path);
+        throw fileError(harnix::ErrorCode::PermissionDenied, path);
 }
 
 } // namespace velmora::track

@@ -1,5 +1,4 @@
 #include "track/track_uninstall.h"
-#include "namespaces.h"
 
 #include "game/game_paths.h"
 #include "harnix/jam_list.h"
@@ -26,9 +25,9 @@ bool isNormalFile(const QString& path)
 void addJamsOf(const QString& file, QSet<QString>& keys)
 {
     try {
-        for (const QString& name : listedJamNames(readTrackJamList(file)))
+        for (const QString& name : listedJamNames(harnix::readTrackJamList(file)))
             keys.insert(jamNameKey(name));
-    } catch (const RuntimeError&) {
+    } catch (const harnix::RuntimeError&) {
         // deliberately ignored: a file whose list cannot be read names no jam we could keep for it
     }
 }
@@ -47,7 +46,7 @@ QSet<QString> jamsOfOtherTracks(const QString& gp2Dir, const QString& defaultTra
         addJamsOf(canonical, keys);
     };
     for (int slot = 1; slot <= 16; ++slot)
-        visit(resolveGamePath(gp2Dir, QStringLiteral("circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0'))));
+        visit(game::resolveGamePath(gp2Dir, QStringLiteral("circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0'))));
     for (const QString& root : { gp2Dir, defaultTrackDir }) {
         if (root.isEmpty() || !QFileInfo(root).isDir())
             continue;
@@ -72,14 +71,15 @@ UninstallReport uninstallTrack(const QString& track, const QString& gp2Dir, cons
     const QString& defaultTrackDir, const TrackProgress& progress)
 {
     if (gp2Dir.isEmpty())
-        throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("Path not found: no Gp2 directory is known"));
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathNotFound, QStringLiteral("Path not found: no Gp2 directory is known"));
     GameJams gameJams;
     // Without the game's list every game jam would look like the track's own: nothing is deleted then.
     gameJams.LoadGameJams(programDir);
     if (!gameJams.text().contains(QLatin1Char('"')))
-        throw RuntimeError(ErrorCode::InvalidArgument,
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
             QStringLiteral("Jams.lda lists no jam files of the game, so the track is not uninstalled"));
-    const QStringList entries = readTrackJamList(track);
+    const QStringList entries = harnix::readTrackJamList(track);
     const QSet<QString> usedElsewhere = jamsOfOtherTracks(gp2Dir, defaultTrackDir, track);
 
     UninstallReport report;
@@ -95,7 +95,7 @@ UninstallReport uninstallTrack(const QString& track, const QString& gp2Dir, cons
         show(working, QStringLiteral("Checking: ") + name);
         if (gameJams.IsGameJam(name))
             continue;
-        if (!isSafeRelativeGameName(name) || !hasJamExtension(name)) {
+        if (!game::isSafeRelativeGameName(name) || !hasJamExtension(name)) {
             report.skipped << name;
             continue;
         }
@@ -108,7 +108,7 @@ UninstallReport uninstallTrack(const QString& track, const QString& gp2Dir, cons
             continue;
         }
         show(working, QStringLiteral("Deleting: ") + name);
-        const QString path = resolveGamePath(gp2Dir, name);
+        const QString path = game::resolveGamePath(gp2Dir, name);
         if (!isNormalFile(path))
             continue;
         if (!QFile::remove(path)) {
@@ -126,7 +126,7 @@ UninstallReport uninstallTrack(const QString& track, const QString& gp2Dir, cons
     show(working, QStringLiteral("Deleting: ") + QFileInfo(track).fileName());
     QFile file(track);
     if (!file.remove())
-        throw fileError(file);
+        throw harnix::fileError(file);
     return report;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "track/track_progress.h"
 
 #include <QString>

@@ -1,5 +1,4 @@
 #include "workflow/export_batch_run.h"
-#include "namespaces.h"
 
 #include "game/game_paths.h"
 #include "game/restore_point_store.h"
@@ -72,18 +71,19 @@ QString lineWord(const QList<int>& lines)
 
 } // namespace
 
-ExportBatchRun::ExportBatchRun(const ExportResult& result, const DosDrive& drive, const QString& gp2Dir, int timeoutMs)
+ExportBatchRun::ExportBatchRun(
+    const ExportResult& result, const game::DosDrive& drive, const QString& gp2Dir, int timeoutMs)
     : m_lines(result.batchLines)
     , m_subjects(result.batchLineSubjects)
     , m_copiedFrom(result.copiedFrom)
     , m_gp2Dir(gp2Dir)
     , m_restorePointId(result.restorePointId)
-    , m_folder(std::make_shared<DosWorkFolder>(drive))
+    , m_folder(std::make_shared<game::DosWorkFolder>(drive))
 {
     for (const QString& file : result.batchChanges)
         m_before[file] = digestOf(file);
 
-    const QString levelBatch = m_folder->writeFile(kLevelBatch, errorlevelBatch(QStringLiteral("%1")));
+    const QString levelBatch = m_folder->writeFile(kLevelBatch, game::errorlevelBatch(QStringLiteral("%1")));
     QByteArray batch = "@ECHO OFF\r\n";
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const int line = static_cast<int>(i) + 1;
@@ -91,9 +91,11 @@ ExportBatchRun::ExportBatchRun(const ExportResult& result, const DosDrive& drive
         const QString program = inUserTerms(text.section(QLatin1Char(' '), 0, 0));
         m_programs << program.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
         // A batch run by name would not come back to the lines after it.
-        const QString call = isDosBatchName(text.section(QLatin1Char(' '), 0, 0)) ? QStringLiteral("CALL ") : QString();
+        const QString call
+            = game::isDosBatchName(text.section(QLatin1Char(' '), 0, 0)) ? QStringLiteral("CALL ") : QString();
         // The output file is made as the line starts, the errorlevel file when it has ended.
-        batch += toWindows1252(call + text + QStringLiteral(" > ") + m_folder->dosFile(outputName(line))) + "\r\n";
+        batch += harnix::toWindows1252(call + text + QStringLiteral(" > ") + m_folder->dosFile(outputName(line)))
+            + "\r\n";
         batch += "ECHO 0>" + m_folder->dosFile(levelName(line)).toLatin1() + "\r\n";
         batch += "IF ERRORLEVEL 1 CALL " + levelBatch.toLatin1() + ' ' + m_folder->dosFile(levelName(line)).toLatin1()
             + "\r\n";
@@ -116,7 +118,7 @@ ExportBatchRun::LineRun ExportBatchRun::lineRun(int line) const
     run.began = QFileInfo::exists(output);
     if (!run.began)
         return run;
-    run.output = inUserTerms(fromWindows1252(readIfThere(output))).trimmed();
+    run.output = inUserTerms(harnix::fromWindows1252(readIfThere(output))).trimmed();
     const QByteArray level = readIfThere(m_folder->hostFile(levelName(line))).trimmed();
     run.ended = !level.isEmpty();
     run.errorlevel = level.toInt();
@@ -136,7 +138,7 @@ QString ExportBatchRun::inUserTerms(QString text) const
     return text;
 }
 
-BatchRunOutcome ExportBatchRun::finish(const DosRunResult& run)
+BatchRunOutcome ExportBatchRun::finish(const game::DosRunResult& run)
 {
     BatchRunOutcome outcome;
     outcome.signal = run.signal;
@@ -151,8 +153,8 @@ BatchRunOutcome ExportBatchRun::finish(const DosRunResult& run)
         const QString& subject = m_subjects.value(line - 1, m_lines.at(line - 1));
         const QString& program = m_programs.at(line - 1);
         if (lineRun.began) {
-            log += toWindows1252(QStringLiteral("[line %1: %2]\r\n").arg(line).arg(subject))
-                + toWindows1252(lineRun.output) + "\r\n";
+            log += harnix::toWindows1252(QStringLiteral("[line %1: %2]\r\n").arg(line).arg(subject))
+                + harnix::toWindows1252(lineRun.output) + "\r\n";
         }
         if (!lineRun.began) {
             notRun << line;
@@ -182,15 +184,16 @@ BatchRunOutcome ExportBatchRun::finish(const DosRunResult& run)
         }
     }
     try {
-        writeFileAtomically(DosRunner::logFilePath(), log);
-    } catch (const RuntimeError&) {
+        harnix::writeFileAtomically(game::DosRunner::logFilePath(), log);
+    } catch (const harnix::RuntimeError&) {
         // The outcome stands without its log.
     }
-    const QString logText = QStringLiteral(" (its output: %1)").arg(QDir::toNativeSeparators(DosRunner::logFilePath()));
+    const QString logText
+        = QStringLiteral(" (its output: %1)").arg(QDir::toNativeSeparators(game::DosRunner::logFilePath()));
 
     for (const auto& [file, digest] : m_before) {
         if (digestOf(file) != digest)
-            outcome.changedFiles << gameRelativePath(m_gp2Dir, file);
+            outcome.changedFiles << game::gameRelativePath(m_gp2Dir, file);
     }
 
     const int count = static_cast<int>(m_lines.size());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/dos_runner.h"
-#include "namespaces.h"
 #include "workflow/season_export.h"
 
 #include <QByteArray>
@@ -36,17 +35,17 @@ class ExportBatchRun {
 public:
     // Makes the work folder and notes the files the batch's programs change as they are now.
     // RuntimeError when the folder cannot be made or written.
-    ExportBatchRun(const ExportResult& result, const DosDrive& drive, const QString& gp2Dir,
+    ExportBatchRun(const ExportResult& result, const game::DosDrive& drive, const QString& gp2Dir,
         int timeoutMs = kExportBatchTimeoutSeconds * 1000);
     ~ExportBatchRun();
     ExportBatchRun(const ExportBatchRun&) = delete;
     ExportBatchRun& operator=(const ExportBatchRun&) = delete;
 
-    const DosJob& job() const { return m_job; }
+    const game::DosJob& job() const { return m_job; }
 
     // Reads what the lines left, keeps their output in the runner's log (Dos/last-run.log) and
     // tells the outcome.
-    BatchRunOutcome finish(const DosRunResult& run);
+    BatchRunOutcome finish(const game::DosRunResult& run);
 
 private:
     struct LineRun {
@@ -66,8 +65,8 @@ private:
     QString m_gp2Dir;
     QString m_restorePointId;
     std::map<QString, QByteArray> m_before; // batch-changed game file -> its digest before the run
-    std::shared_ptr<DosWorkFolder> m_folder;
-    DosJob m_job;
+    std::shared_ptr<game::DosWorkFolder> m_folder;
+    game::DosJob m_job;
 };
 
 // The text that tells a user how to put the game back from the export's restore point with

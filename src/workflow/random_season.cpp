@@ -1,5 +1,4 @@
 #include "workflow/random_season.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "season/profile.h"
@@ -33,7 +32,7 @@ QStringList drawSeasonTracks(QStringList files, const RandomPick& pick)
         return {};
     // Refused before anything is drawn, so the outcome does not depend on the draw.
     for (const QString& file : files)
-        requireSeasonValue(file, file);
+        season::requireSeasonValue(file, file);
     while (files.size() > kRandomSeasonMinTracks)
         files.removeAt(pick(static_cast<int>(files.size())));
     QStringList slots;
@@ -42,24 +41,24 @@ QStringList drawSeasonTracks(QStringList files, const RandomPick& pick)
     return slots;
 }
 
-QList<IniValue> randomSlotValues(
+QList<season::IniValue> randomSlotValues(
     const QStringList& slotFiles, const QString& programDir, const AdjectiveOf& adjectiveOf)
 {
-    QList<IniValue> values;
+    QList<season::IniValue> values;
     for (int slot = 1; slot <= 16 && slot <= slotFiles.size(); ++slot) {
         const QString& path = slotFiles.at(slot - 1);
-        TrackInfo info;
+        track::TrackInfo info;
         try {
             if (!ReadTrackInfo(path, info, programDir))
                 continue;
-        } catch (const RuntimeError&) {
+        } catch (const harnix::RuntimeError&) {
             // A file gone since the listing, or a broken block, is no track for the season.
             continue;
         }
-        const QString section = slotSection(slot);
+        const QString section = season::slotSection(slot);
         const auto put = [&](const char* key, const QString& value) {
-            requireSeasonValue(value, QLatin1String(key) + QStringLiteral(" of ") + path);
-            values << IniValue { section, QLatin1String(key), value };
+            season::requireSeasonValue(value, QLatin1String(key) + QStringLiteral(" of ") + path);
+            values << season::IniValue { section, QLatin1String(key), value };
         };
         put("Adjective", adjectiveOf ? adjectiveOf(info.Country) : QString());
         put("Country", info.Country);
@@ -81,14 +80,14 @@ void writeRandomSlots(
     saveIniValuesOrThrow(randomSlotValues(slotFiles, programDir, adjectiveOf), season);
 }
 
-bool randomSeason(
-    const QStringList& trackFiles, SeasonDocument& document, const RandomPick& pick, const AdjectiveOf& adjectiveOf)
+bool randomSeason(const QStringList& trackFiles, season::SeasonDocument& document, const RandomPick& pick,
+    const AdjectiveOf& adjectiveOf)
 {
     const QStringList slots = drawSeasonTracks(trackFiles, pick);
     if (slots.isEmpty())
         return false;
     // Read before the season on screen is replaced, so a track refused here leaves it as it was.
-    const QList<IniValue> values = randomSlotValues(slots, document.programDir(), adjectiveOf);
+    const QList<season::IniValue> values = randomSlotValues(slots, document.programDir(), adjectiveOf);
     document.NewWorkingCopy();
     saveIniValuesOrThrow(values, document.workingCopy());
     return true;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include "season/profile.h"
 
 #include <QList>
@@ -40,7 +38,7 @@ using AdjectiveOf = std::function<QString(const QString& country)>;
 // Length, Name, TPath, Ware, QTime and RTime. A file that is not a track, or whose information
 // cannot be read, gives its slot none. `programDir` holds Org.lda. RuntimeError 380 naming the
 // file and key of a field a season cannot hold.
-QList<IniValue> randomSlotValues(
+QList<season::IniValue> randomSlotValues(
     const QStringList& slotFiles, const QString& programDir, const AdjectiveOf& adjectiveOf);
 
 // Writes randomSlotValues into `season` in one write; a slot without values stays as the season has
@@ -50,7 +48,7 @@ void writeRandomSlots(
 
 // The random season over `trackFiles`: a new untitled working copy filled from 16 of them. False,
 // with nothing changed, when fewer than 16 are given.
-bool randomSeason(
-    const QStringList& trackFiles, SeasonDocument& document, const RandomPick& pick, const AdjectiveOf& adjectiveOf);
+bool randomSeason(const QStringList& trackFiles, season::SeasonDocument& document, const RandomPick& pick,
+    const AdjectiveOf& adjectiveOf);
 
 } // namespace velmora::workflow

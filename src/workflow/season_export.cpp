@@ -1,5 +1,4 @@
 #include "workflow/season_export.h"
-#include "namespaces.h"
 
 #include "game/dos_drive.h"
 #include "game/dos_runner.h"
@@ -73,12 +72,12 @@ bool batchSafe(const QString& text)
             return false;
     }
     // Export.bat is Windows-1252: a character it cannot hold would turn into '?', a wildcard.
-    return fromWindows1252(toWindows1252(text)) == text;
+    return harnix::fromWindows1252(harnix::toWindows1252(text)) == text;
 }
 
 [[noreturn]] void refuseBatchText(const QString& what, const QString& text)
 {
-    throw RuntimeError(ErrorCode::InvalidArgument,
+    throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
         what + QStringLiteral(" \"") + text
             + QStringLiteral("\" cannot go into Export.bat: it holds one of & | < > ^ % \" or a line break, "
                              "or a character Export.bat cannot hold. Nothing was exported."));
@@ -130,9 +129,9 @@ void replaceFile(const QString& target, const TrackCopy& copy)
 {
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
-        throw fileError(ErrorCode::PathNotFound, info.absolutePath());
+        throw fileError(harnix::ErrorCode::PathNotFound, info.absolutePath());
     const bool existed = info.exists();
-    writeFileAtomically(target, copy.bytes);
+    harnix::writeFileAtomically(target, copy.bytes);
     // A new slot file takes the track's permissions, kept writable for the next export.
     if (!existed)
         QFile::setPermissions(target, copy.sourcePermissions | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
@@ -142,8 +141,8 @@ void writeBatchFile(const QString& path, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines)
-        bytes += toWindows1252(line) + "\r\n";
-    writeFileAtomically(path, bytes);
+        bytes += harnix::toWindows1252(line) + "\r\n";
+    harnix::writeFileAtomically(path, bytes);
 }
 
 QString exeLeftUnchangedText()
@@ -160,8 +159,8 @@ QString missingFileText(const QString& what, const QString& path)
 // Reads the season and stages every change; nothing here writes a file.
 class ExportPlan {
 public:
-    ExportPlan(const QString& seasonFile, const ExportOptions& options, GameInstall& game, const QString& programDir,
-        Messages& messages, clsFile& files)
+    ExportPlan(const QString& seasonFile, const ExportOptions& options, game::GameInstall& game,
+        const QString& programDir, harnix::Messages& messages, harnix::clsFile& files)
         : m_season(seasonFile)
         , m_options(options)
         , m_game(game)
@@ -170,23 +169,26 @@ public:
         , m_files(files)
         , m_store(game.gp2Dir, options.restoreLimits)
         , m_drive(options.dosDriveFolder.isEmpty() ? game.gp2Dir : options.dosDriveFolder)
-        , m_exe(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")))
-        , m_state(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")))
+        , m_exe(game::resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")))
+        , m_state(game::resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")))
     {
     }
 
     void stage();
     ExportResult apply();
-    RestorePointStore& store() { return m_store; }
+    game::RestorePointStore& store() { return m_store; }
 
 private:
-    QString value(const QString& section, const QString& key) const { return GetIniValue(section, key, m_season); }
+    QString value(const QString& section, const QString& key) const
+    {
+        return season::GetIniValue(section, key, m_season);
+    }
     // Runs a step that turns season values into game bytes; its error names the values' keys.
     template <typename Step> void forKeys(const QString& section, const QString& keys, Step&& step) const
     {
         try {
             step();
-        } catch (const RuntimeError& error) {
+        } catch (const harnix::RuntimeError& error) {
             const QString season = m_options.seasonName.isEmpty() ? QStringLiteral("the season") : m_options.seasonName;
             throw error.about(QStringLiteral("%1 in [%2] of %3").arg(keys, section, season));
         }
@@ -199,8 +201,8 @@ private:
     void stageSettings();
     void stageGp2EditLine();
     // The game files the export writes itself, and with them the folders that take new files.
-    std::vector<PlannedWrite> gameWrites() const;
-    std::vector<PlannedWrite> plannedWrites(const QString& batchDir) const;
+    std::vector<game::PlannedWrite> gameWrites() const;
+    std::vector<game::PlannedWrite> plannedWrites(const QString& batchDir) const;
     QStringList restoredFilesOfBatch() const;
     void writeGameFiles(ExportResult& result);
     void announce(const QString& file) const
@@ -208,10 +210,11 @@ private:
         if (m_options.beforeWrite)
             m_options.beforeWrite(file);
     }
-    QString pictureTool() const { return resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")); }
+    QString pictureTool() const { return game::resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")); }
     QString slotFile(int slot) const
     {
-        return resolveGamePath(m_game.gp2Dir, QStringLiteral("Circuits/F1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
+        return game::resolveGamePath(
+            m_game.gp2Dir, QStringLiteral("Circuits/F1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
     }
     // A path inside the game as DOS sees it on drive C:; the game must lie on that drive.
     BatchWord gameWord(const QString& relative) const;
@@ -225,20 +228,20 @@ private:
 
     const QString m_season;
     const ExportOptions m_options;
-    GameInstall& m_game;
+    game::GameInstall& m_game;
     const QString m_programDir;
-    CollectedMessages m_notes;
-    clsFile& m_files;
-    RestorePointStore m_store;
+    harnix::CollectedMessages m_notes;
+    harnix::clsFile& m_files;
+    game::RestorePointStore m_store;
     bool m_missingTrack = false;
     std::optional<qint64> m_measuredRoom; // the text block as read now, when names are exported
 
-    DosDrive m_drive;
-    StagedFile m_exe;
-    StagedFile m_state;
-    std::optional<ExeTables> m_tables; // while gp2.exe takes changes
+    game::DosDrive m_drive;
+    game::StagedFile m_exe;
+    game::StagedFile m_state;
+    std::optional<game::ExeTables> m_tables; // while gp2.exe takes changes
     bool m_stateOpen = false;
-    TrackTextEntries m_texts {};
+    game::TrackTextEntries m_texts {};
     std::vector<TrackCopy> m_copies;
     std::vector<BatchLine> m_lines;
     QString m_toolSource; // gp2hipic.exe to copy into the game, "" for none
@@ -247,9 +250,9 @@ private:
 void ExportPlan::stage()
 {
     if (m_game.gp2Dir.isEmpty())
-        throw RuntimeError(ErrorCode::PathNotFound, QStringLiteral("No Gp2 directory is set"));
+        throw harnix::RuntimeError(harnix::ErrorCode::PathNotFound, QStringLiteral("No Gp2 directory is set"));
     if (!QFileInfo(m_game.gp2Dir).isDir())
-        throw fileError(ErrorCode::PathNotFound, m_game.gp2Dir);
+        throw fileError(harnix::ErrorCode::PathNotFound, m_game.gp2Dir);
 
     const int version = DetectEdition(m_game, m_notes);
     const bool exeSteps = takes(ExportData::Laps) || takes(ExportData::Wear) || takes(ExportData::Length)
@@ -285,19 +288,19 @@ void ExportPlan::stage()
     if (m_tables && takes(ExportData::TrackName))
         m_tables->WriteTrackTexts(m_texts);
     if (m_tables && takes(ExportData::Points))
-        forKeys(kMisc, seasonKey(ExeSetting::Point),
-            [&] { m_tables->WriteSetting(ExeSetting::Point, value(kMisc, seasonKey(ExeSetting::Point))); });
+        forKeys(kMisc, seasonKey(game::ExeSetting::Point),
+            [&] { m_tables->WriteSetting(game::ExeSetting::Point, value(kMisc, seasonKey(game::ExeSetting::Point))); });
     if (takes(ExportData::Settings))
         stageSettings();
 
     // The picture tool comes from a Gp2Utils copy when the game has none.
-    if (!m_lines.empty() && !QFileInfo::exists(resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")))) {
-        m_toolSource = findHelperProgram(QStringLiteral("gp2hipic.exe"), m_programDir);
+    if (!m_lines.empty() && !QFileInfo::exists(game::resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")))) {
+        m_toolSource = harnix::findHelperProgram(QStringLiteral("gp2hipic.exe"), m_programDir);
         if (m_toolSource.isEmpty()) {
             QStringList places { QDir::toNativeSeparators(m_game.gp2Dir) };
-            for (const QString& folder : helperProgramFolders(m_programDir))
+            for (const QString& folder : harnix::helperProgramFolders(m_programDir))
                 places << QDir::toNativeSeparators(folder);
-            throw RuntimeError(ErrorCode::FileNotFound,
+            throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound,
                 QStringLiteral("gp2hipic.exe is in none of ") + places.join(QStringLiteral(", "))
                     + QStringLiteral(", so the menu pictures cannot be installed. Nothing was exported."));
         }
@@ -311,17 +314,17 @@ void ExportPlan::stage()
 
 void ExportPlan::stageSlot(int slot)
 {
-    const QString section = slotSection(slot);
+    const QString section = season::slotSection(slot);
     if (m_tables) {
-        const auto writeItem = [&](ExportData data, TrackItem item) {
+        const auto writeItem = [&](ExportData data, game::TrackItem item) {
             if (!takes(data))
                 return;
             const QString key = seasonKey(item);
             forKeys(section, key, [&] { m_tables->WriteTrackItem(slot, item, value(section, key)); });
         };
-        writeItem(ExportData::Laps, TrackItem::Laps);
-        writeItem(ExportData::Wear, TrackItem::Ware);
-        writeItem(ExportData::Length, TrackItem::Length);
+        writeItem(ExportData::Laps, game::TrackItem::Laps);
+        writeItem(ExportData::Wear, game::TrackItem::Ware);
+        writeItem(ExportData::Length, game::TrackItem::Length);
     }
     if (takes(ExportData::Pictures))
         stagePictureLines(slot);
@@ -331,18 +334,18 @@ void ExportPlan::stageSlot(int slot)
         // A slot without a track has no setups to give; the game keeps its own.
         forKeys(section, QStringLiteral("TPath"), [&] {
             if (takes(ExportData::QualSetup) && !track.isEmpty())
-                SetupToGameState(m_state, slot, RecordKind::Qual, track);
+                setup::SetupToGameState(m_state, slot, game::RecordKind::Qual, track);
             if (takes(ExportData::RaceSetup) && !track.isEmpty())
-                SetupToGameState(m_state, slot, RecordKind::Race, track);
+                setup::SetupToGameState(m_state, slot, game::RecordKind::Race, track);
         });
         if (takes(ExportData::Times)) {
             forKeys(section, QStringLiteral("RDriver, RTeam, RTime, RDate"), [&] {
-                WriteLapRecord(m_state, kStateFileLapRecordBase, slot, RecordKind::Race,
+                WriteLapRecord(m_state, game::kStateFileLapRecordBase, slot, game::RecordKind::Race,
                     { value(section, QStringLiteral("RDriver")), value(section, QStringLiteral("RTeam")),
                         value(section, QStringLiteral("RTime")), value(section, QStringLiteral("RDate")) });
             });
             forKeys(section, QStringLiteral("QDriver, QTeam, QTime, QDate"), [&] {
-                WriteLapRecord(m_state, kStateFileLapRecordBase, slot, RecordKind::Qual,
+                WriteLapRecord(m_state, game::kStateFileLapRecordBase, slot, game::RecordKind::Qual,
                     { value(section, QStringLiteral("QDriver")), value(section, QStringLiteral("QTeam")),
                         value(section, QStringLiteral("QTime")), value(section, QStringLiteral("QDate")) });
             });
@@ -369,13 +372,13 @@ void ExportPlan::stageTrackCopy(int slot, const QString& source)
     if (sameFile(source, target))
         return;
     if (!QFileInfo(target).absoluteDir().exists())
-        throw fileError(ErrorCode::PathNotFound, QFileInfo(target).absolutePath());
-    m_copies.push_back({ target, readWholeFile(source), QFile::permissions(source) });
+        throw fileError(harnix::ErrorCode::PathNotFound, QFileInfo(target).absolutePath());
+    m_copies.push_back({ target, harnix::readWholeFile(source), QFile::permissions(source) });
 }
 
 void ExportPlan::stagePictureLines(int slot)
 {
-    const QString section = slotSection(slot);
+    const QString section = season::slotSection(slot);
     const auto pictureLine = [&](const QString& key, int number, const QString& what) {
         const QString picture = value(section, key);
         if (picture.isEmpty())
@@ -405,18 +408,19 @@ void ExportPlan::stageSettings()
             kMisc, QStringLiteral("Quick"), [&] { WriteQuickRace(m_state, value(kMisc, QStringLiteral("Quick"))); });
     if (!m_tables)
         return;
-    const auto write = [this](ExeSetting item) {
+    const auto write = [this](game::ExeSetting item) {
         forKeys(seasonSection(item), seasonKey(item),
             [&] { m_tables->WriteSetting(item, value(seasonSection(item), seasonKey(item))); });
     };
-    for (const ExeSetting item : { ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap, ExeSetting::Aids,
-             ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip, ExeSetting::Weight, ExeSetting::CWeight })
+    for (const game::ExeSetting item : { game::ExeSetting::OneAsNull, game::ExeSetting::Year, game::ExeSetting::SaveLap,
+             game::ExeSetting::Aids, game::ExeSetting::QPower, game::ExeSetting::RPower, game::ExeSetting::Grip,
+             game::ExeSetting::Weight, game::ExeSetting::CWeight })
         write(item);
     forKeys(kPlayer, QStringLiteral("NoSpeed, Speed"), [&] {
         m_tables->writePitSpeed(value(kPlayer, QStringLiteral("NoSpeed")), value(kPlayer, QStringLiteral("Speed")));
     });
-    write(ExeSetting::UseTeam);
-    write(ExeSetting::CCFuel);
+    write(game::ExeSetting::UseTeam);
+    write(game::ExeSetting::CCFuel);
 }
 
 void ExportPlan::stageGp2EditLine()
@@ -425,15 +429,15 @@ void ExportPlan::stageGp2EditLine()
     if (patch.isEmpty())
         return;
     const QString codes = value(kMisc, QStringLiteral("Exe"));
-    if (!isGp2EditCodeRun(codes))
+    if (!game::isGp2EditCodeRun(codes))
         refuseBatchText(QStringLiteral("The Gp2Edit section list"), codes);
     if (!QFileInfo(patch).isFile()) {
         m_notes.warning(missingFileText(QStringLiteral("The Gp2Edit file"), patch));
         return;
     }
     // DOS would answer "Illegal command" after the game's other files were written.
-    if (!isDosProgramName(QFileInfo(patch).fileName()))
-        throw RuntimeError(ErrorCode::InvalidArgument,
+    if (!game::isDosProgramName(QFileInfo(patch).fileName()))
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
             QStringLiteral("The Gp2Edit file %1 is no DOS program: DOS starts only .exe, .com and .bat files. Choose "
                            "the patch program on the Misc Settings page. Nothing was exported.")
                 .arg(QDir::toNativeSeparators(patch)))
@@ -447,10 +451,11 @@ void ExportPlan::stageGp2EditLine()
 
 BatchWord ExportPlan::gameWord(const QString& relative) const
 {
-    const QString path = relative == QLatin1String(".") ? m_game.gp2Dir : resolveGamePath(m_game.gp2Dir, relative);
-    const DosDrive::Lookup dos = m_drive.lookUp(path);
+    const QString path
+        = relative == QLatin1String(".") ? m_game.gp2Dir : game::resolveGamePath(m_game.gp2Dir, relative);
+    const game::DosDrive::Lookup dos = m_drive.lookUp(path);
     if (!dos.dosPath || !batchSafe(*dos.dosPath))
-        throw RuntimeError(ErrorCode::PathNotFound,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathNotFound,
             QStringLiteral("%1 cannot be reached from DOS: %2\nDOS drive C: is %3, and the game folder must lie inside "
                            "it with DOS names of at most eight characters and an extension of at most three (no "
                            "blanks), each unique in its folder whatever the letter case. Choose the folder of drive "
@@ -458,7 +463,7 @@ BatchWord ExportPlan::gameWord(const QString& relative) const
                 .arg(QDir::toNativeSeparators(path),
                     dos.problem.isEmpty() ? QStringLiteral("it holds a character Export.bat cannot hold.")
                                           : dos.problem,
-                    QDir::toNativeSeparators(m_drive.folder()), dosSettingsPlace()));
+                    QDir::toNativeSeparators(m_drive.folder()), game::dosSettingsPlace()));
     return word(*dos.dosPath);
 }
 
@@ -473,7 +478,7 @@ BatchWord ExportPlan::fileWord(const QString& path) const
 QString ExportPlan::batchDir() const
 {
     // Export.bat is written, never shipped: it lives in the per-user data folder.
-    return m_options.batchDir.isEmpty() ? dataDirectory() + QStringLiteral("/Bat") : m_options.batchDir;
+    return m_options.batchDir.isEmpty() ? harnix::dataDirectory() + QStringLiteral("/Bat") : m_options.batchDir;
 }
 
 void ExportPlan::fitCommandTail(BatchLine& line) const
@@ -484,37 +489,39 @@ void ExportPlan::fitCommandTail(BatchLine& line) const
         QStringList words;
         for (size_t i = 1; i < line.words.size(); ++i) {
             const BatchWord& part = line.words.at(i);
-            words << (part.copied ? QString(DosWorkFolder::stagedDosPathLength(copiesIn, part.file), QLatin1Char('x'))
-                                  : part.text);
+            words << (part.copied
+                    ? QString(game::DosWorkFolder::stagedDosPathLength(copiesIn, part.file), QLatin1Char('x'))
+                    : part.text);
         }
-        return commandTailLength(words);
+        return game::commandTailLength(words);
     };
-    if (tailLength() <= kCommandTailLimit)
+    if (tailLength() <= game::kCommandTailLimit)
         return;
     // A copy has a short DOS path; the game's own paths cannot be shortened.
     for (size_t i = 1; i < line.words.size(); ++i) {
         if (!line.words.at(i).file.isEmpty())
             line.words.at(i).copied = true;
     }
-    if (const qsizetype length = tailLength(); length > kCommandTailLimit)
-        throw RuntimeError(ErrorCode::InvalidArgument,
+    if (const qsizetype length = tailLength(); length > game::kCommandTailLimit)
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
             QStringLiteral("The line of Export.bat for %1 would give %2 %3 characters after its name; DOS passes on "
                            "only %4. Choose a shorter folder for the game, or make the game folder itself drive C: "
                            "in %5. Nothing was exported.")
                 .arg(line.subject, QFileInfo(line.program).fileName())
                 .arg(length)
-                .arg(kCommandTailLimit)
-                .arg(dosSettingsPlace()));
+                .arg(game::kCommandTailLimit)
+                .arg(game::dosSettingsPlace()));
 }
 
 void ExportPlan::checkBatch()
 {
-    if (const QString problem = mountFolderProblem(m_drive.folder()); !problem.isEmpty())
-        throw RuntimeError(ErrorCode::PathFileAccess, problem + QStringLiteral(" Nothing was exported."));
+    if (const QString problem = game::mountFolderProblem(m_drive.folder()); !problem.isEmpty())
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathFileAccess, problem + QStringLiteral(" Nothing was exported."));
     if (m_options.runBatchWith) {
-        const QString problem = DosRunner(*m_options.runBatchWith, m_game.gp2Dir).runProblem();
+        const QString problem = game::DosRunner(*m_options.runBatchWith, m_game.gp2Dir).runProblem();
         if (!problem.isEmpty())
-            throw RuntimeError(ErrorCode::FileNotFound,
+            throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound,
                 problem
                     + QStringLiteral("\n\nExport.bat, which installs the menu pictures and the GP2Edit patch, "
                                      "could not be run. Nothing was exported."));
@@ -525,7 +532,7 @@ void ExportPlan::checkBatch()
         return std::any_of(line.words.begin(), line.words.end(), [](const BatchWord& part) { return part.copied; });
     });
     if (copies && m_options.keepCopiesWithBatch && !m_drive.dosPath(batchDir()))
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral(
                 "Export.bat reads copies of files that DOS cannot open where they are, and a kept Export.bat "
                 "keeps them beside it; so its folder %1 must lie on DOS drive C: (%2): %3 Choose a folder "
@@ -538,7 +545,7 @@ void ExportPlan::buildBatch(ExportResult& result)
 {
     std::map<QString, QString> copied; // a picture of two slots is copied once
     if (m_options.keepCopiesWithBatch)
-        DosWorkFolder::removeKeptFolders(batchDir()); // they belonged to the Export.bat replaced now
+        game::DosWorkFolder::removeKeptFolders(batchDir()); // they belonged to the Export.bat replaced now
     for (const BatchLine& line : m_lines) {
         QStringList words;
         for (const BatchWord& part : line.words) {
@@ -547,8 +554,9 @@ void ExportPlan::buildBatch(ExportResult& result)
                 continue;
             }
             if (!result.workFolder)
-                result.workFolder = m_options.keepCopiesWithBatch ? std::make_shared<DosWorkFolder>(m_drive, batchDir())
-                                                                  : std::make_shared<DosWorkFolder>(m_drive);
+                result.workFolder = m_options.keepCopiesWithBatch
+                    ? std::make_shared<game::DosWorkFolder>(m_drive, batchDir())
+                    : std::make_shared<game::DosWorkFolder>(m_drive);
             QString& dosPath = copied[part.file];
             if (dosPath.isEmpty()) {
                 dosPath = result.workFolder->stageFile(part.file).dosPath;
@@ -563,25 +571,25 @@ void ExportPlan::buildBatch(ExportResult& result)
         result.workFolder->keep();
 }
 
-std::vector<PlannedWrite> ExportPlan::gameWrites() const
+std::vector<game::PlannedWrite> ExportPlan::gameWrites() const
 {
-    std::vector<PlannedWrite> writes;
+    std::vector<game::PlannedWrite> writes;
     if (m_exe.hasWrites())
-        writes.push_back({ m_exe.path(), PlannedWrite::Kind::Replace, QFileInfo(m_exe.path()).size() });
+        writes.push_back({ m_exe.path(), game::PlannedWrite::Kind::Replace, QFileInfo(m_exe.path()).size() });
     if (QFileInfo(m_state.path()).isFile())
-        writes.push_back({ m_state.path(), PlannedWrite::Kind::Replace, QFileInfo(m_state.path()).size() });
+        writes.push_back({ m_state.path(), game::PlannedWrite::Kind::Replace, QFileInfo(m_state.path()).size() });
     for (const TrackCopy& copy : m_copies)
-        writes.push_back({ copy.target, PlannedWrite::Kind::Replace, copy.bytes.size() });
+        writes.push_back({ copy.target, game::PlannedWrite::Kind::Replace, copy.bytes.size() });
     if (!m_toolSource.isEmpty())
-        writes.push_back({ resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")), PlannedWrite::Kind::Replace,
-            QFileInfo(m_toolSource).size() });
+        writes.push_back({ game::resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe")),
+            game::PlannedWrite::Kind::Replace, QFileInfo(m_toolSource).size() });
     return writes;
 }
 
-std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) const
+std::vector<game::PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) const
 {
-    std::vector<PlannedWrite> writes = gameWrites();
-    writes.push_back({ batchDir, PlannedWrite::Kind::Folder, 0 });
+    std::vector<game::PlannedWrite> writes = gameWrites();
+    writes.push_back({ batchDir, game::PlannedWrite::Kind::Folder, 0 });
     // The files DOS cannot reach where they are go into a work folder on drive C: (or beside a
     // kept Export.bat); a run in DOSBox makes one of its own for its batch and output.
     qint64 staged = 0;
@@ -591,9 +599,9 @@ std::vector<PlannedWrite> ExportPlan::plannedWrites(const QString& batchDir) con
     }
     if (staged > 0)
         writes.push_back(
-            { m_options.keepCopiesWithBatch ? batchDir : m_drive.folder(), PlannedWrite::Kind::Folder, staged });
+            { m_options.keepCopiesWithBatch ? batchDir : m_drive.folder(), game::PlannedWrite::Kind::Folder, staged });
     if (m_options.runBatchWith && !m_lines.empty())
-        writes.push_back({ m_drive.folder(), PlannedWrite::Kind::Folder, 0 });
+        writes.push_back({ m_drive.folder(), game::PlannedWrite::Kind::Folder, 0 });
     return writes;
 }
 
@@ -607,7 +615,7 @@ QStringList ExportPlan::restoredFilesOfBatch() const
     if (takes(ExportData::Gp2Edit) && !value(kMisc, QStringLiteral("ExePath")).isEmpty())
         files << m_exe.path();
     if (takes(ExportData::Pictures))
-        files << resolveGamePath(m_game.gp2Dir, QStringLiteral("bitmaps/f1pcsvga.bin"));
+        files << game::resolveGamePath(m_game.gp2Dir, QStringLiteral("bitmaps/f1pcsvga.bin"));
     return files;
 }
 
@@ -616,11 +624,11 @@ void ExportPlan::writeGameFiles(ExportResult& result)
     if (m_game.exeVersion != 0)
         makeWritable(m_exe.path());
     if (!m_toolSource.isEmpty()) {
-        const QString target = resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe"));
+        const QString target = game::resolveGamePath(m_game.gp2Dir, QStringLiteral("gp2hipic.exe"));
         announce(target);
         QFile tool(m_toolSource);
         if (!tool.copy(target))
-            throw fileError(tool);
+            throw harnix::fileError(tool);
     }
     makeWritable(m_state.path());
     for (int slot = 1; slot <= 16; ++slot)
@@ -659,7 +667,7 @@ ExportResult ExportPlan::apply()
     const QString batchDir = this->batchDir();
     result.batchFile = batchDir + QLatin1Char('/') + kBatchName;
     if (!QDir().mkpath(batchDir))
-        throw fileError(ErrorCode::PathNotFound, batchDir);
+        throw fileError(harnix::ErrorCode::PathNotFound, batchDir);
 
     // The first write is the last check: anything that would fail midway fails here.
     checkPlannedWrites(plannedWrites(batchDir));
@@ -671,17 +679,17 @@ ExportResult ExportPlan::apply()
             items << exportDataName(static_cast<ExportData>(i));
     }
     // Every game file the export may change: its own writes and those of Export.bat's programs.
-    RestorePoint point
+    game::RestorePoint point
         = m_store.create(plannedFiles(gameWrites()) + restoredFilesOfBatch(), m_options.seasonName, items);
 
     try {
         if (ownBatchDir) {
             m_files.ClearDir(batchDir + QLatin1Char('/'));
         } else if (QFileInfo::exists(result.batchFile) && !QFile::remove(result.batchFile)) {
-            throw RuntimeError(ErrorCode::PathFileAccess, result.batchFile);
+            throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess, result.batchFile);
         }
         writeGameFiles(result);
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         rollBackFailedWrite(m_store, point, error);
     }
     // Export.bat's programs change gp2.exe and the pictures later: what they touch stays in the
@@ -755,13 +763,13 @@ QString missingTrackText(int slot, const QString& path)
         + QStringLiteral("track from this track set and add it once more from the new location.");
 }
 
-ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
-    const QString& programDir, Messages& messages, clsFile& files)
+ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, game::GameInstall& game,
+    const QString& programDir, harnix::Messages& messages, harnix::clsFile& files)
 {
     // The staged game files are closed whichever way this ends.
     ExportPlan plan(seasonFile, options, game, programDir, messages, files);
     // Held from the first read of the game to the last write, and by the caller while Export.bat runs.
-    auto lock = std::make_shared<InstallationLock>(plan.store());
+    auto lock = std::make_shared<game::InstallationLock>(plan.store());
     plan.store().removeLeftovers();
     plan.stage();
     ExportResult result = plan.apply();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -64,13 +62,13 @@ struct ExportOptions {
     bool keepCopiesWithBatch = false;
     // Set when the caller runs Export.bat in DOSBox afterwards: the export then first makes sure
     // DOSBox can run it, and refuses before writing anything when it cannot.
-    std::optional<DosSettings> runBatchWith;
+    std::optional<game::DosSettings> runBatchWith;
     // The folder DOSBox mounts as drive C: ("" is the game folder): Export.bat names every file by
     // its DOS path there.
     QString dosDriveFolder;
     // The season's name for the restore point ("" while untitled), and how many restore points are kept.
     QString seasonName;
-    RestoreLimits restoreLimits;
+    game::RestoreLimits restoreLimits;
     // Called before each game file is written, with its path: progress for the caller. A RuntimeError
     // thrown from it stops the export as a failed write would.
     std::function<void(const QString& file)> beforeWrite;
@@ -91,12 +89,12 @@ struct ExportResult {
     // The copies of the batch's files that DOS could not reach where they are ("C:\VELM0001\P0001.BMP"),
     // null when there are none. They go with the last owner (unless kept with the batch): keep it
     // until the batch has run.
-    std::shared_ptr<DosWorkFolder> workFolder;
+    std::shared_ptr<game::DosWorkFolder> workFolder;
     std::map<QString, QString> copiedFrom; // DOS path of a copy -> the user's file
     // The game files Export.bat's programs change (absolute paths): gp2.exe, bitmaps/f1pcsvga.bin.
     QStringList batchChanges;
     // The installation's lock, held until the last owner lets go: keep it until Export.bat has run.
-    std::shared_ptr<InstallationLock> installationLock;
+    std::shared_ptr<game::InstallationLock> installationLock;
     bool openBatch = false; // menu pictures or the GP2Edit file were asked for and Export.bat exists
     QStringList copiedTracks; // game slot files that were replaced
     bool exeWritten = false;
@@ -122,8 +120,8 @@ QString exportReport(const ExportResult& result, const QString& gp2Dir);
 // written. A write that fails midway puts back what was already written from the restore point
 // and says so. A track file that is missing is noted and left out; a gp2.exe of unknown edition is
 // left untouched. Anything else is a RuntimeError for the caller's error box.
-ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, GameInstall& game,
-    const QString& programDir, Messages& messages, clsFile& files);
+ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, game::GameInstall& game,
+    const QString& programDir, harnix::Messages& messages, harnix::clsFile& files);
 
 // The message of a missing track file.
 QString missingTrackText(int slot, const QString& path);

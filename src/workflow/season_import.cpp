@@ -1,5 +1,4 @@
 #include "workflow/season_import.h"
-#include "namespaces.h"
 
 #include "game/exe_tables.h"
 #include "game/game_install.h"
@@ -25,28 +24,28 @@ const QString kMisc = QStringLiteral("Misc");
 const QString kPlayer = QStringLiteral("Player");
 
 // The season's new values, written in one go at the end.
-using Values = QList<IniValue>;
+using Values = QList<season::IniValue>;
 
 // A value the season could not hold (a game folder whose path is not Windows-1252, or too long)
 // stops the import before anything is written.
 void put(Values& values, const QString& section, const QString& key, const QString& value)
 {
-    requireSeasonValue(value, QStringLiteral("%1 of [%2]").arg(key, section));
-    values << IniValue { section, key, value };
+    season::requireSeasonValue(value, QStringLiteral("%1 of [%2]").arg(key, section));
+    values << season::IniValue { section, key, value };
 }
 
-void saveSetting(ExeTables& tables, ExeSetting item, Values& file)
+void saveSetting(game::ExeTables& tables, game::ExeSetting item, Values& file)
 {
     // A byte of neither known value says nothing: the season keeps its own.
     if (const std::optional<QString> value = tables.ReadSetting(item))
         put(file, seasonSection(item), seasonKey(item), *value);
 }
 
-void saveRecord(QIODevice& state, int slot, RecordKind kind, Values& file)
+void saveRecord(QIODevice& state, int slot, game::RecordKind kind, Values& file)
 {
-    const LapRecordTexts record = ReadLapRecord(state, kStateFileLapRecordBase, slot, kind);
-    const QString section = slotSection(slot);
-    const QString prefix = kind == RecordKind::Qual ? QStringLiteral("Q") : QStringLiteral("R");
+    const game::LapRecordTexts record = ReadLapRecord(state, game::kStateFileLapRecordBase, slot, kind);
+    const QString section = season::slotSection(slot);
+    const QString prefix = kind == game::RecordKind::Qual ? QStringLiteral("Q") : QStringLiteral("R");
     put(file, section, prefix + QStringLiteral("Driver"), record.driver);
     put(file, section, prefix + QStringLiteral("Date"), record.date);
     put(file, section, prefix + QStringLiteral("Time"), record.time);
@@ -57,22 +56,22 @@ void saveRecord(QIODevice& state, int slot, RecordKind kind, Values& file)
 
 QString gameCircuitPath(const QString& gp2Dir, int slot)
 {
-    return resolveGamePath(gp2Dir, QStringLiteral("Circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
+    return game::resolveGamePath(gp2Dir, QStringLiteral("Circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
 }
 
-GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messages& messages)
+GameSeason readGameSeason(game::GameInstall& game, const ImportOptions& options, harnix::Messages& messages)
 {
-    QFile exe(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
-    openExistingFile(exe, QIODevice::ReadOnly);
-    QFile state(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")));
+    QFile exe(game::resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
+    harnix::openExistingFile(exe, QIODevice::ReadOnly);
+    QFile state(game::resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")));
     const bool withState = QFileInfo(state.fileName()).isFile();
     if (withState && (options.settings || options.lapTimes))
-        openExistingFile(state, QIODevice::ReadOnly);
+        harnix::openExistingFile(state, QIODevice::ReadOnly);
 
     ImportResult result;
-    CollectedMessages notes(messages);
+    harnix::CollectedMessages notes(messages);
     result.exeVersion = DetectEdition(game, notes);
-    std::optional<ExeTables> tables;
+    std::optional<game::ExeTables> tables;
     if (result.exeVersion != 0)
         tables.emplace(exe, result.exeVersion);
     else
@@ -84,7 +83,7 @@ GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messa
 
     Values file;
 
-    TrackTexts texts;
+    game::TrackTexts texts;
     if (options.trackNames && tables)
         texts = tables->ReadTrackTexts();
 
@@ -92,14 +91,17 @@ GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messa
         const auto index = static_cast<std::size_t>(slot - 1);
         if (!options.slots[index])
             continue;
-        const QString section = slotSection(slot);
+        const QString section = season::slotSection(slot);
         if (tables) {
             if (options.laps)
-                put(file, section, seasonKey(TrackItem::Laps), tables->ReadTrackItem(slot, TrackItem::Laps));
+                put(file, section, seasonKey(game::TrackItem::Laps),
+                    tables->ReadTrackItem(slot, game::TrackItem::Laps));
             if (options.trackLength)
-                put(file, section, seasonKey(TrackItem::Length), tables->ReadTrackItem(slot, TrackItem::Length));
+                put(file, section, seasonKey(game::TrackItem::Length),
+                    tables->ReadTrackItem(slot, game::TrackItem::Length));
             if (options.wear)
-                put(file, section, seasonKey(TrackItem::Ware), tables->ReadTrackItem(slot, TrackItem::Ware));
+                put(file, section, seasonKey(game::TrackItem::Ware),
+                    tables->ReadTrackItem(slot, game::TrackItem::Ware));
             if (options.trackNames) {
                 const qsizetype i = slot - 1;
                 put(file, section, QStringLiteral("Name"), texts.names.at(i));
@@ -117,28 +119,30 @@ GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messa
         if (tables || (options.lapTimes && state.isOpen()))
             ++result.slotsRead;
         if (options.lapTimes && state.isOpen()) {
-            saveRecord(state, slot, RecordKind::Qual, file);
-            saveRecord(state, slot, RecordKind::Race, file);
+            saveRecord(state, slot, game::RecordKind::Qual, file);
+            saveRecord(state, slot, game::RecordKind::Race, file);
         }
     }
 
     if (options.points && tables)
-        saveSetting(*tables, ExeSetting::Point, file);
+        saveSetting(*tables, game::ExeSetting::Point, file);
 
     if (options.settings) {
         if (tables) {
-            for (const ExeSetting item : { ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap,
-                     ExeSetting::Aids, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip })
+            for (const game::ExeSetting item : { game::ExeSetting::OneAsNull, game::ExeSetting::Year,
+                     game::ExeSetting::SaveLap, game::ExeSetting::Aids, game::ExeSetting::QPower,
+                     game::ExeSetting::RPower, game::ExeSetting::Grip })
                 saveSetting(*tables, item, file);
-            const PitSpeedTexts pit = tables->readPitSpeed();
+            const game::PitSpeedTexts pit = tables->readPitSpeed();
             if (pit.noSpeed)
                 put(file, kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed);
             put(file, kPlayer, QStringLiteral("Speed"), pit.speed);
-            for (const ExeSetting item : { ExeSetting::CWeight, ExeSetting::Weight, ExeSetting::UseTeam })
+            for (const game::ExeSetting item :
+                { game::ExeSetting::CWeight, game::ExeSetting::Weight, game::ExeSetting::UseTeam })
                 saveSetting(*tables, item, file);
         }
         if (state.isOpen())
-            put(file, kMisc, QStringLiteral("Quick"), ReadQuickRace(state));
+            put(file, kMisc, QStringLiteral("Quick"), game::ReadQuickRace(state));
     }
 
     result.notes = notes.notes;
@@ -146,7 +150,7 @@ GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messa
 }
 
 ImportResult importSeason(
-    GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages)
+    game::GameInstall& game, const QString& workingCopy, const ImportOptions& options, harnix::Messages& messages)
 {
     const GameSeason read = readGameSeason(game, options, messages);
     // One write: the working copy changes all at once or not at all.

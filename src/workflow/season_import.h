@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include "season/profile.h"
 
 #include <QList>
@@ -54,10 +52,10 @@ QString gameCircuitPath(const QString& gp2Dir, int slot);
 // What importSeason reads from the game, with the season's new values in the order it writes them.
 struct GameSeason {
     ImportResult result;
-    QList<IniValue> values;
+    QList<season::IniValue> values;
 };
 // The reading half of importSeason: no season is touched.
-GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messages& messages);
+GameSeason readGameSeason(game::GameInstall& game, const ImportOptions& options, harnix::Messages& messages);
 
 // Reads the season installed in the game into `workingCopy`: gp2.exe's tables, and with a state
 // file its lap records and quick race length. The edition is detected afresh (when it is unknown
@@ -65,6 +63,6 @@ GameSeason readGameSeason(GameInstall& game, const ImportOptions& options, Messa
 // Keys the options leave out keep their values. The game's files are only read and closed on
 // return; the working copy changes all at once, so on a RuntimeError it is as it was.
 ImportResult importSeason(
-    GameInstall& game, const QString& workingCopy, const ImportOptions& options, Messages& messages);
+    game::GameInstall& game, const QString& workingCopy, const ImportOptions& options, harnix::Messages& messages);
 
 } // namespace velmora::workflow

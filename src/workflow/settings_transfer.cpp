@@ -1,5 +1,4 @@
 #include "workflow/settings_transfer.h"
-#include "namespaces.h"
 
 #include "game/exe_tables.h"
 #include "game/game_install.h"
@@ -26,36 +25,36 @@ namespace {
 const QString kMisc = QStringLiteral("Misc");
 const QString kPlayer = QStringLiteral("Player");
 
-QString gp2ExePath(const GameInstall& game)
+QString gp2ExePath(const game::GameInstall& game)
 {
-    return resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe"));
+    return game::resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe"));
 }
 
-QString stateFilePath(const GameInstall& game)
+QString stateFilePath(const game::GameInstall& game)
 {
-    return resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"));
+    return game::resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"));
 }
 
-QString seasonValue(ExeSetting item, const QString& season)
+QString seasonValue(game::ExeSetting item, const QString& season)
 {
-    return GetIniValue(seasonSection(item), seasonKey(item), season);
+    return season::GetIniValue(seasonSection(item), seasonKey(item), season);
 }
 
-void writeSettings(ExeTables& tables, const QString& season)
+void writeSettings(game::ExeTables& tables, const QString& season)
 {
-    for (const ExeSetting item :
-        { ExeSetting::Aids, ExeSetting::CWeight, ExeSetting::Year, ExeSetting::OneAsNull, ExeSetting::SaveLap,
-            ExeSetting::Grip, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::UseTeam })
+    for (const game::ExeSetting item : { game::ExeSetting::Aids, game::ExeSetting::CWeight, game::ExeSetting::Year,
+             game::ExeSetting::OneAsNull, game::ExeSetting::SaveLap, game::ExeSetting::Grip, game::ExeSetting::QPower,
+             game::ExeSetting::RPower, game::ExeSetting::Weight, game::ExeSetting::UseTeam })
         tables.WriteSetting(item, seasonValue(item, season));
-    tables.writePitSpeed(
-        GetIniValue(kPlayer, QStringLiteral("NoSpeed"), season), GetIniValue(kPlayer, QStringLiteral("Speed"), season));
-    tables.WriteSetting(ExeSetting::CCFuel, seasonValue(ExeSetting::CCFuel, season));
+    tables.writePitSpeed(season::GetIniValue(kPlayer, QStringLiteral("NoSpeed"), season),
+        season::GetIniValue(kPlayer, QStringLiteral("Speed"), season));
+    tables.WriteSetting(game::ExeSetting::CCFuel, seasonValue(game::ExeSetting::CCFuel, season));
 }
 
-void saveSetting(ExeTables& tables, ExeSetting item, QList<IniValue>& values)
+void saveSetting(game::ExeTables& tables, game::ExeSetting item, QList<season::IniValue>& values)
 {
     if (const std::optional<QString> value = tables.ReadSetting(item))
-        values << IniValue { seasonSection(item), seasonKey(item), *value };
+        values << season::IniValue { seasonSection(item), seasonKey(item), *value };
 }
 
 } // namespace
@@ -64,13 +63,13 @@ QStringList missingExportSettings(const QString& season)
 {
     QStringList missing;
     const auto check = [&](const QString& section, const QString& key) {
-        if (GetIniValue(section, key, season).trimmed().isEmpty())
+        if (season::GetIniValue(section, key, season).trimmed().isEmpty())
             missing << section + QLatin1Char('/') + key;
     };
     // Aids may be empty (every aid off); the numbers may not.
-    for (const ExeSetting item :
-        { ExeSetting::CWeight, ExeSetting::Year, ExeSetting::OneAsNull, ExeSetting::SaveLap, ExeSetting::Grip,
-            ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::UseTeam, ExeSetting::CCFuel })
+    for (const game::ExeSetting item : { game::ExeSetting::CWeight, game::ExeSetting::Year, game::ExeSetting::OneAsNull,
+             game::ExeSetting::SaveLap, game::ExeSetting::Grip, game::ExeSetting::QPower, game::ExeSetting::RPower,
+             game::ExeSetting::Weight, game::ExeSetting::UseTeam, game::ExeSetting::CCFuel })
         check(seasonSection(item), seasonKey(item));
     check(kPlayer, QStringLiteral("Speed"));
     check(kMisc, QStringLiteral("Quick"));
@@ -78,35 +77,35 @@ QStringList missingExportSettings(const QString& season)
 }
 
 SettingsTransfer exportSettings(
-    const GameInstall& game, const QString& season, const QString& seasonName, const RestoreLimits& limits)
+    const game::GameInstall& game, const QString& season, const QString& seasonName, const game::RestoreLimits& limits)
 {
     SettingsTransfer done;
     const QString statePath = stateFilePath(game);
     const bool withState = QFileInfo(statePath).isFile();
 
     // Every value is written to staged copies first, so one that is refused leaves both files alone.
-    StagedFile exe(gp2ExePath(game));
+    game::StagedFile exe(gp2ExePath(game));
     if (game.exeVersion != 0) {
         exe.openStaged();
-        ExeTables tables(exe, game.exeVersion);
+        game::ExeTables tables(exe, game.exeVersion);
         writeSettings(tables, season);
     }
-    StagedFile state(statePath);
+    game::StagedFile state(statePath);
     if (withState) {
         state.openStaged();
-        WriteQuickRace(state, GetIniValue(kMisc, QStringLiteral("Quick"), season));
+        WriteQuickRace(state, season::GetIniValue(kMisc, QStringLiteral("Quick"), season));
     }
 
-    std::vector<PlannedWrite> writes;
+    std::vector<game::PlannedWrite> writes;
     if (exe.hasWrites())
-        writes.push_back({ exe.path(), PlannedWrite::Kind::Replace, QFileInfo(exe.path()).size() });
+        writes.push_back({ exe.path(), game::PlannedWrite::Kind::Replace, QFileInfo(exe.path()).size() });
     if (withState)
-        writes.push_back({ statePath, PlannedWrite::Kind::Replace, QFileInfo(statePath).size() });
+        writes.push_back({ statePath, game::PlannedWrite::Kind::Replace, QFileInfo(statePath).size() });
     if (writes.empty())
         return done;
     checkPlannedWrites(writes);
-    RestorePointStore store(game.gp2Dir, limits);
-    RestorePoint point = store.create(plannedFiles(writes), seasonName, { QStringLiteral("settings") });
+    game::RestorePointStore store(game.gp2Dir, limits);
+    game::RestorePoint point = store.create(plannedFiles(writes), seasonName, { QStringLiteral("settings") });
     try {
         if (game.exeVersion != 0) {
             exe.commit();
@@ -117,7 +116,7 @@ SettingsTransfer exportSettings(
             state.commitWithChecksum();
             done.stateFile = true;
         }
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         rollBackFailedWrite(store, point, error);
     }
     if (store.finish(point))
@@ -140,37 +139,38 @@ QString settingsExportReport(const SettingsTransfer& done, const QString& gp2Dir
     return report + QLatin1Char('.');
 }
 
-GameSettings readGameSettings(const GameInstall& game)
+GameSettings readGameSettings(const game::GameInstall& game)
 {
     GameSettings read;
-    QList<IniValue>& values = read.values;
+    QList<season::IniValue>& values = read.values;
     if (game.exeVersion != 0) {
         QFile exe(gp2ExePath(game));
-        openExistingFile(exe, QIODevice::ReadOnly);
-        ExeTables tables(exe, game.exeVersion);
-        for (const ExeSetting item : { ExeSetting::CWeight, ExeSetting::Aids, ExeSetting::Year, ExeSetting::OneAsNull,
-                 ExeSetting::Grip, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Weight, ExeSetting::SaveLap })
+        harnix::openExistingFile(exe, QIODevice::ReadOnly);
+        game::ExeTables tables(exe, game.exeVersion);
+        for (const game::ExeSetting item : { game::ExeSetting::CWeight, game::ExeSetting::Aids, game::ExeSetting::Year,
+                 game::ExeSetting::OneAsNull, game::ExeSetting::Grip, game::ExeSetting::QPower,
+                 game::ExeSetting::RPower, game::ExeSetting::Weight, game::ExeSetting::SaveLap })
             saveSetting(tables, item, values);
-        const PitSpeedTexts pit = tables.readPitSpeed();
+        const game::PitSpeedTexts pit = tables.readPitSpeed();
         if (pit.noSpeed)
-            values << IniValue { kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed };
-        values << IniValue { kPlayer, QStringLiteral("Speed"), pit.speed };
-        saveSetting(tables, ExeSetting::UseTeam, values);
-        saveSetting(tables, ExeSetting::CCFuel, values);
+            values << season::IniValue { kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed };
+        values << season::IniValue { kPlayer, QStringLiteral("Speed"), pit.speed };
+        saveSetting(tables, game::ExeSetting::UseTeam, values);
+        saveSetting(tables, game::ExeSetting::CCFuel, values);
         read.done.gp2Exe = true;
     }
 
     const QString statePath = stateFilePath(game);
     if (QFileInfo(statePath).isFile()) {
         QFile state(statePath);
-        openExistingFile(state, QIODevice::ReadOnly);
-        values << IniValue { kMisc, QStringLiteral("Quick"), ReadQuickRace(state) };
+        harnix::openExistingFile(state, QIODevice::ReadOnly);
+        values << season::IniValue { kMisc, QStringLiteral("Quick"), game::ReadQuickRace(state) };
         read.done.stateFile = true;
     }
     return read;
 }
 
-SettingsTransfer importSettings(const GameInstall& game, const QString& season)
+SettingsTransfer importSettings(const game::GameInstall& game, const QString& season)
 {
     const GameSettings read = readGameSettings(game);
     // Every value in one replacement of the season: a failed write leaves none of them in.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include "game/restore_point_store.h"
 #include "season/profile.h"
 
@@ -27,8 +25,8 @@ struct SettingsTransfer {
 // Every value is checked before the first byte is written, so a bad one (RuntimeError 13 or 6)
 // leaves both files as they were; both files are checked for being writable and copied into a
 // restore point first, and a failed write puts back what was written.
-SettingsTransfer exportSettings(
-    const GameInstall& game, const QString& season, const QString& seasonName = {}, const RestoreLimits& limits = {});
+SettingsTransfer exportSettings(const game::GameInstall& game, const QString& season, const QString& seasonName = {},
+    const game::RestoreLimits& limits = {});
 
 // The status-bar report of a settings export.
 QString settingsExportReport(const SettingsTransfer& done, const QString& gp2Dir);
@@ -41,13 +39,13 @@ QStringList missingExportSettings(const QString& season);
 // The game's settings as importSettings writes them, read without touching any season.
 struct GameSettings {
     SettingsTransfer done;
-    QList<IniValue> values;
+    QList<season::IniValue> values;
 };
-GameSettings readGameSettings(const GameInstall& game);
+GameSettings readGameSettings(const game::GameInstall& game);
 
 // The Misc page's "&Import": the game's settings into the season. Values the controls cannot show
 // are stored all the same; a setting whose bytes say nothing leaves its key as it was. The season
 // changes all at once, in one write, so on a RuntimeError it is as it was.
-SettingsTransfer importSettings(const GameInstall& game, const QString& season);
+SettingsTransfer importSettings(const game::GameInstall& game, const QString& season);
 
 } // namespace velmora::workflow

@@ -1,6 +1,5 @@
 #include "app/about_dialog.h"
 #include "harnix/cls_reg.h"
-#include "namespaces.h"
 #include "support/file_fixtures.h"
 
 #include <QLabel>
@@ -17,14 +16,14 @@ namespace {
 
 const QString settingsKey = QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Settings");
 
-QLabel* label(const AboutDialog& about, int index)
+QLabel* label(const app::AboutDialog& about, int index)
 {
     return about.findChild<QLabel*>(QStringLiteral("lblAbout_%1").arg(index));
 }
 
 } // namespace
 
-using StoreSetup = std::function<void(const clsReg&, const QString& storePath)>;
+using StoreSetup = std::function<void(const harnix::clsReg&, const QString& storePath)>;
 } // namespace velmora::test
 Q_DECLARE_METATYPE(velmora::test::StoreSetup)
 namespace velmora::test {
@@ -44,8 +43,8 @@ private Q_SLOTS:
 void AboutDialogTest::layout()
 {
     QTemporaryDir dir;
-    const clsReg registry(dir.filePath(QStringLiteral("store.reg")));
-    AboutDialog about(registry);
+    const harnix::clsReg registry(dir.filePath(QStringLiteral("store.reg")));
+    app::AboutDialog about(registry);
     QCOMPARE(about.windowTitle(), QStringLiteral("About Gp2 Velmora"));
     QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     const struct {
@@ -65,7 +64,7 @@ void AboutDialogTest::layout()
         { 5, QStringLiteral("Written by"), true, true },
         { 6, QStringLiteral("The Gp2 Velmora developers"), true, true },
         { 7, QStringLiteral("With help from"), false, true },
-        { 4, AboutDialog::credits().at(0), false, true },
+        { 4, app::AboutDialog::credits().at(0), false, true },
     };
     for (const auto& row : rows) {
         QLabel* l = label(about, row.index);
@@ -86,17 +85,17 @@ void AboutDialogTest::usageLine_data()
 {
     QTest::addColumn<StoreSetup>("setup");
     QTest::addColumn<QString>("line");
-    QTest::newRow("no store") << StoreSetup([](const clsReg&, const QString&) {}) << "You have used this program 0 times.";
-    QTest::newRow("no Nr") << StoreSetup([](const clsReg& r, const QString&) {
-        r.SaveValue(HKEY_CURRENT_USER, REG_SZ, settingsKey, QStringLiteral("TrackPath"), QStringLiteral("/tracks"));
+    QTest::newRow("no store") << StoreSetup([](const harnix::clsReg&, const QString&) {}) << "You have used this program 0 times.";
+    QTest::newRow("no Nr") << StoreSetup([](const harnix::clsReg& r, const QString&) {
+        r.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, settingsKey, QStringLiteral("TrackPath"), QStringLiteral("/tracks"));
     }) << "You have used this program 0 times.";
-    QTest::newRow("Nr 5") << StoreSetup([](const clsReg& r, const QString&) {
-        r.SaveValue(HKEY_CURRENT_USER, REG_SZ, settingsKey, QStringLiteral("Nr"), QStringLiteral("5"));
+    QTest::newRow("Nr 5") << StoreSetup([](const harnix::clsReg& r, const QString&) {
+        r.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, settingsKey, QStringLiteral("Nr"), QStringLiteral("5"));
     }) << "You have used this program 5 times.";
-    QTest::newRow("Nr as a number") << StoreSetup([](const clsReg& r, const QString&) {
-        r.SaveValue(HKEY_CURRENT_USER, REG_DWORD, settingsKey, QStringLiteral("Nr"), QString(), 1234);
+    QTest::newRow("Nr as a number") << StoreSetup([](const harnix::clsReg& r, const QString&) {
+        r.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, settingsKey, QStringLiteral("Nr"), QString(), 1234);
     }) << "You have used this program 1234 times.";
-    QTest::newRow("damaged store") << StoreSetup([](const clsReg&, const QString& path) {
+    QTest::newRow("damaged store") << StoreSetup([](const harnix::clsReg&, const QString& path) {
         writeFileBytes(path, "this is not a registry file\n[\n");
     }) << "You have used this program 0 times.";
 }
@@ -107,15 +106,15 @@ void AboutDialogTest::usageLine()
     QFETCH(StoreSetup, setup);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("store.reg"));
-    const clsReg registry(path);
+    const harnix::clsReg registry(path);
     setup(registry, path);
-    AboutDialog about(registry);
+    app::AboutDialog about(registry);
     QTEST(label(about, 3)->text(), "line");
 }
 
 void AboutDialogTest::credits()
 {
-    const QStringList& credits = AboutDialog::credits();
+    const QStringList& credits = app::AboutDialog::credits();
     QCOMPARE(credits.size(), 24);
     QCOMPARE(credits.last(), QStringLiteral("Gp2 Velmora"));
     QCOMPARE(QSet<QString>(credits.begin(), credits.end()).size(), 24);
@@ -124,8 +123,8 @@ void AboutDialogTest::credits()
 void AboutDialogTest::ticksRotateTheCredits()
 {
     QTemporaryDir dir;
-    const clsReg registry(dir.filePath(QStringLiteral("store.reg")));
-    AboutDialog about(registry);
+    const harnix::clsReg registry(dir.filePath(QStringLiteral("store.reg")));
+    app::AboutDialog about(registry);
     QLabel* credit = label(about, 4);
     QCOMPARE(about.creditPosition(), 2);
     QStringList shown;
@@ -133,10 +132,10 @@ void AboutDialogTest::ticksRotateTheCredits()
         about.tick();
         shown << credit->text();
     }
-    QCOMPARE(shown.first(), AboutDialog::credits().at(3));
-    QCOMPARE(shown.at(20), AboutDialog::credits().at(23)); // the last entry is reached ...
-    QCOMPARE(shown.at(21), AboutDialog::credits().at(0)); // ... and the list starts again
-    QCOMPARE(shown.at(23), AboutDialog::credits().at(2)); // 24 ticks: back at the opening position
+    QCOMPARE(shown.first(), app::AboutDialog::credits().at(3));
+    QCOMPARE(shown.at(20), app::AboutDialog::credits().at(23)); // the last entry is reached ...
+    QCOMPARE(shown.at(21), app::AboutDialog::credits().at(0)); // ... and the list starts again
+    QCOMPARE(shown.at(23), app::AboutDialog::credits().at(2)); // 24 ticks: back at the opening position
     QCOMPARE(about.creditPosition(), 3);
     QCOMPARE(shown.at(24), shown.first());
     QCOMPARE(QSet<QString>(shown.begin(), shown.begin() + 24).size(), 24);
@@ -157,8 +156,8 @@ void AboutDialogTest::clickCloses()
 {
     QFETCH(int, target);
     QTemporaryDir dir;
-    const clsReg registry(dir.filePath(QStringLiteral("store.reg")));
-    AboutDialog about(registry);
+    const harnix::clsReg registry(dir.filePath(QStringLiteral("store.reg")));
+    app::AboutDialog about(registry);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QWidget* widget = target < 0 ? static_cast<QWidget*>(&about) : label(about, target);

@@ -1,6 +1,5 @@
 // What the start-up leaves for later runs once the window has been painted, not before.
 #include "app/after_first_paint.h"
-#include "namespaces.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,5 +1,4 @@
 // "&CC Car Settings..." in the main window: which entry opens the dialog, for which track.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
@@ -27,16 +26,16 @@ QByteArray ccTrack()
     return withGp2Checksum(bytes);
 }
 
-CCSettingsDialog* openDialog(const MainWindow& window)
+track::ui::CCSettingsDialog* openDialog(const app::MainWindow& window)
 {
-    return window.findChild<CCSettingsDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return window.findChild<track::ui::CCSettingsDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // The window after start-up, listing a folder with one track and a subfolder.
 struct Started {
     AppFixture app;
     QString folder = app.scratch(QStringLiteral("tracks/x")).chopped(1);
-    MainWindow* window = nullptr;
+    app::MainWindow* window = nullptr;
 
     Started()
     {
@@ -45,14 +44,14 @@ struct Started {
         app.storeSetting(QStringLiteral("TrackPath"), folder);
         window = &app.start();
     }
-    QAction* entry(MenuEntry name) const { return window->menuEntry(name); }
-    QAction* setupButton() const { return window->toolbarButton(ToolbarButton::Setup); }
+    QAction* entry(app::MenuEntry name) const { return window->menuEntry(name); }
+    QAction* setupButton() const { return window->toolbarButton(app::ToolbarButton::Setup); }
     void showSlot(const QString& path) const
     {
-        SlotData slot;
+        season::SlotData slot;
         slot.path = path;
         window->trackDataPage()->setSlotData(slot);
-        window->pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+        window->pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     }
 };
 
@@ -65,11 +64,11 @@ private Q_SLOTS:
     void theEntriesAreConnectedAndFollowTheSelection()
     {
         Started s;
-        const CommandGate& gate = s.window->gate();
-        const QList<QAction*> entries { s.entry(MenuEntry::PopupCCSettings), s.entry(MenuEntry::CCSettings),
+        const app::CommandGate& gate = s.window->gate();
+        const QList<QAction*> entries { s.entry(app::MenuEntry::PopupCCSettings), s.entry(app::MenuEntry::CCSettings),
             s.setupButton() };
         for (QAction* entry : entries) {
-            QVERIFY2(!gate.allows(entry, CommandGate::Selection), qPrintable(entry->objectName()));
+            QVERIFY2(!gate.allows(entry, app::CommandGate::Selection), qPrintable(entry->objectName()));
             QVERIFY(!entry->isEnabled()); // nothing selected yet
         }
         select(s.window->fileManagerPane(), QStringLiteral("ring.dat"));
@@ -91,7 +90,7 @@ private Q_SLOTS:
         select(s.window->fileManagerPane(), QStringLiteral("ring.dat"));
         QAction* action = entry == QLatin1String("Setup") ? s.setupButton() : namedEntry(*s.window, entry);
         action->trigger();
-        CCSettingsDialog* dialog = openDialog(*s.window);
+        track::ui::CCSettingsDialog* dialog = openDialog(*s.window);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->trackPath(), s.folder + QStringLiteral("ring.dat"));
         QVERIFY(dialog->isVisible());
@@ -113,7 +112,7 @@ private Q_SLOTS:
         const QString path = s.folder + QStringLiteral("ring.dat");
         s.showSlot(path);
         s.setupButton()->trigger();
-        CCSettingsDialog* dialog = openDialog(*s.window);
+        track::ui::CCSettingsDialog* dialog = openDialog(*s.window);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->trackPath(), path);
     }
@@ -128,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(s.app.messages.shown.isEmpty());
 
         // The Tools entry opens without the checks, and the empty path fails to load.
-        s.entry(MenuEntry::CCSettings)->trigger();
+        s.entry(app::MenuEntry::CCSettings)->trigger();
         QVERIFY(openDialog(*s.window) == nullptr);
         const QStringList errors = errorBoxes(s.app.messages);
         QCOMPARE(errors.size(), 1);
@@ -136,10 +135,10 @@ private Q_SLOTS:
 
         // On the File Manager page the pop-up entry opens only a selected .dat file, even where the
         // selection rule would let a folder through.
-        s.window->pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
+        s.window->pageTabs()->setCurrentIndex(app::MainWindow::FileManagerTab);
         select(s.window->fileManagerPane(), QStringLiteral("sub"));
-        QAction* popup = s.entry(MenuEntry::PopupCCSettings);
-        s.window->gate().set(popup, CommandGate::Selection, true);
+        QAction* popup = s.entry(app::MenuEntry::PopupCCSettings);
+        s.window->gate().set(popup, app::CommandGate::Selection, true);
         QVERIFY(popup->isEnabled());
         popup->trigger();
         QVERIFY(openDialog(*s.window) == nullptr);

@@ -1,7 +1,6 @@
 #include "app/app_info.h"
 #include "app/command_line.h"
 #include "harnix/program_version.h"
-#include "namespaces.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -12,7 +11,7 @@ namespace velmora::test {
 
 namespace {
 
-using Action = StartRequest::Action;
+using Action = app::StartRequest::Action;
 
 struct VelmRun {
     bool finished;
@@ -104,7 +103,7 @@ void CommandLineTest::parse()
     QFETCH(Action, action);
     QFETCH(QString, season);
     QFETCH(QString, error);
-    const StartRequest request = parseCommandLine(arguments);
+    const app::StartRequest request = app::parseCommandLine(arguments);
     QCOMPARE(request.action, action);
     QCOMPARE(request.season, season);
     QCOMPARE(request.error, error);
@@ -112,7 +111,7 @@ void CommandLineTest::parse()
 
 void CommandLineTest::helpFitsEightyColumnsAndNamesTheOptions()
 {
-    const QString help = velmHelpText();
+    const QString help = app::velmHelpText();
     QVERIFY(help.startsWith(QStringLiteral("Usage: velm [OPTION]... [SEASON.vls]\n")));
     for (const QString& line : help.split(QLatin1Char('\n')))
         QVERIFY2(line.size() <= 80, qPrintable(line));
@@ -122,17 +121,18 @@ void CommandLineTest::helpFitsEightyColumnsAndNamesTheOptions()
 
 void CommandLineTest::versionIsTheProgramVersion()
 {
-    QCOMPARE(velmVersionText(), QStringLiteral("velm (Gp2 Velmora) ") + programVersion() + QLatin1Char('\n'));
-    QCOMPARE(appVersion(), programVersion());
+    QCOMPARE(
+        app::velmVersionText(), QStringLiteral("velm (Gp2 Velmora) ") + harnix::programVersion() + QLatin1Char('\n'));
+    QCOMPARE(app::appVersion(), harnix::programVersion());
 }
 
 void CommandLineTest::helpAndVersionNeedNoDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("--help") << QStringList { "--help" } << velmHelpText();
-    QTest::newRow("-h with a season") << QStringList { "a.vls", "-h" } << velmHelpText();
-    QTest::newRow("--version") << QStringList { "--version" } << velmVersionText();
+    QTest::newRow("--help") << QStringList { "--help" } << app::velmHelpText();
+    QTest::newRow("-h with a season") << QStringList { "a.vls", "-h" } << app::velmHelpText();
+    QTest::newRow("--version") << QStringList { "--version" } << app::velmVersionText();
 }
 
 void CommandLineTest::helpAndVersionNeedNoDisplay()

@@ -1,6 +1,5 @@
 // CreateDir: every missing level made, the caller's path ended with "/", existing levels passed over.
 #include "app/create_dir.h"
-#include "namespaces.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
@@ -42,7 +41,7 @@ void CreateDirTest::levels()
         QVERIFY(QDir(root.path()).mkpath(existing));
     RecordingMessages messages;
     QString target = root.filePath(path);
-    QVERIFY(CreateDir(target, messages));
+    QVERIFY(app::CreateDir(target, messages));
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(target.endsWith(QLatin1Char('/')));
     QCOMPARE(QDir::cleanPath(target), QDir::cleanPath(root.filePath(path)));
@@ -55,13 +54,13 @@ void CreateDirTest::blockedLevelReported()
     writeFileBytes(root.filePath(QStringLiteral("a")), "a file, not a directory");
     RecordingMessages messages;
     QString target = root.filePath(QStringLiteral("a/b"));
-    QVERIFY(!CreateDir(target, messages));
+    QVERIFY(!app::CreateDir(target, messages));
     QCOMPARE(messages.shown.size(), 1);
     // The level that could not be made is named: the file "a" stands where its folder should be.
     QCOMPARE(messages.shown.first().text,
         QStringLiteral("Error Nr: 76\nError Desctiption: Path not found: ") + root.filePath(QStringLiteral("a"))
             + QStringLiteral("\nError Source: CreateDir()"));
-    QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
+    QCOMPARE(messages.shown.first().icon, harnix::Messages::Icon::Critical);
     QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("a/b"))));
 }
 

@@ -3,7 +3,6 @@
 // season type is told by its name and by its content; the window icon is there.
 #include "app/desktop_identity.h"
 #include "app/file_association.h"
-#include "namespaces.h"
 
 #include "support/app_fixture.h"
 #include "support/file_fixtures.h"
@@ -46,7 +45,7 @@ QString distFile(const QString& name)
 
 QStringList entryValues(const QString& key)
 {
-    const QString text = QString::fromUtf8(readFileBytes(distFile(desktopEntryName())));
+    const QString text = QString::fromUtf8(readFileBytes(distFile(app::desktopEntryName())));
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(key + QLatin1Char('=')))
             return line.mid(key.size() + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -58,7 +57,7 @@ QStringList entryValues(const QString& key)
 QList<std::pair<QString, QString>> metadataElements(const QString& name)
 {
     QList<std::pair<QString, QString>> found;
-    QXmlStreamReader xml(readFileBytes(distFile(applicationId() + QStringLiteral(".metainfo.xml"))));
+    QXmlStreamReader xml(readFileBytes(distFile(app::applicationId() + QStringLiteral(".metainfo.xml"))));
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name) {
             const QString type = xml.attributes().value(QStringLiteral("type")).toString();
@@ -73,28 +72,28 @@ QList<std::pair<QString, QString>> metadataElements(const QString& name)
 void DesktopFilesTest::initTestCase()
 {
     // Only our package in the MIME database's search path, before its first use.
-    writeFileBytes(m_system.filePath(QStringLiteral("share/mime/packages/")) + mimePackageName(),
-        readFileBytes(distFile(mimePackageName())));
+    writeFileBytes(m_system.filePath(QStringLiteral("share/mime/packages/")) + app::mimePackageName(),
+        readFileBytes(distFile(app::mimePackageName())));
     m_dataDirs = std::make_unique<ScopedEnv>("XDG_DATA_DIRS", m_system.filePath(QStringLiteral("share")));
     m_dataHome = std::make_unique<ScopedEnv>("XDG_DATA_HOME", m_system.filePath(QStringLiteral("home")));
 }
 
 void DesktopFilesTest::filesAreNamedAfterTheApplicationId()
 {
-    for (const QString& name : { desktopEntryName(), applicationId() + QStringLiteral(".metainfo.xml"),
-             mimePackageName(), QStringLiteral("icons/") + applicationId() + QStringLiteral(".svg") })
+    for (const QString& name : { app::desktopEntryName(), app::applicationId() + QStringLiteral(".metainfo.xml"),
+             app::mimePackageName(), QStringLiteral("icons/") + app::applicationId() + QStringLiteral(".svg") })
         QVERIFY2(QFileInfo(distFile(name)).isFile(), qPrintable(name));
 }
 
 void DesktopFilesTest::mimePackageIsTheOneTheProgramWrites()
 {
-    QVERIFY(readFileBytes(distFile(mimePackageName())) == seasonMimePackage());
+    QVERIFY(readFileBytes(distFile(app::mimePackageName())) == app::seasonMimePackage());
 }
 
 void DesktopFilesTest::desktopEntryNamesTheTypeAndTheIcon()
 {
-    QCOMPARE(entryValues(QStringLiteral("MimeType")), QStringList { seasonMimeType() });
-    QCOMPARE(entryValues(QStringLiteral("Icon")), QStringList { applicationId() });
+    QCOMPARE(entryValues(QStringLiteral("MimeType")), QStringList { app::seasonMimeType() });
+    QCOMPARE(entryValues(QStringLiteral("Icon")), QStringList { app::applicationId() });
     // A season path is handed over as one argument, as the registry's open command does.
     QCOMPARE(entryValues(QStringLiteral("Exec")), QStringList { QStringLiteral("velm %f") });
 }
@@ -102,12 +101,12 @@ void DesktopFilesTest::desktopEntryNamesTheTypeAndTheIcon()
 void DesktopFilesTest::metadataNamesTheEntryTheProgramsAndTheType()
 {
     using Elements = QList<std::pair<QString, QString>>;
-    QCOMPARE(metadataElements(QStringLiteral("id")), Elements({ { QString(), applicationId() } }));
+    QCOMPARE(metadataElements(QStringLiteral("id")), Elements({ { QString(), app::applicationId() } }));
     QCOMPARE(metadataElements(QStringLiteral("launchable")),
-        Elements({ { QStringLiteral("desktop-id"), desktopEntryName() } }));
+        Elements({ { QStringLiteral("desktop-id"), app::desktopEntryName() } }));
     QCOMPARE(metadataElements(QStringLiteral("binary")),
         Elements({ { QString(), QStringLiteral("velm") }, { QString(), QStringLiteral("velmtool") } }));
-    QCOMPARE(metadataElements(QStringLiteral("mediatype")), Elements({ { QString(), seasonMimeType() } }));
+    QCOMPARE(metadataElements(QStringLiteral("mediatype")), Elements({ { QString(), app::seasonMimeType() } }));
 }
 
 void DesktopFilesTest::seasonTypeIsFound_data()
@@ -134,17 +133,17 @@ void DesktopFilesTest::seasonTypeIsFound()
     const QString path = dir.filePath(name);
     writeFileBytes(path, content);
     const QMimeDatabase db;
-    QVERIFY(db.mimeTypeForName(seasonMimeType()).isValid());
-    QCOMPARE(db.mimeTypeForFile(path).name() == seasonMimeType(), season);
+    QVERIFY(db.mimeTypeForName(app::seasonMimeType()).isValid());
+    QCOMPARE(db.mimeTypeForFile(path).name() == app::seasonMimeType(), season);
 }
 
 void DesktopFilesTest::windowIconFallsBackToTheShippedPicture()
 {
     // No icon theme holds the icon here: the picture of the build tree's icons/ stands in.
-    const QIcon icon = applicationIcon(builtProgramDir());
+    const QIcon icon = app::applicationIcon(builtProgramDir());
     QVERIFY(!icon.isNull());
     QVERIFY(!icon.pixmap(32, 32).isNull());
-    QVERIFY(applicationIcon(m_system.path()).isNull());
+    QVERIFY(app::applicationIcon(m_system.path()).isNull());
 }
 
 } // namespace velmora::test

@@ -1,6 +1,5 @@
 // The dialogs by keyboard: Escape closes each one without doing its command, wherever the focus
 // is in it; Enter in a text box runs the default button.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/about_dialog.h"
@@ -33,22 +32,24 @@ private Q_SLOTS:
 void DialogKeysTest::escapeCloses()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    AppState& state = window.state();
+    app::MainWindow& window = app.start();
+    app::AppState& state = window.state();
     const QString workingCopy = state.document.workingCopy();
     const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
-        { "frmAbout", [&] { return new AboutDialog(state.registry, &window); } },
-        { "frmDosSettings", [&] { return new DosSettingsDialog(state.file, state.registry, app.messages, &window); } },
-        { "frmGP2Edit", [&] { return new Gp2EditDialog(app.messages, workingCopy, &window); } },
-        { "frmPoint", [&] { return new PointEditor(app.messages, workingCopy, &window); } },
-        { "frmReset", [&] { return new ResetRecordsDialog(app.messages, workingCopy, QDate(2024, 1, 2), &window); } },
+        { "frmAbout", [&] { return new app::AboutDialog(state.registry, &window); } },
+        { "frmDosSettings",
+            [&] { return new game::ui::DosSettingsDialog(state.file, state.registry, app.messages, &window); } },
+        { "frmGP2Edit", [&] { return new game::ui::Gp2EditDialog(app.messages, workingCopy, &window); } },
+        { "frmPoint", [&] { return new game::ui::PointEditor(app.messages, workingCopy, &window); } },
+        { "frmReset",
+            [&] { return new game::ui::ResetRecordsDialog(app.messages, workingCopy, QDate(2024, 1, 2), &window); } },
         { "frmAddTime",
             [&] {
-                return new AddTimeDialog(
+                return new laptime::ui::AddTimeDialog(
                     app.messages, state.lapTime, state.dataDir + QStringLiteral("/Time.lda"), &window);
             } },
-        { "frmJamCheck", [&] { return new JamCheckDialog(&window); } },
-        { "frmRestore", [&] { return new RestoreDialog({}, state.gp2Dir, app.messages, &window); } },
+        { "frmJamCheck", [&] { return new track::ui::JamCheckDialog(&window); } },
+        { "frmRestore", [&] { return new game::ui::RestoreDialog({}, state.gp2Dir, app.messages, &window); } },
     };
     for (const auto& [name, make] : dialogs) {
         std::unique_ptr<QDialog> dialog(make());
@@ -69,10 +70,10 @@ void DialogKeysTest::escapeCloses()
 void DialogKeysTest::enterRunsTheDefaultButton()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    AppState& state = window.state();
+    app::MainWindow& window = app.start();
+    app::AppState& state = window.state();
     const QString store = state.dataDir + QStringLiteral("/Time.lda");
-    AddTimeDialog dialog(app.messages, state.lapTime, store, &window);
+    laptime::ui::AddTimeDialog dialog(app.messages, state.lapTime, store, &window);
     dialog.show();
     auto* track = dialog.findChild<QLineEdit*>(QStringLiteral("txtTrack"));
     QVERIFY(track);

@@ -1,5 +1,4 @@
 // The File menu's season documents: New, Open, Save, Save As, the recent entries and Exit.
-#include "namespaces.h"
 
 #include "harnix/program_dir.h"
 #include "harnix/run_folder.h"
@@ -31,9 +30,9 @@ namespace {
 
 const QByteArray kSeason = "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n";
 
-void setYear(MainWindow& window, int year)
+void setYear(app::MainWindow& window, int year)
 {
-    MiscSettings settings = window.miscSettingsPage()->settings();
+    season::MiscSettings settings = window.miscSettingsPage()->settings();
     settings.year = year;
     window.miscSettingsPage()->setSettings(settings);
 }
@@ -43,26 +42,26 @@ void setYear(MainWindow& window, int year)
 void DocumentTest::saveUntitledAsksThenWrites()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString target = app.scratch(QStringLiteral("season.vls"));
     app.dialogs.saveAnswers << target;
     setYear(window, 2002);
 
-    window.menuEntry(MenuEntry::Save)->trigger();
+    window.menuEntry(app::MenuEntry::Save)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
-    const FileDialogRequest& request = app.dialogs.requests.first();
+    const harnix::FileDialogRequest& request = app.dialogs.requests.first();
     QCOMPARE(request.filters,
-        clsFile::filterToQtFilters(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|")));
+        harnix::clsFile::filterToQtFilters(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|")));
     QCOMPARE(request.defaultSuffix, QStringLiteral("vls"));
     QVERIFY(readFileBytes(target).startsWith("[Track 1]"));
-    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2002"));
+    QCOMPARE(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2002"));
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [season.vls]"));
     QCOMPARE(app.recent(0), target);
 
     setYear(window, 2004);
-    window.toolbarButton(ToolbarButton::Save)->trigger();
+    window.toolbarButton(app::ToolbarButton::Save)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1); // no second question
-    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2004"));
+    QCOMPARE(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2004"));
     QVERIFY(app.messages.shown.isEmpty());
 }
 
@@ -71,11 +70,11 @@ void DocumentTest::failedSaveReported()
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("locked.vls"));
     writeFileBytes(season, kSeason);
-    MainWindow& window = app.start(season);
+    app::MainWindow& window = app.start(season);
     QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     setYear(window, 2010);
 
-    window.menuEntry(MenuEntry::Save)->trigger();
+    window.menuEntry(app::MenuEntry::Save)->trigger();
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().startsWith(QStringLiteral("Error Nr: 70\n")));
@@ -100,25 +99,26 @@ void DocumentTest::openedFile()
     QFETCH(QByteArray, content);
     QFETCH(bool, season);
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString previousCopy = window.state().document.workingCopy();
     const QString file = app.scratch(QStringLiteral("chosen.vls"));
     writeFileBytes(file, content);
     app.dialogs.openAnswers << file;
 
-    window.toolbarButton(ToolbarButton::Open)->trigger();
+    window.toolbarButton(app::ToolbarButton::Open)->trigger();
     if (season) {
         QVERIFY(app.messages.shown.isEmpty());
         QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [chosen.vls]"));
         QCOMPARE(app.recent(0), file);
-        QCOMPARE(window.menuEntry(MenuEntry::Recent1)->text(), QStringLiteral("chosen.vls"));
-        QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), window.state().document.workingCopy()),
+        QCOMPARE(window.menuEntry(app::MenuEntry::Recent1)->text(), QStringLiteral("chosen.vls"));
+        QCOMPARE(season::GetIniValue(
+                     QStringLiteral("Track 1"), QStringLiteral("Name"), window.state().document.workingCopy()),
             QStringLiteral("Monza"));
         return;
     }
     QCOMPARE(app.messages.shown.size(), 1);
     QCOMPARE(app.messages.shown.first().text, QStringLiteral("This file is not supported by Gp2 Velmora.\n") + file);
-    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::Information);
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     QCOMPARE(window.state().document.workingCopy(), previousCopy);
@@ -128,12 +128,13 @@ void DocumentTest::openedFile()
 void DocumentTest::openDialogFilters()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    window.menuEntry(MenuEntry::Open)->trigger(); // cancelled
+    app::MainWindow& window = app.start();
+    window.menuEntry(app::MenuEntry::Open)->trigger(); // cancelled
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().filters,
-        clsFile::filterToQtFilters(QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files "
-                                                  "(*.vls)|*.vls|TrackSet Files (*.set)|*.set|All Files (*.*)|*.*|")));
+        harnix::clsFile::filterToQtFilters(
+            QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files "
+                           "(*.vls)|*.vls|TrackSet Files (*.set)|*.set|All Files (*.*)|*.*|")));
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
 }
@@ -142,9 +143,10 @@ void DocumentTest::recentFileMissing()
 {
     AppFixture app;
     const QString gone = app.scratch(QStringLiteral("gone.vls"));
-    app.registry().SaveValue(HKEY_CURRENT_USER, REG_SZ, recentFilesKey(), QStringLiteral("0"), gone, 0);
-    MainWindow& window = app.start();
-    QAction* entry = window.menuEntry(MenuEntry::Recent1);
+    app.registry().SaveValue(
+        harnix::HKEY_CURRENT_USER, harnix::REG_SZ, app::recentFilesKey(), QStringLiteral("0"), gone, 0);
+    app::MainWindow& window = app.start();
+    QAction* entry = window.menuEntry(app::MenuEntry::Recent1);
     QVERIFY(entry->isVisible());
     QCOMPARE(entry->text(), QStringLiteral("gone.vls"));
     QCOMPARE(entry->data().toString(), gone);
@@ -153,7 +155,7 @@ void DocumentTest::recentFileMissing()
     QCOMPARE(app.messages.shown.size(), 1);
     QCOMPARE(
         app.messages.shown.first().text, QStringLiteral("The file \"") + gone + QStringLiteral("\" was not found."));
-    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Critical);
+    QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::Critical);
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     QVERIFY(entry->isVisible());
     QCOMPARE(app.recent(0), gone);
@@ -162,7 +164,7 @@ void DocumentTest::recentFileMissing()
 void DocumentTest::recentEntriesFollowOpens()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QStringList files;
     for (const char* name : { "a.vls", "b.vls", "c.vls" }) {
         files << app.scratch(QString::fromLatin1(name));
@@ -172,11 +174,11 @@ void DocumentTest::recentEntriesFollowOpens()
         window.ShowFiles(file);
     QStringList captions;
     for (int i = 1; i <= 3; ++i)
-        captions << window.menuEntry(MainWindow::recentEntry(i))->text();
+        captions << window.menuEntry(app::MainWindow::recentEntry(i))->text();
     QCOMPARE(captions, (QStringList { QStringLiteral("a.vls"), QStringLiteral("c.vls"), QStringLiteral("b.vls") }));
 
     // A recent entry opens its file.
-    window.menuEntry(MenuEntry::Recent3)->trigger();
+    window.menuEntry(app::MenuEntry::Recent3)->trigger();
     QCOMPARE(window.state().document.documentPath(), files[1]);
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [b.vls]"));
 }
@@ -186,11 +188,11 @@ void DocumentTest::newIsUntitled()
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("named.vls"));
     writeFileBytes(season, kSeason);
-    MainWindow& window = app.start(season);
+    app::MainWindow& window = app.start(season);
     QCOMPARE(window.miscSettingsPage()->settings().year, 2001);
     const QString oldCopy = window.state().document.workingCopy();
 
-    window.menuEntry(MenuEntry::New)->trigger();
+    window.menuEntry(app::MenuEntry::New)->trigger();
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(!QFileInfo::exists(oldCopy));
@@ -202,18 +204,18 @@ void DocumentTest::exitEmptiesFileDirectory()
 {
     AppFixture app;
     // Another running copy of the program, with its working copy.
-    RunFolder other(dataDirectory() + QStringLiteral("/File"));
+    harnix::RunFolder other(harnix::dataDirectory() + QStringLiteral("/File"));
     writeFileBytes(other.path() + QStringLiteral("/velm7.lda"), "[Track 1]\r\n");
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString fileDir = window.state().runFolder.path();
     QVERIFY(!fileDir.isEmpty());
     QVERIFY(fileDir != other.path());
     writeFileBytes(fileDir + QStringLiteral("/3407tmp.vls"), "converted");
     setYear(window, 2020); // unsaved, and discarded when asked
-    app.messages.answers << Messages::Answer::Discard;
+    app.messages.answers << harnix::Messages::Answer::Discard;
     QVERIFY(!QDir(fileDir).entryList(QDir::Files).isEmpty());
 
-    window.menuEntry(MenuEntry::Exit)->trigger();
+    window.menuEntry(app::MenuEntry::Exit)->trigger();
     QVERIFY(!window.isVisible());
     QCOMPARE(QDir(fileDir).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(app.messages.texts(), QStringList { QStringLiteral("Save changes to Untitled?") });

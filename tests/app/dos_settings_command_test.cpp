@@ -1,5 +1,4 @@
 // Edit > DOS Settings... opens the dialog on the program's registry store.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/dos_settings.h"
@@ -24,15 +23,15 @@ private Q_SLOTS:
 void DosSettingsCommandTest::entrySitsInTheEditMenu()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    QAction* entry = window.menuEntry(MenuEntry::DosSettings);
+    app::MainWindow& window = app.start();
+    QAction* entry = window.menuEntry(app::MenuEntry::DosSettings);
     QCOMPARE(entry->text(), QStringLiteral("D&OS Settings..."));
     QVERIFY(entry->isEnabled());
     // Right below the setting of the "Run Gp2" button, in the Edit menu.
     const auto* menu = window.findChild<QMenu*>(QStringLiteral("mnuEditMenu"));
     QVERIFY(menu != nullptr);
     const QList<QAction*> edit = menu->actions();
-    const qsizetype at = edit.indexOf(window.menuEntry(MenuEntry::RunGp2Program));
+    const qsizetype at = edit.indexOf(window.menuEntry(app::MenuEntry::RunGp2Program));
     QVERIFY(at >= 0);
     QCOMPARE(edit.value(at + 1), entry);
 }
@@ -40,12 +39,12 @@ void DosSettingsCommandTest::entrySitsInTheEditMenu()
 void DosSettingsCommandTest::entryOpensTheDialogOnTheStore()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    writeDosSettings(app.registry(), { QStringLiteral("/opt/dosbox/dosbox"), {}, {} });
+    app::MainWindow& window = app.start();
+    game::writeDosSettings(app.registry(), { QStringLiteral("/opt/dosbox/dosbox"), {}, {} });
     QString shown;
     bool seen = false;
     QTimer::singleShot(0, &window, [&] {
-        auto* dialog = qobject_cast<DosSettingsDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<game::ui::DosSettingsDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
         seen = true;
@@ -53,10 +52,10 @@ void DosSettingsCommandTest::entryOpensTheDialogOnTheStore()
         dialog->txtDosBox()->setText(QStringLiteral("dosbox-x"));
         dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
-    window.menuEntry(MenuEntry::DosSettings)->trigger();
+    window.menuEntry(app::MenuEntry::DosSettings)->trigger();
     QVERIFY(seen);
     QCOMPARE(shown, QStringLiteral("/opt/dosbox/dosbox"));
-    QCOMPARE(readDosSettings(app.registry()).command, QStringLiteral("dosbox-x"));
+    QCOMPARE(game::readDosSettings(app.registry()).command, QStringLiteral("dosbox-x"));
     QVERIFY(app.messages.shown.isEmpty());
 }
 

@@ -1,5 +1,4 @@
 // File > Export > Data to Gp2 and the toolbar's "Export" inside the main window.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/ui/misc_settings_page.h"
@@ -31,20 +30,20 @@ namespace {
 QString writeGame(const AppFixture& app)
 {
     QString dir = app.scratch(QStringLiteral("gp2"));
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.sampleTracks = 2;
     writeSampleInstallation(dir, options);
     return dir;
 }
 
-ExportDialog* exportDialog(MainWindow& window)
+workflow::ui::ExportDialog* exportDialog(app::MainWindow& window)
 {
-    return window.findChild<ExportDialog*>();
+    return window.findChild<workflow::ui::ExportDialog*>();
 }
 
-QString workingValue(MainWindow& window, const char* section, const char* key)
+QString workingValue(app::MainWindow& window, const char* section, const char* key)
 {
-    return GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
+    return season::GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
 }
 
 } // namespace
@@ -62,10 +61,10 @@ void ExportHandoverTest::commandsNeedTheGame()
     AppFixture app;
     if (withGame)
         app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
-    MainWindow& window = app.start();
-    for (QObject* entry : { static_cast<QObject*>(window.menuEntry(MenuEntry::ExportData)),
-             static_cast<QObject*>(window.toolbarButton(ToolbarButton::Export)) }) {
-        QCOMPARE(window.gate().allows(entry, CommandGate::Game), withGame);
+    app::MainWindow& window = app.start();
+    for (QObject* entry : { static_cast<QObject*>(window.menuEntry(app::MenuEntry::ExportData)),
+             static_cast<QObject*>(window.toolbarButton(app::ToolbarButton::Export)) }) {
+        QCOMPARE(window.gate().allows(entry, app::CommandGate::Game), withGame);
         QCOMPARE(window.gate().open(entry), withGame);
     }
 }
@@ -83,30 +82,30 @@ void ExportHandoverTest::handOverThenExport()
     AppFixture app;
     const QString gp2 = writeGame(app);
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     window.statusPanel(2)->setText(QStringLiteral("Gp2 Version:"));
 
     // What is on screen but not yet in the working copy: slot 2 on the Track Data page, the Misc page.
-    AppState& state = window.state();
+    app::AppState& state = window.state();
     state.document.currentSlot = 2;
     state.document.slotOccupied[1] = true;
-    SlotData edited;
+    season::SlotData edited;
     edited.path = gp2 + QStringLiteral("/tracks/sample01.dat");
     edited.name = QStringLiteral("Edited");
     edited.laps = QStringLiteral("33");
     window.trackDataPage()->setSlotData(edited);
-    MiscSettings misc = window.miscSettingsPage()->settings();
+    season::MiscSettings misc = window.miscSettingsPage()->settings();
     misc.year = 2005;
     window.miscSettingsPage()->setSettings(misc);
 
     if (fromToolbar)
-        window.toolbarButton(ToolbarButton::Export)->trigger();
+        window.toolbarButton(app::ToolbarButton::Export)->trigger();
     else
-        window.menuEntry(MenuEntry::ExportData)->trigger();
+        window.menuEntry(app::MenuEntry::ExportData)->trigger();
 
     QCOMPARE(workingValue(window, "Track 2", "Name"), QStringLiteral("Edited"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2005"));
-    ExportDialog* dialog = exportDialog(window);
+    workflow::ui::ExportDialog* dialog = exportDialog(window);
     QVERIFY(dialog != nullptr);
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
@@ -125,21 +124,21 @@ void ExportHandoverTest::newUnloadsTheDialog()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
-    MainWindow& window = app.start();
-    window.menuEntry(MenuEntry::ExportData)->trigger();
-    ExportDialog* first = exportDialog(window);
+    app::MainWindow& window = app.start();
+    window.menuEntry(app::MenuEntry::ExportData)->trigger();
+    workflow::ui::ExportDialog* first = exportDialog(window);
     QVERIFY(first != nullptr);
     first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->setChecked(true);
     first->hide();
 
     // Shown again within the same season: the same boxes.
-    window.menuEntry(MenuEntry::ExportData)->trigger();
+    window.menuEntry(app::MenuEntry::ExportData)->trigger();
     QCOMPARE(exportDialog(window), first);
     QVERIFY(first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
 
-    window.menuEntry(MenuEntry::New)->trigger();
+    window.menuEntry(app::MenuEntry::New)->trigger();
     QVERIFY(exportDialog(window) == nullptr);
-    window.menuEntry(MenuEntry::ExportData)->trigger();
+    window.menuEntry(app::MenuEntry::ExportData)->trigger();
     QVERIFY(exportDialog(window) != nullptr);
     QVERIFY(!exportDialog(window)->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
 }

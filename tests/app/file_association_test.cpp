@@ -1,7 +1,6 @@
 // The desktop association a start writes under XDG_DATA_HOME: only from a build tree and only
 // while no installed package brings its own entry, whose place an earlier build-tree entry gives up.
 #include "app/file_association.h"
-#include "namespaces.h"
 
 #include "harnix/program_dir.h"
 #include "support/app_fixture.h"
@@ -39,8 +38,8 @@ struct Desktop {
     ScopedEnv dataHome { "XDG_DATA_HOME", home };
     ScopedEnv dataDirs { "XDG_DATA_DIRS", systemDirs.join(QLatin1Char(':')) };
 
-    QString entry() const { return home + QStringLiteral("/applications/") + desktopEntryName(); }
-    QString package() const { return home + QStringLiteral("/mime/packages/") + mimePackageName(); }
+    QString entry() const { return home + QStringLiteral("/applications/") + app::desktopEntryName(); }
+    QString package() const { return home + QStringLiteral("/mime/packages/") + app::mimePackageName(); }
 
     // The executable's folder and the folder of the shipped files.
     std::pair<QString, QString> program(bool installed) const
@@ -48,12 +47,12 @@ struct Desktop {
         if (!installed) {
             const QString bin = root.filePath(QStringLiteral("build/bin"));
             writeFileBytes(bin + QStringLiteral("/Mall.lda"), "[Track 1]\r\n");
-            writeFileBytes(bin + QStringLiteral("/icons/") + applicationId() + QStringLiteral(".svg"), "<svg/>");
+            writeFileBytes(bin + QStringLiteral("/icons/") + app::applicationId() + QStringLiteral(".svg"), "<svg/>");
             return { bin, bin };
         }
         const QString bin = root.filePath(QStringLiteral("opt/bin"));
         QDir().mkpath(bin);
-        const QString share = installedDataDirectory(bin);
+        const QString share = harnix::installedDataDirectory(bin);
         writeFileBytes(share + QStringLiteral("/Mall.lda"), "[Track 1]\r\n");
         return { bin, share };
     }
@@ -105,9 +104,9 @@ void FileAssociationTest::decision()
         // What a run from another build tree wrote before.
         const QString otherBin = desktop.root.filePath(QStringLiteral("old-build/bin"));
         writeFileBytes(otherBin + QStringLiteral("/Mall.lda"), "[Track 1]\r\n");
-        registerDesktopFileType(otherBin, QStringLiteral("velm"), otherBin);
+        app::registerDesktopFileType(otherBin, QStringLiteral("velm"), otherBin);
         QVERIFY(contentOf(desktop.entry()).contains(otherBin.toUtf8()));
-        QCOMPARE(contentOf(desktop.package()), seasonMimePackage());
+        QCOMPARE(contentOf(desktop.package()), app::seasonMimePackage());
         break;
     }
     case Earlier::Users:
@@ -115,16 +114,18 @@ void FileAssociationTest::decision()
         break;
     }
     if (installedEntryIn >= 0) {
-        writeFileBytes(desktop.systemDirs.at(installedEntryIn) + QStringLiteral("/applications/") + desktopEntryName(),
+        writeFileBytes(
+            desktop.systemDirs.at(installedEntryIn) + QStringLiteral("/applications/") + app::desktopEntryName(),
             "[Desktop Entry]\nType=Application\nName=Gp2 Velmora\nExec=velm %f\n");
-        QCOMPARE(QFileInfo(installedDesktopEntry()).canonicalFilePath(),
-            QFileInfo(desktop.systemDirs.at(installedEntryIn) + QStringLiteral("/applications/") + desktopEntryName())
+        QCOMPARE(QFileInfo(app::installedDesktopEntry()).canonicalFilePath(),
+            QFileInfo(
+                desktop.systemDirs.at(installedEntryIn) + QStringLiteral("/applications/") + app::desktopEntryName())
                 .canonicalFilePath());
     } else {
-        QCOMPARE(installedDesktopEntry(), QString());
+        QCOMPARE(app::installedDesktopEntry(), QString());
     }
 
-    registerDesktopFileType(exeDir, QStringLiteral("velm"), programDir);
+    app::registerDesktopFileType(exeDir, QStringLiteral("velm"), programDir);
 
     const QByteArray entry = contentOf(desktop.entry());
     switch (After(after)) {
@@ -134,10 +135,10 @@ void FileAssociationTest::decision()
         break;
     case After::Ours:
         QVERIFY(entry.contains("Exec=\"" + exeDir.toUtf8() + "/velm\" %f\n"));
-        QVERIFY(entry.contains("Icon=" + programDir.toUtf8() + "/icons/" + applicationId().toUtf8() + ".svg\n"));
-        QVERIFY(entry.contains("MimeType=" + seasonMimeType().toUtf8() + ";\n"));
-        QVERIFY(entry.contains(buildTreeEntryMark().toUtf8() + '\n'));
-        QCOMPARE(contentOf(desktop.package()), seasonMimePackage());
+        QVERIFY(entry.contains("Icon=" + programDir.toUtf8() + "/icons/" + app::applicationId().toUtf8() + ".svg\n"));
+        QVERIFY(entry.contains("MimeType=" + app::seasonMimeType().toUtf8() + ";\n"));
+        QVERIFY(entry.contains(app::buildTreeEntryMark().toUtf8() + '\n'));
+        QCOMPARE(contentOf(desktop.package()), app::seasonMimePackage());
         break;
     case After::Users:
         QCOMPARE(entry, kUsersEntry);

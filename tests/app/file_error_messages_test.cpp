@@ -1,6 +1,5 @@
 // "File not found", "Permission denied" and "Path not found" name the file in the error box, which
 // keeps its three lines.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/ui/misc_settings_page.h"
@@ -31,9 +30,9 @@ struct Case {
     std::function<QString(AppFixture&)> run;
 };
 
-void setYear(MainWindow& window, int year)
+void setYear(app::MainWindow& window, int year)
 {
-    MiscSettings settings = window.miscSettingsPage()->settings();
+    season::MiscSettings settings = window.miscSettingsPage()->settings();
     settings.year = year;
     window.miscSettingsPage()->setSettings(settings);
 }
@@ -59,19 +58,19 @@ void FileErrorMessagesTest::theBoxNamesTheFile()
             [](AppFixture& app) {
                 QString season = app.scratch(QStringLiteral("locked.vls"));
                 writeFileBytes(season, kSeason);
-                MainWindow& window = app.start(season);
+                app::MainWindow& window = app.start(season);
                 QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
                 setYear(window, 2010);
-                window.menuEntry(MenuEntry::Save)->trigger();
+                window.menuEntry(app::MenuEntry::Save)->trigger();
                 return season;
             } },
         { "Save As into a folder that is gone", 76, "Path not found", "SaveFileAs()",
             [](AppFixture& app) {
                 QString season = app.scratch(QStringLiteral("gone/new.vls"));
                 QDir(QFileInfo(season).absolutePath()).removeRecursively();
-                MainWindow& window = app.start();
+                app::MainWindow& window = app.start();
                 app.dialogs.saveAnswers << season;
-                window.menuEntry(MenuEntry::saveAs)->trigger();
+                window.menuEntry(app::MenuEntry::saveAs)->trigger();
                 return season;
             } },
     };

@@ -1,6 +1,5 @@
 // The file manager pane inside the main window: the start-up listing and view, Home, the default
 // track path, the View menu and Toolbar2, and the track commands its selection opens and closes.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
@@ -57,8 +56,8 @@ void FileManagerWindowTest::startListsTheTrackPath()
     AppFixture app;
     const QString tracks = trackFolder(app, QStringLiteral("tracks"), 2);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    MainWindow& window = app.start();
-    FileManagerPane* pane = window.fileManagerPane();
+    app::MainWindow& window = app.start();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
     QCOMPARE(pane->parentWidget(), window.fileManagerFrame());
     QCOMPARE(window.state().currentDir, tracks);
     QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat", "t02.dat" }));
@@ -72,18 +71,18 @@ void FileManagerWindowTest::storedViewAndViewButtons()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("ToolBar"), 4);
-    MainWindow& window = app.start();
-    FileManagerPane* pane = window.fileManagerPane();
+    app::MainWindow& window = app.start();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
     QCOMPARE(pane->lstFile()->view(), 4);
     QVERIFY(pane->toolbarButton(QStringLiteral("Details"))->isChecked());
 
     pane->toolbarButton(QStringLiteral("Large"))->trigger();
     QCOMPARE(pane->lstFile()->view(), 5);
-    QVERIFY(window.menuEntry(MenuEntry::LargeIconsView)->isChecked());
-    QVERIFY(!window.menuEntry(MenuEntry::DetailsView)->isChecked());
+    QVERIFY(window.menuEntry(app::MenuEntry::LargeIconsView)->isChecked());
+    QVERIFY(!window.menuEntry(app::MenuEntry::DetailsView)->isChecked());
     QCOMPARE(app.setting(QStringLiteral("ToolBar")).toInt(), 5);
 
-    window.menuEntry(MenuEntry::ListView)->trigger();
+    window.menuEntry(app::MenuEntry::ListView)->trigger();
     QCOMPARE(pane->lstFile()->view(), 3);
     QVERIFY(pane->toolbarButton(QStringLiteral("List"))->isChecked());
     QVERIFY(!pane->toolbarButton(QStringLiteral("Large"))->isChecked());
@@ -92,15 +91,15 @@ void FileManagerWindowTest::storedViewAndViewButtons()
 void FileManagerWindowTest::home()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    FileManagerPane* pane = window.fileManagerPane();
+    app::MainWindow& window = app.start();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
     const QString tracks = trackFolder(app, QStringLiteral("home"), 1);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
     window.state().currentDir = QStringLiteral("/");
     pane->UpOneLevel();
     QVERIFY(!pane->toolbarButton(QStringLiteral("Up"))->isEnabled());
 
-    window.toolbarButton(ToolbarButton::Home)->trigger();
+    window.toolbarButton(app::ToolbarButton::Home)->trigger();
     QCOMPARE(window.state().currentDir, tracks);
     QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat" }));
     QVERIFY(pane->toolbarButton(QStringLiteral("Up"))->isEnabled());
@@ -109,10 +108,10 @@ void FileManagerWindowTest::home()
 void FileManagerWindowTest::defaultTrackPath()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString tracks = trackFolder(app, QStringLiteral("chosen"), 1);
     app.dialogs.folderAnswers << tracks.chopped(1);
-    window.menuEntry(MenuEntry::TrackPath)->trigger();
+    window.menuEntry(app::MenuEntry::TrackPath)->trigger();
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), tracks);
     QCOMPARE(window.state().currentDir, tracks);
     QCOMPARE(rows(window.fileManagerPane()), (QStringList { "sub", "t01.dat" }));
@@ -125,18 +124,18 @@ void FileManagerWindowTest::trackCommandsFollowTheSelection()
     const QString tracks = trackFolder(app, QStringLiteral("tracks"), 1);
     writeFileBytes(tracks + QStringLiteral("broken.dat"), "no track");
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    MainWindow& window = app.start();
-    FileManagerPane* pane = window.fileManagerPane();
-    const CommandGate& gate = window.gate();
-    const QList<QObject*> entries { window.menuEntry(MenuEntry::JamCheck), window.menuEntry(MenuEntry::CCSettings),
-        window.menuEntry(MenuEntry::Backup), window.menuEntry(MenuEntry::Uninstall),
-        window.findChild<QMenu*>(QStringLiteral("mnuPCS"))->menuAction(),
+    app::MainWindow& window = app.start();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
+    const app::CommandGate& gate = window.gate();
+    const QList<QObject*> entries { window.menuEntry(app::MenuEntry::JamCheck),
+        window.menuEntry(app::MenuEntry::CCSettings), window.menuEntry(app::MenuEntry::Backup),
+        window.menuEntry(app::MenuEntry::Uninstall), window.findChild<QMenu*>(QStringLiteral("mnuPCS"))->menuAction(),
         window.findChild<QMenu*>(QStringLiteral("mnuSetup"))->menuAction(),
-        window.toolbarButton(ToolbarButton::JamCheck), window.toolbarButton(ToolbarButton::Setup),
-        window.toolbarButton(ToolbarButton::Backup) };
+        window.toolbarButton(app::ToolbarButton::JamCheck), window.toolbarButton(app::ToolbarButton::Setup),
+        window.toolbarButton(app::ToolbarButton::Backup) };
     const auto allowed = [&](bool expected) {
         for (QObject* entry : entries) {
-            if (gate.allows(entry, CommandGate::Selection) != expected)
+            if (gate.allows(entry, app::CommandGate::Selection) != expected)
                 return false;
         }
         return true;
@@ -152,11 +151,11 @@ void FileManagerWindowTest::trackCommandsFollowTheSelection()
     QVERIFY(allowed(false));
 
     // The Track Data page works on its slot; the file list's selection does not close its tools there.
-    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(gate.allows(entries.at(i), CommandGate::Selection));
-    QVERIFY(!gate.allows(entries.at(3), CommandGate::Selection));
-    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
+        QVERIFY(gate.allows(entries.at(i), app::CommandGate::Selection));
+    QVERIFY(!gate.allows(entries.at(3), app::CommandGate::Selection));
+    window.pageTabs()->setCurrentIndex(app::MainWindow::FileManagerTab);
     QVERIFY(allowed(false));
 }
 
@@ -174,9 +173,9 @@ void FileManagerWindowTest::randomSeasonNeedsSixteenTracks()
     QFETCH(bool, allowed);
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
-    MainWindow& window = app.start();
-    QAction* random = window.menuEntry(MenuEntry::randomSeason);
-    QCOMPARE(window.gate().allows(random, CommandGate::Selection), allowed);
+    app::MainWindow& window = app.start();
+    QAction* random = window.menuEntry(app::MenuEntry::randomSeason);
+    QCOMPARE(window.gate().allows(random, app::CommandGate::Selection), allowed);
     QCOMPARE(random->isEnabled(), allowed);
 }
 
@@ -185,14 +184,14 @@ void FileManagerWindowTest::popupCommands()
     AppFixture app;
     const QString tracks = trackFolder(app, QStringLiteral("tracks"), 2);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    MainWindow& window = app.start();
-    FileManagerPane* pane = window.fileManagerPane();
-    for (MenuEntry entry : { MenuEntry::Rename, MenuEntry::DeleteFile })
+    app::MainWindow& window = app.start();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
+    for (app::MenuEntry entry : { app::MenuEntry::Rename, app::MenuEntry::DeleteFile })
         QVERIFY(window.gate().open(window.menuEntry(entry)));
-    QVERIFY(window.menuEntry(MenuEntry::Rename)->isEnabled());
+    QVERIFY(window.menuEntry(app::MenuEntry::Rename)->isEnabled());
 
     select(pane, QStringLiteral("t02.dat"));
-    window.menuEntry(MenuEntry::DeleteFile)->trigger();
+    window.menuEntry(app::MenuEntry::DeleteFile)->trigger();
     QCOMPARE(app.messages.texts(), QStringList { "Are you sure you want to delete this file?" });
     QVERIFY(!QFile::exists(tracks + QStringLiteral("t02.dat")));
     QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat" }));

@@ -1,5 +1,4 @@
 // File > Import > Data from Gp2 and the Misc page's game transfers inside the main window.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/device_region.h"
@@ -45,36 +44,36 @@ namespace {
 
 struct Game {
     QString dir;
-    SampleInstallation sample;
+    sample::SampleInstallation sample;
 };
 
 Game writeGame(const AppFixture& app)
 {
     Game game { app.scratch(QStringLiteral("gp2")), {} };
-    game.sample = writeSampleInstallation(game.dir, SampleInstallationOptions());
+    game.sample = writeSampleInstallation(game.dir, sample::SampleInstallationOptions());
     return game;
 }
 
-MainWindow& startWithGame(AppFixture& app, const Game& game)
+app::MainWindow& startWithGame(AppFixture& app, const Game& game)
 {
     app.storeSetting(QStringLiteral("Gp2Path"), game.dir);
     return app.start();
 }
 
-ImportDialog* importDialog(MainWindow& window)
+workflow::ui::ImportDialog* importDialog(app::MainWindow& window)
 {
-    return window.findChild<ImportDialog*>();
+    return window.findChild<workflow::ui::ImportDialog*>();
 }
 
-QPushButton* button(MainWindow& window, const char* name)
+QPushButton* button(app::MainWindow& window, const char* name)
 {
     window.miscSettingsPage(); // made when its tab is first shown
     return window.findChild<QPushButton*>(QLatin1String(name));
 }
 
-QString workingValue(MainWindow& window, const char* section, const char* key)
+QString workingValue(app::MainWindow& window, const char* section, const char* key)
 {
-    return GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
+    return season::GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
 }
 
 QByteArray bytesAt(const QByteArray& file, qint64 offset, qsizetype count)
@@ -95,12 +94,12 @@ void GameImportTest::commandsNeedTheGame()
 {
     QFETCH(bool, withGame);
     AppFixture app;
-    MainWindow& window = withGame ? startWithGame(app, writeGame(app)) : app.start();
-    const QList<QObject*> entries { window.menuEntry(MenuEntry::ImportData),
-        window.toolbarButton(ToolbarButton::Import), window.miscSettingsPage()->exportButton(),
+    app::MainWindow& window = withGame ? startWithGame(app, writeGame(app)) : app.start();
+    const QList<QObject*> entries { window.menuEntry(app::MenuEntry::ImportData),
+        window.toolbarButton(app::ToolbarButton::Import), window.miscSettingsPage()->exportButton(),
         window.miscSettingsPage()->importButton() };
     for (QObject* entry : entries) {
-        QVERIFY2(window.gate().allows(entry, CommandGate::Game) == withGame, qPrintable(entry->objectName()));
+        QVERIFY2(window.gate().allows(entry, app::CommandGate::Game) == withGame, qPrintable(entry->objectName()));
         QCOMPARE(window.gate().open(entry), withGame);
     }
     QVERIFY(window.miscSettingsPage()->defaultButton()->isEnabled());
@@ -121,27 +120,27 @@ void GameImportTest::handOverThenImport()
     const QString named = app.scratch(QStringLiteral("named.vls"));
     writeFileBytes(named, readFileBytes(app.programDir().file(QStringLiteral("Mall.lda"))));
     app.storeSetting(QStringLiteral("Gp2Path"), game.dir);
-    MainWindow& window = app.start(named);
+    app::MainWindow& window = app.start(named);
     const QString title = window.windowTitle();
 
     // What is on screen but not yet in the working copy: slot 2 on the Track Data page, the Misc page.
     window.state().document.currentSlot = 2;
-    SlotData edited;
+    season::SlotData edited;
     edited.name = QStringLiteral("Edited");
     window.trackDataPage()->setSlotData(edited);
-    MiscSettings misc = window.miscSettingsPage()->settings();
+    season::MiscSettings misc = window.miscSettingsPage()->settings();
     misc.year = 2005;
     misc.aids = QString(35, QLatin1Char('0'));
     window.miscSettingsPage()->setSettings(misc);
 
     if (fromToolbar)
-        window.toolbarButton(ToolbarButton::Import)->trigger();
+        window.toolbarButton(app::ToolbarButton::Import)->trigger();
     else
-        window.menuEntry(MenuEntry::ImportData)->trigger();
+        window.menuEntry(app::MenuEntry::ImportData)->trigger();
 
     QCOMPARE(workingValue(window, "Track 2", "Name"), QStringLiteral("Edited"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("2005"));
-    ImportDialog* dialog = importDialog(window);
+    workflow::ui::ImportDialog* dialog = importDialog(window);
     QVERIFY(dialog != nullptr);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->isModal());
@@ -157,7 +156,7 @@ void GameImportTest::handOverThenImport()
     QCOMPARE(window.trackDataPage()->slotData().name, QStringLiteral("Tanaka International Aida"));
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("1994"));
     QCOMPARE(window.miscSettingsPage()->settings().year, 1994);
-    QCOMPARE(window.miscSettingsPage()->aidsString(), defaultAidsString());
+    QCOMPARE(window.miscSettingsPage()->aidsString(), season::defaultAidsString());
     QCOMPARE(window.miscSettingsPage()->findChild<QScrollBar*>(QStringLiteral("hscWeight"))->value(), 1135);
     QCOMPARE(window.state().document.slotOccupied[15], true);
     QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
@@ -165,7 +164,7 @@ void GameImportTest::handOverThenImport()
 
     // The imported season is no longer the document: Save asks for a name and leaves it alone.
     const QByteArray document = readFileBytes(named);
-    window.menuEntry(MenuEntry::Save)->trigger();
+    window.menuEntry(app::MenuEntry::Save)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(readFileBytes(named), document);
 }
@@ -173,22 +172,22 @@ void GameImportTest::handOverThenImport()
 void GameImportTest::newUnloadsTheDialog()
 {
     AppFixture app;
-    MainWindow& window = startWithGame(app, writeGame(app));
-    window.menuEntry(MenuEntry::ImportData)->trigger();
-    ImportDialog* first = importDialog(window);
+    app::MainWindow& window = startWithGame(app, writeGame(app));
+    window.menuEntry(app::MenuEntry::ImportData)->trigger();
+    workflow::ui::ImportDialog* first = importDialog(window);
     QVERIFY(first != nullptr);
     QTest::mouseClick(first->findChild<QCheckBox*>(QStringLiteral("chkWare")), Qt::LeftButton);
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
 
     // Shown again within the same season: the same boxes.
-    window.menuEntry(MenuEntry::ImportData)->trigger();
+    window.menuEntry(app::MenuEntry::ImportData)->trigger();
     QCOMPARE(importDialog(window), first);
     QVERIFY(!first->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
     first->reject();
 
-    window.menuEntry(MenuEntry::New)->trigger();
+    window.menuEntry(app::MenuEntry::New)->trigger();
     QVERIFY(importDialog(window) == nullptr);
-    window.menuEntry(MenuEntry::ImportData)->trigger();
+    window.menuEntry(app::MenuEntry::ImportData)->trigger();
     QVERIFY(importDialog(window) != nullptr);
     QVERIFY(importDialog(window)->findChild<QCheckBox*>(QStringLiteral("chkWare"))->isChecked());
 }
@@ -205,8 +204,8 @@ void GameImportTest::defaultThenExportWritesTheGameDefaults()
     QFETCH(bool, ccFuel);
     AppFixture app;
     const Game game = writeGame(app);
-    MainWindow& window = startWithGame(app, game);
-    MiscSettings odd;
+    app::MainWindow& window = startWithGame(app, game);
+    season::MiscSettings odd;
     odd.year = 2050;
     odd.grip = 500;
     odd.qPower = 1200;
@@ -232,23 +231,23 @@ void GameImportTest::defaultThenExportWritesTheGameDefaults()
 
     const QByteArray exe = readFileBytes(game.sample.gp2Exe);
     const int v = 2;
-    QCOMPARE(bytesAt(exe, GP2Info::Level(v), 4), QByteArray("1994"));
-    QCOMPARE(readUInt16LE(exe, GP2Info::PGrip()), 198);
-    QCOMPARE(readUInt16LE(exe, GP2Info::PQPower()), 790);
-    QCOMPARE(readUInt16LE(exe, GP2Info::PRPower()), 780);
-    QCOMPARE(readUInt16LE(exe, GP2Info::CWeight()), 1313);
-    QCOMPARE(readUInt16LE(exe, GP2Info::PWeight()), 1313);
-    QCOMPARE(bytesAt(exe, GP2Info::SaveLapTime(), 2), QByteArray("\x5C\x72")); // off
-    QCOMPARE(bytesAt(exe, GP2Info::SaveLapTime2(), 2), QByteArray("\x72\x5C"));
-    QCOMPARE(quint8(exe.at(GP2Info::NoPitSpeed())), quint8(116)); // limiter on
-    QCOMPARE(readUInt32LE(exe, GP2Info::PitSpeed()), 16592u);
-    QCOMPARE(quint8(exe.at(GP2Info::OneAsNull(v))), quint8(255));
-    QCOMPARE(quint8(exe.at(GP2Info::UseTeam())), quint8(255));
+    QCOMPARE(bytesAt(exe, game::GP2Info::Level(v), 4), QByteArray("1994"));
+    QCOMPARE(game::readUInt16LE(exe, game::GP2Info::PGrip()), 198);
+    QCOMPARE(game::readUInt16LE(exe, game::GP2Info::PQPower()), 790);
+    QCOMPARE(game::readUInt16LE(exe, game::GP2Info::PRPower()), 780);
+    QCOMPARE(game::readUInt16LE(exe, game::GP2Info::CWeight()), 1313);
+    QCOMPARE(game::readUInt16LE(exe, game::GP2Info::PWeight()), 1313);
+    QCOMPARE(bytesAt(exe, game::GP2Info::SaveLapTime(), 2), QByteArray("\x5C\x72")); // off
+    QCOMPARE(bytesAt(exe, game::GP2Info::SaveLapTime2(), 2), QByteArray("\x72\x5C"));
+    QCOMPARE(quint8(exe.at(game::GP2Info::NoPitSpeed())), quint8(116)); // limiter on
+    QCOMPARE(game::readUInt32LE(exe, game::GP2Info::PitSpeed()), 16592u);
+    QCOMPARE(quint8(exe.at(game::GP2Info::OneAsNull(v))), quint8(255));
+    QCOMPARE(quint8(exe.at(game::GP2Info::UseTeam())), quint8(255));
     // 11111110111111011111101001110100001, seven aids a level, aid 0 in bit 0.
-    QCOMPARE(bytesAt(exe, GP2Info::Help(), 5), QByteArray("\x7F\x7E\x7E\x72\x42"));
-    QCOMPARE(quint8(exe.at(GP2Info::CCFuel())), quint8(ccFuel ? 235 : 116));
+    QCOMPARE(bytesAt(exe, game::GP2Info::Help(), 5), QByteArray("\x7F\x7E\x7E\x72\x42"));
+    QCOMPARE(quint8(exe.at(game::GP2Info::CCFuel())), quint8(ccFuel ? 235 : 116));
     const QByteArray state = readFileBytes(game.sample.stateFile);
-    QCOMPARE(quint8(state.at(kQuickRaceOffset)), quint8(5));
+    QCOMPARE(quint8(state.at(game::kQuickRaceOffset)), quint8(5));
     QCOMPARE(withGp2Checksum(state), state);
     QCOMPARE(workingValue(window, "Misc", "Year"), QStringLiteral("1994"));
 }
@@ -257,12 +256,12 @@ void GameImportTest::importStoresWhatTheControlsCannotShow()
 {
     AppFixture app;
     const Game game = writeGame(app);
-    writeBytesAt(game.sample.gp2Exe, GP2Info::PWeight(), uint16LE(300));
-    writeBytesAt(game.sample.gp2Exe, GP2Info::SaveLapTime(), QByteArray("\x64\x90"));
-    writeBytesAt(game.sample.gp2Exe, GP2Info::SaveLapTime2(), QByteArray("\x90\x90"));
-    writeBytesAt(game.sample.stateFile, kQuickRaceOffset, QByteArray(1, '\x21'));
-    MainWindow& window = startWithGame(app, game);
-    MiscSettings misc = window.miscSettingsPage()->settings();
+    writeBytesAt(game.sample.gp2Exe, game::GP2Info::PWeight(), game::uint16LE(300));
+    writeBytesAt(game.sample.gp2Exe, game::GP2Info::SaveLapTime(), QByteArray("\x64\x90"));
+    writeBytesAt(game.sample.gp2Exe, game::GP2Info::SaveLapTime2(), QByteArray("\x90\x90"));
+    writeBytesAt(game.sample.stateFile, game::kQuickRaceOffset, QByteArray(1, '\x21'));
+    app::MainWindow& window = startWithGame(app, game);
+    season::MiscSettings misc = window.miscSettingsPage()->settings();
     misc.weight = 2000;
     window.miscSettingsPage()->setSettings(misc);
 
@@ -280,20 +279,20 @@ void GameImportTest::unknownEditionTransferSaysSo()
 {
     AppFixture app;
     const Game game = writeGame(app);
-    MainWindow& window = startWithGame(app, game);
+    app::MainWindow& window = startWithGame(app, game);
     writeBytesAt(game.sample.gp2Exe, QFileInfo(game.sample.gp2Exe).size(), QByteArray(1, '\0'));
     window.state().game.exeVersion = 0; // as a detection of the changed file left it
     const QByteArray exe = readFileBytes(game.sample.gp2Exe);
-    MiscSettings misc = window.miscSettingsPage()->settings();
+    season::MiscSettings misc = window.miscSettingsPage()->settings();
     misc.quick = 64;
     window.miscSettingsPage()->setSettings(misc);
 
     QTest::mouseClick(button(window, "cmdExportSettings"), Qt::LeftButton);
 
     QCOMPARE(app.messages.texts(),
-        QStringList { QStringLiteral("The settings in gp2.exe were not transferred.\n") + unknownEditionText() });
+        QStringList { QStringLiteral("The settings in gp2.exe were not transferred.\n") + game::unknownEditionText() });
     QVERIFY(readFileBytes(game.sample.gp2Exe) == exe);
-    QCOMPARE(quint8(readFileBytes(game.sample.stateFile).at(kQuickRaceOffset)), quint8(64));
+    QCOMPARE(quint8(readFileBytes(game.sample.stateFile).at(game::kQuickRaceOffset)), quint8(64));
 }
 
 void GameImportTest::transferErrors_data()
@@ -312,7 +311,7 @@ void GameImportTest::transferErrors()
     QFETCH(QString, source);
     AppFixture app;
     const Game game = writeGame(app);
-    MainWindow& window = startWithGame(app, game);
+    app::MainWindow& window = startWithGame(app, game);
     QVERIFY(QFile::remove(game.sample.gp2Exe));
 
     QTest::mouseClick(button(window, qPrintable(buttonName)), Qt::LeftButton);

@@ -1,5 +1,4 @@
 // Edit > Gp2 Path... and the game directory of the start-up: choosing, refusing, the edition shown.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/app_game.h"
 
@@ -32,9 +31,9 @@ QList<bool> all(bool value)
     return QList<bool>(9, value);
 }
 
-void chooseGp2Path(MainWindow& window)
+void chooseGp2Path(app::MainWindow& window)
 {
-    QAction* entry = window.menuEntry(MenuEntry::GamePath);
+    QAction* entry = window.menuEntry(app::MenuEntry::GamePath);
     QVERIFY(entry->isEnabled());
     entry->trigger();
 }
@@ -46,7 +45,7 @@ void Gp2PathTest::cancelKeepsTheDirectory()
     AppFixture app;
     const QString game = writeGame(app, QStringLiteral("game"));
     app.storeSetting(QStringLiteral("Gp2Path"), game);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(window.state().gp2Dir, game);
 
     chooseGp2Path(window);
@@ -62,18 +61,18 @@ void Gp2PathTest::cancelKeepsTheDirectory()
 void Gp2PathTest::folderWithoutGp2ExeAsksAgain()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     app.dialogs.folderTitles.clear();
     const QString empty = app.scratch(QStringLiteral("empty"));
     QDir().mkpath(empty);
     app.dialogs.folderAnswers << empty << empty;
-    app.messages.answers << Messages::Answer::Retry << Messages::Answer::Cancel;
+    app.messages.answers << harnix::Messages::Answer::Retry << harnix::Messages::Answer::Cancel;
 
     chooseGp2Path(window);
     QCOMPARE(app.dialogs.folderTitles.size(), 2);
     QCOMPARE(app.messages.texts(), QStringList(2, QStringLiteral("Gp2.exe not found!")));
-    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Critical);
-    QCOMPARE(app.messages.shown.first().buttons, Messages::Buttons::RetryCancel);
+    QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::Critical);
+    QCOMPARE(app.messages.shown.first().buttons, harnix::Messages::Buttons::RetryCancel);
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     QCOMPARE(window.state().gp2Dir, QString());
     QCOMPARE(app.setting(QStringLiteral("Gp2Path")), QString());
@@ -95,14 +94,14 @@ void Gp2PathTest::goodFolderOpensTheGameCommands()
     QFETCH(int, edition);
     QFETCH(QString, panel);
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(gameCommandsAllowed(window), all(false));
     const QString empty = app.scratch(QStringLiteral("empty"));
     QDir().mkpath(empty);
     const QString game = writeGame(app, QStringLiteral("game"), edition);
     // A wrong folder first, then the right one.
     app.dialogs.folderAnswers << empty << game;
-    app.messages.answers << Messages::Answer::Retry;
+    app.messages.answers << harnix::Messages::Answer::Retry;
 
     chooseGp2Path(window);
     QCOMPARE(app.messages.texts(), QStringList { QStringLiteral("Gp2.exe not found!") });
@@ -119,7 +118,7 @@ void Gp2PathTest::unknownSizeIsReported()
     AppFixture app;
     const QString known = writeGame(app, QStringLiteral("known"));
     app.storeSetting(QStringLiteral("Gp2Path"), known);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
 
     const QString odd = app.scratch(QStringLiteral("odd"));
@@ -131,7 +130,7 @@ void Gp2PathTest::unknownSizeIsReported()
     QCOMPARE(app.messages.texts(),
         QStringList { QStringLiteral("Velmora was not able to check your Gp2 Version.\n"
                                      "You may have to reinstall Gp2 to make this program work.") });
-    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::Information);
     QCOMPARE(window.state().game.exeVersion, 0);
     // The folder holds a gp2.exe, so it is taken; the edition panel stays as it was.
     QCOMPARE(window.state().gp2Dir, odd);
@@ -144,7 +143,7 @@ void Gp2PathTest::startUpAsksWhenNoneIsStored()
     AppFixture app;
     const QString game = writeGame(app, QStringLiteral("game"));
     app.dialogs.folderAnswers << game;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
 
     QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Gp2 Location") });
     QCOMPARE(window.state().gp2Dir, game);

@@ -1,5 +1,4 @@
 // "A&dd/Edit Gp2Edit File..." and the "Gp2Edit" button of the main window.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "game/ui/misc_settings_page.h"
@@ -27,13 +26,14 @@ void Gp2EditCommandTest::entries()
 {
     QFETCH(bool, toolbar);
     AppFixture app;
-    MainWindow& window = app.start();
-    QAction* entry = toolbar ? window.toolbarButton(ToolbarButton::Gp2Edit) : window.menuEntry(MenuEntry::Gp2Edit);
+    app::MainWindow& window = app.start();
+    QAction* entry
+        = toolbar ? window.toolbarButton(app::ToolbarButton::Gp2Edit) : window.menuEntry(app::MenuEntry::Gp2Edit);
     QVERIFY(entry->isEnabled()); // no game directory is needed
     app.messages.shown.clear();
     app.dialogs.requests.clear();
 
-    MiscSettings settings = window.miscSettingsPage()->settings();
+    season::MiscSettings settings = window.miscSettingsPage()->settings();
     settings.year = 2003;
     window.miscSettingsPage()->setSettings(settings);
     entry->trigger(); // the file dialog is cancelled
@@ -42,7 +42,7 @@ void Gp2EditCommandTest::entries()
     QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Gp2Edit Dos Patch File"));
     QCOMPARE(app.dialogs.requests.first().owner, &window);
     // The page went into the working copy first.
-    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), window.state().document.workingCopy()),
+    QCOMPARE(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), window.state().document.workingCopy()),
         QStringLiteral("2003"));
     QVERIFY(app.messages.shown.isEmpty());
 }

@@ -1,6 +1,5 @@
 // The help window: F1 opens the page of the window, page or dialog in use; Back, Forward and the
 // contents; find in page; the size it is opened at.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/help_window.h"
@@ -37,15 +36,15 @@ QString builtHelpDir()
     return builtProgramDir() + QStringLiteral("/help");
 }
 
-QString pageOf(const HelpWindow* help)
+QString pageOf(const app::HelpWindow* help)
 {
     return help == nullptr ? QString() : QFileInfo(help->browser()->source().toLocalFile()).fileName();
 }
 
 // The program's own pages, so the pages named by the help table are there.
-MainWindow& startWithHelp(AppFixture& app)
+app::MainWindow& startWithHelp(AppFixture& app)
 {
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     window.state().helpDir = builtHelpDir();
     return window;
 }
@@ -69,7 +68,7 @@ private Q_SLOTS:
 
 void HelpWindowTest::everyTopicHasItsPage()
 {
-    const QStringList pages = helpTopicPages();
+    const QStringList pages = app::helpTopicPages();
     QVERIFY(pages.size() >= 20);
     for (const QString& page : pages)
         QVERIFY2(QFileInfo::exists(builtHelpDir() + QLatin1Char('/') + page), qPrintable(page));
@@ -80,53 +79,54 @@ void HelpWindowTest::f1OpensThePageInUse()
     struct Row {
         const char* where;
         // The widget F1 is pressed in; dialogs it opens are kept in `dialog`.
-        std::function<QWidget*(MainWindow&, std::unique_ptr<QDialog>& dialog, AppFixture& app)> target;
+        std::function<QWidget*(app::MainWindow&, std::unique_ptr<QDialog>& dialog, AppFixture& app)> target;
         const char* page;
     };
     const Row rows[] = {
         { "Add New Time",
-            [](MainWindow& w, std::unique_ptr<QDialog>& d, AppFixture& app) -> QWidget* {
-                d = std::make_unique<AddTimeDialog>(
+            [](app::MainWindow& w, std::unique_ptr<QDialog>& d, AppFixture& app) -> QWidget* {
+                d = std::make_unique<laptime::ui::AddTimeDialog>(
                     app.messages, w.state().lapTime, w.state().dataDir + QStringLiteral("/Time.lda"), &w);
                 d->show();
                 return d->findChild<QLineEdit*>(QStringLiteral("txtTrack"));
             },
             "dlg_add_time.html" },
         { "Point Editor",
-            [](MainWindow& w, std::unique_ptr<QDialog>& d, AppFixture& app) -> QWidget* {
-                d = std::make_unique<PointEditor>(app.messages, w.state().document.workingCopy(), &w);
+            [](app::MainWindow& w, std::unique_ptr<QDialog>& d, AppFixture& app) -> QWidget* {
+                d = std::make_unique<game::ui::PointEditor>(app.messages, w.state().document.workingCopy(), &w);
                 d->show();
                 return d->findChild<QLineEdit*>(QStringLiteral("txtPoint_3"));
             },
             "dlg_point_editor.html" },
         { "Reset Records, on the dialog itself",
-            [](MainWindow& w, std::unique_ptr<QDialog>& d, AppFixture& app) -> QWidget* {
-                d = std::make_unique<ResetRecordsDialog>(
+            [](app::MainWindow& w, std::unique_ptr<QDialog>& d, AppFixture& app) -> QWidget* {
+                d = std::make_unique<game::ui::ResetRecordsDialog>(
                     app.messages, w.state().document.workingCopy(), QDate(2024, 5, 1), &w);
                 d->show();
                 return d.get();
             },
             "dlg_reset_records.html" },
         { "Misc Settings bar",
-            [](MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* {
-                w.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
+            [](app::MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* {
+                w.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
                 return w.miscSettingsPage()->findChild<QScrollBar*>(QStringLiteral("hscPGrip"));
             },
             "page_misc_settings.html" },
         { "season tree",
-            [](MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* { return w.seasonTree(); },
+            [](app::MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* { return w.seasonTree(); },
             "season_tree.html" },
         { "file list",
-            [](MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* {
+            [](app::MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* {
                 return w.fileManagerPane()->lstFile();
             },
             "page_file_manager.html" },
-        { "main toolbar", [](MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* { return w.toolbar(); },
+        { "main toolbar",
+            [](app::MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* { return w.toolbar(); },
             "main_window.html" },
     };
     for (const Row& row : rows) {
         AppFixture app;
-        MainWindow& window = startWithHelp(app);
+        app::MainWindow& window = startWithHelp(app);
         std::unique_ptr<QDialog> dialog;
         QWidget* target = row.target(window, dialog, app);
         QVERIFY2(target != nullptr, row.where);
@@ -141,13 +141,13 @@ void HelpWindowTest::f1OpensThePageInUse()
 void HelpWindowTest::f1InAModalDialogKeepsTheHelpUsable()
 {
     AppFixture app;
-    MainWindow& window = startWithHelp(app);
-    auto* dialog = new PointEditor(app.messages, window.state().document.workingCopy(), &window);
+    app::MainWindow& window = startWithHelp(app);
+    auto* dialog = new game::ui::PointEditor(app.messages, window.state().document.workingCopy(), &window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     QTest::keyClick(dialog, Qt::Key_F1);
-    HelpWindow* help = window.helpWindow();
+    app::HelpWindow* help = window.helpWindow();
     QVERIFY(help != nullptr);
     QCOMPARE(pageOf(help), QStringLiteral("dlg_point_editor.html"));
     // The modal dialog blocks every window but its own.
@@ -160,21 +160,22 @@ void HelpWindowTest::f1InAModalDialogKeepsTheHelpUsable()
 void HelpWindowTest::menuAndButtonOpenTheContents()
 {
     AppFixture app;
-    MainWindow& window = startWithHelp(app);
-    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
+    app::MainWindow& window = startWithHelp(app);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
     window.miscSettingsPage()->setFocus();
-    for (QAction* command : { window.menuEntry(MenuEntry::Help), window.toolbarButton(ToolbarButton::Help) }) {
+    for (QAction* command :
+        { window.menuEntry(app::MenuEntry::Help), window.toolbarButton(app::ToolbarButton::Help) }) {
         command->trigger();
         QCOMPARE(pageOf(window.helpWindow()), QStringLiteral("index.html"));
         window.helpWindow()->showPage(QStringLiteral("page_lap_times.html"));
     }
     // The menu entry shows F1, which is the help of the control in use.
-    QCOMPARE(window.menuEntry(MenuEntry::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(window.menuEntry(app::MenuEntry::Help)->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 void HelpWindowTest::backForwardAndContents()
 {
-    HelpWindow help(builtHelpDir());
+    app::HelpWindow help(builtHelpDir());
     help.showContents();
     QCOMPARE(pageOf(&help), QStringLiteral("index.html"));
     QVERIFY(!help.backAction()->isEnabled());
@@ -206,7 +207,7 @@ void HelpWindowTest::backForwardAndContents()
 
 void HelpWindowTest::missingPageShowsTheContents()
 {
-    HelpWindow help(builtHelpDir());
+    app::HelpWindow help(builtHelpDir());
     help.showPage(QStringLiteral("no_such_page.html"));
     QCOMPARE(pageOf(&help), QStringLiteral("index.html"));
     help.showPage(QStringLiteral("main_window.html#help"));
@@ -216,7 +217,7 @@ void HelpWindowTest::missingPageShowsTheContents()
 
 void HelpWindowTest::findHighlightsEveryMatch()
 {
-    HelpWindow help(builtHelpDir());
+    app::HelpWindow help(builtHelpDir());
     help.showPage(QStringLiteral("main_window.html"));
     help.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&help));
@@ -241,7 +242,7 @@ void HelpWindowTest::findHighlightsEveryMatch()
 
 void HelpWindowTest::findStepsAndWraps()
 {
-    HelpWindow help(builtHelpDir());
+    app::HelpWindow help(builtHelpDir());
     help.showPage(QStringLiteral("main_window.html"));
     help.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&help));
@@ -272,7 +273,7 @@ void HelpWindowTest::findStepsAndWraps()
 
 void HelpWindowTest::findNothing()
 {
-    HelpWindow help(builtHelpDir());
+    app::HelpWindow help(builtHelpDir());
     help.showPage(QStringLiteral("main_window.html"));
     help.openFindBar();
     help.findBox()->setText(QStringLiteral("zzqx"));
@@ -285,18 +286,19 @@ void HelpWindowTest::findNothing()
 void HelpWindowTest::remembersItsSize()
 {
     QTemporaryDir home;
-    const clsReg registry(home.filePath(QStringLiteral("registry.reg")));
+    const harnix::clsReg registry(home.filePath(QStringLiteral("registry.reg")));
     {
-        HelpWindow help(builtHelpDir(), &registry);
+        app::HelpWindow help(builtHelpDir(), &registry);
         help.showContents();
         help.resize(520, 410);
         help.close();
     }
-    QVERIFY(!registry.GetValue(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("HelpWindowGeometry")).isEmpty());
-    HelpWindow again(builtHelpDir(), &registry);
+    QVERIFY(!registry.GetValue(harnix::HKEY_CURRENT_USER, app::settingsKey(), QStringLiteral("HelpWindowGeometry"))
+                 .isEmpty());
+    app::HelpWindow again(builtHelpDir(), &registry);
     QCOMPARE(again.size(), QSize(520, 410));
     // Without a store there is nothing to remember.
-    HelpWindow plain(builtHelpDir());
+    app::HelpWindow plain(builtHelpDir());
     QCOMPARE(plain.size(), QSize(640, 520));
 }
 

@@ -1,6 +1,5 @@
 // Jam Check from the main window: the four entries, which track each takes, the game directory
 // they need, and the report of a track whose jam list cannot be read.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
@@ -34,7 +33,7 @@ Setup prepare(AppFixture& app, bool withGame = true)
 {
     Setup setup;
     setup.game = app.scratch(QStringLiteral("game"));
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.withStateFile = false;
     writeSampleInstallation(setup.game, options);
     if (withGame)
@@ -53,12 +52,12 @@ Setup prepare(AppFixture& app, bool withGame = true)
     return setup;
 }
 
-JamCheckDialog* shownDialog(MainWindow& window)
+track::ui::JamCheckDialog* shownDialog(app::MainWindow& window)
 {
-    return window.findChild<JamCheckDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return window.findChild<track::ui::JamCheckDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QStringList rows(const JamCheckDialog* dialog)
+QStringList rows(const track::ui::JamCheckDialog* dialog)
 {
     QStringList out;
     for (int row = 0; row < dialog->lstJams()->count(); ++row)
@@ -66,16 +65,16 @@ QStringList rows(const JamCheckDialog* dialog)
     return out;
 }
 
-QList<QObject*> jamCheckEntries(MainWindow& window)
+QList<QObject*> jamCheckEntries(app::MainWindow& window)
 {
-    return { window.menuEntry(MenuEntry::PopupJamCheck), window.menuEntry(MenuEntry::JamCheck),
-        window.toolbarButton(ToolbarButton::JamCheck), window.trackDataPage()->jamCheckButton() };
+    return { window.menuEntry(app::MenuEntry::PopupJamCheck), window.menuEntry(app::MenuEntry::JamCheck),
+        window.toolbarButton(app::ToolbarButton::JamCheck), window.trackDataPage()->jamCheckButton() };
 }
 
 // Shows slot 1 on the Track Data page, as a click on its node does.
-void showSlot(MainWindow& window, int slot)
+void showSlot(app::MainWindow& window, int slot)
 {
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     tree->expandAll();
     QTreeWidgetItem* item = tree->node(QStringLiteral("t%1").arg(slot + 10));
     QVERIFY(item != nullptr);
@@ -83,7 +82,7 @@ void showSlot(MainWindow& window, int slot)
     const QRect rect = tree->visualItemRect(item);
     QTest::mouseClick(
         tree->viewport(), Qt::LeftButton, Qt::NoModifier, { qMax(rect.left(), 0) + 8, rect.center().y() });
-    QCOMPARE(window.pageTabs()->currentIndex(), int(MainWindow::TrackDataTab));
+    QCOMPARE(window.pageTabs()->currentIndex(), int(app::MainWindow::TrackDataTab));
 }
 
 } // namespace
@@ -112,15 +111,15 @@ void JamCheckWindowTest::entriesNeedTheGameDirectory()
     QFETCH(bool, withGame);
     AppFixture app;
     prepare(app, withGame);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     for (QObject* entry : jamCheckEntries(window)) {
         QVERIFY(entry != nullptr);
         // The File Manager page is shown: only the game directory decides.
-        QVERIFY2(window.gate().allows(entry, CommandGate::Page), qPrintable(entry->objectName()));
-        QCOMPARE(window.gate().allows(entry, CommandGate::Game), withGame);
+        QVERIFY2(window.gate().allows(entry, app::CommandGate::Page), qPrintable(entry->objectName()));
+        QCOMPARE(window.gate().allows(entry, app::CommandGate::Game), withGame);
     }
     // The pop-up's entry is only for tracks, so only the game decides it.
-    QCOMPARE(window.menuEntry(MenuEntry::PopupJamCheck)->isEnabled(), withGame);
+    QCOMPARE(window.menuEntry(app::MenuEntry::PopupJamCheck)->isEnabled(), withGame);
 }
 
 void JamCheckWindowTest::fileManagerEntriesCheckTheSelectedTrack_data()
@@ -138,13 +137,13 @@ void JamCheckWindowTest::fileManagerEntriesCheckTheSelectedTrack()
     QFETCH(bool, toolbar);
     AppFixture app;
     const Setup setup = prepare(app);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     select(window.fileManagerPane(), QStringLiteral("t.dat"));
-    QAction* action = toolbar ? window.toolbarButton(ToolbarButton::JamCheck) : namedEntry(window, entry);
+    QAction* action = toolbar ? window.toolbarButton(app::ToolbarButton::JamCheck) : namedEntry(window, entry);
     QVERIFY(action->isEnabled());
     action->trigger();
 
-    JamCheckDialog* dialog = shownDialog(window);
+    track::ui::JamCheckDialog* dialog = shownDialog(window);
     QVERIFY(dialog != nullptr);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);
@@ -162,7 +161,7 @@ void JamCheckWindowTest::trackDataButtonChecksTheSlotsTrack()
 {
     AppFixture app;
     const Setup setup = prepare(app);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     // The double click puts the track into the first free slot.
     select(window.fileManagerPane(), QStringLiteral("t.dat"));
     window.fileManagerPane()->Open();
@@ -171,7 +170,7 @@ void JamCheckWindowTest::trackDataButtonChecksTheSlotsTrack()
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
 
-    JamCheckDialog* dialog = shownDialog(window);
+    track::ui::JamCheckDialog* dialog = shownDialog(window);
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Jam Check - ") + setup.tracks + QStringLiteral("t.dat"));
     QCOMPARE(dialog->lstJams()->item(0)->text(), QStringLiteral("1 of 2 JamFiles was not found in ") + setup.game);
@@ -182,17 +181,17 @@ void JamCheckWindowTest::noTrackNoDialog()
 {
     AppFixture app;
     prepare(app);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     // A folder on the File Manager page.
     select(window.fileManagerPane(), QStringLiteral("x"));
-    QCOMPARE(openJamCheck(window), nullptr);
+    QCOMPARE(app::openJamCheck(window), nullptr);
     // An empty slot on the Track Data page.
     showSlot(window, 2);
-    QCOMPARE(openJamCheck(window), nullptr);
+    QCOMPARE(app::openJamCheck(window), nullptr);
     // A page that is about no track.
-    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
-    QCOMPARE(openJamCheck(window), nullptr);
-    QVERIFY(!window.menuEntry(MenuEntry::JamCheck)->isEnabled());
+    window.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
+    QCOMPARE(app::openJamCheck(window), nullptr);
+    QVERIFY(!window.menuEntry(app::MenuEntry::JamCheck)->isEnabled());
     QCOMPARE(shownDialog(window), nullptr);
     QVERIFY(app.messages.shown.isEmpty());
 }
@@ -201,9 +200,9 @@ void JamCheckWindowTest::unreadableJamListIsReported()
 {
     AppFixture app;
     prepare(app);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     select(window.fileManagerPane(), QStringLiteral("nolist.dat"));
-    window.menuEntry(MenuEntry::PopupJamCheck)->trigger();
+    window.menuEntry(app::MenuEntry::PopupJamCheck)->trigger();
     QCOMPARE(shownDialog(window), nullptr);
     const QStringList boxes = errorBoxes(app.messages);
     QCOMPARE(boxes.size(), 1);

@@ -1,6 +1,5 @@
 // The lap time database in the main window: its page listed at start-up, the Track Data page's
 // save buttons and masks, stored times dropped on the season tree, and .rec export and import.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "controls/entry_masks.h"
@@ -30,19 +29,19 @@ namespace {
 const QString kNoTrack = QStringLiteral("You have to add a track to this node before you can add a time.");
 const QString kNotHere = QStringLiteral("You can't drop this here");
 
-QString slotValue(MainWindow& window, int slot, const char* name)
+QString slotValue(app::MainWindow& window, int slot, const char* name)
 {
-    return GetIniValue(slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
+    return season::GetIniValue(season::slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
 }
 
-QLineEdit* box(MainWindow& window, const char* name)
+QLineEdit* box(app::MainWindow& window, const char* name)
 {
     return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
 }
 
-SlotData slotWith(const QString& tag)
+season::SlotData slotWith(const QString& tag)
 {
-    SlotData d;
+    season::SlotData d;
     d.path = QStringLiteral("/tracks/") + tag + QStringLiteral(".dat");
     d.laps = QStringLiteral("44");
     d.name = tag + QStringLiteral(" Ring");
@@ -58,15 +57,15 @@ SlotData slotWith(const QString& tag)
 }
 
 // A started window with a game directory, slots 1 and 3 occupied, slot 5 empty, and a store.
-MainWindow& startWithSeason(AppFixture& app, const QStringList& store = {})
+app::MainWindow& startWithSeason(AppFixture& app, const QStringList& store = {})
 {
     const QString gp2 = app.scratch(QStringLiteral("gp2"));
     writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    const clsLapTime laps;
+    const harnix::clsLapTime laps;
     for (const QString& line : store)
         laps.SaveNew(app.programDir().file(QStringLiteral("Time.lda")), line);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     SaveTrackData(1, slotWith(QStringLiteral("A")), window.state().document.workingCopy());
     SaveTrackData(3, slotWith(QStringLiteral("C")), window.state().document.workingCopy());
     window.LoadSeason();
@@ -74,23 +73,23 @@ MainWindow& startWithSeason(AppFixture& app, const QStringList& store = {})
     return window;
 }
 
-LapTimePage* page(MainWindow& window)
+laptime::ui::LapTimePage* page(app::MainWindow& window)
 {
     return window.lapTimePage();
 }
 
-void selectNode(MainWindow& window, const QString& nodeKey)
+void selectNode(app::MainWindow& window, const QString& nodeKey)
 {
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     QTreeWidgetItem* item = nodeKey.isEmpty() ? tree->root() : tree->node(nodeKey);
     tree->selectNode(item);
     Q_EMIT tree->nodeClicked(item);
 }
 
 // Drag enter, move and drop of row `position` of the lap time list on a node ("" below the nodes).
-void dropRow(MainWindow& window, int position, const QString& nodeKey)
+void dropRow(app::MainWindow& window, int position, const QString& nodeKey)
 {
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     tree->expandAll();
     QPoint at(5, tree->viewport()->height() - 3);
     if (!nodeKey.isEmpty()) {
@@ -99,7 +98,7 @@ void dropRow(MainWindow& window, int position, const QString& nodeKey)
         const QRect rect = tree->visualItemRect(item);
         at = QPoint(qMax(rect.left(), 0) + 8, rect.center().y());
     }
-    LapTimeListModel* model = page(window)->listModel();
+    laptime::LapTimeListModel* model = page(window)->listModel();
     const std::unique_ptr<QMimeData> data(model->mimeData({ model->index(position - 1, 0) }));
     const Qt::DropActions actions = Qt::CopyAction;
     QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -110,12 +109,12 @@ void dropRow(MainWindow& window, int position, const QString& nodeKey)
     QCoreApplication::sendEvent(tree->viewport(), &drop);
 }
 
-void showLapTimes(MainWindow& window)
+void showLapTimes(app::MainWindow& window)
 {
-    window.pageTabs()->setCurrentIndex(MainWindow::LapTimeTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::LapTimeTab);
 }
 
-QStringList recordKeys(MainWindow& window, int slot)
+QStringList recordKeys(app::MainWindow& window, int slot)
 {
     QStringList values;
     for (const char* key : { "QTime", "QDate", "QDriver", "QTeam", "RTime", "RDate", "RDriver", "RTeam" })
@@ -151,16 +150,16 @@ private Q_SLOTS:
 void LapTimeWindowTest::pageListedAtStartUp()
 {
     AppFixture app;
-    MainWindow& window = startWithSeason(app, kStore);
-    LapTimePage* p = page(window);
+    app::MainWindow& window = startWithSeason(app, kStore);
+    laptime::ui::LapTimePage* p = page(window);
     QVERIFY(p);
     QVERIFY(window.lapTimeFrame()->isAncestorOf(p));
     QCOMPARE(p->lstTime()->model()->rowCount(), 3);
-    QCOMPARE(
-        p->lstTime()->model()->index(2, LapTimeListModel::DriverColumn).data().toString(), QStringLiteral("Fast Guy"));
+    QCOMPARE(p->lstTime()->model()->index(2, laptime::LapTimeListModel::DriverColumn).data().toString(),
+        QStringLiteral("Fast Guy"));
     for (const char* name : { "txtQTime", "txtRTime", "txtQDate", "txtRDate" })
-        QVERIFY2(hasEntryMask(box(window, name)), name);
-    for (MenuEntry entry : { MenuEntry::ExportLapTimes, MenuEntry::ImportLapTimes })
+        QVERIFY2(controls::hasEntryMask(box(window, name)), name);
+    for (app::MenuEntry entry : { app::MenuEntry::ExportLapTimes, app::MenuEntry::ImportLapTimes })
         QVERIFY2(window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));
     // Enabled in themselves; the page is disabled while no slot is shown.
     QVERIFY(window.trackDataPage()->saveQualButton()->isEnabledTo(window.trackDataPage()));
@@ -209,9 +208,9 @@ void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot()
     QFETCH(int, row);
     QFETCH(QStringList, slot3);
     AppFixture app;
-    MainWindow& window = startWithSeason(app, kStore);
+    app::MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, shown);
-    const int before = SeasonTree::slotOfKey(shown);
+    const int before = season::ui::SeasonTree::slotOfKey(shown);
     if (before == 1)
         box(window, "txtQTeam")->setText(QStringLiteral("Edited")); // not written back yet
     showLapTimes(window);
@@ -237,13 +236,13 @@ void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot()
 void LapTimeWindowTest::dropOnASlotWithoutTrack()
 {
     AppFixture app;
-    MainWindow& window = startWithSeason(app, kStore);
+    app::MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
     showLapTimes(window);
     dropRow(window, 1, QStringLiteral("t15"));
 
     QCOMPARE(app.messages.texts(), QStringList({ kNoTrack }));
-    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::Information);
     QCOMPARE(recordKeys(window, 5), QStringList(8, QString()));
     QCOMPARE(window.state().document.currentSlot, 1);
     QCOMPARE(box(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
@@ -262,7 +261,7 @@ void LapTimeWindowTest::dropOutsideAnyNode()
 {
     QFETCH(QString, target);
     AppFixture app;
-    MainWindow& window = startWithSeason(app, kStore);
+    app::MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
     showLapTimes(window);
     if (target.isEmpty())
@@ -270,7 +269,7 @@ void LapTimeWindowTest::dropOutsideAnyNode()
     dropRow(window, 1, target);
 
     QCOMPARE(app.messages.texts(), QStringList({ kNotHere }));
-    QCOMPARE(app.messages.shown.first().icon, Messages::Icon::None);
+    QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::None);
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     QCOMPARE(recordKeys(window, 3), kSlotC);
     QCOMPARE(window.state().document.currentSlot, 1);
@@ -279,9 +278,9 @@ void LapTimeWindowTest::dropOutsideAnyNode()
 void LapTimeWindowTest::dropOnAnotherPageDoesNothing()
 {
     AppFixture app;
-    MainWindow& window = startWithSeason(app, kStore);
+    app::MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
-    QCOMPARE(window.pageTabs()->currentIndex(), int(MainWindow::TrackDataTab));
+    QCOMPARE(window.pageTabs()->currentIndex(), int(app::MainWindow::TrackDataTab));
     dropRow(window, 1, QStringLiteral("t13"));
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(recordKeys(window, 3), kSlotC);
@@ -291,7 +290,7 @@ void LapTimeWindowTest::dropOnAnotherPageDoesNothing()
 void LapTimeWindowTest::dropOfAVanishedRecordShowsTheErrorBox()
 {
     AppFixture app;
-    MainWindow& window = startWithSeason(app, kStore);
+    app::MainWindow& window = startWithSeason(app, kStore);
     selectNode(window, QStringLiteral("t11"));
     showLapTimes(window);
     // The store lost lines since it was listed.
@@ -320,11 +319,11 @@ void LapTimeWindowTest::saveButtons()
     QFETCH(bool, qual);
     QFETCH(QString, line);
     AppFixture app;
-    MainWindow& window = startWithSeason(app);
+    app::MainWindow& window = startWithSeason(app);
     selectNode(window, QStringLiteral("t13"));
     QPushButton* button = qual ? window.trackDataPage()->saveQualButton() : window.trackDataPage()->saveRaceButton();
     QTest::mouseClick(button, Qt::LeftButton);
-    const clsLapTime laps;
+    const harnix::clsLapTime laps;
     QCOMPARE(laps.getAllRecords(page(window)->storeFile()), QStringList({ line }));
     QCOMPARE(page(window)->lstTime()->model()->rowCount(), 1);
     QVERIFY(app.messages.shown.isEmpty());
@@ -338,31 +337,31 @@ void LapTimeWindowTest::saveButtons()
 void LapTimeWindowTest::recExportThenImport()
 {
     AppFixture app;
-    MainWindow& window = startWithSeason(app);
+    app::MainWindow& window = startWithSeason(app);
     const QString filter = QStringLiteral("Lap Time Data File (*.rec)|*.rec|All files (*.*)|*.*|");
     const QString rec = app.scratch(QStringLiteral("laps.rec"));
     selectNode(window, QStringLiteral("t13"));
     box(window, "txtQDriver")->setText(QStringLiteral("Edited Driver")); // written back by the export
 
     app.dialogs.saveAnswers << rec;
-    window.menuEntry(MenuEntry::ExportLapTimes)->trigger();
+    window.menuEntry(app::MenuEntry::ExportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Save Record File"));
-    QCOMPARE(app.dialogs.requests.first().filters, clsFile::filterToQtFilters(filter));
+    QCOMPARE(app.dialogs.requests.first().filters, harnix::clsFile::filterToQtFilters(filter));
     QCOMPARE(app.dialogs.requests.first().defaultSuffix, QStringLiteral("rec"));
-    QCOMPARE(app.messages.texts(), QStringList({ recExportWithoutStateFileText() }));
-    QCOMPARE(readFileBytes(rec).size(), kRecImageSize);
+    QCOMPARE(app.messages.texts(), QStringList({ laptime::recExportWithoutStateFileText() }));
+    QCOMPARE(readFileBytes(rec).size(), laptime::kRecImageSize);
 
     // Changes after the export: one in the season, one only on screen.
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("QTeam"), QStringLiteral("Changed"),
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("QTeam"), QStringLiteral("Changed"),
         window.state().document.workingCopy());
     box(window, "txtRDriver")->setText(QStringLiteral("Old Shown"));
 
     app.dialogs.openAnswers << rec;
-    window.menuEntry(MenuEntry::ImportLapTimes)->trigger();
+    window.menuEntry(app::MenuEntry::ImportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 2);
     QCOMPARE(app.dialogs.requests.at(1).title, QStringLiteral("Select a Record File"));
-    QCOMPARE(app.dialogs.requests.at(1).filters, clsFile::filterToQtFilters(filter));
+    QCOMPARE(app.dialogs.requests.at(1).filters, harnix::clsFile::filterToQtFilters(filter));
     QCOMPARE(recordKeys(window, 1), kSlotA);
     QCOMPARE(recordKeys(window, 3), replaced(kSlotC, 2, { "Edited Driver" }));
     // The slot on screen shows what was imported and does not write its old boxes back.
@@ -375,10 +374,10 @@ void LapTimeWindowTest::recExportThenImport()
 void LapTimeWindowTest::recCommandsCancelled()
 {
     AppFixture app;
-    MainWindow& window = startWithSeason(app);
+    app::MainWindow& window = startWithSeason(app);
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
-    window.menuEntry(MenuEntry::ExportLapTimes)->trigger();
-    window.menuEntry(MenuEntry::ImportLapTimes)->trigger();
+    window.menuEntry(app::MenuEntry::ExportLapTimes)->trigger();
+    window.menuEntry(app::MenuEntry::ImportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 2);
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(readFileBytes(window.state().document.workingCopy()), before);

@@ -1,5 +1,4 @@
 // The layout of MainWindow: toolbar, menus, pages, status bar; the help window and the web entry.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/help_window.h"
@@ -44,7 +43,7 @@ private Q_SLOTS:
 void MainWindowTest::layout()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
     QCOMPARE(window.size(), QSize(605, 452));
     // The default size is the smallest one; window_size_test covers the larger ones.
@@ -109,28 +108,28 @@ void MainWindowTest::captionsFitBesideTheTree()
 void MainWindowTest::toolbar()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     struct Position {
         int position;
-        ToolbarButton button;
+        app::ToolbarButton button;
         const char* key;
         const char* toolTip;
     };
     const Position buttons[] = {
-        { 1, ToolbarButton::New, "New", "New" },
-        { 2, ToolbarButton::Open, "Open", "Open" },
-        { 3, ToolbarButton::Save, "Save", "Save" },
-        { 5, ToolbarButton::Import, "Import", "Import data from Gp2" },
-        { 6, ToolbarButton::Export, "Export", "Export data to Gp2" },
-        { 8, ToolbarButton::Gp2Edit, "Gp2Edit", "Add/Edit Gp2Edit file" },
-        { 10, ToolbarButton::JamCheck, "JamCheck", "Jam Check" },
-        { 11, ToolbarButton::Setup, "Setup", "CC Car Settings" },
-        { 12, ToolbarButton::Backup, "Backup", "Backup a Track" },
-        { 14, ToolbarButton::Home, "Home", "Goto default track directory" },
-        { 15, ToolbarButton::Down, "Down", "Move track down one level" },
-        { 16, ToolbarButton::Up, "Up", "Move track up one level" },
-        { 20, ToolbarButton::Help, "Help", "Help" },
-        { 22, ToolbarButton::Exit, "Exit", "Exit" },
+        { 1, app::ToolbarButton::New, "New", "New" },
+        { 2, app::ToolbarButton::Open, "Open", "Open" },
+        { 3, app::ToolbarButton::Save, "Save", "Save" },
+        { 5, app::ToolbarButton::Import, "Import", "Import data from Gp2" },
+        { 6, app::ToolbarButton::Export, "Export", "Export data to Gp2" },
+        { 8, app::ToolbarButton::Gp2Edit, "Gp2Edit", "Add/Edit Gp2Edit file" },
+        { 10, app::ToolbarButton::JamCheck, "JamCheck", "Jam Check" },
+        { 11, app::ToolbarButton::Setup, "Setup", "CC Car Settings" },
+        { 12, app::ToolbarButton::Backup, "Backup", "Backup a Track" },
+        { 14, app::ToolbarButton::Home, "Home", "Goto default track directory" },
+        { 15, app::ToolbarButton::Down, "Down", "Move track down one level" },
+        { 16, app::ToolbarButton::Up, "Up", "Move track up one level" },
+        { 20, app::ToolbarButton::Help, "Help", "Help" },
+        { 22, app::ToolbarButton::Exit, "Exit", "Exit" },
     };
     QCOMPARE(window.toolbar()->actions().size(), 23);
     for (int separator : { 4, 7, 9, 13, 17, 19, 21, 23 })
@@ -145,7 +144,7 @@ void MainWindowTest::toolbar()
     }
     // Its tool tip names the program it starts.
     QCOMPARE(window.toolbarPosition(18)->objectName(), QStringLiteral("Gp2"));
-    QCOMPARE(window.toolbarButton(ToolbarButton::Gp2), window.toolbarPosition(18));
+    QCOMPARE(window.toolbarButton(app::ToolbarButton::Gp2), window.toolbarPosition(18));
 }
 
 void MainWindowTest::menuEntries_data()
@@ -198,7 +197,7 @@ void MainWindowTest::menuEntries()
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
     AppFixture app;
-    MainWindow& window = app.build();
+    app::MainWindow& window = app.build();
     QAction* entry = namedEntry(window, name);
     QVERIFY(entry != nullptr);
     QCOMPARE(entry->text(), caption);
@@ -214,21 +213,21 @@ QString nameOf(const QAction* entry)
 void MainWindowTest::everyEntryIsBuiltOnce()
 {
     AppFixture app;
-    MainWindow& window = app.build();
+    app::MainWindow& window = app.build();
     QSet<QAction*> entries;
     QSet<QString> names;
-    for (int i = 0; i < kMenuEntryCount; ++i) {
-        QAction* entry = window.menuEntry(static_cast<MenuEntry>(i));
+    for (int i = 0; i < app::kMenuEntryCount; ++i) {
+        QAction* entry = window.menuEntry(static_cast<app::MenuEntry>(i));
         QVERIFY2(entry != nullptr, qPrintable(QString::number(i)));
         QVERIFY2(!entry->associatedObjects().isEmpty(), qPrintable(nameOf(entry))); // it stands in a menu
         QVERIFY2(!nameOf(entry).isEmpty(), qPrintable(QString::number(i)));
         entries.insert(entry);
         names.insert(nameOf(entry));
     }
-    QCOMPARE(entries.size(), kMenuEntryCount);
-    QCOMPARE(names.size(), kMenuEntryCount);
-    for (int i = 0; i < kToolbarButtonCount; ++i) {
-        QAction* button = window.toolbarButton(static_cast<ToolbarButton>(i));
+    QCOMPARE(entries.size(), app::kMenuEntryCount);
+    QCOMPARE(names.size(), app::kMenuEntryCount);
+    for (int i = 0; i < app::kToolbarButtonCount; ++i) {
+        QAction* button = window.toolbarButton(static_cast<app::ToolbarButton>(i));
         QVERIFY2(button != nullptr, qPrintable(QString::number(i)));
         QVERIFY(window.toolbar()->actions().contains(button));
     }
@@ -239,61 +238,61 @@ void MainWindowTest::entriesByName_data()
 {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("name");
-    const std::pair<MenuEntry, const char*> rows[] = {
-        { MenuEntry::New, "mnuNew" },
-        { MenuEntry::Open, "mnuOpen" },
-        { MenuEntry::Save, "mnuSave" },
-        { MenuEntry::saveAs, "mnuSaveas" },
-        { MenuEntry::ImportData, "mnuImport" },
-        { MenuEntry::ImportLapTimes, "mnuImpRec" },
-        { MenuEntry::ExportData, "mnuExport" },
-        { MenuEntry::ExportLapTimes, "mnuExpRec" },
-        { MenuEntry::RecentSeparator, "mnuSep3" },
-        { MenuEntry::Recent1, "mnuShortOpen_1" },
-        { MenuEntry::Recent2, "mnuShortOpen_2" },
-        { MenuEntry::Recent3, "mnuShortOpen_3" },
-        { MenuEntry::Exit, "mnuExit" },
-        { MenuEntry::GamePath, "mnuEdit_0" },
-        { MenuEntry::TrackPath, "mnuEdit_1" },
-        { MenuEntry::TrackEditorPath, "mnuEdit_2" },
-        { MenuEntry::RunGp2Program, "mnuEdit_4" },
-        { MenuEntry::DosSettings, "mnuDosSettings" },
-        { MenuEntry::ListView, "mnuView_3" },
-        { MenuEntry::DetailsView, "mnuView_4" },
-        { MenuEntry::LargeIconsView, "mnuView_5" },
-        { MenuEntry::FlatToolbar, "mnuView_7" },
-        { MenuEntry::randomSeason, "mnuRand" },
-        { MenuEntry::PointEditor, "mnuPoint" },
-        { MenuEntry::ResetRecords, "mnuReset" },
-        { MenuEntry::JamCheck, "mnuJamCheck2" },
-        { MenuEntry::CCSettings, "mnuTrackSettings" },
-        { MenuEntry::SetupMenu, "mnuPCS" },
-        { MenuEntry::SetupFromFile, "mnuSetupFile2" },
-        { MenuEntry::NewSetup, "mnuNewSetup2" },
-        { MenuEntry::EditQualSetup, "mnuEditQSetup2" },
-        { MenuEntry::EditRaceSetup, "mnuEditRSetup2" },
-        { MenuEntry::RemoveSetup, "mnuRemove2" },
-        { MenuEntry::Backup, "mnuBackup" },
-        { MenuEntry::Uninstall, "mnuToolUninstall" },
-        { MenuEntry::Gp2Edit, "mnuGp2Edit" },
-        { MenuEntry::Help, "mnuHelp_0" },
-        { MenuEntry::WebSite, "mnuHelp_2" },
-        { MenuEntry::About, "mnuHelp_4" },
-        { MenuEntry::PopupJamCheck, "mnuJamCheck" },
-        { MenuEntry::PopupCCSettings, "mnuCCCarSetup" },
-        { MenuEntry::PopupSetupMenu, "mnuSetup" },
-        { MenuEntry::PopupSetupFromFile, "mnuSetupFile" },
-        { MenuEntry::PopupNewSetup, "mnuNewSetup" },
-        { MenuEntry::PopupEditQualSetup, "mnuEditQSetup" },
-        { MenuEntry::PopupEditRaceSetup, "mnuEditRSetup" },
-        { MenuEntry::PopupRemoveSetup, "mnuRemove" },
-        { MenuEntry::PopupBackup, "mnuPopBackup" },
-        { MenuEntry::PopupUninstall, "mnuUninstall" },
-        { MenuEntry::WriteChecksum, "mnuWriteChecksum" },
-        { MenuEntry::ViewChecksum, "mnuViewChecksum" },
-        { MenuEntry::EditTrack, "mnuOpenFile" },
-        { MenuEntry::Rename, "mnuRename" },
-        { MenuEntry::DeleteFile, "mnuDeleteFile" },
+    const std::pair<app::MenuEntry, const char*> rows[] = {
+        { app::MenuEntry::New, "mnuNew" },
+        { app::MenuEntry::Open, "mnuOpen" },
+        { app::MenuEntry::Save, "mnuSave" },
+        { app::MenuEntry::saveAs, "mnuSaveas" },
+        { app::MenuEntry::ImportData, "mnuImport" },
+        { app::MenuEntry::ImportLapTimes, "mnuImpRec" },
+        { app::MenuEntry::ExportData, "mnuExport" },
+        { app::MenuEntry::ExportLapTimes, "mnuExpRec" },
+        { app::MenuEntry::RecentSeparator, "mnuSep3" },
+        { app::MenuEntry::Recent1, "mnuShortOpen_1" },
+        { app::MenuEntry::Recent2, "mnuShortOpen_2" },
+        { app::MenuEntry::Recent3, "mnuShortOpen_3" },
+        { app::MenuEntry::Exit, "mnuExit" },
+        { app::MenuEntry::GamePath, "mnuEdit_0" },
+        { app::MenuEntry::TrackPath, "mnuEdit_1" },
+        { app::MenuEntry::TrackEditorPath, "mnuEdit_2" },
+        { app::MenuEntry::RunGp2Program, "mnuEdit_4" },
+        { app::MenuEntry::DosSettings, "mnuDosSettings" },
+        { app::MenuEntry::ListView, "mnuView_3" },
+        { app::MenuEntry::DetailsView, "mnuView_4" },
+        { app::MenuEntry::LargeIconsView, "mnuView_5" },
+        { app::MenuEntry::FlatToolbar, "mnuView_7" },
+        { app::MenuEntry::randomSeason, "mnuRand" },
+        { app::MenuEntry::PointEditor, "mnuPoint" },
+        { app::MenuEntry::ResetRecords, "mnuReset" },
+        { app::MenuEntry::JamCheck, "mnuJamCheck2" },
+        { app::MenuEntry::CCSettings, "mnuTrackSettings" },
+        { app::MenuEntry::SetupMenu, "mnuPCS" },
+        { app::MenuEntry::SetupFromFile, "mnuSetupFile2" },
+        { app::MenuEntry::NewSetup, "mnuNewSetup2" },
+        { app::MenuEntry::EditQualSetup, "mnuEditQSetup2" },
+        { app::MenuEntry::EditRaceSetup, "mnuEditRSetup2" },
+        { app::MenuEntry::RemoveSetup, "mnuRemove2" },
+        { app::MenuEntry::Backup, "mnuBackup" },
+        { app::MenuEntry::Uninstall, "mnuToolUninstall" },
+        { app::MenuEntry::Gp2Edit, "mnuGp2Edit" },
+        { app::MenuEntry::Help, "mnuHelp_0" },
+        { app::MenuEntry::WebSite, "mnuHelp_2" },
+        { app::MenuEntry::About, "mnuHelp_4" },
+        { app::MenuEntry::PopupJamCheck, "mnuJamCheck" },
+        { app::MenuEntry::PopupCCSettings, "mnuCCCarSetup" },
+        { app::MenuEntry::PopupSetupMenu, "mnuSetup" },
+        { app::MenuEntry::PopupSetupFromFile, "mnuSetupFile" },
+        { app::MenuEntry::PopupNewSetup, "mnuNewSetup" },
+        { app::MenuEntry::PopupEditQualSetup, "mnuEditQSetup" },
+        { app::MenuEntry::PopupEditRaceSetup, "mnuEditRSetup" },
+        { app::MenuEntry::PopupRemoveSetup, "mnuRemove" },
+        { app::MenuEntry::PopupBackup, "mnuPopBackup" },
+        { app::MenuEntry::PopupUninstall, "mnuUninstall" },
+        { app::MenuEntry::WriteChecksum, "mnuWriteChecksum" },
+        { app::MenuEntry::ViewChecksum, "mnuViewChecksum" },
+        { app::MenuEntry::EditTrack, "mnuOpenFile" },
+        { app::MenuEntry::Rename, "mnuRename" },
+        { app::MenuEntry::DeleteFile, "mnuDeleteFile" },
     };
     for (const auto& [entry, name] : rows)
         QTest::newRow(name) << static_cast<int>(entry) << QString::fromLatin1(name);
@@ -304,8 +303,8 @@ void MainWindowTest::entriesByName()
     QFETCH(int, entry);
     QFETCH(QString, name);
     AppFixture app;
-    MainWindow& window = app.build();
-    QAction* reached = window.menuEntry(static_cast<MenuEntry>(entry));
+    app::MainWindow& window = app.build();
+    QAction* reached = window.menuEntry(static_cast<app::MenuEntry>(entry));
     QCOMPARE(nameOf(reached), name);
     // The name is the window's only object of that name, so the help and the tests find that entry.
     const QList<QObject*> named = window.findChildren<QObject*>(name);
@@ -322,21 +321,23 @@ void MainWindowTest::laterCommandsDisabled()
     const QString gp2 = app.scratch(QStringLiteral("gp2"));
     writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     // Nothing is selected in the file list yet and no track editor is configured.
-    for (MenuEntry entry : { MenuEntry::CCSettings, MenuEntry::Backup, MenuEntry::Uninstall, MenuEntry::PopupCCSettings,
-             MenuEntry::EditTrack })
+    for (app::MenuEntry entry : { app::MenuEntry::CCSettings, app::MenuEntry::Backup, app::MenuEntry::Uninstall,
+             app::MenuEntry::PopupCCSettings, app::MenuEntry::EditTrack })
         QVERIFY2(!window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));
-    for (ToolbarButton button : { ToolbarButton::Setup, ToolbarButton::Backup, ToolbarButton::Up, ToolbarButton::Down })
+    for (app::ToolbarButton button :
+        { app::ToolbarButton::Setup, app::ToolbarButton::Backup, app::ToolbarButton::Up, app::ToolbarButton::Down })
         QVERIFY2(!window.toolbarButton(button)->isEnabled(), qPrintable(window.toolbarButton(button)->objectName()));
-    QVERIFY(window.menuEntry(MenuEntry::ExportData)->isEnabled());
-    QVERIFY(window.toolbarButton(ToolbarButton::Export)->isEnabled());
-    for (MenuEntry entry : { MenuEntry::New, MenuEntry::Open, MenuEntry::Save, MenuEntry::saveAs, MenuEntry::Exit,
-             MenuEntry::GamePath, MenuEntry::TrackPath, MenuEntry::TrackEditorPath, MenuEntry::RunGp2Program,
-             MenuEntry::ListView, MenuEntry::FlatToolbar, MenuEntry::Help, MenuEntry::About })
+    QVERIFY(window.menuEntry(app::MenuEntry::ExportData)->isEnabled());
+    QVERIFY(window.toolbarButton(app::ToolbarButton::Export)->isEnabled());
+    for (app::MenuEntry entry : { app::MenuEntry::New, app::MenuEntry::Open, app::MenuEntry::Save,
+             app::MenuEntry::saveAs, app::MenuEntry::Exit, app::MenuEntry::GamePath, app::MenuEntry::TrackPath,
+             app::MenuEntry::TrackEditorPath, app::MenuEntry::RunGp2Program, app::MenuEntry::ListView,
+             app::MenuEntry::FlatToolbar, app::MenuEntry::Help, app::MenuEntry::About })
         QVERIFY2(window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));
-    for (ToolbarButton button : { ToolbarButton::New, ToolbarButton::Open, ToolbarButton::Save, ToolbarButton::Home,
-             ToolbarButton::Gp2, ToolbarButton::Help, ToolbarButton::Exit })
+    for (app::ToolbarButton button : { app::ToolbarButton::New, app::ToolbarButton::Open, app::ToolbarButton::Save,
+             app::ToolbarButton::Home, app::ToolbarButton::Gp2, app::ToolbarButton::Help, app::ToolbarButton::Exit })
         QVERIFY2(window.toolbarButton(button)->isEnabled(), qPrintable(window.toolbarButton(button)->objectName()));
 }
 
@@ -345,16 +346,16 @@ void MainWindowTest::helpShowsContents()
     AppFixture app;
     const QString help = app.programDir().file(QStringLiteral("help"));
     writeFileBytes(help + QStringLiteral("/index.html"), "<html><body><h1>Contents</h1></body></html>");
-    MainWindow& window = app.start();
-    window.toolbarButton(ToolbarButton::Help)->trigger();
-    HelpWindow* viewer = window.helpWindow();
+    app::MainWindow& window = app.start();
+    window.toolbarButton(app::ToolbarButton::Help)->trigger();
+    app::HelpWindow* viewer = window.helpWindow();
     QVERIFY(viewer != nullptr);
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->browser()->source(), QUrl::fromLocalFile(help + QStringLiteral("/index.html")));
     QVERIFY(viewer->browser()->toPlainText().contains(QStringLiteral("Contents")));
     // The menu entry shows the same window again.
-    window.menuEntry(MenuEntry::Help)->trigger();
-    QCOMPARE(window.findChildren<HelpWindow*>().size(), 1);
+    window.menuEntry(app::MenuEntry::Help)->trigger();
+    QCOMPARE(window.findChildren<app::HelpWindow*>().size(), 1);
 }
 
 void MainWindowTest::webEntryFollowsSetting_data()
@@ -373,8 +374,8 @@ void MainWindowTest::webEntryFollowsSetting()
     AppFixture app;
     if (!address.isEmpty())
         app.storeSetting(QStringLiteral("WebSite"), address);
-    MainWindow& window = app.start();
-    QCOMPARE(window.menuEntry(MenuEntry::WebSite)->isEnabled(), enabled);
+    app::MainWindow& window = app.start();
+    QCOMPARE(window.menuEntry(app::MenuEntry::WebSite)->isEnabled(), enabled);
 }
 
 void MainWindowTest::menuPictures_data()
@@ -392,17 +393,17 @@ void MainWindowTest::menuPictures()
     QFETCH(QSize, box);
     QFETCH(QString, shown);
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString big = app.scratch(QStringLiteral("big.bmp"));
     const QString small = app.scratch(QStringLiteral("small.bmp"));
     QVERIFY(QImage(640, 480, QImage::Format_RGB32).save(big, "BMP"));
     QVERIFY(QImage(440, 330, QImage::Format_RGB32).save(small, "BMP"));
-    SlotData slot;
+    season::SlotData slot;
     slot.bPic = big;
     slot.sPic = small;
     window.trackDataPage()->setSlotData(slot);
 
-    MenuPicsPage* page = window.menuPicsPage();
+    app::MenuPicsPage* page = window.menuPicsPage();
     page->tabPic()->setCurrentIndex(1 - tab);
     page->tabPic()->setCurrentIndex(tab);
     QCOMPARE(page->tabPic()->tabText(tab),

@@ -1,6 +1,5 @@
 // Changing the page of tabMain: which track commands each page allows, the slot written back when
 // leaving for the File Manager, and the Misc page kept in step with the working copy.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_fixtures.h"
 
@@ -49,72 +48,74 @@ void PageSwitchTest::commandsPerPage()
     QFETCH(bool, fileManagerOnly);
     QFETCH(bool, trackTools);
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     // Arrive from another page, so that every row is a real change of page.
     window.pageTabs()->setCurrentIndex(page == 2 ? 3 : 2);
     window.pageTabs()->setCurrentIndex(page);
 
-    const CommandGate& gate = window.gate();
-    QCOMPARE(gate.allows(window.menuEntry(MenuEntry::randomSeason), CommandGate::Page), fileManagerOnly);
-    QCOMPARE(gate.allows(window.toolbarButton(ToolbarButton::Home), CommandGate::Page), fileManagerOnly);
-    for (MenuEntry entry : { MenuEntry::CCSettings, MenuEntry::Backup, MenuEntry::JamCheck })
-        QVERIFY2(gate.allows(window.menuEntry(entry), CommandGate::Page) == trackTools,
+    const app::CommandGate& gate = window.gate();
+    QCOMPARE(gate.allows(window.menuEntry(app::MenuEntry::randomSeason), app::CommandGate::Page), fileManagerOnly);
+    QCOMPARE(gate.allows(window.toolbarButton(app::ToolbarButton::Home), app::CommandGate::Page), fileManagerOnly);
+    for (app::MenuEntry entry : { app::MenuEntry::CCSettings, app::MenuEntry::Backup, app::MenuEntry::JamCheck })
+        QVERIFY2(gate.allows(window.menuEntry(entry), app::CommandGate::Page) == trackTools,
             qPrintable(window.menuEntry(entry)->objectName()));
-    for (ToolbarButton button : { ToolbarButton::Setup, ToolbarButton::Backup, ToolbarButton::JamCheck })
-        QVERIFY2(gate.allows(window.toolbarButton(button), CommandGate::Page) == trackTools,
+    for (app::ToolbarButton button :
+        { app::ToolbarButton::Setup, app::ToolbarButton::Backup, app::ToolbarButton::JamCheck })
+        QVERIFY2(gate.allows(window.toolbarButton(button), app::CommandGate::Page) == trackTools,
             qPrintable(window.toolbarButton(button)->objectName()));
     // Home is connected: the page alone decides it.
-    QCOMPARE(window.toolbarButton(ToolbarButton::Home)->isEnabled(), fileManagerOnly);
+    QCOMPARE(window.toolbarButton(app::ToolbarButton::Home)->isEnabled(), fileManagerOnly);
     // Backup is connected: with no file selected, only the Track Data page lets it run.
-    QCOMPARE(window.menuEntry(MenuEntry::Backup)->isEnabled(), page == MainWindow::TrackDataTab);
+    QCOMPARE(window.menuEntry(app::MenuEntry::Backup)->isEnabled(), page == app::MainWindow::TrackDataTab);
 }
 
 void PageSwitchTest::upDownChangeOnlyOnFileManager()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    QAction* up = window.toolbarButton(ToolbarButton::Up);
-    window.gate().set(up, CommandGate::Selection, true); // as a slot in the middle leaves it
-    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
-    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
-    QVERIFY(window.gate().allows(up, CommandGate::Selection));
-    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
-    QVERIFY(!window.gate().allows(up, CommandGate::Selection));
+    app::MainWindow& window = app.start();
+    QAction* up = window.toolbarButton(app::ToolbarButton::Up);
+    window.gate().set(up, app::CommandGate::Selection, true); // as a slot in the middle leaves it
+    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
+    QVERIFY(window.gate().allows(up, app::CommandGate::Selection));
+    window.pageTabs()->setCurrentIndex(app::MainWindow::FileManagerTab);
+    QVERIFY(!window.gate().allows(up, app::CommandGate::Selection));
 }
 
 void PageSwitchTest::editedNameSurvivesFileManager()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString workingCopy = window.state().document.workingCopy();
     // Slot 3 shown on Track Data, as a click on its node leaves it.
     window.state().document.currentSlot = 3;
     window.trackDataPage()->setEnabled(true);
-    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     auto* name = window.trackDataPage()->findChild<QLineEdit*>(QStringLiteral("txtName"));
     QVERIFY(name != nullptr);
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Hockenheim"));
 
-    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
-    QCOMPARE(GetIniValue(QStringLiteral("Track 3"), QStringLiteral("Name"), workingCopy), QStringLiteral("Hockenheim"));
+    window.pageTabs()->setCurrentIndex(app::MainWindow::FileManagerTab);
+    QCOMPARE(season::GetIniValue(QStringLiteral("Track 3"), QStringLiteral("Name"), workingCopy),
+        QStringLiteral("Hockenheim"));
     QCOMPARE(window.state().document.currentSlot, 0);
     QCOMPARE(window.seasonTree()->currentItem(), window.seasonTree()->root());
     QCOMPARE(name->text(), QString());
     // Nothing else was written into another slot.
-    QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), workingCopy), QString());
+    QCOMPARE(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), workingCopy), QString());
 }
 
 void PageSwitchTest::miscPageWrittenAndReloaded()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString workingCopy = window.state().document.workingCopy();
-    MiscSettings settings = window.miscSettingsPage()->settings();
+    season::MiscSettings settings = window.miscSettingsPage()->settings();
     settings.year = 2003;
     window.miscSettingsPage()->setSettings(settings);
-    window.pageTabs()->setCurrentIndex(MainWindow::LapTimeTab);
-    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), workingCopy), QStringLiteral("2003"));
+    window.pageTabs()->setCurrentIndex(app::MainWindow::LapTimeTab);
+    QCOMPARE(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), workingCopy), QStringLiteral("2003"));
     QCOMPARE(window.miscSettingsPage()->settings().year, 2003);
 }
 
@@ -125,20 +126,20 @@ void PageSwitchTest::miscPageMadeWhenFirstShown()
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("s.vls"));
     writeFileBytes(season, "[Track 1]\r\n[Misc]\r\nYear=2001\r\nQuick=5000\r\nAids=101\r\nCCFuel=1\r\n");
-    app.welcome = [](WelcomeDialog& dialog) { dialog.reject(); };
-    MainWindow& window = app.start(season);
+    app.welcome = [](app::WelcomeDialog& dialog) { dialog.reject(); };
+    app::MainWindow& window = app.start(season);
     QVERIFY(!window.miscSettingsPageMade());
-    const MiscSettings shown = window.miscSettings();
+    const season::MiscSettings shown = window.miscSettings();
     QCOMPARE(shown.year, 2001);
-    QCOMPARE(shown.quick, MiscSettings().quick);
+    QCOMPARE(shown.quick, season::MiscSettings().quick);
     QCOMPARE(shown.aids, QStringLiteral("101") + QString(32, QLatin1Char('0')));
     QVERIFY(shown.ccFuel);
     QVERIFY(!window.hasUnsavedChanges());
 
     window.show();
-    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
     QVERIFY(window.miscSettingsPageMade());
-    MiscSettingsPage* page = window.miscSettingsPage();
+    game::ui::MiscSettingsPage* page = window.miscSettingsPage();
     QVERIFY(page->isVisible());
     QCOMPARE(page->settings(), shown);
     QVERIFY(!window.hasUnsavedChanges());
@@ -152,15 +153,15 @@ void PageSwitchTest::trackDataPageMadeWhenFirstNeeded()
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("s.vls"));
     writeFileBytes(season, "[Track 1]\r\nTPath=/t/monza.dat\r\nLaps=40\r\nName=Monza\r\nCountry=Italy\r\n");
-    app.welcome = [](WelcomeDialog& dialog) { dialog.reject(); };
-    MainWindow& window = app.start(season);
+    app.welcome = [](app::WelcomeDialog& dialog) { dialog.reject(); };
+    app::MainWindow& window = app.start(season);
     window.show();
     QVERIFY(!window.trackDataPageMade());
 
     // Shown before any slot: empty and disabled, as the start left it, with its lists filled.
-    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     QVERIFY(window.trackDataPageMade());
-    TrackDataPage* page = window.trackDataPage();
+    season::ui::TrackDataPage* page = window.trackDataPage();
     QVERIFY(page->isVisible());
     QVERIFY(!page->isEnabled());
     QCOMPARE(page->nameBox()->text(), QString());

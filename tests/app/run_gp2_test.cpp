@@ -1,7 +1,6 @@
 // Run Gp2: a Linux program starts in its directory, a DOS program in DOSBox; the game's own
 // gp2.exe follows the game directory.
 #include "app/run_gp2.h"
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/app_game.h"
 
@@ -51,7 +50,7 @@ void RunGp2Test::workingDirectory()
 {
     QFETCH(QString, program);
     QFETCH(QString, directory);
-    QCOMPARE(runGp2WorkingDirectory(program), directory);
+    QCOMPARE(app::runGp2WorkingDirectory(program), directory);
 }
 
 void RunGp2Test::startsInThatDirectory()
@@ -62,12 +61,12 @@ void RunGp2Test::startsInThatDirectory()
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     RecordingMessages messages;
     // A Linux program never needs DOSBox, whatever the DOS settings say.
-    RunGp2(script, DosSettings { QStringLiteral("velmora-no-such-dosbox"), {}, {} }, dir.path(), messages);
+    app::RunGp2(script, game::DosSettings { QStringLiteral("velmora-no-such-dosbox"), {}, {} }, dir.path(), messages);
     const QString marker = dir.filePath(QStringLiteral("started-in.txt"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile(marker).size() > 0, 10000);
     QCOMPARE(readFileBytes(marker).trimmed(), QFile::encodeName(QDir(dir.path()).canonicalPath()));
     // One that cannot be started is not examined.
-    RunGp2(dir.filePath(QStringLiteral("missing.sh")), {}, dir.path(), messages);
+    app::RunGp2(dir.filePath(QStringLiteral("missing.sh")), {}, dir.path(), messages);
     QVERIFY(messages.shown.isEmpty());
 }
 
@@ -110,27 +109,27 @@ void RunGp2Test::followGameFolder()
 void RunGp2Test::theGameProgramFollowsTheGamePath()
 {
     AppFixture app;
-    MainWindow& window = app.start(); // no game directory: the user gives up
+    app::MainWindow& window = app.start(); // no game directory: the user gives up
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/Gp2.exe"));
 
     const QString first = writeGame(app, QStringLiteral("first"));
     app.dialogs.folderAnswers << first;
-    window.menuEntry(MenuEntry::GamePath)->trigger();
+    window.menuEntry(app::MenuEntry::GamePath)->trigger();
     QCOMPARE(window.state().gp2Dir, first);
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), first + QStringLiteral("/gp2.exe"));
     QCOMPARE(window.state().runGp2Path, first + QStringLiteral("/gp2.exe"));
     QCOMPARE(window.toolbarPosition(18)->toolTip(), first + QStringLiteral("/gp2.exe"));
 
     // Cancelling the choice changes nothing.
-    window.menuEntry(MenuEntry::GamePath)->trigger();
+    window.menuEntry(app::MenuEntry::GamePath)->trigger();
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), first + QStringLiteral("/gp2.exe"));
 
     // A program the user chose stays when the game moves.
     const QString second = writeGame(app, QStringLiteral("second"));
     app.dialogs.openAnswers << first + QStringLiteral("/gp2lap.exe");
-    window.menuEntry(MenuEntry::RunGp2Program)->trigger();
+    window.menuEntry(app::MenuEntry::RunGp2Program)->trigger();
     app.dialogs.folderAnswers << second;
-    window.menuEntry(MenuEntry::GamePath)->trigger();
+    window.menuEntry(app::MenuEntry::GamePath)->trigger();
     QCOMPARE(window.state().gp2Dir, second);
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), first + QStringLiteral("/gp2lap.exe"));
     QCOMPARE(window.state().runGp2Path, first + QStringLiteral("/gp2lap.exe"));
@@ -144,7 +143,7 @@ void RunGp2Test::aStaleGameDirectoryAtStartUpIsFollowed()
     app.storeSetting(QStringLiteral("RunGp2"), gone + QStringLiteral("/GP2.EXE"));
     const QString game = writeGame(app, QStringLiteral("game"));
     app.dialogs.folderAnswers << game;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(window.state().gp2Dir, game);
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), game + QStringLiteral("/gp2.exe"));
     QCOMPARE(window.toolbarPosition(18)->toolTip(), game + QStringLiteral("/gp2.exe"));
@@ -180,10 +179,11 @@ void RunGp2Test::dosProgramProblemsAreTold()
     writeFileBytes(game + QStringLiteral("/Grand Prix 2.EXE"), "x");
     writeFileBytes(dir.filePath(QStringLiteral("elsewhere/GP2.COM")), "x");
     RecordingMessages messages;
-    RunGp2(QDir::cleanPath(game + QLatin1Char('/') + program), DosSettings { command, {}, {} }, game, messages);
+    app::RunGp2(
+        QDir::cleanPath(game + QLatin1Char('/') + program), game::DosSettings { command, {}, {} }, game, messages);
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY2(messages.shown.first().text.contains(word), qPrintable(messages.shown.first().text));
-    QCOMPARE(messages.shown.first().icon, Messages::Icon::Critical);
+    QCOMPARE(messages.shown.first().icon, harnix::Messages::Icon::Critical);
 }
 
 void RunGp2Test::dosProgramStartsInDosBox()
@@ -196,8 +196,8 @@ void RunGp2Test::dosProgramStartsInDosBox()
     writeFileBytes(game + QStringLiteral("/rungame.bat"), "@ECHO OFF\r\nECHO started> C:\\DONE.TXT\r\n");
     app.storeSetting(QStringLiteral("Gp2Path"), game);
     app.storeSetting(QStringLiteral("RunGp2"), game + QStringLiteral("/rungame.bat"));
-    MainWindow& window = app.start();
-    window.toolbarButton(ToolbarButton::Gp2)->trigger();
+    app::MainWindow& window = app.start();
+    window.toolbarButton(app::ToolbarButton::Gp2)->trigger();
     // Started without waiting for it: DOSBox runs on while the window goes on.
     const QString done = game + QStringLiteral("/DONE.TXT");
     QTRY_VERIFY_WITH_TIMEOUT(QFile(done).size() > 0, 60000);

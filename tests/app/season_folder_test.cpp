@@ -1,6 +1,5 @@
 // Where File > Open and Save As start: the folder of the season last chosen in them, else the
 // documents folder, else home; never the folder the program was started from.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/season_folder.h"
@@ -46,29 +45,29 @@ void SeasonFolderTest::openAndSaveAsStartInTheLastSeasonFolder()
     Places places;
     QVERIFY(QDir().mkpath(places.documents()));
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString first = app.scratch(QStringLiteral("seasons/a/one.vls"));
     const QString second = app.scratch(QStringLiteral("seasons/b/two.vls"));
     writeFileBytes(first, kSeason);
 
     // First the documents folder; a cancelled dialog remembers nothing.
-    window.menuEntry(MenuEntry::Open)->trigger();
+    window.menuEntry(app::MenuEntry::Open)->trigger();
     QCOMPARE(lastStart(app), places.documents());
     QCOMPARE(app.setting(QStringLiteral("SeasonDir")), QString());
 
     struct Step {
-        MenuEntry command;
+        app::MenuEntry command;
         QString answer;
         QString startsIn;
     };
     const Step steps[] = {
-        { MenuEntry::Open, first, places.documents() },
-        { MenuEntry::saveAs, second, QFileInfo(first).absolutePath() },
-        { MenuEntry::Open, QString(), QFileInfo(second).absolutePath() },
-        { MenuEntry::saveAs, QString(), QFileInfo(second).absolutePath() },
+        { app::MenuEntry::Open, first, places.documents() },
+        { app::MenuEntry::saveAs, second, QFileInfo(first).absolutePath() },
+        { app::MenuEntry::Open, QString(), QFileInfo(second).absolutePath() },
+        { app::MenuEntry::saveAs, QString(), QFileInfo(second).absolutePath() },
     };
     for (const Step& step : steps) {
-        if (step.command == MenuEntry::Open)
+        if (step.command == app::MenuEntry::Open)
             app.dialogs.openAnswers << step.answer;
         else
             app.dialogs.saveAnswers << step.answer;
@@ -80,13 +79,13 @@ void SeasonFolderTest::openAndSaveAsStartInTheLastSeasonFolder()
     QVERIFY(app.messages.shown.isEmpty());
 
     // The next run starts there too; once the folder is gone, in the documents folder again.
-    MainWindow& next = app.start();
-    next.menuEntry(MenuEntry::Open)->trigger();
+    app::MainWindow& next = app.start();
+    next.menuEntry(app::MenuEntry::Open)->trigger();
     QCOMPARE(lastStart(app), QFileInfo(second).absolutePath());
     QVERIFY(QDir(QFileInfo(second).absolutePath()).removeRecursively());
-    next.menuEntry(MenuEntry::saveAs)->trigger();
+    next.menuEntry(app::MenuEntry::saveAs)->trigger();
     QCOMPARE(lastStart(app), places.documents());
-    for (const FileDialogRequest& request : app.dialogs.requests)
+    for (const harnix::FileDialogRequest& request : app.dialogs.requests)
         QVERIFY(request.initialDir != places.started.path());
 }
 
@@ -94,15 +93,15 @@ void SeasonFolderTest::withoutOneTheDocumentsFolderElseHome()
 {
     Places places;
     AppFixture app;
-    QCOMPARE(seasonDialogFolder(app.registry()), places.home.path());
+    QCOMPARE(app::seasonDialogFolder(app.registry()), places.home.path());
     QVERIFY(QDir().mkpath(places.documents()));
-    QCOMPARE(seasonDialogFolder(app.registry()), places.documents());
+    QCOMPARE(app::seasonDialogFolder(app.registry()), places.documents());
     // A remembered folder that is gone counts as none.
     app.storeSetting(QStringLiteral("SeasonDir"), places.home.filePath(QStringLiteral("gone")));
-    QCOMPARE(seasonDialogFolder(app.registry()), places.documents());
-    rememberSeasonFolder(app.registry(), places.home.filePath(QStringLiteral("x.vls")));
+    QCOMPARE(app::seasonDialogFolder(app.registry()), places.documents());
+    app::rememberSeasonFolder(app.registry(), places.home.filePath(QStringLiteral("x.vls")));
     QCOMPARE(app.setting(QStringLiteral("SeasonDir")), places.home.path());
-    QCOMPARE(seasonDialogFolder(app.registry()), places.home.path());
+    QCOMPARE(app::seasonDialogFolder(app.registry()), places.home.path());
 }
 
 } // namespace velmora::test

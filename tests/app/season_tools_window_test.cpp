@@ -1,6 +1,5 @@
 // The Tools menu's season commands in the main window: "&Random Season", "&Point Editor...",
 // "R&eset all records...", and opening a foreign season file.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/app_info.h"
@@ -42,24 +41,24 @@ QString trackFolder(AppFixture& app, const QString& name, int count)
     return dir + QLatin1Char('/');
 }
 
-SeasonTools* toolsOf(MainWindow& window)
+app::SeasonTools* toolsOf(app::MainWindow& window)
 {
-    return window.findChild<SeasonTools*>();
+    return window.findChild<app::SeasonTools*>();
 }
 
-QString slotValue(MainWindow& window, int slot, const char* key)
+QString slotValue(app::MainWindow& window, int slot, const char* key)
 {
-    return GetIniValue(slotSection(slot), QLatin1String(key), window.state().document.workingCopy());
+    return season::GetIniValue(season::slotSection(slot), QLatin1String(key), window.state().document.workingCopy());
 }
 
-QLineEdit* box(MainWindow& window, const char* name)
+QLineEdit* box(app::MainWindow& window, const char* name)
 {
     return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
 }
 
-void showSlot(MainWindow& window, int slot)
+void showSlot(app::MainWindow& window, int slot)
 {
-    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
     window.seasonTree()->selectNode(item);
     window.treeCommands()->nodeClick(item);
@@ -83,12 +82,12 @@ private Q_SLOTS:
 void SeasonToolsWindowTest::entriesAreConnected()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     // Random Season waits for a folder of more than 15 tracks; the other two are open.
-    const std::tuple<MenuEntry, QKeySequence, bool> entries[] = {
-        { MenuEntry::randomSeason, QKeySequence(Qt::CTRL | Qt::Key_R), false },
-        { MenuEntry::PointEditor, QKeySequence(Qt::CTRL | Qt::Key_P), true },
-        { MenuEntry::ResetRecords, QKeySequence(), true },
+    const std::tuple<app::MenuEntry, QKeySequence, bool> entries[] = {
+        { app::MenuEntry::randomSeason, QKeySequence(Qt::CTRL | Qt::Key_R), false },
+        { app::MenuEntry::PointEditor, QKeySequence(Qt::CTRL | Qt::Key_P), true },
+        { app::MenuEntry::ResetRecords, QKeySequence(), true },
     };
     for (const auto& [name, shortcut, open] : entries) {
         QAction* entry = window.menuEntry(name);
@@ -96,8 +95,8 @@ void SeasonToolsWindowTest::entriesAreConnected()
         QCOMPARE(window.gate().open(entry), open);
         QCOMPARE(entry->shortcut(), shortcut);
     }
-    QVERIFY(window.menuEntry(MenuEntry::PointEditor)->isEnabled());
-    QVERIFY(window.menuEntry(MenuEntry::ResetRecords)->isEnabled());
+    QVERIFY(window.menuEntry(app::MenuEntry::PointEditor)->isEnabled());
+    QVERIFY(window.menuEntry(app::MenuEntry::ResetRecords)->isEnabled());
     QVERIFY(toolsOf(window));
 }
 
@@ -106,10 +105,10 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     QTest::addColumn<int>("tracks");
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("16 on File Manager") << 16 << int(MainWindow::FileManagerTab) << true;
-    QTest::newRow("15 on File Manager") << 15 << int(MainWindow::FileManagerTab) << false;
-    QTest::newRow("16 on Track Data") << 16 << int(MainWindow::TrackDataTab) << false;
-    QTest::newRow("16 on Misc") << 16 << int(MainWindow::MiscSettingsTab) << false;
+    QTest::newRow("16 on File Manager") << 16 << int(app::MainWindow::FileManagerTab) << true;
+    QTest::newRow("15 on File Manager") << 15 << int(app::MainWindow::FileManagerTab) << false;
+    QTest::newRow("16 on Track Data") << 16 << int(app::MainWindow::TrackDataTab) << false;
+    QTest::newRow("16 on Misc") << 16 << int(app::MainWindow::MiscSettingsTab) << false;
 }
 
 void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFifteenTracks()
@@ -119,10 +118,10 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     QFETCH(bool, enabled);
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
-    MainWindow& window = app.start();
-    window.pageTabs()->setCurrentIndex(MainWindow::LapTimeTab);
+    app::MainWindow& window = app.start();
+    window.pageTabs()->setCurrentIndex(app::MainWindow::LapTimeTab);
     window.pageTabs()->setCurrentIndex(page);
-    QAction* random = window.menuEntry(MenuEntry::randomSeason);
+    QAction* random = window.menuEntry(app::MenuEntry::randomSeason);
     QCOMPARE(random->isEnabled(), enabled);
 
     // A disabled entry does nothing when triggered.
@@ -136,19 +135,19 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
     AppFixture app;
     const QString tracks = trackFolder(app, QStringLiteral("many"), 17);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString named = app.scratch(QStringLiteral("named.vls"));
     app.dialogs.saveAnswers << named;
     window.mnuSaveas_Click();
     const QString title = window.windowTitle();
-    QCOMPARE(title, documentTitle(QStringLiteral("named.vls")));
+    QCOMPARE(title, app::documentTitle(QStringLiteral("named.vls")));
 
     std::vector<int> bounds;
     toolsOf(window)->setRandomPick([&bounds](int bound) {
         bounds.push_back(bound);
         return 0;
     });
-    window.menuEntry(MenuEntry::randomSeason)->trigger();
+    window.menuEntry(app::MenuEntry::randomSeason)->trigger();
 
     // The first file is dropped, then the slots take the rest in order.
     std::vector<int> expected;
@@ -164,17 +163,17 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
         QCOMPARE(slotValue(window, slot, "Adjective"), window.trackDataPage()->GetAdjective(QStringLiteral("Italy")));
         QVERIFY(window.state().document.slotOccupied[static_cast<std::size_t>(slot - 1)]);
         QCOMPARE(window.seasonTree()->slotNode(slot)->text(0),
-            SeasonTree::occupiedSlotText(slot, QStringLiteral("Track %1").arg(slot + 1)));
+            season::ui::SeasonTree::occupiedSlotText(slot, QStringLiteral("Track %1").arg(slot + 1)));
     }
     QVERIFY(!slotValue(window, 1, "Adjective").isEmpty());
     // The folder is listed in full again and the hourglass is gone.
-    FileListView* list = window.fileManagerPane()->lstFile();
+    track::ui::FileListView* list = window.fileManagerPane()->lstFile();
     QCOMPARE(list->count(), 18);
     QCOMPARE(list->text(0), QStringLiteral("sub"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(app.messages.shown.isEmpty());
     // The document it replaced is untouched.
-    QCOMPARE(GetIniValue(slotSection(1), QStringLiteral("TPath"), named), QString());
+    QCOMPARE(season::GetIniValue(season::slotSection(1), QStringLiteral("TPath"), named), QString());
 }
 
 // Stored, the path would come back as "??" and the slot would name no file: the whole season is
@@ -184,13 +183,14 @@ void SeasonToolsWindowTest::randomSeasonRefusesATrackPathASeasonCannotHold()
     AppFixture app;
     const QString tracks = trackFolder(app, QStringLiteral("Spiele 日本"), 16);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString workingCopy = window.state().document.workingCopy();
-    SaveIniValue(slotSection(4), QStringLiteral("TPath"), QStringLiteral("/tracks/kept.dat"), workingCopy);
+    season::SaveIniValue(
+        season::slotSection(4), QStringLiteral("TPath"), QStringLiteral("/tracks/kept.dat"), workingCopy);
     window.markSeasonUnchanged();
     const QByteArray before = readFileBytes(workingCopy);
 
-    window.menuEntry(MenuEntry::randomSeason)->trigger();
+    window.menuEntry(app::MenuEntry::randomSeason)->trigger();
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith(QStringLiteral("Error Nr: 380\n")), qPrintable(errors.first()));
@@ -207,32 +207,32 @@ void SeasonToolsWindowTest::randomSeasonRefusesATrackPathASeasonCannotHold()
 void SeasonToolsWindowTest::pointEditorWorksOnTheWorkingCopy()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString season = window.state().document.workingCopy();
-    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"),
+    season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"),
         QStringLiteral("0910") + QString(48, QLatin1Char('0')), season);
     QStringList shown;
     toolsOf(window)->setShowDialog([&shown](QDialog& dialog) {
-        auto* points = qobject_cast<PointEditor*>(&dialog);
+        auto* points = qobject_cast<game::ui::PointEditor*>(&dialog);
         QVERIFY(points);
         dialog.show();
         shown = points->boxTexts();
         points->txtPoint(2)->setText(QStringLiteral("5"));
         points->cmdClose_Click();
     });
-    window.menuEntry(MenuEntry::PointEditor)->trigger();
+    window.menuEntry(app::MenuEntry::PointEditor)->trigger();
     QCOMPARE(shown.mid(0, 3), (QStringList { "9", "10", "0" }));
-    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), season),
+    QCOMPARE(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), season),
         QStringLiteral("091005") + QString(46, QLatin1Char('0')));
 }
 
 void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString season = window.state().document.workingCopy();
-    SaveIniValue(slotSection(2), QStringLiteral("TPath"), QStringLiteral("/t/b.dat"), season);
-    SaveIniValue(slotSection(2), QStringLiteral("QDriver"), QStringLiteral("Old"), season);
+    season::SaveIniValue(season::slotSection(2), QStringLiteral("TPath"), QStringLiteral("/t/b.dat"), season);
+    season::SaveIniValue(season::slotSection(2), QStringLiteral("QDriver"), QStringLiteral("Old"), season);
     window.LoadSeason();
     showSlot(window, 2);
     QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("Old"));
@@ -240,12 +240,12 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
 
     QString nameWhenShown;
     toolsOf(window)->setShowDialog([&](QDialog& dialog) {
-        QVERIFY(qobject_cast<ResetRecordsDialog*>(&dialog));
+        QVERIFY(qobject_cast<game::ui::ResetRecordsDialog*>(&dialog));
         nameWhenShown = slotValue(window, 2, "Name");
         dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver"))->setText(QStringLiteral("Ann"));
-        static_cast<ResetRecordsDialog&>(dialog).cmdOK_Click();
+        static_cast<game::ui::ResetRecordsDialog&>(dialog).cmdOK_Click();
     });
-    window.menuEntry(MenuEntry::ResetRecords)->trigger();
+    window.menuEntry(app::MenuEntry::ResetRecords)->trigger();
 
     QCOMPARE(nameWhenShown, QStringLiteral("Typed"));
     QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("Ann"));
@@ -254,7 +254,7 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
     for (int slot : { 1, 2, 16 })
         QCOMPARE(slotValue(window, slot, "RDriver"), QStringLiteral("Ann"));
     // Leaving the slot keeps the new records.
-    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::FileManagerTab);
     QCOMPARE(slotValue(window, 2, "QDriver"), QStringLiteral("Ann"));
     QVERIFY(app.messages.shown.isEmpty());
 }
@@ -262,7 +262,7 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
 void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     ForeignSeasonImage image = season9826Image();
     image.putPadded(1, 0, 22, "Monza");
     image.putPadded(1, 274, 100, "/t/monza.dat");
@@ -271,10 +271,11 @@ void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
 
     window.ShowFiles(set);
     QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.texts().join(QLatin1Char('\n'))));
-    QCOMPARE(window.windowTitle(), documentTitle(QStringLiteral("old season.set")));
+    QCOMPARE(window.windowTitle(), app::documentTitle(QStringLiteral("old season.set")));
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(window.state().document.workingCopy().endsWith(QLatin1String("tmp.vls")));
-    QCOMPARE(window.seasonTree()->slotNode(1)->text(0), SeasonTree::occupiedSlotText(1, QStringLiteral("Monza")));
+    QCOMPARE(window.seasonTree()->slotNode(1)->text(0),
+        season::ui::SeasonTree::occupiedSlotText(1, QStringLiteral("Monza")));
     QVERIFY(window.state().document.slotOccupied[0]);
 
     // Save asks for a name rather than writing over the foreign file.
@@ -283,7 +284,7 @@ void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
     app.dialogs.saveAnswers << saved;
     window.mnuSave_Click();
     QCOMPARE(readFileBytes(set), foreign);
-    QVERIFY(SeasonDocument::isSeasonDocument(saved));
+    QVERIFY(season::SeasonDocument::isSeasonDocument(saved));
 }
 
 } // namespace velmora::test

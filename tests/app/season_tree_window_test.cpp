@@ -1,6 +1,5 @@
 // The season tree in the main window: node texts, node clicks, Delete, drops from the desktop and
 // from the file list, moving slots, and the file manager's double click into the first free slot.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/menu_pics_page.h"
@@ -37,15 +36,15 @@ QString key(const char* text)
     return QString::fromLatin1(text);
 }
 
-QString slotValue(MainWindow& window, int slot, const char* name)
+QString slotValue(app::MainWindow& window, int slot, const char* name)
 {
-    return GetIniValue(slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
+    return season::GetIniValue(season::slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
 }
 
 // A slot whose every field differs from any other slot made with another tag.
-SlotData filledSlot(const QString& tag, const QString& bigPic = QString(), const QString& smallPic = QString())
+season::SlotData filledSlot(const QString& tag, const QString& bigPic = QString(), const QString& smallPic = QString())
 {
-    SlotData d;
+    season::SlotData d;
     d.path = QStringLiteral("/tracks/") + tag + QStringLiteral(".dat");
     d.laps = QStringLiteral("44");
     d.ware = QStringLiteral("21000");
@@ -66,13 +65,13 @@ SlotData filledSlot(const QString& tag, const QString& bigPic = QString(), const
     return d;
 }
 
-void expandAll(SeasonTree* tree)
+void expandAll(season::ui::SeasonTree* tree)
 {
     tree->expandAll();
     QCoreApplication::processEvents();
 }
 
-QPoint nodeCentre(SeasonTree* tree, const QString& nodeKey)
+QPoint nodeCentre(season::ui::SeasonTree* tree, const QString& nodeKey)
 {
     QTreeWidgetItem* item = tree->node(nodeKey);
     if (item == nullptr)
@@ -84,7 +83,7 @@ QPoint nodeCentre(SeasonTree* tree, const QString& nodeKey)
 }
 
 // A real mouse click on a node, as the user selects it.
-bool clickNode(SeasonTree* tree, const QString& nodeKey)
+bool clickNode(season::ui::SeasonTree* tree, const QString& nodeKey)
 {
     expandAll(tree);
     if (tree->node(nodeKey) == nullptr)
@@ -94,7 +93,7 @@ bool clickNode(SeasonTree* tree, const QString& nodeKey)
 }
 
 // Drag enter, move and drop on the node (or, for "", below the last node).
-void dropOn(SeasonTree* tree, const QString& nodeKey, const QMimeData* data)
+void dropOn(season::ui::SeasonTree* tree, const QString& nodeKey, const QMimeData* data)
 {
     expandAll(tree);
     const QPoint at = nodeKey.isEmpty() ? QPoint(5, tree->viewport()->height() - 3) : nodeCentre(tree, nodeKey);
@@ -119,18 +118,18 @@ std::unique_ptr<QMimeData> desktopFiles(const QStringList& paths)
 
 std::unique_ptr<QMimeData> fileListItem(const QString& path, int kind)
 {
-    return std::unique_ptr<QMimeData>(makeFileItemMime({ path, kind }));
+    return std::unique_ptr<QMimeData>(track::makeFileItemMime({ path, kind }));
 }
 
 QStringList childKeys(QTreeWidgetItem* item)
 {
     QStringList keys;
     for (int i = 0; item != nullptr && i < item->childCount(); ++i)
-        keys << SeasonTree::key(item->child(i));
+        keys << season::ui::SeasonTree::key(item->child(i));
     return keys;
 }
 
-QLineEdit* box(MainWindow& window, const char* name)
+QLineEdit* box(app::MainWindow& window, const char* name)
 {
     return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
 }
@@ -167,14 +166,14 @@ private Q_SLOTS:
 
 private:
     // A started window whose working copy holds these slots, loaded into the tree.
-    MainWindow& startWith(AppFixture& app, const QList<std::pair<int, SlotData>>& slots);
+    app::MainWindow& startWith(AppFixture& app, const QList<std::pair<int, season::SlotData>>& slots);
     QString trackFile(AppFixture& app, const QString& name, const QByteArray& block);
     QString picture(AppFixture& app, const QString& name, QSize size);
 };
 
-MainWindow& SeasonTreeWindowTest::startWith(AppFixture& app, const QList<std::pair<int, SlotData>>& slots)
+app::MainWindow& SeasonTreeWindowTest::startWith(AppFixture& app, const QList<std::pair<int, season::SlotData>>& slots)
 {
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     for (const auto& [slot, data] : slots)
         SaveTrackData(slot, data, window.state().document.workingCopy());
     window.LoadSeason();
@@ -200,14 +199,14 @@ QString SeasonTreeWindowTest::picture(AppFixture& app, const QString& name, QSiz
 void SeasonTreeWindowTest::nodeTexts()
 {
     AppFixture app;
-    SlotData noName = filledSlot(QStringLiteral("C"), QStringLiteral("/pics/big.bmp"));
+    season::SlotData noName = filledSlot(QStringLiteral("C"), QStringLiteral("/pics/big.bmp"));
     noName.name.clear();
-    MainWindow& window
+    app::MainWindow& window
         = startWith(app, { { 3, noName }, { 12, filledSlot(QStringLiteral("L"), {}, QStringLiteral("/pics/s.bmp")) } });
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
 
     QCOMPARE(tree->root()->text(0), QStringLiteral("Gp2 Track's"));
-    QCOMPARE(SeasonTree::key(tree->root()), key("r"));
+    QCOMPARE(season::ui::SeasonTree::key(tree->root()), key("r"));
     QCOMPARE(tree->root()->childCount(), 16);
     QCOMPARE(tree->node(key("t11"))->text(0), QStringLiteral("Track 1"));
     QCOMPARE(tree->node(key("t26"))->text(0), QStringLiteral("Track 16"));
@@ -234,8 +233,8 @@ void SeasonTreeWindowTest::nodeClickSelectsPage_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("pictureTab");
     QTest::addColumn<QString>("shown"); // the picture in the box
-    const int pics = MainWindow::MenuPicsTab;
-    const int data = MainWindow::TrackDataTab;
+    const int pics = app::MainWindow::MenuPicsTab;
+    const int data = app::MainWindow::TrackDataTab;
     QTest::newRow("big picture") << key("t11") << key("t13-BPic") << pics << 0 << key("big.bmp");
     QTest::newRow("small picture") << key("t11") << key("t13-SPic") << pics << 1 << key("small.bmp");
     // Neither the page nor the picture tab changes: the picture is loaded all the same.
@@ -257,7 +256,7 @@ void SeasonTreeWindowTest::nodeClickSelectsPage()
     const QString small = picture(app, QStringLiteral("small.bmp"), { 440, 330 });
     const QString otherBig = picture(app, QStringLiteral("other-big.bmp"), { 640, 480 });
     const QString otherSmall = picture(app, QStringLiteral("other-small.bmp"), { 440, 330 });
-    MainWindow& window = startWith(app,
+    app::MainWindow& window = startWith(app,
         { { 1, filledSlot(QStringLiteral("A")) }, { 3, filledSlot(QStringLiteral("C"), big, small) },
             { 4, filledSlot(QStringLiteral("D"), otherBig, otherSmall) } });
     // The picture tab that was selected before must not decide the picture shown.
@@ -273,7 +272,7 @@ void SeasonTreeWindowTest::nodeClickSelectsPage()
     }
     QCOMPARE(window.menuPicsPage()->shownPicture(), app.scratch(shown));
     QCOMPARE(box(window, "txtName")->text(), QStringLiteral("C Ring"));
-    QCOMPARE(window.trackDataPage()->picture(TrackDataPage::Picture::Large), big);
+    QCOMPARE(window.trackDataPage()->picture(season::ui::TrackDataPage::Picture::Large), big);
     QVERIFY(window.trackDataPage()->isEnabled());
     QVERIFY(window.menuPicsPage()->isEnabled());
 }
@@ -281,8 +280,8 @@ void SeasonTreeWindowTest::nodeClickSelectsPage()
 void SeasonTreeWindowTest::rootAndEmptySlotClick()
 {
     AppFixture app;
-    MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
-    SeasonTree* tree = window.seasonTree();
+    app::MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    season::ui::SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, key("t12")));
     box(window, "txtName")->setText(QStringLiteral("Edited"));
 
@@ -290,7 +289,7 @@ void SeasonTreeWindowTest::rootAndEmptySlotClick()
     QVERIFY(clickNode(tree, key("t14")));
     QCOMPARE(slotValue(window, 2, "Name"), QStringLiteral("Edited"));
     QCOMPARE(window.state().document.currentSlot, 4);
-    QCOMPARE(window.pageTabs()->currentIndex(), int(MainWindow::TrackDataTab));
+    QCOMPARE(window.pageTabs()->currentIndex(), int(app::MainWindow::TrackDataTab));
     QVERIFY(!window.trackDataPage()->isEnabled());
     QVERIFY(window.menuPicsPage()->isEnabled());
 
@@ -299,12 +298,12 @@ void SeasonTreeWindowTest::rootAndEmptySlotClick()
     QVERIFY(clickNode(tree, key("r")));
     QCOMPARE(slotValue(window, 2, "Country"), QStringLiteral("Elsewhere"));
     QCOMPARE(window.state().document.currentSlot, 0);
-    QCOMPARE(window.pageTabs()->currentIndex(), int(MainWindow::FileManagerTab));
+    QCOMPARE(window.pageTabs()->currentIndex(), int(app::MainWindow::FileManagerTab));
     QVERIFY(!window.trackDataPage()->isEnabled());
     QVERIFY(!window.menuPicsPage()->isEnabled());
     QCOMPARE(box(window, "txtName")->text(), QString());
-    QVERIFY(!window.toolbarButton(ToolbarButton::Up)->isEnabled());
-    QVERIFY(!window.toolbarButton(ToolbarButton::Down)->isEnabled());
+    QVERIFY(!window.toolbarButton(app::ToolbarButton::Up)->isEnabled());
+    QVERIFY(!window.toolbarButton(app::ToolbarButton::Down)->isEnabled());
 }
 
 void SeasonTreeWindowTest::deleteTrackEmptiesSlot_data()
@@ -318,10 +317,10 @@ void SeasonTreeWindowTest::deleteTrackEmptiesSlot()
 {
     QFETCH(QString, node);
     AppFixture app;
-    MainWindow& window = startWith(app,
+    app::MainWindow& window = startWith(app,
         { { 3, filledSlot(QStringLiteral("C"), QStringLiteral("/p/b.bmp"), QStringLiteral("/p/s.bmp")) },
             { 4, filledSlot(QStringLiteral("D")) } });
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, node));
     QTest::keyClick(tree, Qt::Key_Delete);
 
@@ -335,7 +334,7 @@ void SeasonTreeWindowTest::deleteTrackEmptiesSlot()
     QCOMPARE(slotValue(window, 3, "Laps"), QStringLiteral("3"));
     // No question, and the neighbour is untouched.
     QVERIFY(app.messages.shown.isEmpty());
-    QCOMPARE(LoadTrackData(4, window.state().document.workingCopy()), filledSlot(QStringLiteral("D")));
+    QCOMPARE(season::LoadTrackData(4, window.state().document.workingCopy()), filledSlot(QStringLiteral("D")));
     QVERIFY(!window.trackDataPage()->isEnabled());
 }
 
@@ -356,19 +355,19 @@ void SeasonTreeWindowTest::deletePicture()
     AppFixture app;
     const QString big = picture(app, QStringLiteral("big.bmp"), { 640, 480 });
     const QString small = picture(app, QStringLiteral("small.bmp"), { 440, 330 });
-    MainWindow& window = startWith(app, { { 7, filledSlot(QStringLiteral("G"), big, small) } });
-    SeasonTree* tree = window.seasonTree();
+    app::MainWindow& window = startWith(app, { { 7, filledSlot(QStringLiteral("G"), big, small) } });
+    season::ui::SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, node));
     QVERIFY(!window.menuPicsPage()->shownPicture().isEmpty());
     QTest::keyClick(tree, Qt::Key_Delete);
 
     QVERIFY(tree->node(node) == nullptr);
     const QString file = window.state().document.workingCopy();
-    QCOMPARE(GetIniValue(slotSection(7), gone, file), QString());
-    QCOMPARE(GetIniValue(slotSection(7), kept, file), kept == QLatin1String("BPic") ? big : small);
+    QCOMPARE(season::GetIniValue(season::slotSection(7), gone, file), QString());
+    QCOMPARE(season::GetIniValue(season::slotSection(7), kept, file), kept == QLatin1String("BPic") ? big : small);
     QCOMPARE(slotValue(window, 7, "TPath"), filledSlot(QStringLiteral("G")).path);
-    QCOMPARE(window.trackDataPage()->picture(
-                 gone == QLatin1String("BPic") ? TrackDataPage::Picture::Large : TrackDataPage::Picture::Small),
+    QCOMPARE(window.trackDataPage()->picture(gone == QLatin1String("BPic") ? season::ui::TrackDataPage::Picture::Large
+                                                                           : season::ui::TrackDataPage::Picture::Small),
         QString());
     QCOMPARE(window.menuPicsPage()->shownPicture(), QString());
     QVERIFY(tree->node(key("t17-") + kept) != nullptr);
@@ -393,11 +392,11 @@ void SeasonTreeWindowTest::upDownEnabling()
     QFETCH(bool, up);
     QFETCH(bool, down);
     AppFixture app;
-    MainWindow& window = startWith(app, { { 1, filledSlot(QStringLiteral("A"), QStringLiteral("/p/b.bmp")) } });
+    app::MainWindow& window = startWith(app, { { 1, filledSlot(QStringLiteral("A"), QStringLiteral("/p/b.bmp")) } });
     QVERIFY(clickNode(window.seasonTree(), key("t18")));
     QVERIFY(clickNode(window.seasonTree(), node));
-    QCOMPARE(window.toolbarButton(ToolbarButton::Up)->isEnabled(), up);
-    QCOMPARE(window.toolbarButton(ToolbarButton::Down)->isEnabled(), down);
+    QCOMPARE(window.toolbarButton(app::ToolbarButton::Up)->isEnabled(), up);
+    QCOMPARE(window.toolbarButton(app::ToolbarButton::Down)->isEnabled(), down);
 }
 
 void SeasonTreeWindowTest::moveSwapsSlots_data()
@@ -415,20 +414,21 @@ void SeasonTreeWindowTest::moveSwapsSlots()
     QFETCH(QString, button);
     QFETCH(int, to);
     AppFixture app;
-    const SlotData moved = filledSlot(QStringLiteral("M"), QStringLiteral("/p/mb.bmp"), QStringLiteral("/p/ms.bmp"));
-    const SlotData other = filledSlot(QStringLiteral("O"), QStringLiteral("/p/ob.bmp"));
-    MainWindow& window = startWith(app, { { from, moved }, { to, other } });
-    SeasonTree* tree = window.seasonTree();
-    QVERIFY(clickNode(tree, SeasonTree::slotKey(from)));
+    const season::SlotData moved
+        = filledSlot(QStringLiteral("M"), QStringLiteral("/p/mb.bmp"), QStringLiteral("/p/ms.bmp"));
+    const season::SlotData other = filledSlot(QStringLiteral("O"), QStringLiteral("/p/ob.bmp"));
+    app::MainWindow& window = startWith(app, { { from, moved }, { to, other } });
+    season::ui::SeasonTree* tree = window.seasonTree();
+    QVERIFY(clickNode(tree, season::ui::SeasonTree::slotKey(from)));
     // An edit not yet written goes with the track.
     box(window, "txtRDriver")->setText(QStringLiteral("Fresh Driver"));
-    window.toolbarButton(button == QLatin1String("Up") ? ToolbarButton::Up : ToolbarButton::Down)->trigger();
+    window.toolbarButton(button == QLatin1String("Up") ? app::ToolbarButton::Up : app::ToolbarButton::Down)->trigger();
 
-    SlotData expectedMoved = moved;
+    season::SlotData expectedMoved = moved;
     expectedMoved.rDriver = QStringLiteral("Fresh Driver");
     const QString file = window.state().document.workingCopy();
-    QCOMPARE(LoadTrackData(to, file), expectedMoved);
-    QCOMPARE(LoadTrackData(from, file), other);
+    QCOMPARE(season::LoadTrackData(to, file), expectedMoved);
+    QCOMPARE(season::LoadTrackData(from, file), other);
     QCOMPARE(window.state().document.currentSlot, to);
     QCOMPARE(tree->currentItem(), tree->slotNode(to));
     QCOMPARE(tree->slotNode(to)->text(0), QString::number(to) + QStringLiteral(". M Ring"));
@@ -436,15 +436,15 @@ void SeasonTreeWindowTest::moveSwapsSlots()
     QCOMPARE(tree->slotNode(from)->text(0), QString::number(from) + QStringLiteral(". O Ring"));
     QCOMPARE(childKeys(tree->slotNode(from)).size(), 2);
     QCOMPARE(box(window, "txtName")->text(), QStringLiteral("M Ring"));
-    QCOMPARE(window.toolbarButton(ToolbarButton::Up)->isEnabled(), to != 1);
-    QCOMPARE(window.toolbarButton(ToolbarButton::Down)->isEnabled(), to != 16);
+    QCOMPARE(window.toolbarButton(app::ToolbarButton::Up)->isEnabled(), to != 1);
+    QCOMPARE(window.toolbarButton(app::ToolbarButton::Down)->isEnabled(), to != 16);
     QVERIFY(errorBoxes(app.messages).isEmpty());
 }
 
 void SeasonTreeWindowTest::dropTrackFromDesktop()
 {
     AppFixture app;
-    MainWindow& window = startWith(
+    app::MainWindow& window = startWith(
         app, { { 5, filledSlot(QStringLiteral("E"), QStringLiteral("/p/b.bmp"), QStringLiteral("/p/s.bmp")) } });
     const QString track = trackFile(app, QStringLiteral("monza.dat"),
         "#GP2INFO|Name|Monza|Country|Italy|Laps|53|Tyre|23000|LengthMeters|5800|LapRecord|1:25.100|"
@@ -453,7 +453,7 @@ void SeasonTreeWindowTest::dropTrackFromDesktop()
     const auto data = desktopFiles({ track, second });
     dropOn(window.seasonTree(), key("t15-SPic"), data.get());
 
-    const SlotData slot = LoadTrackData(5, window.state().document.workingCopy());
+    const season::SlotData slot = season::LoadTrackData(5, window.state().document.workingCopy());
     QCOMPARE(slot.path, track);
     QCOMPARE(slot.name, QStringLiteral("Monza"));
     QCOMPARE(slot.country, QStringLiteral("Italy"));
@@ -468,7 +468,7 @@ void SeasonTreeWindowTest::dropTrackFromDesktop()
         { slot.bPic, slot.sPic, slot.rDriver, slot.qDriver, slot.rTeam, slot.qTeam, slot.rDate, slot.qDate })
         QCOMPARE(value, QString());
 
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     QCOMPARE(tree->slotNode(5)->text(0), QStringLiteral("5. Monza"));
     QCOMPARE(childKeys(tree->slotNode(5)), QStringList({ "t15-Track" }));
     QCOMPARE(tree->node(key("t15-Track"))->text(0), track);
@@ -500,7 +500,7 @@ void SeasonTreeWindowTest::dropOnlyTracksFromDesktop()
     QFETCH(QString, target);
     QFETCH(bool, warned);
     AppFixture app;
-    MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    app::MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
     const QString path = app.scratch(fileName);
     writeFileBytes(path, content);
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
@@ -513,7 +513,7 @@ void SeasonTreeWindowTest::dropOnlyTracksFromDesktop()
         QCOMPARE(app.messages.shown.size(), 1);
         QCOMPARE(app.messages.shown.first().text, kDropWarning);
         QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
-        QCOMPARE(app.messages.shown.first().icon, Messages::Icon::Warning);
+        QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::Warning);
     } else {
         QVERIFY(app.messages.shown.isEmpty());
     }
@@ -538,7 +538,7 @@ void SeasonTreeWindowTest::dropLapsClamped()
     QFETCH(QByteArray, block);
     QFETCH(QString, laps);
     AppFixture app;
-    MainWindow& window = startWith(app, {});
+    app::MainWindow& window = startWith(app, {});
     const QString track = trackFile(app, QStringLiteral("t.dat"), block);
     dropOn(window.seasonTree(), key("t19"), desktopFiles({ track }).get());
     QCOMPARE(slotValue(window, 9, "TPath"), track);
@@ -562,13 +562,13 @@ void SeasonTreeWindowTest::dropPictureFromFileList()
     QFETCH(QString, target);
     QFETCH(QString, node);
     AppFixture app;
-    const SlotData six = filledSlot(QStringLiteral("F"), QString(), QStringLiteral("/p/old-small.bmp"));
-    MainWindow& window = startWith(app, { { 6, six } });
+    const season::SlotData six = filledSlot(QStringLiteral("F"), QString(), QStringLiteral("/p/old-small.bmp"));
+    app::MainWindow& window = startWith(app, { { 6, six } });
     const QString pic = picture(app, QStringLiteral("new.bmp"), kind == 2 ? QSize(640, 480) : QSize(440, 330));
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
     dropOn(window.seasonTree(), target, fileListItem(pic, kind).get());
 
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(tree->dropHighlight(), nullptr);
     QCOMPARE(window.state().document.currentSlot, 0);
@@ -583,16 +583,16 @@ void SeasonTreeWindowTest::dropPictureFromFileList()
     QCOMPARE(tree->node(node)->text(0), (big ? QStringLiteral("Big Pic: ") : QStringLiteral("Small Pic: ")) + pic);
     QCOMPARE(childKeys(tree->slotNode(6)).count(node), 1);
     // The rest of the slot stays as it was.
-    SlotData expected = six;
+    season::SlotData expected = six;
     (big ? expected.bPic : expected.sPic) = pic;
-    QCOMPARE(LoadTrackData(6, window.state().document.workingCopy()), expected);
+    QCOMPARE(season::LoadTrackData(6, window.state().document.workingCopy()), expected);
 }
 
 void SeasonTreeWindowTest::dropOnlyOnFileManagerPage()
 {
     AppFixture app;
-    MainWindow& window = startWith(app, {});
-    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
+    app::MainWindow& window = startWith(app, {});
+    window.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
     const QString track = trackFile(app, QStringLiteral("t.dat"), "#GP2INFO|Name|N|");
     dropOn(window.seasonTree(), key("t11"), desktopFiles({ track }).get());
     QCOMPARE(slotValue(window, 1, "TPath"), QString());
@@ -639,11 +639,11 @@ void SeasonTreeWindowTest::valueASeasonCannotHoldIsRefused()
     QFETCH(QString, cause);
     QFETCH(QString, source);
     AppFixture app;
-    MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    app::MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
     const QString path = block.isEmpty() ? picture(app, fileName, QSize(640, 480)) : trackFile(app, fileName, block);
     const QByteArray before = readFileBytes(window.state().document.workingCopy());
 
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     if (how == 9)
         Q_EMIT window.fileManagerPane()->trackOpened(path);
     else if (how < 0)
@@ -672,10 +672,10 @@ void SeasonTreeWindowTest::valueASeasonCannotHoldIsRefused()
 void SeasonTreeWindowTest::nameShownOnLeavingNameBox()
 {
     AppFixture app;
-    MainWindow& window = startWith(app, { { 4, filledSlot(QStringLiteral("D")) } });
+    app::MainWindow& window = startWith(app, { { 4, filledSlot(QStringLiteral("D")) } });
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, key("t14-Track")));
     QLineEdit* name = box(window, "txtName");
     name->setFocus();
@@ -693,14 +693,14 @@ void SeasonTreeWindowTest::nameShownOnLeavingNameBox()
 void SeasonTreeWindowTest::openedTrackTakesFirstFreeSlot()
 {
     AppFixture app;
-    QList<std::pair<int, SlotData>> full;
+    QList<std::pair<int, season::SlotData>> full;
     for (int slot = 1; slot <= 16; ++slot)
         full << std::pair { slot, filledSlot(QStringLiteral("S") + QString::number(slot)) };
-    MainWindow& window = startWith(app, full);
+    app::MainWindow& window = startWith(app, full);
     const QString track = trackFile(app, QStringLiteral("new.dat"), "#GP2INFO|Name|Newcomer|Laps|200|");
 
     // What the file list's double click on a track reports.
-    FileManagerPane* pane = window.fileManagerPane();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
     QVERIFY(pane != nullptr);
     const auto openInFileManager = [pane](const QString& path) { Q_EMIT pane->trackOpened(path); };
 

@@ -1,5 +1,4 @@
 // The settings the start-up applies and the Edit and View menus that change them.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include <QTest>
@@ -45,9 +44,9 @@ bool allFlat(QToolBar* toolbar, bool flat)
         && std::all_of(buttons.begin(), buttons.end(), [flat](QToolButton* b) { return b->autoRaise() == flat; });
 }
 
-bool checked(MainWindow& window, int index)
+bool checked(app::MainWindow& window, int index)
 {
-    return window.menuEntry(MainWindow::viewEntry(index))->isChecked();
+    return window.menuEntry(app::MainWindow::viewEntry(index))->isChecked();
 }
 
 // A directory for the track path: "files" holds a track, "empty" nothing, "hidden" only a dot-file.
@@ -84,7 +83,7 @@ void SettingsTest::trackPath()
     const QString stored = kind.isEmpty() ? QString() : trackDirectory(app, kind);
     if (!stored.isEmpty())
         app.storeSetting(QStringLiteral("TrackPath"), stored);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     // Every listing leaves CurrentDir ending in "/".
     QCOMPARE(window.state().currentDir, used ? stored : app.programDir().path() + QLatin1Char('/'));
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored); // an unusable value stays as it was
@@ -110,7 +109,7 @@ void SettingsTest::listView()
     AppFixture app;
     if (stored != 0)
         app.storeSetting(QStringLiteral("ToolBar"), stored);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     for (int i = 3; i <= 5; ++i)
         QCOMPARE(checked(window, i), i == checkedEntry);
     QCOMPARE(window.state().fileListView, checkedEntry);
@@ -124,8 +123,8 @@ void SettingsTest::listView()
 void SettingsTest::flatToolbar()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    QAction* entry = window.menuEntry(MenuEntry::FlatToolbar);
+    app::MainWindow& window = app.start();
+    QAction* entry = window.menuEntry(app::MenuEntry::FlatToolbar);
     QVERIFY(allFlat(window.toolbar(), false));
 
     entry->trigger();
@@ -143,8 +142,8 @@ void SettingsTest::flatToolbarStored()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("FlatToolbar"), QStringLiteral("True"));
-    MainWindow& window = app.start();
-    QVERIFY(window.menuEntry(MenuEntry::FlatToolbar)->isChecked());
+    app::MainWindow& window = app.start();
+    QVERIFY(window.menuEntry(app::MenuEntry::FlatToolbar)->isChecked());
     QVERIFY(allFlat(window.toolbar(), true));
     QCOMPARE(app.setting(QStringLiteral("FlatToolbar")), QStringLiteral("True"));
 }
@@ -164,10 +163,10 @@ void SettingsTest::defaultTrackPath()
     QFETCH(QString, chosen);
     QFETCH(QString, stored);
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     app.dialogs.folderTitles.clear(); // the start-up asked for the game directory
     app.dialogs.folderAnswers << chosen;
-    window.menuEntry(MenuEntry::TrackPath)->trigger();
+    window.menuEntry(app::MenuEntry::TrackPath)->trigger();
     QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Track Directory") });
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored);
     QCOMPARE(window.state().currentDir, stored);
@@ -176,17 +175,17 @@ void SettingsTest::defaultTrackPath()
 void SettingsTest::trackEditorPath()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     app.dialogs.openAnswers << QStringLiteral("/opt/te/TrackEdit.exe");
-    window.menuEntry(MenuEntry::TrackEditorPath)->trigger();
+    window.menuEntry(app::MenuEntry::TrackEditorPath)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Select Gp2 Track Editor"));
     QCOMPARE(app.dialogs.requests.first().filters,
-        clsFile::filterToQtFilters(QStringLiteral("Gp2 Track Editor (*.exe)|*.exe|")));
+        harnix::clsFile::filterToQtFilters(QStringLiteral("Gp2 Track Editor (*.exe)|*.exe|")));
     QCOMPARE(app.setting(QStringLiteral("TrackEdit")), QStringLiteral("/opt/te/TrackEdit.exe"));
-    QAction* editTrack = window.menuEntry(MenuEntry::EditTrack);
+    QAction* editTrack = window.menuEntry(app::MenuEntry::EditTrack);
     QCOMPARE(editTrack->data().toString(), QStringLiteral("/opt/te/TrackEdit.exe"));
-    QVERIFY(window.gate().allows(editTrack, CommandGate::Setting));
+    QVERIFY(window.gate().allows(editTrack, app::CommandGate::Setting));
 }
 
 void SettingsTest::runGp2Button()
@@ -195,15 +194,15 @@ void SettingsTest::runGp2Button()
     const QString gp2 = app.scratch(QStringLiteral("gp2"));
     writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     app.dialogs.openAnswers << gp2 + QStringLiteral("/gp2lap.exe");
-    window.menuEntry(MenuEntry::RunGp2Program)->trigger();
-    const FileDialogRequest& request = app.dialogs.requests.first();
+    window.menuEntry(app::MenuEntry::RunGp2Program)->trigger();
+    const harnix::FileDialogRequest& request = app.dialogs.requests.first();
     QCOMPARE(request.title, QStringLiteral("Select Application"));
     QCOMPARE(request.initialDir, gp2);
     QCOMPARE(request.filters,
-        clsFile::filterToQtFilters(QStringLiteral("All Application Files (*.exe)|*.exe|Gp2 "
-                                                  "(gp2.exe)|gp2.exe|Gp2Lap (gp2lap.exe)|gp2lap.exe|")));
+        harnix::clsFile::filterToQtFilters(QStringLiteral("All Application Files (*.exe)|*.exe|Gp2 "
+                                                          "(gp2.exe)|gp2.exe|Gp2Lap (gp2lap.exe)|gp2lap.exe|")));
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), gp2 + QStringLiteral("/gp2lap.exe"));
     QCOMPARE(window.state().runGp2Path, gp2 + QStringLiteral("/gp2lap.exe"));
     QCOMPARE(window.toolbarPosition(18)->toolTip(), gp2 + QStringLiteral("/gp2lap.exe"));
@@ -212,14 +211,15 @@ void SettingsTest::runGp2Button()
 void SettingsTest::cancelledDialogsChangeNothing()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString runGp2 = app.setting(QStringLiteral("RunGp2"));
-    for (MenuEntry entry : { MenuEntry::TrackPath, MenuEntry::TrackEditorPath, MenuEntry::RunGp2Program })
+    for (app::MenuEntry entry :
+        { app::MenuEntry::TrackPath, app::MenuEntry::TrackEditorPath, app::MenuEntry::RunGp2Program })
         window.menuEntry(entry)->trigger();
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), QString());
     QCOMPARE(app.setting(QStringLiteral("TrackEdit")), QString());
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), runGp2);
-    QVERIFY(!window.gate().allows(window.menuEntry(MenuEntry::EditTrack), CommandGate::Setting));
+    QVERIFY(!window.gate().allows(window.menuEntry(app::MenuEntry::EditTrack), app::CommandGate::Setting));
     QVERIFY(app.messages.shown.isEmpty());
 }
 
@@ -237,12 +237,12 @@ void SettingsTest::home()
     QFETCH(QString, kind);
     QFETCH(bool, goes);
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString stored = kind.isEmpty() ? QString() : trackDirectory(app, kind);
     // Stored after the start, so only Home can have taken it.
     if (!stored.isEmpty())
         app.storeSetting(QStringLiteral("TrackPath"), stored);
-    window.toolbarButton(ToolbarButton::Home)->trigger();
+    window.toolbarButton(app::ToolbarButton::Home)->trigger();
     QCOMPARE(window.state().currentDir, goes ? stored : app.programDir().path() + QLatin1Char('/'));
 }
 

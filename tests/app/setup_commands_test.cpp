@@ -1,5 +1,4 @@
 // The player car setup commands of the main window on tracks listed in its file manager.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "setup/setup_file.h"
@@ -21,7 +20,7 @@
 namespace velmora::test {
 
 } // namespace velmora::test
-Q_DECLARE_METATYPE(velmora::test::RecordKind)
+Q_DECLARE_METATYPE(velmora::game::RecordKind)
 namespace velmora::test {
 
 namespace {
@@ -31,11 +30,11 @@ const char* const kNeedSetup[]
 const char* const kAlways[] = { "mnuSetupFile", "mnuNewSetup", "mnuSetupFile2", "mnuNewSetup2" };
 
 // A setup the editor shows without adjusting anything.
-CarSetup setupWithWing(int wing)
+setup::CarSetup setupWithWing(int wing)
 {
-    CarSetup s = editorNewSetup();
+    setup::CarSetup s = setup::editorNewSetup();
     s.setFrontWing(static_cast<quint8>(wing));
-    s.setPacker(CarSetup::Wheel::FrontLeft, static_cast<quint8>(wing));
+    s.setPacker(setup::CarSetup::Wheel::FrontLeft, static_cast<quint8>(wing));
     return s;
 }
 
@@ -64,13 +63,13 @@ struct Window {
         app.storeSetting(QStringLiteral("TrackPath"), folder);
         app.start();
     }
-    MainWindow& window() { return *app.window; }
-    FileManagerPane* pane() { return window().fileManagerPane(); }
+    app::MainWindow& window() { return *app.window; }
+    track::ui::FileManagerPane* pane() { return window().fileManagerPane(); }
     QString path(const QString& name) const { return folder + name; }
 
     void select(const QString& name)
     {
-        FileListView* list = pane()->lstFile();
+        track::ui::FileListView* list = pane()->lstFile();
         for (int row = 0; row < list->count(); ++row) {
             if (list->text(row) == name) {
                 list->selectRow(row);
@@ -83,22 +82,22 @@ struct Window {
     QString setupLabel() { return pane()->fraFileInfo()->findChild<QLabel*>(QStringLiteral("lblSetup"))->text(); }
     bool allowed(const char* name)
     {
-        return window().gate().allows(entry(QLatin1String(name)), CommandGate::Selection);
+        return window().gate().allows(entry(QLatin1String(name)), app::CommandGate::Selection);
     }
     QAction* entry(const QString& name) { return namedEntry(window(), name); }
 
     // Triggers the entry and hands the editor it shows modally to `drive`; the editor is closed
     // with E&xit afterwards, whatever `drive` found. False when no editor was shown.
-    bool withEditor(const QString& name, const std::function<void(SetupEditor&)>& drive)
+    bool withEditor(const QString& name, const std::function<void(setup::ui::SetupEditor&)>& drive)
     {
         bool shown = false;
         QTimer::singleShot(0, &window(), [&] {
-            auto* editor = window().findChild<SetupEditor*>();
+            auto* editor = window().findChild<setup::ui::SetupEditor*>();
             if (editor == nullptr || !editor->isVisible())
                 return;
             shown = true;
             struct Exit {
-                SetupEditor* editor;
+                setup::ui::SetupEditor* editor;
                 ~Exit() { editor->mnuExit_Click(); }
             } exit { editor };
             drive(*editor);
@@ -161,20 +160,20 @@ void SetupCommandsTest::entriesFollowTheSelection()
 void SetupCommandsTest::editOpensTheStoredRecord_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<RecordKind>("kind");
+    QTest::addColumn<game::RecordKind>("kind");
     QTest::addColumn<QString>("workFile");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("wing");
-    QTest::newRow("qual, pop-up menu") << "mnuEditQSetup" << RecordKind::Qual << "impQSet.tmp"
+    QTest::newRow("qual, pop-up menu") << "mnuEditQSetup" << game::RecordKind::Qual << "impQSet.tmp"
                                        << "Gp2 Setup File Editor - Qual Setup" << 3;
-    QTest::newRow("race, Tools menu") << "mnuEditRSetup2" << RecordKind::Race << "impRSet.tmp"
+    QTest::newRow("race, Tools menu") << "mnuEditRSetup2" << game::RecordKind::Race << "impRSet.tmp"
                                       << "Gp2 Setup File Editor - Race Setup" << 18;
 }
 
 void SetupCommandsTest::editOpensTheStoredRecord()
 {
     QFETCH(QString, entry);
-    QFETCH(RecordKind, kind);
+    QFETCH(game::RecordKind, kind);
     QFETCH(QString, workFile);
     QFETCH(QString, caption);
     QFETCH(int, wing);
@@ -184,10 +183,10 @@ void SetupCommandsTest::editOpensTheStoredRecord()
     const QByteArray trackBytes = readFileBytes(w.path(QStringLiteral("set.dat")));
 
     bool workFileCopied = false;
-    const bool shown = w.withEditor(entry, [&](SetupEditor& editor) {
+    const bool shown = w.withEditor(entry, [&](setup::ui::SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), caption);
         QCOMPARE(editor.record(), setupWithWing(wing));
-        workFileCopied = readFileBytes(work) == trackBytes.mid(trackSetupOffset(kind) - 32, 80);
+        workFileCopied = readFileBytes(work) == trackBytes.mid(setup::trackSetupOffset(kind) - 32, 80);
     });
     QVERIFY(shown);
     QVERIFY(workFileCopied);
@@ -203,17 +202,17 @@ void SetupCommandsTest::newSetupSavedTurnsTheRowToYes()
     QCOMPARE(w.setupLabel(), QStringLiteral("No"));
     QVERIFY(!w.allowed("mnuRemove"));
 
-    const bool shown = w.withEditor(QStringLiteral("mnuNewSetup2"), [](SetupEditor& editor) {
+    const bool shown = w.withEditor(QStringLiteral("mnuNewSetup2"), [](setup::ui::SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
-        QCOMPARE(editor.record(), editorNewSetup());
+        QCOMPARE(editor.record(), setup::editorNewSetup());
         editor.mnuSaveQR_Click();
     });
     QVERIFY(shown);
     QVERIFY2(w.app.messages.shown.isEmpty(), qPrintable(w.app.messages.texts().join(QLatin1Char('\n'))));
     const QString path = w.path(QStringLiteral("bare.dat"));
-    QVERIFY(HasSetup(path));
-    QCOMPARE(readTrackSetup(path, RecordKind::Qual), editorNewSetup());
-    QCOMPARE(readTrackSetup(path, RecordKind::Race), editorNewSetup());
+    QVERIFY(setup::HasSetup(path));
+    QCOMPARE(setup::readTrackSetup(path, game::RecordKind::Qual), setup::editorNewSetup());
+    QCOMPARE(setup::readTrackSetup(path, game::RecordKind::Race), setup::editorNewSetup());
     QVERIFY(checksumValid(readFileBytes(path)));
     QCOMPARE(w.setupLabel(), QStringLiteral("Yes"));
     for (const char* name : kNeedSetup)
@@ -227,16 +226,16 @@ void SetupCommandsTest::addSetupFromFile()
     const QByteArray before = readFileBytes(w.path(QStringLiteral("set.dat")));
 
     w.app.dialogs.openAnswers << QString();
-    QVERIFY(!w.withEditor(QStringLiteral("mnuSetupFile"), [](SetupEditor&) {}));
+    QVERIFY(!w.withEditor(QStringLiteral("mnuSetupFile"), [](setup::ui::SetupEditor&) {}));
     QCOMPARE(w.app.dialogs.requests.size(), 1);
     QCOMPARE(w.app.dialogs.requests.first().title, QStringLiteral("Open CarSetup"));
     QCOMPARE(w.app.dialogs.requests.first().filters,
-        clsFile::filterToQtFilters(QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|")));
+        harnix::clsFile::filterToQtFilters(QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|")));
 
     const QString setupFile = w.app.scratch(QStringLiteral("mine.cs1"));
     writeSetupWorkFile(setupFile, setupWithWing(11));
     w.app.dialogs.openAnswers << setupFile;
-    const bool shown = w.withEditor(QStringLiteral("mnuSetupFile2"), [](SetupEditor& editor) {
+    const bool shown = w.withEditor(QStringLiteral("mnuSetupFile2"), [](setup::ui::SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
         QCOMPARE(editor.record(), setupWithWing(11));
     });
@@ -260,7 +259,7 @@ void SetupCommandsTest::removeSetup()
     QCOMPARE(after.left(3996), before.left(3996));
     QCOMPARE(after.mid(4096, after.size() - 4100), before.mid(4096, before.size() - 4100));
     QVERIFY(checksumValid(after));
-    QVERIFY(!HasSetup(path));
+    QVERIFY(!setup::HasSetup(path));
     QCOMPARE(w.setupLabel(), QStringLiteral("No"));
     for (const char* name : kNeedSetup)
         QVERIFY2(!w.allowed(name), name);

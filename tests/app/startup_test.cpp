@@ -1,6 +1,5 @@
 // The load sequence: first run on a clean store, the usage counter, the association, the game
 // directory, the track editor and the command line.
-#include "namespaces.h"
 
 #include "harnix/program_dir.h"
 #include "support/app_fixture.h"
@@ -63,7 +62,7 @@ QString readText(const QString& path)
 void StartupTest::cleanStart()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     const QString dir = app.programDir().path();
 
     QCOMPARE(app.setting(QStringLiteral("Path")), dir);
@@ -80,10 +79,10 @@ void StartupTest::cleanStart()
     QCOMPARE(app.classesRoot(QStringLiteral("Velmora\\DefaultIcon")), exeDir + QLatin1Char('/') + executable() + ",1");
 
     // No recent files: nothing written, nothing shown.
-    QVERIFY(app.registry().GetAllValues(HKEY_CURRENT_USER, recentFilesKey()).isInteger());
-    QVERIFY(!window.menuEntry(MenuEntry::RecentSeparator)->isVisible());
+    QVERIFY(app.registry().GetAllValues(harnix::HKEY_CURRENT_USER, app::recentFilesKey()).isInteger());
+    QVERIFY(!window.menuEntry(app::MenuEntry::RecentSeparator)->isVisible());
     for (int i = 1; i <= 3; ++i)
-        QVERIFY(!window.menuEntry(MainWindow::recentEntry(i))->isVisible());
+        QVERIFY(!window.menuEntry(app::MainWindow::recentEntry(i))->isVisible());
 
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     QVERIFY(app.messages.shown.isEmpty());
@@ -95,21 +94,22 @@ void StartupTest::cleanStart()
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/Gp2.exe"));
     QCOMPARE(window.toolbarPosition(18)->toolTip(), QStringLiteral("/Gp2.exe"));
     QCOMPARE(window.statusPanel(3)->text(), QStringLiteral("Gp2 Directory:"));
-    for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck }) {
-        QVERIFY2(!window.gate().allows(window.toolbarButton(button), CommandGate::Game),
+    for (app::ToolbarButton button :
+        { app::ToolbarButton::Import, app::ToolbarButton::Export, app::ToolbarButton::JamCheck }) {
+        QVERIFY2(!window.gate().allows(window.toolbarButton(button), app::CommandGate::Game),
             qPrintable(window.toolbarButton(button)->objectName()));
     }
-    for (MenuEntry entry :
-        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
-        QVERIFY2(!window.gate().allows(window.menuEntry(entry), CommandGate::Game),
+    for (app::MenuEntry entry : { app::MenuEntry::ImportData, app::MenuEntry::ExportData, app::MenuEntry::PopupJamCheck,
+             app::MenuEntry::JamCheck })
+        QVERIFY2(!window.gate().allows(window.menuEntry(entry), app::CommandGate::Game),
             qPrintable(window.menuEntry(entry)->objectName()));
-    QVERIFY(!window.toolbarButton(ToolbarButton::Up)->isEnabled());
-    QVERIFY(!window.toolbarButton(ToolbarButton::Down)->isEnabled());
+    QVERIFY(!window.toolbarButton(app::ToolbarButton::Up)->isEnabled());
+    QVERIFY(!window.toolbarButton(app::ToolbarButton::Down)->isEnabled());
 
     // The empty slot tree.
-    SeasonTree* tree = window.seasonTree();
+    season::ui::SeasonTree* tree = window.seasonTree();
     QCOMPARE(tree->nodeCount(), 17);
-    QCOMPARE(SeasonTree::key(tree->root()), QStringLiteral("r"));
+    QCOMPARE(season::ui::SeasonTree::key(tree->root()), QStringLiteral("r"));
     QCOMPARE(tree->root()->text(0), QStringLiteral("Gp2 Track's"));
     QCOMPARE(tree->node(QStringLiteral("t11"))->text(0), QStringLiteral("Track 1"));
     QCOMPARE(tree->node(QStringLiteral("t26"))->text(0), QStringLiteral("Track 16"));
@@ -118,9 +118,9 @@ void StartupTest::cleanStart()
     // File, and the Bat directory.
     const QString workingCopy = window.state().document.workingCopy();
     QVERIFY(workingCopy.startsWith(window.state().runFolder.path() + QStringLiteral("/velm")));
-    QVERIFY(workingCopy.startsWith(dataDirectory() + QStringLiteral("/File/run-")));
+    QVERIFY(workingCopy.startsWith(harnix::dataDirectory() + QStringLiteral("/File/run-")));
     QVERIFY(QFileInfo::exists(workingCopy));
-    QVERIFY(QFileInfo(dataDirectory() + QStringLiteral("/Bat")).isDir());
+    QVERIFY(QFileInfo(harnix::dataDirectory() + QStringLiteral("/Bat")).isDir());
     QCOMPARE(window.miscSettingsPage()->aidsString(), QStringLiteral("11111110111111011111101001110100001"));
 }
 
@@ -129,13 +129,13 @@ void StartupTest::desktopAssociation()
     AppFixture app;
     app.start();
     // The association comes after the window's first paint.
-    const QString mimeFile = app.dataHome() + QStringLiteral("/mime/packages/") + mimePackageName();
+    const QString mimeFile = app.dataHome() + QStringLiteral("/mime/packages/") + app::mimePackageName();
     QTRY_VERIFY(QFileInfo::exists(mimeFile));
     const QString mime = readText(mimeFile);
     QVERIFY(mime.contains(QStringLiteral("<glob pattern=\"*.vls\"/>")));
-    QVERIFY(mime.contains(seasonMimeType()));
-    const QString desktop = readText(app.dataHome() + QStringLiteral("/applications/") + desktopEntryName());
-    QVERIFY(desktop.contains(QStringLiteral("MimeType=") + seasonMimeType() + QLatin1Char(';')));
+    QVERIFY(mime.contains(app::seasonMimeType()));
+    const QString desktop = readText(app.dataHome() + QStringLiteral("/applications/") + app::desktopEntryName());
+    QVERIFY(desktop.contains(QStringLiteral("MimeType=") + app::seasonMimeType() + QLatin1Char(';')));
     QVERIFY(desktop.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationDirPath() + QLatin1Char('/')
         + executable() + QStringLiteral("\" %f")));
 }
@@ -198,13 +198,13 @@ void StartupTest::gameDirectory()
     if (!exeName.isEmpty())
         writeFileBytes(gp2 + QLatin1Char('/') + exeName, QByteArray(16, 'x'));
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
 
     QCOMPARE(window.state().gp2Dir, known ? gp2 : QString());
     QCOMPARE(window.statusPanel(3)->text(),
         known ? QStringLiteral("Gp2 Directory: ") + gp2 : QStringLiteral("Gp2 Directory:"));
-    QCOMPARE(window.gate().allows(window.menuEntry(MenuEntry::ExportData), CommandGate::Game), known);
-    QCOMPARE(window.gate().allows(window.toolbarButton(ToolbarButton::JamCheck), CommandGate::Game), known);
+    QCOMPARE(window.gate().allows(window.menuEntry(app::MenuEntry::ExportData), app::CommandGate::Game), known);
+    QCOMPARE(window.gate().allows(window.toolbarButton(app::ToolbarButton::JamCheck), app::CommandGate::Game), known);
     // The default "Run Gp2" program is the game's own file, in the case the directory holds it.
     const QString runGp2 = known ? gp2 + QLatin1Char('/') + exeName : QStringLiteral("/Gp2.exe");
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), runGp2);
@@ -216,9 +216,9 @@ void StartupTest::storedRunGp2IsKept()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("RunGp2"), QStringLiteral("/games/gp2/gp2lap.exe"));
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(window.state().runGp2Path, QStringLiteral("/games/gp2/gp2lap.exe"));
-    QCOMPARE(window.toolbarButton(ToolbarButton::Gp2)->toolTip(), QStringLiteral("/games/gp2/gp2lap.exe"));
+    QCOMPARE(window.toolbarButton(app::ToolbarButton::Gp2)->toolTip(), QStringLiteral("/games/gp2/gp2lap.exe"));
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/games/gp2/gp2lap.exe"));
 }
 
@@ -248,11 +248,12 @@ void StartupTest::trackEditor()
     if (!trackEdit.isEmpty())
         app.storeSetting(QStringLiteral("TrackEdit"), trackEdit);
     if (!datType.isEmpty())
-        app.registry().SaveValue(HKEY_CLASSES_ROOT, REG_SZ, QStringLiteral(".dat"), QString(), datType, 0);
-    MainWindow& window = app.start();
-    QAction* editTrack = window.menuEntry(MenuEntry::EditTrack);
+        app.registry().SaveValue(
+            harnix::HKEY_CLASSES_ROOT, harnix::REG_SZ, QStringLiteral(".dat"), QString(), datType, 0);
+    app::MainWindow& window = app.start();
+    QAction* editTrack = window.menuEntry(app::MenuEntry::EditTrack);
     QVERIFY(window.popupMenu()->actions().contains(editTrack));
-    QCOMPARE(window.gate().allows(editTrack, CommandGate::Setting), allowed);
+    QCOMPARE(window.gate().allows(editTrack, app::CommandGate::Setting), allowed);
     QCOMPARE(editTrack->data().toString(), tag);
 }
 
@@ -276,17 +277,17 @@ void StartupTest::commandLine()
     const QString season = app.scratch(fileName);
     writeFileBytes(season, "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n");
     const QString commandLine = quoted ? QLatin1Char('"') + season + QLatin1Char('"') : season;
-    MainWindow& window = app.start(commandLine);
-    const SeasonDocument& document = window.state().document;
+    app::MainWindow& window = app.start(commandLine);
+    const season::SeasonDocument& document = window.state().document;
 
     QVERIFY(app.messages.shown.isEmpty());
     QCOMPARE(document.documentPath(), opens ? season : QString());
     QCOMPARE(shownTitle(window),
         opens ? QStringLiteral("Gp2 Velmora v1.6 [") + fileName + "]" : QStringLiteral("Gp2 Velmora v1.6"));
     QCOMPARE(app.recent(0), opens ? season : QString());
-    QCOMPARE(window.menuEntry(MenuEntry::Recent1)->isVisible(), opens);
+    QCOMPARE(window.menuEntry(app::MenuEntry::Recent1)->isVisible(), opens);
     QCOMPARE(window.miscSettingsPage()->settings().year, opens ? 2001 : 1994);
-    QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), document.workingCopy()),
+    QCOMPARE(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), document.workingCopy()),
         opens ? QStringLiteral("Monza") : QString());
 }
 
@@ -294,7 +295,7 @@ void StartupTest::missingCommandFileReported()
 {
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("gone.vls"));
-    MainWindow& window = app.start(season);
+    app::MainWindow& window = app.start(season);
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: OpenCommandFile()")));
@@ -326,13 +327,13 @@ void StartupTest::commandFileThatIsNoSeasonRefused()
     AppFixture app;
     const QString file = app.scratch(QStringLiteral("damaged.vls"));
     writeFileBytes(file, content);
-    MainWindow& window = app.start(file);
-    const SeasonDocument& document = window.state().document;
+    app::MainWindow& window = app.start(file);
+    const season::SeasonDocument& document = window.state().document;
 
     QCOMPARE(app.messages.shown.size(), 1);
     const RecordingMessages::Shown refusal = app.messages.shown.first();
     QCOMPARE(refusal.text, QStringLiteral("This file is not supported by Gp2 Velmora.\n") + file);
-    QCOMPARE(refusal.icon, Messages::Icon::Information);
+    QCOMPARE(refusal.icon, harnix::Messages::Icon::Information);
     QCOMPARE(refusal.title, QStringLiteral("Gp2 Velmora"));
     QVERIFY(document.isUntitled());
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
@@ -341,14 +342,14 @@ void StartupTest::commandFileThatIsNoSeasonRefused()
 
     // Save asks for a name (here: cancelled) and leaves the file as it was.
     const qsizetype asked = app.dialogs.requests.size();
-    window.menuEntry(MenuEntry::Save)->trigger();
+    window.menuEntry(app::MenuEntry::Save)->trigger();
     QCOMPARE(app.dialogs.requests.size(), asked + 1);
     QCOMPARE(app.dialogs.requests.last().defaultSuffix, QStringLiteral("vls")); // the save dialog
     QCOMPARE(readFileBytes(file), content);
 
     // The very message File > Open gives for the same file.
     app.dialogs.openAnswers << file;
-    window.menuEntry(MenuEntry::Open)->trigger();
+    window.menuEntry(app::MenuEntry::Open)->trigger();
     if (content.size() != 14336) {
         QCOMPARE(app.messages.shown.size(), 2);
         QCOMPARE(app.messages.shown.last().text, refusal.text);
@@ -370,11 +371,11 @@ void StartupTest::programFolderIsNeverWritten()
         return entries;
     };
     const QStringList before = snapshot();
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     window.state().lapTime.SaveNew(window.state().lapTimeFile, QStringLiteral("1:20.000;;Race;A;T;Spa"));
-    window.menuEntry(MenuEntry::Exit)->trigger();
+    window.menuEntry(app::MenuEntry::Exit)->trigger();
     QCOMPARE(snapshot(), before);
-    QVERIFY(window.state().lapTimeFile.startsWith(dataDirectory() + QLatin1Char('/')));
+    QVERIFY(window.state().lapTimeFile.startsWith(harnix::dataDirectory() + QLatin1Char('/')));
 }
 
 void StartupTest::lapStoreOfTheProgramFolderIsAdopted()
@@ -382,13 +383,13 @@ void StartupTest::lapStoreOfTheProgramFolderIsAdopted()
     QTemporaryDir program;
     QTemporaryDir data;
     writeFileBytes(program.filePath(QStringLiteral("Time.lda")), "1:20.000;;Race;A;T;Spa\r\n");
-    adoptProgramFolderLapStore(program.path(), data.path());
+    app::adoptProgramFolderLapStore(program.path(), data.path());
     QCOMPARE(readFileBytes(data.filePath(QStringLiteral("Time.lda"))), QByteArray("1:20.000;;Race;A;T;Spa\r\n"));
     QVERIFY(QFileInfo::exists(program.filePath(QStringLiteral("Time.lda")))); // the old one stays
 
     // A store of the data folder is never replaced.
     writeFileBytes(data.filePath(QStringLiteral("Time.lda")), "mine\r\n");
-    adoptProgramFolderLapStore(program.path(), data.path());
+    app::adoptProgramFolderLapStore(program.path(), data.path());
     QCOMPARE(readFileBytes(data.filePath(QStringLiteral("Time.lda"))), QByteArray("mine\r\n"));
 }
 

@@ -1,6 +1,5 @@
 // The toolbar and the menu entries take the desktop's icon theme where it has the icon, and keep
 // the style's own icons where it has not.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "track/ui/file_manager_pane.h"
@@ -60,17 +59,17 @@ void ThemeIconsTest::initTestCase()
 void ThemeIconsTest::toolbarTakesTheTheme()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    const std::pair<ToolbarButton, const char*> themed[] = {
-        { ToolbarButton::New, "document-new" },
-        { ToolbarButton::Open, "document-open" },
-        { ToolbarButton::Save, "document-save" },
+    app::MainWindow& window = app.start();
+    const std::pair<app::ToolbarButton, const char*> themed[] = {
+        { app::ToolbarButton::New, "document-new" },
+        { app::ToolbarButton::Open, "document-open" },
+        { app::ToolbarButton::Save, "document-save" },
         // No "document-import" in the theme: the next name of the row.
-        { ToolbarButton::Import, "go-previous" },
-        { ToolbarButton::Down, "go-down" },
-        { ToolbarButton::Up, "go-up" },
-        { ToolbarButton::Help, "help-contents" },
-        { ToolbarButton::Exit, "application-exit" },
+        { app::ToolbarButton::Import, "go-previous" },
+        { app::ToolbarButton::Down, "go-down" },
+        { app::ToolbarButton::Up, "go-up" },
+        { app::ToolbarButton::Help, "help-contents" },
+        { app::ToolbarButton::Exit, "application-exit" },
     };
     for (const auto& [button, name] : themed)
         QCOMPARE(window.toolbarButton(button)->icon().name(), QString::fromLatin1(name));
@@ -78,46 +77,47 @@ void ThemeIconsTest::toolbarTakesTheTheme()
     QCOMPARE(window.fileManagerPane()->toolbarButton(QStringLiteral("Up"))->icon().name(), QStringLiteral("go-up"));
     // The theme changes the pictures only.
     QCOMPARE(window.toolbar()->actions().size(), 23);
-    QCOMPARE(window.toolbarButton(ToolbarButton::Up)->toolTip(), QStringLiteral("Move track up one level"));
+    QCOMPARE(window.toolbarButton(app::ToolbarButton::Up)->toolTip(), QStringLiteral("Move track up one level"));
 }
 
 void ThemeIconsTest::menuTwinsShowTheButtonsIcon()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    const std::pair<MenuEntry, const char*> themed[] = {
-        { MenuEntry::New, "document-new" }, { MenuEntry::Open, "document-open" }, { MenuEntry::Save, "document-save" },
-        { MenuEntry::ImportData, "go-previous" }, { MenuEntry::Help, "help-contents" },
-        { MenuEntry::Exit, "application-exit" },
-        { MenuEntry::DeleteFile, "edit-delete" }, // the file list's pop-up entry, no button of its own
+    app::MainWindow& window = app.start();
+    const std::pair<app::MenuEntry, const char*> themed[] = {
+        { app::MenuEntry::New, "document-new" }, { app::MenuEntry::Open, "document-open" },
+        { app::MenuEntry::Save, "document-save" }, { app::MenuEntry::ImportData, "go-previous" },
+        { app::MenuEntry::Help, "help-contents" }, { app::MenuEntry::Exit, "application-exit" },
+        { app::MenuEntry::DeleteFile, "edit-delete" }, // the file list's pop-up entry, no button of its own
     };
     for (const auto& [entry, name] : themed)
         QVERIFY2(window.menuEntry(entry)->icon().name() == QLatin1String(name),
             qPrintable(window.menuEntry(entry)->objectName()));
-    QCOMPARE(window.menuEntry(MenuEntry::Help)->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(window.menuEntry(MenuEntry::Open)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(window.menuEntry(app::MenuEntry::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(window.menuEntry(app::MenuEntry::Open)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
 }
 
 void ThemeIconsTest::missingThemeIconsFallBack()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     // Jam Check ("edit-find"), Run Gp2 and Backup are not in the theme.
-    for (ToolbarButton button : { ToolbarButton::JamCheck, ToolbarButton::Gp2, ToolbarButton::Backup }) {
+    for (app::ToolbarButton button :
+        { app::ToolbarButton::JamCheck, app::ToolbarButton::Gp2, app::ToolbarButton::Backup }) {
         const QIcon icon = window.toolbarButton(button)->icon();
         QVERIFY(!icon.isNull());
         QVERIFY(icon.name().isEmpty());
     }
     // The fallback is the style's own picture, made when it is first drawn.
-    const QImage drawn = window.toolbarButton(ToolbarButton::Gp2)->icon().pixmap(16, 16).toImage();
+    const QImage drawn = window.toolbarButton(app::ToolbarButton::Gp2)->icon().pixmap(16, 16).toImage();
     const QImage style = window.style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage();
     QVERIFY(!drawn.isNull());
     QCOMPARE(drawn, style);
     // Their menu twins show the same fallback.
-    QCOMPARE(window.menuEntry(MenuEntry::JamCheck)->icon().cacheKey(),
-        window.toolbarButton(ToolbarButton::JamCheck)->icon().cacheKey());
-    QCOMPARE(window.menuEntry(MenuEntry::PopupBackup)->icon().cacheKey(),
-        window.toolbarButton(ToolbarButton::Backup)->icon().cacheKey());
+    QCOMPARE(window.menuEntry(app::MenuEntry::JamCheck)->icon().cacheKey(),
+        window.toolbarButton(app::ToolbarButton::JamCheck)->icon().cacheKey());
+    QCOMPARE(window.menuEntry(app::MenuEntry::PopupBackup)->icon().cacheKey(),
+        window.toolbarButton(app::ToolbarButton::Backup)->icon().cacheKey());
 }
 
 } // namespace velmora::test

@@ -1,6 +1,5 @@
 // Backup, checksum and uninstall of a track from the main window: what the commands ask, what they
 // write or delete, and the progress window they show meanwhile.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
@@ -47,7 +46,7 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (auto* window = qobject_cast<ProgressWindow*>(object)) {
+        if (auto* window = qobject_cast<track::ui::ProgressWindow*>(object)) {
             if (event->type() == QEvent::Show)
                 captions << window->windowTitle();
             if (event->type() == QEvent::Hide) {
@@ -83,7 +82,7 @@ struct Scene {
     }
 
     AppFixture app;
-    MainWindow* window = nullptr;
+    app::MainWindow* window = nullptr;
     QString gp2;
     QString tracks; // ends with "/"
     QString track;
@@ -108,11 +107,11 @@ private Q_SLOTS:
 void TrackFileCommandsTest::entriesAreConnected()
 {
     Scene scene;
-    for (MenuEntry entry : { MenuEntry::Backup, MenuEntry::PopupBackup, MenuEntry::WriteChecksum,
-             MenuEntry::ViewChecksum, MenuEntry::PopupUninstall, MenuEntry::Uninstall })
+    for (app::MenuEntry entry : { app::MenuEntry::Backup, app::MenuEntry::PopupBackup, app::MenuEntry::WriteChecksum,
+             app::MenuEntry::ViewChecksum, app::MenuEntry::PopupUninstall, app::MenuEntry::Uninstall })
         QVERIFY2(scene.window->menuEntry(entry)->isEnabled(), qPrintable(scene.window->menuEntry(entry)->objectName()));
-    QVERIFY(scene.window->toolbarButton(ToolbarButton::Backup)->isEnabled());
-    QCOMPARE(scene.window->menuEntry(MenuEntry::Backup)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QVERIFY(scene.window->toolbarButton(app::ToolbarButton::Backup)->isEnabled());
+    QCOMPARE(scene.window->menuEntry(app::MenuEntry::Backup)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 
 void TrackFileCommandsTest::backupFromTheFileManager_data()
@@ -134,12 +133,12 @@ void TrackFileCommandsTest::backupFromTheFileManager()
     const QString zip = scene.app.scratch(QStringLiteral("out/backup.zip"));
     writeFileBytes(zip, "an older backup");
     scene.app.dialogs.saveAnswers << zip;
-    scene.app.messages.answers << (withGameJams ? Messages::Answer::Yes : Messages::Answer::No);
+    scene.app.messages.answers << (withGameJams ? harnix::Messages::Answer::Yes : harnix::Messages::Answer::No);
 
-    scene.window->menuEntry(MenuEntry::PopupBackup)->trigger();
+    scene.window->menuEntry(app::MenuEntry::PopupBackup)->trigger();
 
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
-    const FileDialogRequest& request = scene.app.dialogs.requests.first();
+    const harnix::FileDialogRequest& request = scene.app.dialogs.requests.first();
     QCOMPARE(request.title, QStringLiteral("Create Zip File"));
     QCOMPARE(request.defaultName, QStringLiteral("mytrack.zip"));
     QCOMPARE(request.defaultSuffix, QStringLiteral("zip"));
@@ -150,29 +149,29 @@ void TrackFileCommandsTest::backupFromTheFileManager()
     const RecordingMessages::Shown& question = scene.app.messages.shown.first();
     QCOMPARE(question.text, QStringLiteral("Do you want to backup the oridginal Gp2 Jam files?"));
     QCOMPARE(question.title, QStringLiteral("Gp2 Velmora"));
-    QCOMPARE(question.buttons, Messages::Buttons::YesNo);
-    QCOMPARE(question.icon, Messages::Icon::None);
+    QCOMPARE(question.buttons, harnix::Messages::Buttons::YesNo);
+    QCOMPARE(question.icon, harnix::Messages::Icon::None);
 
     QCOMPARE(QStringList(zipContents(zip).keys()), entries);
     QCOMPARE(watcher.captions, QStringList { zip });
     QCOMPARE(watcher.lastPercent, 100);
     QCOMPARE(watcher.lastText, QStringLiteral("Copying jam files from ") + scene.gp2);
     QCOMPARE(watcher.lastFileName, QStringLiteral("own\\wall.jam"));
-    QVERIFY(scene.window->findChildren<ProgressWindow*>().isEmpty());
+    QVERIFY(scene.window->findChildren<track::ui::ProgressWindow*>().isEmpty());
 }
 
 void TrackFileCommandsTest::backupFromTheTrackDataPage()
 {
     Scene scene;
-    SlotData slot;
+    season::SlotData slot;
     slot.path = scene.tracks + QStringLiteral("other.dat");
-    scene.window->pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    scene.window->pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     scene.window->trackDataPage()->setSlotData(slot);
     const QString zip = scene.app.scratch(QStringLiteral("out/other.zip"));
     scene.app.dialogs.saveAnswers << zip;
-    scene.app.messages.answers << Messages::Answer::No;
+    scene.app.messages.answers << harnix::Messages::Answer::No;
 
-    scene.window->toolbarButton(ToolbarButton::Backup)->trigger();
+    scene.window->toolbarButton(app::ToolbarButton::Backup)->trigger();
 
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     QCOMPARE(scene.app.dialogs.requests.first().defaultName, QStringLiteral("other.zip"));
@@ -183,16 +182,16 @@ void TrackFileCommandsTest::backupCancelledOrElsewhereDoesNothing()
 {
     Scene scene;
     // A cancelled save dialog ends the command before the question.
-    scene.window->menuEntry(MenuEntry::Backup)->trigger();
+    scene.window->menuEntry(app::MenuEntry::Backup)->trigger();
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     QVERIFY(scene.app.messages.shown.isEmpty());
 
     // A page other than the two track pages: not even the dialog.
-    scene.window->pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
-    backupCommand(*scene.window);
+    scene.window->pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
+    app::backupCommand(*scene.window);
     // The Track Data page without a track: likewise.
-    scene.window->pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
-    backupCommand(*scene.window);
+    scene.window->pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
+    app::backupCommand(*scene.window);
     QCOMPARE(scene.app.dialogs.requests.size(), 1);
     QVERIFY(scene.app.messages.shown.isEmpty());
 }
@@ -211,14 +210,14 @@ void TrackFileCommandsTest::failedBackupKeepsTheOldZipAndSaysSo()
     writeFileBytes(zip, "an older backup");
     scene.app.dialogs.saveAnswers << zip;
 
-    scene.window->menuEntry(MenuEntry::PopupBackup)->trigger();
+    scene.window->menuEntry(app::MenuEntry::PopupBackup)->trigger();
 
     QCOMPARE(scene.app.messages.texts(),
         (QStringList { "Do you want to backup the oridginal Gp2 Jam files?", "The buckup of this track faild." }));
-    QCOMPARE(scene.app.messages.shown.last().icon, Messages::Icon::None);
-    QCOMPARE(scene.app.messages.shown.last().buttons, Messages::Buttons::Ok);
+    QCOMPARE(scene.app.messages.shown.last().icon, harnix::Messages::Icon::None);
+    QCOMPARE(scene.app.messages.shown.last().buttons, harnix::Messages::Buttons::Ok);
     QCOMPARE(readFileBytes(zip), QByteArray("an older backup"));
-    QVERIFY(scene.window->findChildren<ProgressWindow*>().isEmpty());
+    QVERIFY(scene.window->findChildren<track::ui::ProgressWindow*>().isEmpty());
 }
 
 void TrackFileCommandsTest::checksumCommands()
@@ -228,19 +227,19 @@ void TrackFileCommandsTest::checksumCommands()
     bytes.replace(bytes.size() - 4, 4, QByteArray("\x34\x12\xCD\xAB", 4));
     writeFileBytes(scene.track, bytes);
 
-    scene.window->menuEntry(MenuEntry::ViewChecksum)->trigger();
+    scene.window->menuEntry(app::MenuEntry::ViewChecksum)->trigger();
     QCOMPARE(scene.app.messages.shown.size(), 1);
     QCOMPARE(scene.app.messages.shown.first().text, QStringLiteral("Checksum1=1234 (34 12)\nChecksum2=ABCD (CD AB)"));
     QCOMPARE(scene.app.messages.shown.first().title, QStringLiteral("CheckSum"));
-    QCOMPARE(scene.app.messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(scene.app.messages.shown.first().icon, harnix::Messages::Icon::Information);
 
-    scene.window->menuEntry(MenuEntry::WriteChecksum)->trigger();
+    scene.window->menuEntry(app::MenuEntry::WriteChecksum)->trigger();
     QCOMPARE(readFileBytes(scene.track), withGp2Checksum(bytes));
     QCOMPARE(scene.app.messages.shown.size(), 1);
 
     // A file that went away since it was selected: the standard error box.
     QFile::remove(scene.track);
-    scene.window->menuEntry(MenuEntry::ViewChecksum)->trigger();
+    scene.window->menuEntry(app::MenuEntry::ViewChecksum)->trigger();
     const QStringList errors = errorBoxes(scene.app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().endsWith(QLatin1String("Error Source: mnuViewChecksum_Click()")));
@@ -249,13 +248,13 @@ void TrackFileCommandsTest::checksumCommands()
 void TrackFileCommandsTest::uninstallNo()
 {
     Scene scene;
-    scene.app.messages.answers << Messages::Answer::No;
-    scene.window->menuEntry(MenuEntry::PopupUninstall)->trigger();
+    scene.app.messages.answers << harnix::Messages::Answer::No;
+    scene.window->menuEntry(app::MenuEntry::PopupUninstall)->trigger();
     QCOMPARE(scene.app.messages.shown.size(), 1);
     const RecordingMessages::Shown& question = scene.app.messages.shown.first();
     QCOMPARE(question.text, QStringLiteral("Are you sure you want to delete all extra jam files and the track file?"));
-    QCOMPARE(question.icon, Messages::Icon::Warning);
-    QCOMPARE(question.buttons, Messages::Buttons::YesNo);
+    QCOMPARE(question.icon, harnix::Messages::Icon::Warning);
+    QCOMPARE(question.buttons, harnix::Messages::Buttons::YesNo);
     QCOMPARE(question.title, QStringLiteral("Gp2 Velmora"));
     QVERIFY(QFile::exists(scene.track));
     QVERIFY(QFile::exists(scene.gp2 + QStringLiteral("/own/wall.jam")));
@@ -266,7 +265,7 @@ void TrackFileCommandsTest::uninstallYes()
     Scene scene({ "gamejams\\pitlane.jam", "solo\\mine.jam", "own\\wall.jam", "notes\\readme.txt" });
     writeFileBytes(scene.gp2 + QStringLiteral("/solo/mine.jam"), kJam);
     ProgressWatcher watcher;
-    scene.window->menuEntry(MenuEntry::Uninstall)->trigger();
+    scene.window->menuEntry(app::MenuEntry::Uninstall)->trigger();
 
     QVERIFY(!QFile::exists(scene.track));
     QVERIFY(!QFile::exists(scene.gp2 + QStringLiteral("/solo")));
@@ -284,7 +283,7 @@ void TrackFileCommandsTest::uninstallYes()
     QCOMPARE(watcher.lastFileName, QStringLiteral("Deleting: mytrack.dat"));
     // The kept jam and the name that is no jam file are told at the end.
     QCOMPARE(scene.app.messages.shown.size(), 2);
-    QCOMPARE(scene.app.messages.shown.last().icon, Messages::Icon::Information);
+    QCOMPARE(scene.app.messages.shown.last().icon, harnix::Messages::Icon::Information);
     QVERIFY(scene.app.messages.shown.last().text.contains(QLatin1String("other tracks use them:\nown\\wall.jam")));
     QVERIFY(scene.app.messages.shown.last().text.endsWith(QLatin1String("\nnotes\\readme.txt")));
 }

@@ -1,6 +1,5 @@
 // Unsaved changes in the main window: the "*" in the title, and the question New, Open, a recent
 // entry, a command-line season and Exit ask before they drop a changed season.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/window_title.h"
 
@@ -36,21 +35,21 @@ QString seasonFile(AppFixture& app, const QString& name)
 }
 
 // An edit on the Misc page, not yet written back.
-void setYear(MainWindow& window, int year)
+void setYear(app::MainWindow& window, int year)
 {
-    MiscSettings settings = window.miscSettingsPage()->settings();
+    season::MiscSettings settings = window.miscSettingsPage()->settings();
     settings.year = year;
     window.miscSettingsPage()->setSettings(settings);
 }
 
 int savedYear(const QString& file)
 {
-    return GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), file).toInt();
+    return season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), file).toInt();
 }
 
-void showSlot(MainWindow& window, int slot)
+void showSlot(app::MainWindow& window, int slot)
 {
-    window.pageTabs()->setCurrentIndex(MainWindow::TrackDataTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
     window.seasonTree()->selectNode(item);
     window.treeCommands()->nodeClick(item);
@@ -66,7 +65,7 @@ QStringList saveQuestions(const RecordingMessages& messages)
 {
     QStringList texts;
     for (const RecordingMessages::Shown& shown : messages.shown) {
-        if (shown.buttons != Messages::Buttons::SaveDiscardCancel)
+        if (shown.buttons != harnix::Messages::Buttons::SaveDiscardCancel)
             continue;
         texts << shown.text;
         if (shown.title != QStringLiteral("Gp2 Velmora"))
@@ -110,7 +109,7 @@ void UnsavedChangesTest::titleMarkerFollowsTheSeason()
 {
     AppFixture app;
     const QString file = seasonFile(app, QStringLiteral("s.vls"));
-    MainWindow& window = app.start(file);
+    app::MainWindow& window = app.start(file);
     const QString title = QStringLiteral("Gp2 Velmora v1.6 [s.vls]");
     QCOMPARE(shownTitle(window), title);
 
@@ -121,19 +120,20 @@ void UnsavedChangesTest::titleMarkerFollowsTheSeason()
     QLineEdit* name = window.trackDataPage()->nameBox();
     QTest::keyClicks(name, QStringLiteral("x"));
     QTRY_COMPARE(shownTitle(window), QLatin1Char('*') + title);
-    QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), window.state().document.workingCopy()),
+    QCOMPARE(
+        season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), window.state().document.workingCopy()),
         QStringLiteral("Monza"));
     QTest::keyClick(name, Qt::Key_Backspace);
     QTRY_COMPARE(shownTitle(window), title); // taken back: the season is as it was saved
     QTest::keyClicks(name, QStringLiteral("2"));
     QTRY_VERIFY(window.isWindowModified());
 
-    window.menuEntry(MenuEntry::Save)->trigger();
+    window.menuEntry(app::MenuEntry::Save)->trigger();
     QCOMPARE(shownTitle(window), title);
-    QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), file), QStringLiteral("Monza2"));
+    QCOMPARE(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), file), QStringLiteral("Monza2"));
 
     // A click on the Misc page counts too.
-    window.pageTabs()->setCurrentIndex(MainWindow::MiscSettingsTab);
+    window.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
     auto* alwaysSave = window.miscSettingsPage()->findChild<QCheckBox*>(QStringLiteral("chkSave"));
     QVERIFY(alwaysSave != nullptr);
     QTest::mouseClick(alwaysSave, Qt::LeftButton);
@@ -142,10 +142,10 @@ void UnsavedChangesTest::titleMarkerFollowsTheSeason()
     QTRY_VERIFY(!window.isWindowModified());
 
     // A new season and an opened one start unchanged.
-    window.menuEntry(MenuEntry::New)->trigger();
+    window.menuEntry(app::MenuEntry::New)->trigger();
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     app.dialogs.openAnswers << file;
-    window.menuEntry(MenuEntry::Open)->trigger();
+    window.menuEntry(app::MenuEntry::Open)->trigger();
     QCOMPARE(shownTitle(window), title);
     QCoreApplication::processEvents();
     QCOMPARE(shownTitle(window), title);
@@ -155,33 +155,33 @@ void UnsavedChangesTest::titleMarkerFollowsTheSeason()
 void UnsavedChangesTest::exitAsks_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("save") << int(Messages::Answer::Save);
-    QTest::newRow("discard") << int(Messages::Answer::Discard);
-    QTest::newRow("cancel") << int(Messages::Answer::Cancel);
+    QTest::newRow("save") << int(harnix::Messages::Answer::Save);
+    QTest::newRow("discard") << int(harnix::Messages::Answer::Discard);
+    QTest::newRow("cancel") << int(harnix::Messages::Answer::Cancel);
 }
 
 void UnsavedChangesTest::exitAsks()
 {
     QFETCH(int, answer);
-    const auto given = static_cast<Messages::Answer>(answer);
+    const auto given = static_cast<harnix::Messages::Answer>(answer);
     AppFixture app;
     const QString file = seasonFile(app, QStringLiteral("s.vls"));
-    MainWindow& window = app.start(file);
+    app::MainWindow& window = app.start(file);
     const QString workingCopy = window.state().document.workingCopy();
     setYear(window, 2005);
     app.messages.answers << given;
 
-    window.menuEntry(MenuEntry::Exit)->trigger();
+    window.menuEntry(app::MenuEntry::Exit)->trigger();
     QCOMPARE(saveQuestions(app.messages), QStringList { question(QStringLiteral("s.vls")) });
     QCOMPARE(app.messages.shown.size(), 1);
-    QCOMPARE(window.isVisible(), given == Messages::Answer::Cancel);
-    QCOMPARE(QFileInfo::exists(workingCopy), given == Messages::Answer::Cancel);
-    if (given == Messages::Answer::Save) {
+    QCOMPARE(window.isVisible(), given == harnix::Messages::Answer::Cancel);
+    QCOMPARE(QFileInfo::exists(workingCopy), given == harnix::Messages::Answer::Cancel);
+    if (given == harnix::Messages::Answer::Save) {
         QCOMPARE(savedYear(file), 2005);
         return;
     }
     QCOMPARE(readFileBytes(file), kSeason);
-    if (given == Messages::Answer::Cancel) {
+    if (given == harnix::Messages::Answer::Cancel) {
         QCOMPARE(window.state().document.documentPath(), file);
         QCOMPARE(window.miscSettingsPage()->settings().year, 2005);
         QCOMPARE(shownTitle(window), QStringLiteral("*Gp2 Velmora v1.6 [s.vls]"));
@@ -196,20 +196,20 @@ void UnsavedChangesTest::openAsks_data()
 void UnsavedChangesTest::openAsks()
 {
     QFETCH(int, answer);
-    const auto given = static_cast<Messages::Answer>(answer);
+    const auto given = static_cast<harnix::Messages::Answer>(answer);
     AppFixture app;
     const QString first = seasonFile(app, QStringLiteral("first.vls"));
     const QString second = app.scratch(QStringLiteral("second.vls"));
     writeFileBytes(second, "[Track 1]\r\nName=Imola\r\n[Misc]\r\nYear=1990\r\n");
-    MainWindow& window = app.start(first);
+    app::MainWindow& window = app.start(first);
     setYear(window, 2005);
     app.messages.answers << given;
     app.dialogs.openAnswers << second;
 
-    window.menuEntry(MenuEntry::Open)->trigger();
+    window.menuEntry(app::MenuEntry::Open)->trigger();
     QCOMPARE(saveQuestions(app.messages), QStringList { question(QStringLiteral("first.vls")) });
-    QCOMPARE(savedYear(first), given == Messages::Answer::Save ? 2005 : 2001);
-    if (given == Messages::Answer::Cancel) {
+    QCOMPARE(savedYear(first), given == harnix::Messages::Answer::Save ? 2005 : 2001);
+    if (given == harnix::Messages::Answer::Cancel) {
         QVERIFY(app.dialogs.requests.isEmpty()); // no open dialog
         QCOMPARE(window.state().document.documentPath(), first);
         QCOMPARE(window.miscSettingsPage()->settings().year, 2005);
@@ -220,7 +220,7 @@ void UnsavedChangesTest::openAsks()
     QCOMPARE(window.state().document.documentPath(), second);
     QCOMPARE(window.miscSettingsPage()->settings().year, 1990);
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [second.vls]"));
-    if (given == Messages::Answer::Discard)
+    if (given == harnix::Messages::Answer::Discard)
         QCOMPARE(readFileBytes(first), kSeason);
 }
 
@@ -245,27 +245,27 @@ void UnsavedChangesTest::everyCommandThatDropsTheSeasonAsks()
     AppFixture app;
     const QString first = seasonFile(app, QStringLiteral("first.vls"));
     const QString second = seasonFile(app, QStringLiteral("second.vls"));
-    MainWindow& window = app.start(second);
+    app::MainWindow& window = app.start(second);
     window.ShowFiles(first); // the recent entries: first.vls, second.vls
-    QCOMPARE(window.menuEntry(MenuEntry::Recent2)->data().toString(), second);
+    QCOMPARE(window.menuEntry(app::MenuEntry::Recent2)->data().toString(), second);
     const QString workingCopy = window.state().document.workingCopy();
     if (changed) {
         showSlot(window, 1);
         window.trackDataPage()->nameBox()->setText(QStringLiteral("Renamed"));
-        app.messages.answers << Messages::Answer::Cancel;
+        app.messages.answers << harnix::Messages::Answer::Cancel;
     }
     app.dialogs.openAnswers << second;
 
     if (command == QLatin1String("new"))
-        window.menuEntry(MenuEntry::New)->trigger();
+        window.menuEntry(app::MenuEntry::New)->trigger();
     else if (command == QLatin1String("open"))
-        window.toolbarButton(ToolbarButton::Open)->trigger();
+        window.toolbarButton(app::ToolbarButton::Open)->trigger();
     else if (command == QLatin1String("recent"))
-        window.menuEntry(MenuEntry::Recent2)->trigger();
+        window.menuEntry(app::MenuEntry::Recent2)->trigger();
     else if (command == QLatin1String("command line"))
         QCOMPARE(window.OpenCommandFile(second), !changed);
     else
-        window.toolbarButton(ToolbarButton::Exit)->trigger();
+        window.toolbarButton(app::ToolbarButton::Exit)->trigger();
 
     if (changed) {
         QCOMPARE(saveQuestions(app.messages), QStringList { question(QStringLiteral("first.vls")) });
@@ -289,9 +289,9 @@ void UnsavedChangesTest::everyCommandThatDropsTheSeasonAsks()
 void UnsavedChangesTest::randomSeasonAsks_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("save") << int(Messages::Answer::Save);
-    QTest::newRow("discard") << int(Messages::Answer::Discard);
-    QTest::newRow("cancel") << int(Messages::Answer::Cancel);
+    QTest::newRow("save") << int(harnix::Messages::Answer::Save);
+    QTest::newRow("discard") << int(harnix::Messages::Answer::Discard);
+    QTest::newRow("cancel") << int(harnix::Messages::Answer::Cancel);
 }
 
 // Tools > Random Season replaces the season on screen: a changed one is asked about as New does.
@@ -302,22 +302,22 @@ void UnsavedChangesTest::randomSeasonAsks()
     const QString tracks = trackFolder(app);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
     const QString file = seasonFile(app, QStringLiteral("s.vls"));
-    MainWindow& window = app.start(file);
+    app::MainWindow& window = app.start(file);
     setYear(window, 2005);
-    app.messages.answers << static_cast<Messages::Answer>(answer);
+    app.messages.answers << static_cast<harnix::Messages::Answer>(answer);
 
-    QAction* random = window.menuEntry(MenuEntry::randomSeason);
+    QAction* random = window.menuEntry(app::MenuEntry::randomSeason);
     QVERIFY(random->isEnabled());
     random->trigger();
     QCOMPARE(saveQuestions(app.messages), QStringList { question(QStringLiteral("s.vls")) });
     QCOMPARE(app.messages.shown.size(), 1);
 
-    const QString firstTrack
-        = GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), window.state().document.workingCopy());
-    const bool replaced = answer != int(Messages::Answer::Cancel);
+    const QString firstTrack = season::GetIniValue(
+        QStringLiteral("Track 1"), QStringLiteral("TPath"), window.state().document.workingCopy());
+    const bool replaced = answer != int(harnix::Messages::Answer::Cancel);
     QCOMPARE(firstTrack.startsWith(tracks), replaced);
     QCOMPARE(window.state().document.isUntitled(), replaced);
-    QCOMPARE(savedYear(file), answer == int(Messages::Answer::Save) ? 2005 : 2001);
+    QCOMPARE(savedYear(file), answer == int(harnix::Messages::Answer::Save) ? 2005 : 2001);
     if (!replaced) {
         QCOMPARE(firstTrack, QStringLiteral("/t/monza.dat"));
         QCOMPARE(window.miscSettingsPage()->settings().year, 2005); // the edit is still on screen
@@ -327,9 +327,9 @@ void UnsavedChangesTest::randomSeasonAsks()
     QCOMPARE(window.fileManagerPane()->lstFile()->count(), 17);
 
     // An unchanged season is replaced without a question.
-    if (answer == int(Messages::Answer::Save)) {
-        app.messages.answers << Messages::Answer::Discard; // the random season has no document yet
-        window.menuEntry(MenuEntry::New)->trigger();
+    if (answer == int(harnix::Messages::Answer::Save)) {
+        app.messages.answers << harnix::Messages::Answer::Discard; // the random season has no document yet
+        window.menuEntry(app::MenuEntry::New)->trigger();
         app.messages.shown.clear();
         random->trigger();
         QVERIFY(app.messages.shown.isEmpty());
@@ -339,22 +339,22 @@ void UnsavedChangesTest::randomSeasonAsks()
 void UnsavedChangesTest::anUntitledSeasonIsSavedUnderANewName()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     setYear(window, 2005);
 
     // Save, then no name: the window stays.
-    app.messages.answers << Messages::Answer::Save;
-    window.menuEntry(MenuEntry::Exit)->trigger();
+    app.messages.answers << harnix::Messages::Answer::Save;
+    window.menuEntry(app::MenuEntry::Exit)->trigger();
     QCOMPARE(saveQuestions(app.messages), QStringList { question(QStringLiteral("Untitled")) });
     QCOMPARE(app.dialogs.requests.size(), 1);
     QVERIFY(window.isVisible());
     QCOMPARE(shownTitle(window), QStringLiteral("*Gp2 Velmora v1.6"));
 
     const QString target = app.scratch(QStringLiteral("new.vls"));
-    app.messages.answers << Messages::Answer::Save;
+    app.messages.answers << harnix::Messages::Answer::Save;
     app.dialogs.saveAnswers << target;
-    window.menuEntry(MenuEntry::Exit)->trigger();
+    window.menuEntry(app::MenuEntry::Exit)->trigger();
     QVERIFY(!window.isVisible());
     QCOMPARE(savedYear(target), 2005);
 }
@@ -363,12 +363,12 @@ void UnsavedChangesTest::aFailedSaveStopsTheCommand()
 {
     AppFixture app;
     const QString file = seasonFile(app, QStringLiteral("locked.vls"));
-    MainWindow& window = app.start(file);
+    app::MainWindow& window = app.start(file);
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     setYear(window, 2005);
-    app.messages.answers << Messages::Answer::Save;
+    app.messages.answers << harnix::Messages::Answer::Save;
 
-    window.menuEntry(MenuEntry::Open)->trigger();
+    window.menuEntry(app::MenuEntry::Open)->trigger();
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: mnuSave_Click()")));
@@ -383,7 +383,7 @@ void UnsavedChangesTest::seasonsWithoutADocumentAreChanged()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app));
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     ForeignSeasonImage image = season9826Image();
     image.putPadded(1, 0, 22, "Monza");
     const QString set = app.scratch(QStringLiteral("old.set"));
@@ -391,16 +391,17 @@ void UnsavedChangesTest::seasonsWithoutADocumentAreChanged()
 
     window.ShowFiles(set);
     QCOMPARE(shownTitle(window), QStringLiteral("*Gp2 Velmora v1.6 [old.set]"));
-    app.messages.answers << Messages::Answer::Discard;
-    window.menuEntry(MenuEntry::New)->trigger();
+    app.messages.answers << harnix::Messages::Answer::Discard;
+    window.menuEntry(app::MenuEntry::New)->trigger();
     QCOMPARE(saveQuestions(app.messages), QStringList { question(QStringLiteral("Untitled")) });
     QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6"));
     QCOMPARE(readFileBytes(set), image.bytes());
 
-    window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
-    window.menuEntry(MenuEntry::randomSeason)->trigger();
-    QVERIFY(!GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), window.state().document.workingCopy())
-                 .isEmpty());
+    window.pageTabs()->setCurrentIndex(app::MainWindow::FileManagerTab);
+    window.menuEntry(app::MenuEntry::randomSeason)->trigger();
+    QVERIFY(
+        !season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), window.state().document.workingCopy())
+             .isEmpty());
     QTRY_COMPARE(shownTitle(window), QStringLiteral("*Gp2 Velmora v1.6"));
 }
 
@@ -418,7 +419,7 @@ void UnsavedChangesTest::aMarkerInAFileNameIsShownAsItIs()
 {
     QFETCH(QString, name);
     QWidget window;
-    window.setWindowTitle(documentTitle(name));
+    window.setWindowTitle(app::documentTitle(name));
     const QString title = QStringLiteral("Gp2 Velmora v1.6 [") + name + QLatin1Char(']');
     QCOMPARE(shownTitle(window), title);
     window.setWindowModified(true);

@@ -1,5 +1,4 @@
 // The first start without a GP2 folder: the welcome, its two ways to a game folder, and closing it.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 #include "support/app_game.h"
 
@@ -33,29 +32,29 @@ private Q_SLOTS:
 namespace {
 
 // The welcome answered by a click on one of its buttons, as the user would, once it is up.
-void answerWith(AppFixture& app, WelcomeChoice choice)
+void answerWith(AppFixture& app, app::WelcomeChoice choice)
 {
-    app.welcome = [choice](WelcomeDialog& dialog) {
+    app.welcome = [choice](app::WelcomeDialog& dialog) {
         dialog.show();
-        if (choice == WelcomeChoice::ChooseFolder)
+        if (choice == app::WelcomeChoice::ChooseFolder)
             QTest::mouseClick(dialog.chooseFolderButton(), Qt::LeftButton);
-        else if (choice == WelcomeChoice::SampleInstallation)
+        else if (choice == app::WelcomeChoice::SampleInstallation)
             QTest::mouseClick(dialog.sampleButton(), Qt::LeftButton);
         else
             dialog.close();
     };
 }
 
-QString sampleFolder(MainWindow& window)
+QString sampleFolder(app::MainWindow& window)
 {
-    return sampleInstallationFolder(window.state().dataDir);
+    return app::sampleInstallationFolder(window.state().dataDir);
 }
 
 } // namespace
 
 void WelcomeTest::theDialogSaysWhatTheProgramIsFor()
 {
-    WelcomeDialog dialog;
+    app::WelcomeDialog dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("frmWelcome"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Welcome to Gp2 Velmora"));
     const auto* text = dialog.findChild<QLabel*>(QStringLiteral("lblWelcome"));
@@ -67,7 +66,7 @@ void WelcomeTest::theDialogSaysWhatTheProgramIsFor()
     QCOMPARE(dialog.chooseFolderButton()->objectName(), QStringLiteral("cmdChooseFolder"));
     QCOMPARE(dialog.sampleButton()->objectName(), QStringLiteral("cmdSample"));
     QVERIFY(dialog.chooseFolderButton()->isDefault());
-    QVERIFY(dialog.choice() == WelcomeChoice::None);
+    QVERIFY(dialog.choice() == app::WelcomeChoice::None);
 }
 
 void WelcomeTest::eachButtonPicksItsWay_data()
@@ -75,9 +74,9 @@ void WelcomeTest::eachButtonPicksItsWay_data()
     QTest::addColumn<int>("press"); // 0 close, 1 choose, 2 sample
     QTest::addColumn<int>("choice");
     QTest::addColumn<int>("result");
-    QTest::newRow("choose") << 1 << int(WelcomeChoice::ChooseFolder) << int(QDialog::Accepted);
-    QTest::newRow("sample") << 2 << int(WelcomeChoice::SampleInstallation) << int(QDialog::Accepted);
-    QTest::newRow("closed") << 0 << int(WelcomeChoice::None) << int(QDialog::Rejected);
+    QTest::newRow("choose") << 1 << int(app::WelcomeChoice::ChooseFolder) << int(QDialog::Accepted);
+    QTest::newRow("sample") << 2 << int(app::WelcomeChoice::SampleInstallation) << int(QDialog::Accepted);
+    QTest::newRow("closed") << 0 << int(app::WelcomeChoice::None) << int(QDialog::Rejected);
 }
 
 void WelcomeTest::eachButtonPicksItsWay()
@@ -85,7 +84,7 @@ void WelcomeTest::eachButtonPicksItsWay()
     QFETCH(int, press);
     QFETCH(int, choice);
     QFETCH(int, result);
-    WelcomeDialog dialog;
+    app::WelcomeDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (press == 1)
@@ -103,9 +102,9 @@ void WelcomeTest::chooseFolderOpensThePickerInTheHomeFolder()
 {
     AppFixture app;
     const QString game = writeGame(app, QStringLiteral("game"));
-    answerWith(app, WelcomeChoice::ChooseFolder);
+    answerWith(app, app::WelcomeChoice::ChooseFolder);
     app.dialogs.folderAnswers << game;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
 
     QCOMPARE(app.welcomesShown, 1);
     QCOMPARE(app.dialogs.folderTitles, QStringList { QStringLiteral("Select Gp2 Location") });
@@ -122,13 +121,13 @@ void WelcomeTest::chooseFolderOpensThePickerInTheHomeFolder()
 void WelcomeTest::theSampleBecomesTheGameFolder()
 {
     AppFixture app;
-    answerWith(app, WelcomeChoice::SampleInstallation);
-    MainWindow& window = app.start();
+    answerWith(app, app::WelcomeChoice::SampleInstallation);
+    app::MainWindow& window = app.start();
     const QString sample = sampleFolder(window);
 
     QCOMPARE(app.welcomesShown, 1);
     QVERIFY(app.dialogs.folderTitles.isEmpty()); // no folder picker
-    QVERIFY(isSampleInstallation(sample));
+    QVERIFY(sample::isSampleInstallation(sample));
     QVERIFY(sample.startsWith(window.state().dataDir + QLatin1Char('/')));
     // Taken as a chosen folder is: stored, shown, the game commands open, the edition told.
     QCOMPARE(window.state().gp2Dir, sample);
@@ -137,20 +136,20 @@ void WelcomeTest::theSampleBecomesTheGameFolder()
     QCOMPARE(window.statusPanel(2)->text(), QStringLiteral("Gp2 Version: UK English Version 1.0b"));
     QCOMPARE(window.state().game.exeVersion, 2);
     QCOMPARE(gameCommandsAllowed(window), QList<bool>(9, true));
-    QCOMPARE(app.setting(QStringLiteral("RunGp2")), resolveGamePath(sample, QStringLiteral("gp2.exe")));
+    QCOMPARE(app.setting(QStringLiteral("RunGp2")), game::resolveGamePath(sample, QStringLiteral("gp2.exe")));
     // Its tracks are in the file manager, enough for a random season.
     const QString tracks = sample + QStringLiteral("/tracks/");
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), tracks);
     QCOMPARE(window.state().currentDir, tracks);
-    QVERIFY(window.menuEntry(MenuEntry::randomSeason)->isEnabled());
+    QVERIFY(window.menuEntry(app::MenuEntry::randomSeason)->isEnabled());
     QVERIFY(app.messages.shown.isEmpty());
 }
 
 void WelcomeTest::closingStartsWithoutAGame()
 {
     AppFixture app;
-    answerWith(app, WelcomeChoice::None);
-    MainWindow& window = app.start();
+    answerWith(app, app::WelcomeChoice::None);
+    app::MainWindow& window = app.start();
 
     QCOMPARE(app.welcomesShown, 1);
     QVERIFY(app.dialogs.folderTitles.isEmpty());
@@ -197,17 +196,17 @@ void WelcomeTest::onlyWhileNoGameFolderIsSet()
 void WelcomeTest::anEarlierSampleIsUsedAgain()
 {
     AppFixture app;
-    MainWindow& first = app.build();
+    app::MainWindow& first = app.build();
     const QString sample = sampleFolder(first);
     // A German one, so that a rewrite (UK English) would show.
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.edition = 7;
     writeSampleInstallation(sample, options);
     const QString exported = sample + QStringLiteral("/exported.txt");
     writeFileBytes(exported, "kept");
 
-    answerWith(app, WelcomeChoice::SampleInstallation);
-    MainWindow& window = app.start();
+    answerWith(app, app::WelcomeChoice::SampleInstallation);
+    app::MainWindow& window = app.start();
     QCOMPARE(window.state().gp2Dir, sample);
     QCOMPARE(window.state().game.exeVersion, 7);
     QCOMPARE(readFileBytes(exported), QByteArray("kept"));
@@ -217,12 +216,12 @@ void WelcomeTest::anEarlierSampleIsUsedAgain()
 void WelcomeTest::aFolderOfOtherFilesIsNeverWrittenInto()
 {
     AppFixture app;
-    MainWindow& first = app.build();
+    app::MainWindow& first = app.build();
     const QString sample = sampleFolder(first);
     writeFileBytes(sample + QStringLiteral("/mine.txt"), "someone's file");
 
-    answerWith(app, WelcomeChoice::SampleInstallation);
-    MainWindow& window = app.start();
+    answerWith(app, app::WelcomeChoice::SampleInstallation);
+    app::MainWindow& window = app.start();
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors.first().startsWith(QStringLiteral("Error Nr: 75\n")));

@@ -1,7 +1,6 @@
 // The main window's size: 605 x 452 by default and at the least, larger at the user's wish with the
 // lists, the tree and the info panel taking the room, laid out cleanly on every page, and kept
 // for the next start.
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "laptime/ui/lap_time_page.h"
@@ -66,7 +65,7 @@ void collectLayoutFaults(const QWidget* parent, QStringList& faults)
         collectLayoutFaults(child, faults);
 }
 
-int treeHeight(const MainWindow& window)
+int treeHeight(const app::MainWindow& window)
 {
     return window.seasonTree()->height();
 }
@@ -96,7 +95,7 @@ void WindowSizeTest::initTestCase()
 void WindowSizeTest::defaultIsTheSmallest()
 {
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(window.size(), QSize(605, 452));
     QCOMPARE(window.minimumSize(), QSize(605, 452));
     QVERIFY(window.maximumWidth() > 605 && window.maximumHeight() > 452);
@@ -109,20 +108,20 @@ void WindowSizeTest::defaultIsTheSmallest()
 void WindowSizeTest::enlargedWindowGivesTheListsRoom()
 {
     AppFixture app;
-    MainWindow& window = app.start();
-    FileManagerPane* pane = window.fileManagerPane();
+    app::MainWindow& window = app.start();
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
     QTabWidget* tabs = window.pageTabs();
 
     const auto measure = [&] {
         struct Sizes {
             QSize fileList, tree, infoPanel, lapList;
         } sizes;
-        tabs->setCurrentIndex(MainWindow::FileManagerTab);
+        tabs->setCurrentIndex(app::MainWindow::FileManagerTab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         sizes.fileList = pane->lstFile()->size();
         sizes.infoPanel = pane->fraFileInfo()->size();
         sizes.tree = window.seasonTree()->size();
-        tabs->setCurrentIndex(MainWindow::LapTimeTab);
+        tabs->setCurrentIndex(app::MainWindow::LapTimeTab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         sizes.lapList = window.lapTimePage()->lstTime()->size();
         return sizes;
@@ -156,7 +155,7 @@ void WindowSizeTest::enlargedWindowGivesTheListsRoom()
 void WindowSizeTest::sizeAndPlaceAreRemembered()
 {
     AppFixture app;
-    MainWindow& first = app.start();
+    app::MainWindow& first = app.start();
     // Within the test screen (800 x 600), which a restored window is kept on.
     resizeAndSettle(first, QSize(700, 500));
     first.move(40, 30);
@@ -167,7 +166,7 @@ void WindowSizeTest::sizeAndPlaceAreRemembered()
 
     // The start-up centres the window; the remembered place wins.
     app.window.reset();
-    MainWindow& second = app.start();
+    app::MainWindow& second = app.start();
     QCoreApplication::processEvents();
     QCOMPARE(second.size(), QSize(700, 500));
     QCOMPARE(second.geometry(), left);
@@ -178,7 +177,7 @@ void WindowSizeTest::unreadableStoredSizeKeepsTheDefault()
 {
     AppFixture app;
     app.storeSetting(QStringLiteral("WindowGeometry"), QStringLiteral("not a geometry"));
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     QCOMPARE(window.size(), QSize(605, 452));
 }
 
@@ -198,7 +197,7 @@ void WindowSizeTest::pagesLayOutCleanly()
     QFETCH(QSize, size);
     QFETCH(int, page);
     AppFixture app;
-    MainWindow& window = app.start();
+    app::MainWindow& window = app.start();
     window.pageTabs()->setCurrentIndex(page);
     resizeAndSettle(window, size);
     QCOMPARE(window.size(), size);

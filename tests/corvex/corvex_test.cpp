@@ -2,7 +2,6 @@
 #include "corvex/jam_cipher.h"
 #include "game/corvex_library.h"
 #include "game/write_checksum.h"
-#include "namespaces.h"
 
 #include "support/broken_volume.h"
 #include "support/file_fixtures.h"
@@ -56,11 +55,11 @@ TEST(JamCipher, TwiceRestoresTheBytesAndTrailingBytesUseOnlyTheFirst)
 {
     QByteArray data("abcdefghij", 10);
     QByteArray once = data;
-    applyJamCipher(reinterpret_cast<unsigned char*>(once.data()), static_cast<size_t>(once.size()));
+    corvex::applyJamCipher(reinterpret_cast<unsigned char*>(once.data()), static_cast<size_t>(once.size()));
     EXPECT_NE(once, data);
     EXPECT_EQ(once.at(9), data.at(9)); // only the first of the two trailing bytes is enciphered
     QByteArray twice = once;
-    applyJamCipher(reinterpret_cast<unsigned char*>(twice.data()), static_cast<size_t>(twice.size()));
+    corvex::applyJamCipher(reinterpret_cast<unsigned char*>(twice.data()), static_cast<size_t>(twice.size()));
     EXPECT_EQ(twice, data);
 }
 
@@ -76,7 +75,7 @@ TEST_F(CorvexFile, WriteChecksumStoresTheChecksumAndTouchesNothingElse)
     const QString path = dir.filePath(QStringLiteral("f1ct01.dat"));
     const QByteArray body("GP2 track body bytes", 20);
     writeFileBytes(path, body + QByteArray(4, '\0'));
-    WriteChecksum(path, messages);
+    game::WriteChecksum(path, messages);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(readFileBytes(path), withTail(body));
 }
@@ -85,18 +84,18 @@ TEST_F(CorvexFile, AFileTooShortForAChecksumIsReportedAndLeftAlone)
 {
     const QString path = dir.filePath(QStringLiteral("tiny.dat"));
     writeFileBytes(path, QByteArray("\x01\x02\x03", 3));
-    WriteChecksum(path, messages);
+    game::WriteChecksum(path, messages);
     ASSERT_EQ(messages.shown.size(), 1);
     // The message, then the cause.
     EXPECT_TRUE(messages.shown.first().text.startsWith(
         QStringLiteral("Error when writing checksum to file ") + path + QStringLiteral(". ")))
         << messages.shown.first().text.toStdString();
     EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("too short to hold a checksum")));
-    EXPECT_EQ(messages.shown.first().icon, Messages::Icon::Critical);
+    EXPECT_EQ(messages.shown.first().icon, harnix::Messages::Icon::Critical);
     EXPECT_EQ(messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     EXPECT_EQ(readFileBytes(path), QByteArray("\x01\x02\x03", 3));
 
-    WriteChecksum(dir.filePath(QStringLiteral("missing.dat")), messages);
+    game::WriteChecksum(dir.filePath(QStringLiteral("missing.dat")), messages);
     EXPECT_EQ(messages.shown.size(), 2);
 }
 
@@ -105,10 +104,10 @@ TEST_F(CorvexFile, AFolderIsReportedNotRead)
 {
     const QString folder = dir.filePath(QStringLiteral("Circuits"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    WriteChecksum(folder, messages);
+    game::WriteChecksum(folder, messages);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown.first().icon, Messages::Icon::Critical);
-    corvex_library::convertFile(folder);
+    EXPECT_EQ(messages.shown.first().icon, harnix::Messages::Icon::Critical);
+    game::corvex_library::convertFile(folder);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Circuits.jad"))));
 }
 
@@ -117,9 +116,9 @@ TEST_F(CorvexFile, ConvertFileWritesTheDecipheredJadBesideTheJam)
     const QString jam = dir.filePath(QStringLiteral("wall.jam"));
     QByteArray plain("texture data 123", 16);
     QByteArray enciphered = plain;
-    applyJamCipher(reinterpret_cast<unsigned char*>(enciphered.data()), static_cast<size_t>(enciphered.size()));
+    corvex::applyJamCipher(reinterpret_cast<unsigned char*>(enciphered.data()), static_cast<size_t>(enciphered.size()));
     writeFileBytes(jam, enciphered);
-    corvex_library::convertFile(jam);
+    game::corvex_library::convertFile(jam);
     EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("wall.jad"))), plain);
     EXPECT_EQ(readFileBytes(jam), enciphered);
 }
@@ -133,7 +132,7 @@ TEST_F(CorvexFile, CheckSumReplacesTheFileWholeKeepingItsModeAndLinks)
     const QString link = dir.filePath(QStringLiteral("link.dat"));
     ASSERT_TRUE(QFile::link(path, link));
 
-    EXPECT_NE(corvex_library::checkSum(link), 0);
+    EXPECT_NE(game::corvex_library::checkSum(link), 0);
     EXPECT_EQ(readFileBytes(path), withTail(body));
     EXPECT_EQ(modeOf(path), 0640u);
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
@@ -143,7 +142,7 @@ TEST_F(CorvexFile, CheckSumReplacesTheFileWholeKeepingItsModeAndLinks)
     // The owner's write bit is honoured even where the folder would allow the rename.
     writeFileBytes(path, body + QByteArray(4, '\0'));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    EXPECT_EQ(corvex_library::checkSum(path), 0);
+    EXPECT_EQ(game::corvex_library::checkSum(path), 0);
     EXPECT_EQ(readFileBytes(path), body + QByteArray(4, '\0'));
 }
 
@@ -162,7 +161,7 @@ TEST_F(CorvexFile, CheckSumOnAVolumeThatRefusesTheWriteReturnsZeroAndLeavesTheFi
             GTEST_SKIP() << volume.skipReason().toStdString();
         ASSERT_TRUE(volume.breakWith(c.fault));
         errno = 0;
-        EXPECT_EQ(corvex_library::checkSum(volume.file()), 0);
+        EXPECT_EQ(game::corvex_library::checkSum(volume.file()), 0);
         EXPECT_EQ(errno, c.error);
         EXPECT_EQ(readFileBytes(volume.file()), original);
         EXPECT_EQ(volume.entries(), QStringList { QStringLiteral("f1ct03.dat") });
@@ -177,9 +176,9 @@ TEST(CorvexMissing, AMissingLibraryIsARuntimeErrorForTheCaller)
     const QString path = dir.filePath(QStringLiteral("x.dat"));
     writeFileBytes(path, QByteArray(8, '\0'));
     try {
-        WriteChecksum(path, messages);
+        game::WriteChecksum(path, messages);
         FAIL() << "expected RuntimeError";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 53);
         EXPECT_TRUE(e.description().contains(QStringLiteral("Corvex")));
     }

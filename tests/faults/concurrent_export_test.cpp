@@ -1,7 +1,6 @@
 // Exports and restores of one game from several processes at once, and an export whose last
 // bookkeeping step fails after the game was written.
 #include "faults/fault_fixture.h"
-#include "namespaces.h"
 
 #include "game/installation_lock.h"
 #include "game/restore_point_store.h"

@@ -1,6 +1,5 @@
 // velmtool stopped with SIGTERM while Export.bat runs in the real DOSBox: DOSBox is stopped, the
 // work folders go, and the exit code and the message say what happened and how to go back.
-#include "namespaces.h"
 
 #include "sample/sample_installation.h"
 #include "season/profile.h"
@@ -47,7 +46,7 @@ TEST(ExportSignalTest, SigtermWhileExportBatRunsStopsDosBoxClearsAwayAndEndsWith
     ASSERT_TRUE(scratch.isValid());
     const QString root = scratch.path();
     const QString game = root + QStringLiteral("/game");
-    writeSampleInstallation(game, SampleInstallationOptions {});
+    writeSampleInstallation(game, sample::SampleInstallationOptions {});
     // The stand-in prints the picture; the patch marks gp2.exe (%1 is the game folder) and then
     // never ends, so the run is still going when the signal comes.
     writeFileBytes(game + QStringLiteral("/gp2hipic.exe"), dosCatProgram());
@@ -57,9 +56,9 @@ TEST(ExportSignalTest, SigtermWhileExportBatRunsStopsDosBoxClearsAwayAndEndsWith
     writeFileBytes(patch, "@ECHO OFF\r\nECHO PATCHED>>%1GP2.EXE\r\n:L\r\nGOTO L\r\n");
     const QString season = root + QStringLiteral("/season.vls");
     ASSERT_TRUE(QFile::copy(builtProgramDir() + QStringLiteral("/Mall.lda"), season));
-    SaveIniValue(slotSection(3), QStringLiteral("BPic"), picture, season);
-    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), patch, season);
-    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Exe"), QStringLiteral("CC "), season);
+    season::SaveIniValue(season::slotSection(3), QStringLiteral("BPic"), picture, season);
+    season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), patch, season);
+    season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Exe"), QStringLiteral("CC "), season);
     QDir().mkpath(root + QStringLiteral("/home"));
 
     QProcess velmtool;

@@ -1,5 +1,4 @@
 #include "faults/fault_fixture.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "sample/sample_installation.h"
@@ -130,12 +129,12 @@ ToolResult runVelmtool(
 
 void buildFixture(const QString& root)
 {
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.sampleTracks = 24;
     options.picturesPerSize = 2;
-    const SampleInstallation game = writeSampleInstallation(root + QStringLiteral("/game"), options);
+    const sample::SampleInstallation game = writeSampleInstallation(root + QStringLiteral("/game"), options);
     QDir().mkpath(root + QStringLiteral("/home"));
-    writeSetupWorkFile(root + QStringLiteral("/setup.cs"), editorNewSetup());
+    writeSetupWorkFile(root + QStringLiteral("/setup.cs"), setup::editorNewSetup());
     writeFileBytes(root + QStringLiteral("/foreign.dat"), season14336Image().bytes());
     const auto tool = [&](const QStringList& args) {
         const ToolResult run = runVelmtool(root, args);

@@ -2,7 +2,6 @@
 // rename failing (the Nth of the run, for every N the run reaches): what it leaves is the old files
 // whole or the new files whole, and the exit code says which.
 #include "faults/fault_fixture.h"
-#include "namespaces.h"
 
 #include "support/qt_gtest_printers.h"
 

@@ -1,7 +1,6 @@
 // Symbolic links in the game folder: the export writes through them, the restore puts back through
 // the same links, and neither writes out of the game folder through a link the export did not use.
 #include "faults/fault_fixture.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"

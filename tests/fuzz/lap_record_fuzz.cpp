@@ -1,6 +1,5 @@
 #include "game/game_state_file.h"
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,11 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-using namespace velmora::test;
-
 namespace {
 
-bool sameTexts(const LapRecordTexts& a, const LapRecordTexts& b)
+bool sameTexts(const velmora::game::LapRecordTexts& a, const velmora::game::LapRecordTexts& b)
 {
     return a.driver == b.driver && a.team == b.team && a.time == b.time && a.date == b.date;
 }
@@ -28,16 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
     for (int slot = 1; slot <= 16; ++slot) {
-        for (RecordKind kind : { RecordKind::Qual, RecordKind::Race }) {
-            const qint64 end = lapRecordOffset(kLapRecordFileBase, slot, kind) + kLapRecordSize;
+        for (velmora::game::RecordKind kind : { velmora::game::RecordKind::Qual, velmora::game::RecordKind::Race }) {
+            const qint64 end
+                = lapRecordOffset(velmora::game::kLapRecordFileBase, slot, kind) + velmora::game::kLapRecordSize;
             try {
-                const LapRecordTexts texts = ReadLapRecord(buffer, kLapRecordFileBase, slot, kind);
+                const velmora::game::LapRecordTexts texts
+                    = ReadLapRecord(buffer, velmora::game::kLapRecordFileBase, slot, kind);
                 if (end > original.size() || texts.driver.size() > 23 || texts.team.size() > 12)
                     __builtin_trap();
-                WriteLapRecord(buffer, kLapRecordFileBase, slot, kind, texts);
-                if (!sameTexts(ReadLapRecord(buffer, kLapRecordFileBase, slot, kind), texts))
+                WriteLapRecord(buffer, velmora::game::kLapRecordFileBase, slot, kind, texts);
+                if (!sameTexts(ReadLapRecord(buffer, velmora::game::kLapRecordFileBase, slot, kind), texts))
                     __builtin_trap();
-            } catch (const RuntimeError&) {
+            } catch (const velmora::harnix::RuntimeError&) {
                 if (end <= original.size())
                     __builtin_trap();
             }

@@ -1,5 +1,4 @@
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 #include "track/cc_setup.h"
 #include "track/pit_stop.h"
 
@@ -10,25 +9,23 @@
 #include <cstddef>
 #include <cstdint>
 
-using namespace velmora::test;
-
 // Any bytes as a track file: a pit-stop record is found only 324 bytes before a zero pair that lies
 // wholly in the window (the last 3016 bytes but the final 16), with no later pair in it, starting
 // at byte 0 or later; bytes and device agree. A record that reads writes back into the same bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QByteArray track(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const PitStopLocation found = locatePitStop(track);
+    const velmora::track::PitStopLocation found = velmora::track::locatePitStop(track);
 
     QBuffer buffer(&track);
     buffer.open(QIODevice::ReadOnly);
-    const PitStopLocation again = locatePitStop(buffer);
+    const velmora::track::PitStopLocation again = velmora::track::locatePitStop(buffer);
     if (again.result != found.result || again.zeroPair != found.zeroPair || again.position != found.position)
         __builtin_trap();
 
     const qint64 L = track.size();
-    const qint64 start = std::max<qint64>(0, L - kPitStopWindow);
-    const qint64 end = L - kPitStopWindowEndGap; // one past the window's last byte
+    const qint64 start = std::max<qint64>(0, L - velmora::track::kPitStopWindow);
+    const qint64 end = L - velmora::track::kPitStopWindowEndGap; // one past the window's last byte
     if (found.zeroPair >= 0) {
         if (found.zeroPair < start || found.zeroPair + 2 > end)
             __builtin_trap();
@@ -45,17 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         return 0;
     }
-    if (found.position != found.zeroPair - kPitStopBeforeZeroPair || found.position < 0
-        || found.position + kPitStopSize > L)
+    if (found.position != found.zeroPair - velmora::track::kPitStopBeforeZeroPair || found.position < 0
+        || found.position + velmora::track::kPitStopSize > L)
         __builtin_trap();
-    if (found.position < kCCPointerOffset + 4 && found.position + kPitStopSize > kCCPointerOffset)
+    if (found.position < velmora::track::kCCPointerOffset + 4
+        && found.position + velmora::track::kPitStopSize > velmora::track::kCCPointerOffset)
         __builtin_trap();
 
-    const QByteArray record = track.mid(found.position, kPitStopSize);
+    const QByteArray record = track.mid(found.position, velmora::track::kPitStopSize);
     try {
-        if (writePitStop(record, readPitStop(record)) != record)
+        if (velmora::track::writePitStop(record, velmora::track::readPitStop(record)) != record)
             __builtin_trap();
-    } catch (const RuntimeError&) {
+    } catch (const velmora::harnix::RuntimeError&) {
     }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "harnix/runtime_error.h"
 #include "laptime/rec_file.h"
-#include "namespaces.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,16 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
-using namespace velmora::test;
-
 namespace {
 
-bool sameTexts(const LapRecordTexts& a, const LapRecordTexts& b)
+bool sameTexts(const velmora::game::LapRecordTexts& a, const velmora::game::LapRecordTexts& b)
 {
     return a.driver == b.driver && a.team == b.team && a.time == b.time && a.date == b.date;
 }
 
-bool sameRecords(const SeasonLapRecords& a, const SeasonLapRecords& b)
+bool sameRecords(const velmora::laptime::SeasonLapRecords& a, const velmora::laptime::SeasonLapRecords& b)
 {
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (!sameTexts(a[i].qual, b[i].qual) || !sameTexts(a[i].race, b[i].race))
@@ -37,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray original = bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const qint64 needed = kLapRecordFileBase + 16 * kLapRecordPairSize;
-    SeasonLapRecords records;
+    const qint64 needed = velmora::game::kLapRecordFileBase + 16 * velmora::game::kLapRecordPairSize;
+    velmora::laptime::SeasonLapRecords records;
     try {
-        records = readRecFile(buffer);
-    } catch (const RuntimeError& e) {
+        records = velmora::laptime::readRecFile(buffer);
+    } catch (const velmora::harnix::RuntimeError& e) {
         if (e.number() != 62 || static_cast<qint64>(size) >= needed)
             __builtin_trap();
         return 0;
@@ -49,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<qint64>(size) < needed || bytes != original)
         __builtin_trap();
 
-    QByteArray image = recFileImage(QByteArray(kRecBlockSize, '\0'), records);
-    if (image.size() != kRecImageSize)
+    QByteArray image = recFileImage(QByteArray(velmora::laptime::kRecBlockSize, '\0'), records);
+    if (image.size() != velmora::laptime::kRecImageSize)
         __builtin_trap();
     QBuffer again(&image);
     again.open(QIODevice::ReadOnly);
-    if (!sameRecords(readRecFile(again), records))
+    if (!sameRecords(velmora::laptime::readRecFile(again), records))
         __builtin_trap();
     return 0;
 }

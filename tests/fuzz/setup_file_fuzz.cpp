@@ -1,5 +1,4 @@
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 #include "setup/car_setup.h"
 #include "setup/setup_file.h"
 
@@ -8,17 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
-using namespace velmora::test;
-
 // Any bytes as a setup file: 80 bytes or more give the record at offset 32, fewer a RuntimeError.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
-        const CarSetup setup = setupFromFileBytes(bytes);
-        if (bytes.size() < 80 || setup.toBytes() != bytes.mid(32, CarSetup::Size))
+        const velmora::setup::CarSetup setup = velmora::setup::setupFromFileBytes(bytes);
+        if (bytes.size() < 80 || setup.toBytes() != bytes.mid(32, velmora::setup::CarSetup::Size))
             __builtin_trap();
-    } catch (const RuntimeError&) {
+    } catch (const velmora::harnix::RuntimeError&) {
         if (bytes.size() >= 80)
             __builtin_trap();
     }

@@ -1,7 +1,6 @@
 // DOS names, the host-to-DOS path mapping, the folders DOSBox may mount and the work folder.
 #include "game/dos_drive.h"
 #include "game/dos_work_folder.h"
-#include "namespaces.h"
 
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
@@ -64,7 +63,7 @@ TEST(DosNames, EightDotThreeNamesAreToldFromOthers)
     };
     for (const auto& [name, valid] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(isValidDosName(QString::fromUtf8(name)), valid);
+        EXPECT_EQ(game::isValidDosName(QString::fromUtf8(name)), valid);
     }
 }
 
@@ -89,14 +88,14 @@ TEST(DosNames, ProgramsAndBatchFilesByExtension)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(isDosProgramName(QLatin1String(c.name)), c.program);
-        EXPECT_EQ(isDosBatchName(QLatin1String(c.name)), c.batch);
+        EXPECT_EQ(game::isDosProgramName(QLatin1String(c.name)), c.program);
+        EXPECT_EQ(game::isDosBatchName(QLatin1String(c.name)), c.batch);
     }
 }
 
 TEST(DosDrive, HostPathsMapToUpperCaseDosPaths)
 {
-    const DosDrive drive(QStringLiteral("/games/dos"));
+    const game::DosDrive drive(QStringLiteral("/games/dos"));
     struct Case {
         const char* host;
         const char* dos; // nullptr: not reachable from DOS
@@ -133,9 +132,9 @@ TEST(DosDrive, HostPathsMapToUpperCaseDosPaths)
 
 TEST(DosDrive, RootFolderAndSymbolicLinks)
 {
-    EXPECT_EQ(
-        DosDrive(QStringLiteral("/")).dosPath(QStringLiteral("/gp2/gp2.exe")), QStringLiteral("C:\\GP2\\GP2.EXE"));
-    EXPECT_EQ(DosDrive(QStringLiteral("/")).dosPath(QStringLiteral("/")), QStringLiteral("C:\\"));
+    EXPECT_EQ(game::DosDrive(QStringLiteral("/")).dosPath(QStringLiteral("/gp2/gp2.exe")),
+        QStringLiteral("C:\\GP2\\GP2.EXE"));
+    EXPECT_EQ(game::DosDrive(QStringLiteral("/")).dosPath(QStringLiteral("/")), QStringLiteral("C:\\"));
 
     // The game reached through a link maps as the folder it stands for.
     QTemporaryDir dir;
@@ -143,11 +142,11 @@ TEST(DosDrive, RootFolderAndSymbolicLinks)
     writeFileBytes(real + QStringLiteral("/gp2/gp2.exe"), "x");
     const QString link = dir.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(real, link));
-    EXPECT_EQ(DosDrive(link).dosPath(real + QStringLiteral("/gp2/gp2.exe")), QStringLiteral("C:\\GP2\\GP2.EXE"));
-    EXPECT_EQ(DosDrive(real).dosPath(link + QStringLiteral("/gp2/gp2.exe")), QStringLiteral("C:\\GP2\\GP2.EXE"));
+    EXPECT_EQ(game::DosDrive(link).dosPath(real + QStringLiteral("/gp2/gp2.exe")), QStringLiteral("C:\\GP2\\GP2.EXE"));
+    EXPECT_EQ(game::DosDrive(real).dosPath(link + QStringLiteral("/gp2/gp2.exe")), QStringLiteral("C:\\GP2\\GP2.EXE"));
     // Also a file that is yet to be made.
-    EXPECT_EQ(DosDrive(real).dosPath(link + QStringLiteral("/gp2/new.log")), QStringLiteral("C:\\GP2\\NEW.LOG"));
-    EXPECT_FALSE(DosDrive(real).dosPath(dir.filePath(QStringLiteral("elsewhere/gp2.exe"))).has_value());
+    EXPECT_EQ(game::DosDrive(real).dosPath(link + QStringLiteral("/gp2/new.log")), QStringLiteral("C:\\GP2\\NEW.LOG"));
+    EXPECT_FALSE(game::DosDrive(real).dosPath(dir.filePath(QStringLiteral("elsewhere/gp2.exe"))).has_value());
 }
 
 TEST(DosDrive, ANameDosWouldTakeForAnotherFileIsNoDosPath)
@@ -175,10 +174,10 @@ TEST(DosDrive, ANameDosWouldTakeForAnotherFileIsNoDosPath)
         { "plain/x y.bmp", nullptr, "no DOS name" },
         { "../outside.bmp", nullptr, "outside" },
     };
-    const DosDrive dos(drive);
+    const game::DosDrive dos(drive);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const DosDrive::Lookup found = dos.lookUp(drive + QLatin1Char('/') + QLatin1String(c.path));
+        const game::DosDrive::Lookup found = dos.lookUp(drive + QLatin1Char('/') + QLatin1String(c.path));
         if (c.dos == nullptr) {
             EXPECT_FALSE(found.dosPath.has_value()) << found.dosPath.value_or(QString()).toStdString();
             EXPECT_TRUE(found.problem.contains(QLatin1String(c.problem))) << found.problem.toStdString();
@@ -191,8 +190,8 @@ TEST(DosDrive, ANameDosWouldTakeForAnotherFileIsNoDosPath)
 
 TEST(DosDrive, CommandTailCountsABlankBeforeEachWord)
 {
-    EXPECT_EQ(commandTailLength({}), 0);
-    EXPECT_EQ(commandTailLength({ QStringLiteral("-q"), QStringLiteral("#1") }), 6);
+    EXPECT_EQ(game::commandTailLength({}), 0);
+    EXPECT_EQ(game::commandTailLength({ QStringLiteral("-q"), QStringLiteral("#1") }), 6);
 }
 
 TEST(DosDrive, MountFolderMustExistAndBeSafeOnTheCommandLine)
@@ -216,7 +215,7 @@ TEST(DosDrive, MountFolderMustExistAndBeSafeOnTheCommandLine)
         SCOPED_TRACE(c.name);
         const QString folder = dir.filePath(QString::fromUtf8(c.name));
         ASSERT_TRUE(QDir().mkpath(folder));
-        const QString problem = mountFolderProblem(folder);
+        const QString problem = game::mountFolderProblem(folder);
         if (c.problem == nullptr) {
             EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
         } else {
@@ -224,23 +223,25 @@ TEST(DosDrive, MountFolderMustExistAndBeSafeOnTheCommandLine)
             EXPECT_TRUE(problem.contains(folder));
         }
     }
-    EXPECT_TRUE(mountFolderProblem(dir.filePath(QStringLiteral("missing"))).contains(QStringLiteral("does not exist")));
+    EXPECT_TRUE(
+        game::mountFolderProblem(dir.filePath(QStringLiteral("missing"))).contains(QStringLiteral("does not exist")));
     // DOSBox 0.74 aborts on a longer path: kMountPathLimit bytes serve, one more is refused.
-    for (const int length : { kMountPathLimit, kMountPathLimit + 1 }) {
+    for (const int length : { game::kMountPathLimit, game::kMountPathLimit + 1 }) {
         QString deep = dir.path();
         while (deep.size() < length - 20)
             deep += QStringLiteral("/") + QString(18, QLatin1Char('d'));
         deep += QLatin1Char('/') + QString(length - deep.size() - 1, QLatin1Char('e'));
         ASSERT_EQ(deep.size(), length);
         ASSERT_TRUE(QDir().mkpath(deep));
-        const QString problem = mountFolderProblem(deep);
-        EXPECT_EQ(problem.isEmpty(), length <= kMountPathLimit) << problem.toStdString();
+        const QString problem = game::mountFolderProblem(deep);
+        EXPECT_EQ(problem.isEmpty(), length <= game::kMountPathLimit) << problem.toStdString();
         if (!problem.isEmpty())
             EXPECT_TRUE(problem.contains(QStringLiteral("Edit > DOS Settings..."))) << problem.toStdString();
     }
     writeFileBytes(dir.filePath(QStringLiteral("a file")), "x");
-    EXPECT_TRUE(mountFolderProblem(dir.filePath(QStringLiteral("a file"))).contains(QStringLiteral("does not exist")));
-    EXPECT_FALSE(mountFolderProblem(QString()).isEmpty());
+    EXPECT_TRUE(
+        game::mountFolderProblem(dir.filePath(QStringLiteral("a file"))).contains(QStringLiteral("does not exist")));
+    EXPECT_FALSE(game::mountFolderProblem(QString()).isEmpty());
 }
 
 TEST(DosWorkFolder, StagesFilesUnderOurNamesAndGoesWithEverythingInIt)
@@ -256,12 +257,12 @@ TEST(DosWorkFolder, StagesFilesUnderOurNamesAndGoesWithEverythingInIt)
     writeFileBytes(outside + QStringLiteral("/notes.text"), "long extension");
     writeFileBytes(outside + QStringLiteral("/README"), "no extension");
 
-    auto work = std::make_unique<DosWorkFolder>(DosDrive(drive));
+    auto work = std::make_unique<game::DosWorkFolder>(game::DosDrive(drive));
     EXPECT_EQ(work->dosPath(), QStringLiteral("C:\\VELM0002"));
     EXPECT_EQ(work->hostPath(), drive + QStringLiteral("/VELM0002"));
     EXPECT_TRUE(QFileInfo(work->hostPath()).isDir());
     // A second run at the same time gets a folder of its own.
-    const DosWorkFolder other { DosDrive(drive) };
+    const game::DosWorkFolder other { game::DosDrive(drive) };
     EXPECT_EQ(other.dosPath(), QStringLiteral("C:\\VELM0003"));
 
     struct Case {
@@ -276,9 +277,9 @@ TEST(DosWorkFolder, StagesFilesUnderOurNamesAndGoesWithEverythingInIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const DosWorkFolder::StagedFile staged = work->stageFile(outside + QLatin1String(c.source));
+        const game::DosWorkFolder::StagedFile staged = work->stageFile(outside + QLatin1String(c.source));
         EXPECT_EQ(staged.dosPath, QLatin1String(c.dos));
-        EXPECT_EQ(DosDrive(drive).dosPath(staged.hostPath), staged.dosPath);
+        EXPECT_EQ(game::DosDrive(drive).dosPath(staged.hostPath), staged.dosPath);
         EXPECT_EQ(readFileBytes(staged.hostPath), readFileBytes(outside + QLatin1String(c.source)));
     }
     EXPECT_EQ(errorOf([&] { work->stageFile(outside + QStringLiteral("/missing.bmp")); }), 53);
@@ -299,7 +300,7 @@ TEST(DosWorkFolder, FoldersOfKilledRunsGoWhenTheNextIsMade)
     QTemporaryDir drive;
     const QDir root(drive.path());
     {
-        DosWorkFolder kept { DosDrive(drive.path()) }; // VELM0001
+        game::DosWorkFolder kept { game::DosDrive(drive.path()) }; // VELM0001
         kept.keep();
     }
     ASSERT_TRUE(root.mkpath(QStringLiteral("VELM0002")));
@@ -308,13 +309,13 @@ TEST(DosWorkFolder, FoldersOfKilledRunsGoWhenTheNextIsMade)
     writeFileBytes(root.filePath(QStringLiteral("VELM0002/P0001.BMP")), "left");
     ASSERT_TRUE(root.mkpath(QStringLiteral("VELMOUR")));
 
-    const DosWorkFolder next { DosDrive(drive.path()) };
+    const game::DosWorkFolder next { game::DosDrive(drive.path()) };
     EXPECT_FALSE(root.exists(QStringLiteral("VELM0002/P0001.BMP")));
     EXPECT_TRUE(root.exists(QStringLiteral("VELM0001")));
     EXPECT_TRUE(root.exists(QStringLiteral("VELMOUR")));
     EXPECT_EQ(QDir(next.hostPath()).dirName(), QStringLiteral("VELM0002"));
     // A living run's folder stays while the next is made.
-    const DosWorkFolder third { DosDrive(drive.path()) };
+    const game::DosWorkFolder third { game::DosDrive(drive.path()) };
     EXPECT_TRUE(QFileInfo(next.hostPath()).isDir());
     EXPECT_EQ(QDir(third.hostPath()).dirName(), QStringLiteral("VELM0003"));
 }
@@ -323,7 +324,7 @@ TEST(DosWorkFolder, ADriveWeMayNotWriteIsTold)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("no such drive"));
-    const RuntimeError error = caughtError([&] { DosWorkFolder work { DosDrive(missing) }; });
+    const harnix::RuntimeError error = caughtError([&] { game::DosWorkFolder work { game::DosDrive(missing) }; });
     EXPECT_EQ(error.number(), 75);
     EXPECT_TRUE(error.description().contains(missing)) << error.description().toStdString();
 }

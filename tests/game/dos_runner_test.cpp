@@ -1,6 +1,5 @@
 // The DOS runner: the DOSBox command line it builds, what it refuses, and real runs in DOSBox.
 #include "game/dos_runner.h"
-#include "namespaces.h"
 
 #include "support/dos_fixture.h"
 #include "support/file_fixtures.h"
@@ -45,9 +44,9 @@ struct DosGame {
         return path;
     }
     // The runner with the drive folder given, as a user of an existing DOSBox setup has it.
-    DosSettings settings(const QString& command = QStringLiteral("dosbox")) const
+    game::DosSettings settings(const QString& command = QStringLiteral("dosbox")) const
     {
-        DosSettings s;
+        game::DosSettings s;
         s.command = command;
         s.driveFolder = drive;
         return s;
@@ -59,25 +58,25 @@ struct DosGame {
     }
 };
 
-DosJob jobFor(const QString& program, const QStringList& arguments = {})
+game::DosJob jobFor(const QString& program, const QStringList& arguments = {})
 {
-    DosJob job;
+    game::DosJob job;
     job.program = program;
     job.arguments = arguments;
     return job;
 }
 
 // Waits for the asynchronous form to report.
-std::optional<DosRunResult> waitForRunner(DosRunner& runner, bool& finished)
+std::optional<game::DosRunResult> waitForRunner(game::DosRunner& runner, bool& finished)
 {
-    std::optional<DosRunResult> reported;
+    std::optional<game::DosRunResult> reported;
     QEventLoop loop;
-    QObject::connect(&runner, &DosRunner::finished, &loop, [&](const DosRunResult& result) {
+    QObject::connect(&runner, &game::DosRunner::finished, &loop, [&](const game::DosRunResult& result) {
         reported = result;
         finished = true;
         loop.quit();
     });
-    QObject::connect(&runner, &DosRunner::failed, &loop, [&](const DosRunResult& result) {
+    QObject::connect(&runner, &game::DosRunner::failed, &loop, [&](const game::DosRunResult& result) {
         reported = result;
         finished = false;
         loop.quit();
@@ -95,9 +94,9 @@ TEST(DosRunner, BuildsTheDosBoxCommandLineItself)
     const QString gp2 = dos.put(QStringLiteral("GP2.EXE"), "x");
     const QString conf = dos.sandbox.path(QStringLiteral("my dosbox.conf"));
     writeFileBytes(conf, "[cpu]\ncycles=max\n");
-    DosSettings settings = dos.settings(QStringLiteral("sh -x"));
+    game::DosSettings settings = dos.settings(QStringLiteral("sh -x"));
     settings.configFile = conf;
-    const DosRunner runner(settings, dos.game);
+    const game::DosRunner runner(settings, dos.game);
     const QStringList head { QStringLiteral("-x"), QStringLiteral("-conf"), conf, QStringLiteral("-noautoexec"),
         QStringLiteral("-c"), QStringLiteral("MOUNT C \"%1\"").arg(dos.drive), QStringLiteral("-c"),
         QStringLiteral("C:"), QStringLiteral("-c"), QStringLiteral("CD \\GP2") };
@@ -124,8 +123,8 @@ TEST(DosRunner, BuildsTheDosBoxCommandLineItself)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DosRunner::Plan plan;
-        const std::optional<DosRunResult> refused = runner.plan(jobFor(c.program, c.arguments), c.detached, plan);
+        game::DosRunner::Plan plan;
+        const std::optional<game::DosRunResult> refused = runner.plan(jobFor(c.program, c.arguments), c.detached, plan);
         ASSERT_FALSE(refused.has_value()) << refused->message.toStdString();
         EXPECT_EQ(plan.program, QStandardPaths::findExecutable(QStringLiteral("sh")));
         QStringList expected = head;
@@ -134,7 +133,7 @@ TEST(DosRunner, BuildsTheDosBoxCommandLineItself)
         expected << QStringLiteral("-c") << QStringLiteral("EXIT");
         EXPECT_EQ(plan.arguments, expected);
         EXPECT_EQ(plan.workFolder == nullptr, c.detached);
-        if (plan.workFolder && !isDosBatchName(QFileInfo(c.program).fileName())) {
+        if (plan.workFolder && !game::isDosBatchName(QFileInfo(c.program).fileName())) {
             // The errorlevel ladder asks from the top: the first "at least n" is the level.
             const QByteArray ladder = readFileBytes(plan.workFolder->hostFile(QStringLiteral("VELMSTAT.BAT")));
             EXPECT_TRUE(ladder.startsWith("@IF ERRORLEVEL 255 GOTO E255\r\n"));
@@ -145,10 +144,12 @@ TEST(DosRunner, BuildsTheDosBoxCommandLineItself)
     EXPECT_TRUE(dos.workFolders().isEmpty()); // each plan's folder went with it
 
     // The working folder can be another one on the drive, and the game folder is the drive by default.
-    DosJob job = jobFor(program);
+    game::DosJob job = jobFor(program);
     job.workingDir = dos.drive;
-    DosRunner::Plan plan;
-    ASSERT_FALSE(DosRunner(DosSettings { QStringLiteral("sh"), {}, {} }, dos.drive).plan(job, true, plan).has_value());
+    game::DosRunner::Plan plan;
+    ASSERT_FALSE(game::DosRunner(game::DosSettings { QStringLiteral("sh"), {}, {} }, dos.drive)
+                     .plan(job, true, plan)
+                     .has_value());
     EXPECT_EQ(plan.arguments.mid(0, 8),
         QStringList({ QStringLiteral("-noautoexec"), QStringLiteral("-c"),
             QStringLiteral("MOUNT C \"%1\"").arg(dos.drive), QStringLiteral("-c"), QStringLiteral("C:"),
@@ -169,59 +170,61 @@ TEST(DosRunner, RefusesWhatCannotGoOntoTheDosCommandLine)
 
     struct Case {
         const char* name;
-        DosSettings settings;
+        game::DosSettings settings;
         QString gp2Dir;
-        DosJob job;
+        game::DosJob job;
         bool detached;
-        DosRunStatus status;
+        game::DosRunStatus status;
         QStringList words; // in the message
     };
     const QString sh = QStringLiteral("sh");
-    DosJob staged = jobFor(program);
-    staged.workFolder = std::make_shared<DosWorkFolder>(DosDrive(dos.drive));
+    game::DosJob staged = jobFor(program);
+    staged.workFolder = std::make_shared<game::DosWorkFolder>(game::DosDrive(dos.drive));
     std::vector<Case> cases {
         { "program missing", dos.settings(sh), dos.game, jobFor(dos.game + QStringLiteral("/GP2LAP.EXE")), false,
-            DosRunStatus::ProgramMissing, { QStringLiteral("GP2LAP.EXE"), QStringLiteral("was not found") } },
-        { "no program", dos.settings(sh), dos.game, jobFor(QString()), false, DosRunStatus::ProgramMissing, {} },
-        { "outside the drive", dos.settings(sh), dos.game, jobFor(outside), false, DosRunStatus::Refused,
+            game::DosRunStatus::ProgramMissing, { QStringLiteral("GP2LAP.EXE"), QStringLiteral("was not found") } },
+        { "no program", dos.settings(sh), dos.game, jobFor(QString()), false, game::DosRunStatus::ProgramMissing, {} },
+        { "outside the drive", dos.settings(sh), dos.game, jobFor(outside), false, game::DosRunStatus::Refused,
             { outside, QStringLiteral("cannot be reached from DOS"), QStringLiteral("Edit > DOS Settings...") } },
-        { "long name", dos.settings(sh), dos.game, jobFor(longName), false, DosRunStatus::Refused,
+        { "long name", dos.settings(sh), dos.game, jobFor(longName), false, game::DosRunStatus::Refused,
             { QStringLiteral("cannot be reached from DOS") } },
-        { "not a DOS program", dos.settings(sh), dos.game, jobFor(script), false, DosRunStatus::Refused,
+        { "not a DOS program", dos.settings(sh), dos.game, jobFor(script), false, game::DosRunStatus::Refused,
             { QStringLiteral("is no DOS program") } },
         { "redirection", dos.settings(sh), dos.game, jobFor(program, { QStringLiteral("a>b") }), false,
-            DosRunStatus::Refused, { QStringLiteral("\">\"") } },
-        { "pipe", dos.settings(sh), dos.game, jobFor(program, { QStringLiteral("a|b") }), false, DosRunStatus::Refused,
-            { QStringLiteral("\"|\"") } },
+            game::DosRunStatus::Refused, { QStringLiteral("\">\"") } },
+        { "pipe", dos.settings(sh), dos.game, jobFor(program, { QStringLiteral("a|b") }), false,
+            game::DosRunStatus::Refused, { QStringLiteral("\"|\"") } },
         { "variable", dos.settings(sh), dos.game, jobFor(program, { QStringLiteral("%PATH%") }), false,
-            DosRunStatus::Refused, { QStringLiteral("\"%\"") } },
+            game::DosRunStatus::Refused, { QStringLiteral("\"%\"") } },
         { "quote", dos.settings(sh), dos.game, jobFor(program, { QStringLiteral("\"x\"") }), false,
-            DosRunStatus::Refused, {} },
+            game::DosRunStatus::Refused, {} },
         { "blank in a word", dos.settings(sh), dos.game, jobFor(program, { QStringLiteral("a b") }), false,
-            DosRunStatus::Refused, {} },
-        { "empty word", dos.settings(sh), dos.game, jobFor(program, { QString() }), false, DosRunStatus::Refused, {} },
+            game::DosRunStatus::Refused, {} },
+        { "empty word", dos.settings(sh), dos.game, jobFor(program, { QString() }), false, game::DosRunStatus::Refused,
+            {} },
         // 126 characters and the blank before them: one more than DOS passes on.
         { "command tail too long", dos.settings(sh), dos.game, jobFor(program, { QString(126, QLatin1Char('A')) }),
-            false, DosRunStatus::Refused, { QStringLiteral("126") } },
-        { "drive folder with a quote", DosSettings { sh, {}, {} }, quoted, jobFor(quoted + QStringLiteral("/GP2.EXE")),
-            false, DosRunStatus::Refused, { QStringLiteral("double quote") } },
-        { "no drive folder", DosSettings { sh, {}, {} }, QString(), jobFor(program), false, DosRunStatus::Refused,
-            { QStringLiteral("Edit > DOS Settings...") } },
+            false, game::DosRunStatus::Refused, { QStringLiteral("126") } },
+        { "drive folder with a quote", game::DosSettings { sh, {}, {} }, quoted,
+            jobFor(quoted + QStringLiteral("/GP2.EXE")), false, game::DosRunStatus::Refused,
+            { QStringLiteral("double quote") } },
+        { "no drive folder", game::DosSettings { sh, {}, {} }, QString(), jobFor(program), false,
+            game::DosRunStatus::Refused, { QStringLiteral("Edit > DOS Settings...") } },
         { "DOSBox missing", dos.settings(QStringLiteral("velmora-no-such-dosbox")), dos.game, jobFor(program), false,
-            DosRunStatus::DosBoxMissing,
+            game::DosRunStatus::DosBoxMissing,
             { QStringLiteral("\"velmora-no-such-dosbox\""), QStringLiteral("Edit > DOS Settings..."),
                 QStringLiteral("dosbox") } },
         { "DOSBox path missing", dos.settings(QStringLiteral("/opt/none/dosbox")), dos.game, jobFor(program), true,
-            DosRunStatus::DosBoxMissing, { QStringLiteral("/opt/none/dosbox") } },
-        { "configuration missing", DosSettings { sh, dos.sandbox.path(QStringLiteral("none.conf")), dos.drive },
-            dos.game, jobFor(program), false, DosRunStatus::Refused, { QStringLiteral("none.conf") } },
-        { "staged files, not waited for", dos.settings(sh), dos.game, staged, true, DosRunStatus::Refused, {} },
+            game::DosRunStatus::DosBoxMissing, { QStringLiteral("/opt/none/dosbox") } },
+        { "configuration missing", game::DosSettings { sh, dos.sandbox.path(QStringLiteral("none.conf")), dos.drive },
+            dos.game, jobFor(program), false, game::DosRunStatus::Refused, { QStringLiteral("none.conf") } },
+        { "staged files, not waited for", dos.settings(sh), dos.game, staged, true, game::DosRunStatus::Refused, {} },
     };
     staged.workFolder.reset();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DosRunner runner(c.settings, c.gp2Dir);
-        const DosRunResult result = c.detached ? runner.startDetached(c.job) : runner.run(c.job);
+        game::DosRunner runner(c.settings, c.gp2Dir);
+        const game::DosRunResult result = c.detached ? runner.startDetached(c.job) : runner.run(c.job);
         EXPECT_EQ(result.status, c.status);
         EXPECT_FALSE(result.message.isEmpty());
         for (const QString& word : c.words)
@@ -239,17 +242,17 @@ TEST(DosRunner, ADosBoxThatRunsNothingOrFailsIsTold)
     const QString program = dos.put(QStringLiteral("GP2HIPIC.EXE"), "x");
     struct Case {
         const char* command;
-        DosRunStatus status;
+        game::DosRunStatus status;
         const char* words;
     };
     const Case cases[] = {
-        { "true", DosRunStatus::NotRun, "without running the DOS program" },
-        { "false", DosRunStatus::DosBoxFailed, "exit status 1" },
+        { "true", game::DosRunStatus::NotRun, "without running the DOS program" },
+        { "false", game::DosRunStatus::DosBoxFailed, "exit status 1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        DosRunner runner(dos.settings(QLatin1String(c.command)), dos.game);
-        const DosRunResult result = runner.run(jobFor(program));
+        game::DosRunner runner(dos.settings(QLatin1String(c.command)), dos.game);
+        const game::DosRunResult result = runner.run(jobFor(program));
         EXPECT_EQ(result.status, c.status);
         EXPECT_TRUE(result.message.contains(QLatin1String(c.words))) << result.message.toStdString();
         EXPECT_FALSE(result.exitStatus.has_value());
@@ -278,12 +281,12 @@ TEST(DosRunner, WithoutADisplaySdlIsToldToDrawNowhere)
         base.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin"));
         for (const QString& variable : c.variables)
             base.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
-        const QProcessEnvironment environment = DosRunner::dosboxEnvironment(base);
+        const QProcessEnvironment environment = game::DosRunner::dosboxEnvironment(base);
         EXPECT_EQ(environment.value(QStringLiteral("SDL_VIDEODRIVER")), QLatin1String(c.video));
         EXPECT_EQ(environment.value(QStringLiteral("SDL_AUDIODRIVER")), QLatin1String(c.audio));
         EXPECT_EQ(environment.value(QStringLiteral("PATH")), QStringLiteral("/usr/bin"));
         // A hidden run gets them whatever the display.
-        const QProcessEnvironment hidden = DosRunner::dosboxEnvironment(base, true);
+        const QProcessEnvironment hidden = game::DosRunner::dosboxEnvironment(base, true);
         EXPECT_EQ(hidden.value(QStringLiteral("SDL_VIDEODRIVER")), QStringLiteral("dummy"));
         EXPECT_EQ(hidden.value(QStringLiteral("SDL_AUDIODRIVER")), QStringLiteral("dummy"));
     }
@@ -299,16 +302,16 @@ TEST(DosRunnerInDosBox, AProgramsOutputAndErrorlevelAreKept)
     for (const int level : { 0, 7, 255 }) {
         SCOPED_TRACE(level);
         dos.put(QStringLiteral("gp2hipic.exe"), dosEchoProgram("HELLO FROM DOS:", static_cast<quint8>(level)));
-        DosRunner runner(dos.settings(), dos.game);
-        const DosRunResult result
+        game::DosRunner runner(dos.settings(), dos.game);
+        const game::DosRunResult result
             = runner.run(jobFor(program, { QStringLiteral("-q"), QStringLiteral("#17"), QStringLiteral("C:\\X.BMP") }));
-        ASSERT_EQ(result.status, DosRunStatus::Ran) << result.message.toStdString();
+        ASSERT_EQ(result.status, game::DosRunStatus::Ran) << result.message.toStdString();
         EXPECT_EQ(result.output, QByteArray("HELLO FROM DOS: -q #17 C:\\X.BMP"));
         EXPECT_EQ(result.exitStatus, std::optional<int>(level));
         EXPECT_EQ(result.succeeded(), level == 0);
         EXPECT_EQ(result.logPath, dos.sandbox.data() + QStringLiteral("/Dos/last-run.log"));
         EXPECT_EQ(readFileBytes(result.logPath), result.output);
-        EXPECT_TRUE(readFileBytes(DosRunner::dosboxLogFilePath()).contains("DOSBox"));
+        EXPECT_TRUE(readFileBytes(game::DosRunner::dosboxLogFilePath()).contains("DOSBox"));
         EXPECT_TRUE(dos.workFolders().isEmpty());
     }
 }
@@ -320,18 +323,18 @@ TEST(DosRunnerInDosBox, ABatchFilesLinesAreCaughtAndItRunsInItsFolder)
     dos.put(QStringLiteral("HELLO.COM"), dosEchoProgram("hello from com", 3));
     const QString batch = dos.put(QStringLiteral("EXPORT.BAT"), "@ECHO OFF\r\nECHO first line\r\nCD\r\nHELLO a b\r\n");
     // The game folder is drive C: when no folder is set.
-    DosRunner runner(DosSettings { QStringLiteral("dosbox"), {}, {} }, dos.game);
-    const DosRunResult result = runner.run(jobFor(batch));
-    ASSERT_EQ(result.status, DosRunStatus::Ran) << result.message.toStdString();
+    game::DosRunner runner(game::DosSettings { QStringLiteral("dosbox"), {}, {} }, dos.game);
+    const game::DosRunResult result = runner.run(jobFor(batch));
+    ASSERT_EQ(result.status, game::DosRunStatus::Ran) << result.message.toStdString();
     EXPECT_EQ(result.output, QByteArray("first line\r\nC:\\\r\nhello from com a b"));
     // DOS keeps no errorlevel for us across the shell that caught the lines.
     EXPECT_FALSE(result.exitStatus.has_value());
     EXPECT_TRUE(result.succeeded());
 
     // With the folder above the game as drive C:, the batch file starts in C:\GP2.
-    DosRunner parent(dos.settings(), dos.game);
-    const DosRunResult inGame = parent.run(jobFor(batch));
-    ASSERT_EQ(inGame.status, DosRunStatus::Ran) << inGame.message.toStdString();
+    game::DosRunner parent(dos.settings(), dos.game);
+    const game::DosRunResult inGame = parent.run(jobFor(batch));
+    ASSERT_EQ(inGame.status, game::DosRunStatus::Ran) << inGame.message.toStdString();
     EXPECT_EQ(inGame.output, QByteArray("first line\r\nC:\\GP2\r\nhello from com a b"));
     EXPECT_TRUE(dos.workFolders().isEmpty());
 }
@@ -343,19 +346,20 @@ TEST(DosRunnerInDosBox, FilesFromOutsideTheDriveAreStagedForTheRun)
     const QString tool = dos.put(QStringLiteral("GP2HIPIC.EXE"), dosEchoProgram("picture:"));
     const QString outside = dos.sandbox.path(QStringLiteral("data/Bat"));
     // Export.bat lives in the data folder and names the staged picture by its DOS path.
-    auto work = std::make_shared<DosWorkFolder>(DosDrive(dos.drive));
+    auto work = std::make_shared<game::DosWorkFolder>(game::DosDrive(dos.drive));
     writeFileBytes(dos.sandbox.path(QStringLiteral("Monaco large.bmp")), "BM");
-    const DosWorkFolder::StagedFile picture = work->stageFile(dos.sandbox.path(QStringLiteral("Monaco large.bmp")));
+    const game::DosWorkFolder::StagedFile picture
+        = work->stageFile(dos.sandbox.path(QStringLiteral("Monaco large.bmp")));
     writeFileBytes(outside + QStringLiteral("/Export.bat"),
         "@c:\\gp2\\gp2hipic.exe -q #1 " + picture.dosPath.toLower().toLatin1() + "\r\n");
-    const DosWorkFolder::StagedFile batch = work->stageFile(outside + QStringLiteral("/Export.bat"));
+    const game::DosWorkFolder::StagedFile batch = work->stageFile(outside + QStringLiteral("/Export.bat"));
 
-    DosJob job = jobFor(batch.hostPath);
+    game::DosJob job = jobFor(batch.hostPath);
     job.workingDir = dos.game;
     job.workFolder = work;
-    DosRunner runner(dos.settings(), dos.game);
-    const DosRunResult result = runner.run(job);
-    ASSERT_EQ(result.status, DosRunStatus::Ran) << result.message.toStdString();
+    game::DosRunner runner(dos.settings(), dos.game);
+    const game::DosRunResult result = runner.run(job);
+    ASSERT_EQ(result.status, game::DosRunStatus::Ran) << result.message.toStdString();
     EXPECT_EQ(result.output, QByteArray("picture: -q #1 c:\\velm0001\\p0001.bmp"));
     EXPECT_EQ(picture.dosPath, QStringLiteral("C:\\VELM0001\\P0001.BMP"));
     EXPECT_TRUE(QFileInfo::exists(tool));
@@ -375,11 +379,11 @@ TEST(DosRunnerInDosBox, TheConfigurationFileIsUsedWithoutItsAutoexec)
     writeFileBytes(conf,
         "[cpu]\ncycles=max\n[autoexec]\nmount d \"" + QFile::encodeName(dos.drive)
             + "\"\necho ran> d:\\AUTOEXEC.TXT\n");
-    DosSettings settings = dos.settings();
+    game::DosSettings settings = dos.settings();
     settings.configFile = conf;
-    DosRunner runner(settings, dos.game);
-    const DosRunResult result = runner.run(jobFor(program));
-    ASSERT_EQ(result.status, DosRunStatus::Ran) << result.message.toStdString();
+    game::DosRunner runner(settings, dos.game);
+    const game::DosRunResult result = runner.run(jobFor(program));
+    ASSERT_EQ(result.status, game::DosRunStatus::Ran) << result.message.toStdString();
     EXPECT_EQ(result.output, QByteArray("configured"));
     EXPECT_TRUE(result.dosboxOutput.contains(conf)) << result.dosboxOutput.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dos.drive + QStringLiteral("/AUTOEXEC.TXT")));
@@ -392,18 +396,18 @@ TEST(DosRunnerInDosBox, TheWindowsFormReportsAndCanBeCancelled)
     REQUIRE_DOSBOX();
     DosGame dos;
     const QString program = dos.put(QStringLiteral("GP2HIPIC.EXE"), dosEchoProgram("async"));
-    DosRunner runner(dos.settings(), dos.game);
+    game::DosRunner runner(dos.settings(), dos.game);
     ASSERT_TRUE(runner.start(jobFor(program, { QStringLiteral("-d") })));
     EXPECT_TRUE(runner.isRunning());
     // One run at a time.
     EXPECT_FALSE(runner.start(jobFor(program)));
     bool finished = false;
-    std::optional<DosRunResult> refused = waitForRunner(runner, finished);
+    std::optional<game::DosRunResult> refused = waitForRunner(runner, finished);
     ASSERT_TRUE(refused.has_value());
     EXPECT_FALSE(finished);
-    EXPECT_EQ(refused->status, DosRunStatus::Refused);
+    EXPECT_EQ(refused->status, game::DosRunStatus::Refused);
 
-    std::optional<DosRunResult> ran = waitForRunner(runner, finished);
+    std::optional<game::DosRunResult> ran = waitForRunner(runner, finished);
     ASSERT_TRUE(ran.has_value());
     EXPECT_TRUE(finished);
     EXPECT_EQ(ran->output, QByteArray("async -d"));
@@ -413,18 +417,18 @@ TEST(DosRunnerInDosBox, TheWindowsFormReportsAndCanBeCancelled)
     const QString endless = dos.put(QStringLiteral("SPIN.COM"), dosEndlessProgram());
     ASSERT_TRUE(runner.start(jobFor(endless)));
     runner.cancel();
-    std::optional<DosRunResult> cancelled = waitForRunner(runner, finished);
+    std::optional<game::DosRunResult> cancelled = waitForRunner(runner, finished);
     ASSERT_TRUE(cancelled.has_value());
     EXPECT_FALSE(finished);
-    EXPECT_EQ(cancelled->status, DosRunStatus::Cancelled);
+    EXPECT_EQ(cancelled->status, game::DosRunStatus::Cancelled);
     EXPECT_FALSE(cancelled->message.isEmpty());
     EXPECT_TRUE(dos.workFolders().isEmpty());
 
     // A refusal also comes as a signal.
     EXPECT_FALSE(runner.start(jobFor(dos.game + QStringLiteral("/MISSING.EXE"))));
-    std::optional<DosRunResult> missing = waitForRunner(runner, finished);
+    std::optional<game::DosRunResult> missing = waitForRunner(runner, finished);
     ASSERT_TRUE(missing.has_value());
-    EXPECT_EQ(missing->status, DosRunStatus::ProgramMissing);
+    EXPECT_EQ(missing->status, game::DosRunStatus::ProgramMissing);
 }
 
 TEST(DosRunnerInDosBox, TheDetachedFormLeavesTheProgramRunning)
@@ -432,9 +436,9 @@ TEST(DosRunnerInDosBox, TheDetachedFormLeavesTheProgramRunning)
     REQUIRE_DOSBOX();
     DosGame dos;
     const QString batch = dos.put(QStringLiteral("RUNGAME.BAT"), "@ECHO OFF\r\nECHO started> C:\\GP2\\DONE.TXT\r\n");
-    DosRunner runner(dos.settings(), dos.game);
-    const DosRunResult result = runner.startDetached(jobFor(batch));
-    ASSERT_EQ(result.status, DosRunStatus::Started) << result.message.toStdString();
+    game::DosRunner runner(dos.settings(), dos.game);
+    const game::DosRunResult result = runner.startDetached(jobFor(batch));
+    ASSERT_EQ(result.status, game::DosRunStatus::Started) << result.message.toStdString();
     const QString done = dos.game + QStringLiteral("/DONE.TXT");
     QElapsedTimer clock;
     clock.start();

@@ -1,6 +1,5 @@
 // The DOS settings in the registry store.
 #include "game/dos_settings.h"
-#include "namespaces.h"
 
 #include "game/game_install.h"
 #include "harnix/cls_reg.h"
@@ -18,28 +17,31 @@ namespace {
 TEST(DosSettings, MissingValuesAreTheDefaultsAndWhatIsWrittenIsReadBack)
 {
     QTemporaryDir dir;
-    const clsReg registry(dir.filePath(QStringLiteral("registry.reg")));
-    const DosSettings fresh = readDosSettings(registry);
+    const harnix::clsReg registry(dir.filePath(QStringLiteral("registry.reg")));
+    const game::DosSettings fresh = game::readDosSettings(registry);
     EXPECT_EQ(fresh.command, QStringLiteral("dosbox"));
     EXPECT_EQ(fresh.configFile, QString());
     EXPECT_EQ(fresh.driveFolder, QString());
 
-    const DosSettings chosen { QStringLiteral("/opt/dosbox/bin/dosbox"), QStringLiteral("/home/me/.dosbox/gp2.conf"),
-        QStringLiteral("/home/me/dos") };
+    const game::DosSettings chosen { QStringLiteral("/opt/dosbox/bin/dosbox"),
+        QStringLiteral("/home/me/.dosbox/gp2.conf"), QStringLiteral("/home/me/dos") };
     writeDosSettings(registry, chosen);
-    EXPECT_EQ(readDosSettings(registry), chosen);
+    EXPECT_EQ(game::readDosSettings(registry), chosen);
     // Beside the game directory, under the names the store shows.
+    EXPECT_EQ(registry.GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), QStringLiteral("DosBox")).toText(),
+        chosen.command);
     EXPECT_EQ(
-        registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), QStringLiteral("DosBox")).toText(), chosen.command);
-    EXPECT_EQ(registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), QStringLiteral("DosBoxConf")).toText(),
+        registry.GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), QStringLiteral("DosBoxConf")).toText(),
         chosen.configFile);
-    EXPECT_EQ(registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), QStringLiteral("DosDrive")).toText(),
+    EXPECT_EQ(
+        registry.GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), QStringLiteral("DosDrive")).toText(),
         chosen.driveFolder);
 
     // The default command is kept as "", and blanks around the texts do not count.
-    writeDosSettings(registry, { QStringLiteral(" dosbox "), QStringLiteral("  "), QString() });
-    EXPECT_EQ(registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), QStringLiteral("DosBox")).toText(), QString());
-    EXPECT_EQ(readDosSettings(registry), fresh);
+    game::writeDosSettings(registry, { QStringLiteral(" dosbox "), QStringLiteral("  "), QString() });
+    EXPECT_EQ(registry.GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), QStringLiteral("DosBox")).toText(),
+        QString());
+    EXPECT_EQ(game::readDosSettings(registry), fresh);
 }
 
 TEST(DosSettings, DriveCIsTheChosenFolderElseTheGameFolder)
@@ -57,7 +59,7 @@ TEST(DosSettings, DriveCIsTheChosenFolderElseTheGameFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driveFolder);
-        DosSettings settings;
+        game::DosSettings settings;
         settings.driveFolder = QLatin1String(c.driveFolder);
         EXPECT_EQ(dosDriveFolder(settings, QLatin1String(c.gp2Dir)), QLatin1String(c.expected));
     }

@@ -1,5 +1,4 @@
 #include "game/exe_tables.h"
-#include "namespaces.h"
 
 #include "game/exe_offsets.h"
 #include "harnix/runtime_error.h"
@@ -24,7 +23,7 @@ int errorNumberOf(const std::function<void()>& operation)
 {
     try {
         operation();
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         return e.number();
     }
     return 0;
@@ -42,7 +41,7 @@ QByteArray zeroTerminated(const QStringList& texts)
 {
     QByteArray out;
     for (const QString& text : texts)
-        out += toWindows1252(text) + '\0';
+        out += harnix::toWindows1252(text) + '\0';
     return out;
 }
 
@@ -77,8 +76,8 @@ protected:
         return file.read(count);
     }
 
-    qint64 textAt() const { return GP2Info::Text(exeVersion); }
-    QByteArray textRegion() { return peek(textAt(), kTrackTextReadSize + 100); }
+    qint64 textAt() const { return game::GP2Info::Text(exeVersion); }
+    QByteArray textRegion() { return peek(textAt(), game::kTrackTextReadSize + 100); }
 
     QTemporaryDir temp;
     QFile file;
@@ -101,7 +100,7 @@ TEST_F(ExeTablesTest, UnrecognisedEditionIsRefused)
     openExe();
     for (int version : { 0, 8, -1 }) {
         SCOPED_TRACE(version);
-        EXPECT_EQ(errorNumberOf([&] { ExeTables(file, version); }), 5);
+        EXPECT_EQ(errorNumberOf([&] { game::ExeTables(file, version); }), 5);
     }
 }
 
@@ -115,8 +114,8 @@ TEST_F(ExeTablesTest, TextBlockRoundTripsByteForByteInEveryEdition)
         poke(textAt(), block + kGameData);
         const QByteArray before = textRegion();
 
-        ExeTables tables(file, version);
-        const TrackTexts texts = tables.ReadTrackTexts();
+        game::ExeTables tables(file, version);
+        const game::TrackTexts texts = tables.ReadTrackTexts();
         EXPECT_EQ(texts.names, names);
         EXPECT_EQ(texts.countries, countries);
         EXPECT_EQ(texts.adjectives, adjectives);
@@ -125,12 +124,12 @@ TEST_F(ExeTablesTest, TextBlockRoundTripsByteForByteInEveryEdition)
         // Keeping every text, and giving every text anew as the import stored it, write the same bytes.
         tables.WriteTrackTexts({});
         EXPECT_EQ(textRegion(), before);
-        TrackTextEntries same;
+        game::TrackTextEntries same;
         for (size_t i = 0; i < 16; ++i)
             same[i] = { texts.names[qsizetype(i)], texts.countries[qsizetype(i)], texts.adjectives[qsizetype(i)] };
         tables.WriteTrackTexts(same);
         EXPECT_EQ(textRegion(), before);
-        EXPECT_EQ(file.size(), kGameEditions[size_t(version - 1)].exeSize);
+        EXPECT_EQ(file.size(), game::kGameEditions[size_t(version - 1)].exeSize);
     }
 }
 
@@ -145,9 +144,9 @@ TEST_F(ExeTablesTest, OnlySlotFiveChanged)
         + (zeroTerminated(copies) + kGap).repeated(4) + zeroTerminated(adjectives) + kGap;
     poke(textAt(), old + kGameData);
 
-    ExeTables tables(file, exeVersion);
+    game::ExeTables tables(file, exeVersion);
     ASSERT_EQ(tables.ReadTrackTexts().blockLength, old.size());
-    TrackTextEntries entries;
+    game::TrackTextEntries entries;
     entries[4] = { QStringLiteral("  Imola "), QStringLiteral("Italy"), QStringLiteral(" Italian  ") };
     tables.WriteTrackTexts(entries);
 
@@ -164,7 +163,7 @@ TEST_F(ExeTablesTest, OnlySlotFiveChanged)
     EXPECT_EQ(now.mid(expected.size(), old.size() - expected.size()), QByteArray(old.size() - expected.size(), '\0'));
     EXPECT_EQ(now.mid(old.size()), kGameData);
 
-    const TrackTexts back = ExeTables(file, exeVersion).ReadTrackTexts();
+    const game::TrackTexts back = game::ExeTables(file, exeVersion).ReadTrackTexts();
     EXPECT_EQ(back.names, newNames);
     EXPECT_EQ(back.countries, newCountries);
     EXPECT_EQ(back.adjectives, newAdjectives);
@@ -192,7 +191,7 @@ TEST_F(ExeTablesTest, CopyGroupsOfAnyShapeArePassed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         poke(textAt(), c.block + kGameData);
-        const TrackTexts texts = ExeTables(file, exeVersion).ReadTrackTexts();
+        const game::TrackTexts texts = game::ExeTables(file, exeVersion).ReadTrackTexts();
         EXPECT_EQ(texts.names, names);
         EXPECT_EQ(texts.countries, c.countries);
         EXPECT_EQ(texts.adjectives, adjectives);
@@ -206,16 +205,16 @@ TEST_F(ExeTablesTest, TooLongTextsAreRefusedWithNothingWritten)
     poke(textAt(), trackTextBlock(names, countries, adjectives) + kGameData);
     const QByteArray before = textRegion();
 
-    ExeTables tables(file, exeVersion);
+    game::ExeTables tables(file, exeVersion);
     tables.ReadTrackTexts();
-    TrackTextEntries entries;
+    game::TrackTextEntries entries;
     entries[2].name = QStringLiteral("Autodromo Enzo e Dino Ferrari");
     entries[6].country = QStringLiteral("Republic of San Marino");
     entries[9].adjective = QStringLiteral("A"); // shorter: not named
     try {
         tables.WriteTrackTexts(entries);
         FAIL() << "the longer block was written";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 6);
         EXPECT_TRUE(e.description().startsWith("The track texts do not fit into gp2.exe (")) << e.what();
         EXPECT_TRUE(e.description().endsWith("): slot 3 name, slot 7 country")) << e.what();
@@ -223,12 +222,12 @@ TEST_F(ExeTablesTest, TooLongTextsAreRefusedWithNothingWritten)
     EXPECT_EQ(textRegion(), before);
 
     // A text may grow when others shrink enough to leave the block no longer.
-    TrackTextEntries fits;
+    game::TrackTextEntries fits;
     fits[2].name = QStringLiteral("Circuit 3 longer");
     fits[0].name = QString();
     fits[1].name = QStringLiteral("Inter");
     tables.WriteTrackTexts(fits);
-    const TrackTexts back = ExeTables(file, exeVersion).ReadTrackTexts();
+    const game::TrackTexts back = game::ExeTables(file, exeVersion).ReadTrackTexts();
     EXPECT_EQ(back.names.mid(0, 3), (QStringList { "", "Inter", "Circuit 3 longer" }));
     EXPECT_EQ(peek(textAt() + before.indexOf(kGameData), kGameData.size()), kGameData);
 }
@@ -241,11 +240,11 @@ TEST_F(ExeTablesTest, AnEmptyNameKeepsItsZeroByte)
     const QByteArray block = trackTextBlock(withEmpty, countries, adjectives);
     poke(textAt(), block + kGameData);
 
-    ExeTables tables(file, exeVersion);
-    const TrackTexts texts = tables.ReadTrackTexts();
+    game::ExeTables tables(file, exeVersion);
+    const game::TrackTexts texts = tables.ReadTrackTexts();
     EXPECT_EQ(texts.names, withEmpty);
     EXPECT_EQ(texts.countries, countries);
-    TrackTextEntries entries;
+    game::TrackTextEntries entries;
     entries[2].name = QStringLiteral("   ");
     tables.WriteTrackTexts(entries);
     EXPECT_EQ(peek(textAt(), block.size()), block);
@@ -255,13 +254,13 @@ TEST_F(ExeTablesTest, NewTextsAreWindows1252)
 {
     openExe();
     poke(textAt(), trackTextBlock(names, countries, adjectives) + kGameData);
-    ExeTables tables(file, exeVersion);
-    TrackTextEntries entries;
+    game::ExeTables tables(file, exeVersion);
+    game::TrackTextEntries entries;
     entries[0] = { QStringLiteral("Zürich €"), QStringLiteral("Łódź"), QStringLiteral("a\u0000b") };
     tables.WriteTrackTexts(entries);
     const QByteArray now = peek(textAt(), 40);
     EXPECT_TRUE(now.startsWith(QByteArray("Z\xFCrich \x80\0", 9)));
-    const TrackTexts back = ExeTables(file, exeVersion).ReadTrackTexts();
+    const game::TrackTexts back = game::ExeTables(file, exeVersion).ReadTrackTexts();
     EXPECT_EQ(back.names[0], QStringLiteral("Zürich €"));
     EXPECT_EQ(back.countries[0], QStringLiteral("?\u00F3d?"));
     EXPECT_EQ(back.adjectives[0], QStringLiteral("a?b ")); // a zero byte would end the text early
@@ -285,8 +284,8 @@ TEST_F(ExeTablesTest, ABlockThatDoesNotEndIsInputPastEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         poke(textAt(), c.bytes);
-        EXPECT_EQ(errorNumberOf([&] { ExeTables(file, exeVersion).ReadTrackTexts(); }), 62);
-        EXPECT_EQ(errorNumberOf([&] { ExeTables(file, exeVersion).WriteTrackTexts({}); }), 62);
+        EXPECT_EQ(errorNumberOf([&] { game::ExeTables(file, exeVersion).ReadTrackTexts(); }), 62);
+        EXPECT_EQ(errorNumberOf([&] { game::ExeTables(file, exeVersion).WriteTrackTexts({}); }), 62);
         EXPECT_EQ(peek(textAt(), c.bytes.size()), c.bytes);
     }
 }
@@ -294,14 +293,14 @@ TEST_F(ExeTablesTest, ABlockThatDoesNotEndIsInputPastEnd)
 TEST_F(ExeTablesTest, TrackItems)
 {
     openExe(7);
-    const qint64 laps = GP2Info::Laps(7), length = GP2Info::Length(7), ware = GP2Info::Ware();
+    const qint64 laps = game::GP2Info::Laps(7), length = game::GP2Info::Length(7), ware = game::GP2Info::Ware();
     poke(laps, QByteArray(16, '\x11'));
     for (int i = 0; i < 16; ++i)
         poke(length + 7 * i, QByteArray(7, '\xEE'));
     poke(ware, QByteArray(32, '\xCD'));
 
     struct Case {
-        TrackItem item;
+        game::TrackItem item;
         int slot;
         const char* text;
         qint64 pos;
@@ -309,17 +308,17 @@ TEST_F(ExeTablesTest, TrackItems)
         const char* readBack;
     };
     const Case cases[] = {
-        { TrackItem::Laps, 1, "2", laps, "\x03", "3" },
-        { TrackItem::Laps, 2, "200", laps + 1, "\x7E", "126" },
-        { TrackItem::Laps, 3, " 50 ", laps + 2, "\x32", "50" },
-        { TrackItem::Laps, 4, "", laps + 3, "\x11", "17" },
-        { TrackItem::Length, 1, "9999", length, QByteArray("\x32\x80\xEE\xEE\xEE\xEE\xEE", 7), "9999" },
-        { TrackItem::Length, 2, "0", length + 7, QByteArray("\0\0\xEE", 3), "0" },
-        { TrackItem::Length, 3, "", length + 14, "\xEE\xEE", "18636" },
-        { TrackItem::Ware, 5, "40000", ware + 8, "\x40\x9C\xCD\xCD", "40000" },
-        { TrackItem::Ware, 16, "", ware + 30, "\xCD\xCD", "52685" },
+        { game::TrackItem::Laps, 1, "2", laps, "\x03", "3" },
+        { game::TrackItem::Laps, 2, "200", laps + 1, "\x7E", "126" },
+        { game::TrackItem::Laps, 3, " 50 ", laps + 2, "\x32", "50" },
+        { game::TrackItem::Laps, 4, "", laps + 3, "\x11", "17" },
+        { game::TrackItem::Length, 1, "9999", length, QByteArray("\x32\x80\xEE\xEE\xEE\xEE\xEE", 7), "9999" },
+        { game::TrackItem::Length, 2, "0", length + 7, QByteArray("\0\0\xEE", 3), "0" },
+        { game::TrackItem::Length, 3, "", length + 14, "\xEE\xEE", "18636" },
+        { game::TrackItem::Ware, 5, "40000", ware + 8, "\x40\x9C\xCD\xCD", "40000" },
+        { game::TrackItem::Ware, 16, "", ware + 30, "\xCD\xCD", "52685" },
     };
-    ExeTables tables(file, 7);
+    game::ExeTables tables(file, 7);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " slot " + std::to_string(c.slot));
         tables.WriteTrackItem(c.slot, c.item, QString::fromLatin1(c.text));
@@ -328,34 +327,36 @@ TEST_F(ExeTablesTest, TrackItems)
     }
     // The read of a length is the nearest whole metre.
     poke(length + 7 * 15, QByteArray("\x01\x00", 2));
-    EXPECT_EQ(tables.ReadTrackItem(16, TrackItem::Length), QStringLiteral("0"));
+    EXPECT_EQ(tables.ReadTrackItem(16, game::TrackItem::Length), QStringLiteral("0"));
     poke(length + 7 * 15, QByteArray("\x02\x00", 2));
-    EXPECT_EQ(tables.ReadTrackItem(16, TrackItem::Length), QStringLiteral("1"));
+    EXPECT_EQ(tables.ReadTrackItem(16, game::TrackItem::Length), QStringLiteral("1"));
 }
 
 TEST_F(ExeTablesTest, BadTrackItemTextsWriteNothing)
 {
     openExe();
     struct Case {
-        TrackItem item;
+        game::TrackItem item;
         int slot;
         const char* text;
         int error;
     };
     const Case cases[] = {
-        { TrackItem::Laps, 1, "abc", 13 },
-        { TrackItem::Laps, 1, "12x", 13 },
-        { TrackItem::Length, 1, "5 km", 13 },
-        { TrackItem::Length, 1, "20000", 6 },
-        { TrackItem::Length, 1, "-5", 6 },
-        { TrackItem::Ware, 1, "70000", 6 },
-        { TrackItem::Ware, 1, "-1", 6 },
-        { TrackItem::Ware, 0, "5", 9 },
-        { TrackItem::Laps, 17, "5", 9 },
+        { game::TrackItem::Laps, 1, "abc", 13 },
+        { game::TrackItem::Laps, 1, "12x", 13 },
+        { game::TrackItem::Length, 1, "5 km", 13 },
+        { game::TrackItem::Length, 1, "20000", 6 },
+        { game::TrackItem::Length, 1, "-5", 6 },
+        { game::TrackItem::Ware, 1, "70000", 6 },
+        { game::TrackItem::Ware, 1, "-1", 6 },
+        { game::TrackItem::Ware, 0, "5", 9 },
+        { game::TrackItem::Laps, 17, "5", 9 },
     };
-    ExeTables tables(file, exeVersion);
-    const auto all
-        = [this] { return peek(GP2Info::Laps(2), 16) + peek(GP2Info::Length(2), 7 * 16) + peek(GP2Info::Ware(), 32); };
+    game::ExeTables tables(file, exeVersion);
+    const auto all = [this] {
+        return peek(game::GP2Info::Laps(2), 16) + peek(game::GP2Info::Length(2), 7 * 16)
+            + peek(game::GP2Info::Ware(), 32);
+    };
     const QByteArray before = all();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -368,7 +369,7 @@ TEST_F(ExeTablesTest, ReadSettings)
 {
     openExe(5);
     struct Case {
-        ExeSetting item;
+        game::ExeSetting item;
         qint64 pos;
         QByteArray bytes;
         std::optional<QString> expected;
@@ -376,31 +377,31 @@ TEST_F(ExeTablesTest, ReadSettings)
     QByteArray points("\x0A\x06\x04\x03\x02\x01\x65\x64\xFF\x96\x63", 11);
     points += QByteArray(15, '\0');
     const Case cases[] = {
-        { ExeSetting::Aids, GP2Info::Help(), raw("\x7F\x00\x85\x01\x40"),
+        { game::ExeSetting::Aids, game::GP2Info::Help(), raw("\x7F\x00\x85\x01\x40"),
             QStringLiteral("1111111"
                            "0000000"
                            "0000000"
                            "1000000"
                            "0000001") },
-        { ExeSetting::UseTeam, GP2Info::UseTeam(), "\xFF", QStringLiteral("0") },
-        { ExeSetting::UseTeam, GP2Info::UseTeam(), QByteArray(1, '\0'), QStringLiteral("1") },
-        { ExeSetting::UseTeam, GP2Info::UseTeam(), "\x07", std::nullopt },
-        { ExeSetting::CCFuel, GP2Info::CCFuel(), "\xEB", QStringLiteral("1") },
-        { ExeSetting::CCFuel, GP2Info::CCFuel(), "\x74", QStringLiteral("0") },
-        { ExeSetting::CCFuel, GP2Info::CCFuel(), "\x09", std::nullopt },
-        { ExeSetting::OneAsNull, GP2Info::OneAsNull(5), "\xFF", QStringLiteral("1") },
-        { ExeSetting::OneAsNull, GP2Info::OneAsNull(5), "\xFE", QStringLiteral("0") },
+        { game::ExeSetting::UseTeam, game::GP2Info::UseTeam(), "\xFF", QStringLiteral("0") },
+        { game::ExeSetting::UseTeam, game::GP2Info::UseTeam(), QByteArray(1, '\0'), QStringLiteral("1") },
+        { game::ExeSetting::UseTeam, game::GP2Info::UseTeam(), "\x07", std::nullopt },
+        { game::ExeSetting::CCFuel, game::GP2Info::CCFuel(), "\xEB", QStringLiteral("1") },
+        { game::ExeSetting::CCFuel, game::GP2Info::CCFuel(), "\x74", QStringLiteral("0") },
+        { game::ExeSetting::CCFuel, game::GP2Info::CCFuel(), "\x09", std::nullopt },
+        { game::ExeSetting::OneAsNull, game::GP2Info::OneAsNull(5), "\xFF", QStringLiteral("1") },
+        { game::ExeSetting::OneAsNull, game::GP2Info::OneAsNull(5), "\xFE", QStringLiteral("0") },
         // 101 means no points; other figures of 100 or more read as the most two digits hold.
-        { ExeSetting::Point, GP2Info::Point(5), points,
+        { game::ExeSetting::Point, game::GP2Info::Point(5), points,
             QStringLiteral("1006040302010099999999") + QStringLiteral("00").repeated(15) },
-        { ExeSetting::Year, GP2Info::Level(5), "1994", QStringLiteral("1994") },
-        { ExeSetting::QPower, GP2Info::PQPower(), "\xFB\xFF", QStringLiteral("-5") },
-        { ExeSetting::RPower, GP2Info::PRPower(), "\x0C\x03", QStringLiteral("780") },
-        { ExeSetting::Grip, GP2Info::PGrip(), raw("\xC6\x00"), QStringLiteral("198") },
-        { ExeSetting::Weight, GP2Info::PWeight(), "\x21\x05", QStringLiteral("1313") },
-        { ExeSetting::CWeight, GP2Info::CWeight(), raw("\x00\x80"), QStringLiteral("-32768") },
+        { game::ExeSetting::Year, game::GP2Info::Level(5), "1994", QStringLiteral("1994") },
+        { game::ExeSetting::QPower, game::GP2Info::PQPower(), "\xFB\xFF", QStringLiteral("-5") },
+        { game::ExeSetting::RPower, game::GP2Info::PRPower(), "\x0C\x03", QStringLiteral("780") },
+        { game::ExeSetting::Grip, game::GP2Info::PGrip(), raw("\xC6\x00"), QStringLiteral("198") },
+        { game::ExeSetting::Weight, game::GP2Info::PWeight(), "\x21\x05", QStringLiteral("1313") },
+        { game::ExeSetting::CWeight, game::GP2Info::CWeight(), raw("\x00\x80"), QStringLiteral("-32768") },
     };
-    ExeTables tables(file, 5);
+    game::ExeTables tables(file, 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(seasonKey(c.item).toStdString() + " " + c.bytes.toHex().toStdString());
         poke(c.pos, c.bytes);
@@ -411,16 +412,16 @@ TEST_F(ExeTablesTest, ReadSettings)
 TEST_F(ExeTablesTest, SaveRecordSwitchBothWays)
 {
     openExe();
-    ExeTables tables(file, exeVersion);
+    game::ExeTables tables(file, exeVersion);
     const std::pair<QByteArray, const char*> reads[] = {
         { "\x64\x90\x90\x90", "1" },
         { "\x64\x90\x90\x8F", "0" },
         { "\x5C\x72\x72\x5C", "0" },
     };
     for (const auto& [bytes, expected] : reads) {
-        poke(GP2Info::SaveLapTime(), bytes.left(2));
-        poke(GP2Info::SaveLapTime2(), bytes.mid(2));
-        EXPECT_EQ(tables.ReadSetting(ExeSetting::SaveLap), QString::fromLatin1(expected));
+        poke(game::GP2Info::SaveLapTime(), bytes.left(2));
+        poke(game::GP2Info::SaveLapTime2(), bytes.mid(2));
+        EXPECT_EQ(tables.ReadSetting(game::ExeSetting::SaveLap), QString::fromLatin1(expected));
     }
     const std::pair<const char*, QByteArray> writes[] = {
         { "1", "\x64\x90\x90\x90" },
@@ -428,8 +429,8 @@ TEST_F(ExeTablesTest, SaveRecordSwitchBothWays)
         { "", "\x5C\x72\x72\x5C" },
     };
     for (const auto& [text, bytes] : writes) {
-        tables.WriteSetting(ExeSetting::SaveLap, QString::fromLatin1(text));
-        EXPECT_EQ(peek(GP2Info::SaveLapTime(), 2) + peek(GP2Info::SaveLapTime2(), 2), bytes);
+        tables.WriteSetting(game::ExeSetting::SaveLap, QString::fromLatin1(text));
+        EXPECT_EQ(peek(game::GP2Info::SaveLapTime(), 2) + peek(game::GP2Info::SaveLapTime2(), 2), bytes);
     }
 }
 
@@ -437,7 +438,7 @@ TEST_F(ExeTablesTest, WriteSettings)
 {
     openExe(4);
     struct Case {
-        ExeSetting item;
+        game::ExeSetting item;
         const char* text;
         qint64 pos;
         QByteArray before;
@@ -447,37 +448,37 @@ TEST_F(ExeTablesTest, WriteSettings)
     QByteArray pointsAfter("\x0A\x06\x04\x03\x02\x01", 6);
     pointsAfter += QByteArray(20, '\0');
     const Case cases[] = {
-        { ExeSetting::Point,
+        { game::ExeSetting::Point,
             "10 6 4 3 2 1"
             "0000000000000000000000000000000000000000",
-            GP2Info::Point(4), pointsBefore, pointsAfter },
-        { ExeSetting::Point, "1006040302", GP2Info::Point(4), pointsBefore, pointsBefore },
-        { ExeSetting::Point, "10xx040302010000000000000000000000000000000000000000", GP2Info::Point(4), pointsBefore,
-            pointsBefore },
-        { ExeSetting::Point, "10-1040302010000000000000000000000000000000000000000", GP2Info::Point(4), pointsBefore,
-            pointsBefore },
-        { ExeSetting::Point, "", GP2Info::Point(4), pointsBefore, pointsBefore },
-        { ExeSetting::OneAsNull, "0", GP2Info::OneAsNull(4), raw("\x00"), "\xFE" },
-        { ExeSetting::OneAsNull, "1", GP2Info::OneAsNull(4), raw("\x00"), "\xFF" },
-        { ExeSetting::OneAsNull, "x", GP2Info::OneAsNull(4), raw("\x00"), "\xFF" },
-        { ExeSetting::Year, "95", GP2Info::Level(4), "1994", "95  " },
-        { ExeSetting::Year, "19945", GP2Info::Level(4), "0000", "1994" },
-        { ExeSetting::Aids, "11111110111111011111101001110100001", GP2Info::Help(), "\xFF\xFF\xFF\xFF\xFF",
+            game::GP2Info::Point(4), pointsBefore, pointsAfter },
+        { game::ExeSetting::Point, "1006040302", game::GP2Info::Point(4), pointsBefore, pointsBefore },
+        { game::ExeSetting::Point, "10xx040302010000000000000000000000000000000000000000", game::GP2Info::Point(4),
+            pointsBefore, pointsBefore },
+        { game::ExeSetting::Point, "10-1040302010000000000000000000000000000000000000000", game::GP2Info::Point(4),
+            pointsBefore, pointsBefore },
+        { game::ExeSetting::Point, "", game::GP2Info::Point(4), pointsBefore, pointsBefore },
+        { game::ExeSetting::OneAsNull, "0", game::GP2Info::OneAsNull(4), raw("\x00"), "\xFE" },
+        { game::ExeSetting::OneAsNull, "1", game::GP2Info::OneAsNull(4), raw("\x00"), "\xFF" },
+        { game::ExeSetting::OneAsNull, "x", game::GP2Info::OneAsNull(4), raw("\x00"), "\xFF" },
+        { game::ExeSetting::Year, "95", game::GP2Info::Level(4), "1994", "95  " },
+        { game::ExeSetting::Year, "19945", game::GP2Info::Level(4), "0000", "1994" },
+        { game::ExeSetting::Aids, "11111110111111011111101001110100001", game::GP2Info::Help(), "\xFF\xFF\xFF\xFF\xFF",
             "\x7F\x7E\x7E\x72\x42" },
-        { ExeSetting::Aids, "1", GP2Info::Help(), "\xFF\xFF\xFF\xFF\xFF", QByteArray("\x01\0\0\0\0", 5) },
-        { ExeSetting::QPower, "-5", GP2Info::PQPower(), raw("\x00\x00"), "\xFB\xFF" },
-        { ExeSetting::RPower, "780", GP2Info::PRPower(), raw("\x00\x00"), "\x0C\x03" },
-        { ExeSetting::Grip, "", GP2Info::PGrip(), "\x12\x34", "\x12\x34" },
-        { ExeSetting::Weight, "1313", GP2Info::PWeight(), raw("\x00\x00"), "\x21\x05" },
-        { ExeSetting::CWeight, "32767", GP2Info::CWeight(), raw("\x00\x00"), "\xFF\x7F" },
-        { ExeSetting::UseTeam, "1", GP2Info::UseTeam(), "\x07", QByteArray(1, '\0') },
-        { ExeSetting::UseTeam, "0", GP2Info::UseTeam(), "\x07", "\xFF" },
-        { ExeSetting::UseTeam, "", GP2Info::UseTeam(), "\x07", "\xFF" },
-        { ExeSetting::CCFuel, "1", GP2Info::CCFuel(), "\x07", "\xEB" },
-        { ExeSetting::CCFuel, "0", GP2Info::CCFuel(), "\x07", "\x74" },
-        { ExeSetting::CCFuel, "2", GP2Info::CCFuel(), "\x07", "\x07" },
+        { game::ExeSetting::Aids, "1", game::GP2Info::Help(), "\xFF\xFF\xFF\xFF\xFF", QByteArray("\x01\0\0\0\0", 5) },
+        { game::ExeSetting::QPower, "-5", game::GP2Info::PQPower(), raw("\x00\x00"), "\xFB\xFF" },
+        { game::ExeSetting::RPower, "780", game::GP2Info::PRPower(), raw("\x00\x00"), "\x0C\x03" },
+        { game::ExeSetting::Grip, "", game::GP2Info::PGrip(), "\x12\x34", "\x12\x34" },
+        { game::ExeSetting::Weight, "1313", game::GP2Info::PWeight(), raw("\x00\x00"), "\x21\x05" },
+        { game::ExeSetting::CWeight, "32767", game::GP2Info::CWeight(), raw("\x00\x00"), "\xFF\x7F" },
+        { game::ExeSetting::UseTeam, "1", game::GP2Info::UseTeam(), "\x07", QByteArray(1, '\0') },
+        { game::ExeSetting::UseTeam, "0", game::GP2Info::UseTeam(), "\x07", "\xFF" },
+        { game::ExeSetting::UseTeam, "", game::GP2Info::UseTeam(), "\x07", "\xFF" },
+        { game::ExeSetting::CCFuel, "1", game::GP2Info::CCFuel(), "\x07", "\xEB" },
+        { game::ExeSetting::CCFuel, "0", game::GP2Info::CCFuel(), "\x07", "\x74" },
+        { game::ExeSetting::CCFuel, "2", game::GP2Info::CCFuel(), "\x07", "\x07" },
     };
-    ExeTables tables(file, 4);
+    game::ExeTables tables(file, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(seasonKey(c.item).toStdString() + " \"" + c.text + "\"");
         poke(c.pos, c.before);
@@ -491,28 +492,28 @@ TEST_F(ExeTablesTest, WriteSettings)
 TEST_F(ExeTablesTest, BadNumbersWriteNothing)
 {
     openExe();
-    poke(GP2Info::PQPower(), "\x12\x34");
-    ExeTables tables(file, exeVersion);
+    poke(game::GP2Info::PQPower(), "\x12\x34");
+    game::ExeTables tables(file, exeVersion);
     const std::pair<const char*, int> cases[] = { { "fast", 13 }, { "7 8", 13 }, { "40000", 6 }, { "-32769", 6 } };
     for (const auto& [text, error] : cases) {
         SCOPED_TRACE(text);
         const QString value = QString::fromLatin1(text);
-        EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(ExeSetting::QPower, value); }), error);
-        EXPECT_EQ(peek(GP2Info::PQPower(), 2), QByteArray("\x12\x34"));
+        EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(game::ExeSetting::QPower, value); }), error);
+        EXPECT_EQ(peek(game::GP2Info::PQPower(), 2), QByteArray("\x12\x34"));
     }
 }
 
 TEST_F(ExeTablesTest, PitSpeed)
 {
     openExe();
-    ExeTables tables(file, exeVersion);
-    const auto limiter = [this] { return peek(GP2Info::NoPitSpeed(), 1); };
-    const auto limit = [this] { return peek(GP2Info::PitSpeed(), 4); };
+    game::ExeTables tables(file, exeVersion);
+    const auto limiter = [this] { return peek(game::GP2Info::NoPitSpeed(), 1); };
+    const auto limit = [this] { return peek(game::GP2Info::PitSpeed(), 4); };
 
     tables.writePitSpeed("0", "50");
     EXPECT_EQ(limiter(), QByteArray("\x74"));
     EXPECT_EQ(limit(), QByteArray("\xD0\x40\0\0", 4)); // 16592
-    PitSpeedTexts read = tables.readPitSpeed();
+    game::PitSpeedTexts read = tables.readPitSpeed();
     EXPECT_EQ(read.noSpeed, QStringLiteral("0"));
     EXPECT_EQ(read.speed, QStringLiteral("50"));
 
@@ -529,14 +530,14 @@ TEST_F(ExeTablesTest, PitSpeed)
     EXPECT_EQ(limiter(), QByteArray("\x74"));
 
     // A limiter byte of another value leaves NoSpeed as it was; the speed is rounded halves to even.
-    poke(GP2Info::NoPitSpeed(), "\x90");
-    poke(GP2Info::PitSpeed(), QByteArray("\xF4\x01\0\0", 4)); // 500: (500 - 392) / 324 = 0.33
+    poke(game::GP2Info::NoPitSpeed(), "\x90");
+    poke(game::GP2Info::PitSpeed(), QByteArray("\xF4\x01\0\0", 4)); // 500: (500 - 392) / 324 = 0.33
     read = tables.readPitSpeed();
     EXPECT_EQ(read.noSpeed, std::nullopt);
     EXPECT_EQ(read.speed, QStringLiteral("0"));
-    poke(GP2Info::PitSpeed(), QByteArray("\x2A\x02\0\0", 4)); // 554: exactly 0.5
+    poke(game::GP2Info::PitSpeed(), QByteArray("\x2A\x02\0\0", 4)); // 554: exactly 0.5
     EXPECT_EQ(tables.readPitSpeed().speed, QStringLiteral("0"));
-    poke(GP2Info::PitSpeed(), QByteArray("\x6E\x04\0\0", 4)); // 1134: 2.29
+    poke(game::GP2Info::PitSpeed(), QByteArray("\x6E\x04\0\0", 4)); // 1134: 2.29
     EXPECT_EQ(tables.readPitSpeed().speed, QStringLiteral("2"));
 }
 
@@ -544,13 +545,13 @@ TEST_F(ExeTablesTest, TruncatedFileIsInputPastEndAndStaysItsSize)
 {
     ASSERT_TRUE(temp.isValid());
     // Shorter than the first item, and ending inside the text block.
-    for (qint64 size : { qint64(500000), qint64(GP2Info::Text(2) + 100) }) {
+    for (qint64 size : { qint64(500000), qint64(game::GP2Info::Text(2) + 100) }) {
         SCOPED_TRACE(size);
         file.close();
         file.setFileName(temp.filePath("gp2.exe"));
         writeSizedFile(file.fileName(), size);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ExeTables tables(file, 2);
+        game::ExeTables tables(file, 2);
         const std::function<void()> operations[] = {
             [&] { tables.ReadTrackTexts(); },
             [&] { tables.WriteTrackTexts({}); },
@@ -559,16 +560,18 @@ TEST_F(ExeTablesTest, TruncatedFileIsInputPastEndAndStaysItsSize)
             EXPECT_EQ(errorNumberOf(operation), 62);
         if (size != 500000)
             continue;
-        for (TrackItem item : { TrackItem::Laps, TrackItem::Length, TrackItem::Ware }) {
+        for (game::TrackItem item : { game::TrackItem::Laps, game::TrackItem::Length, game::TrackItem::Ware }) {
             EXPECT_EQ(errorNumberOf([&] { tables.ReadTrackItem(16, item); }), 62);
             EXPECT_EQ(errorNumberOf([&] { tables.WriteTrackItem(16, item, "10"); }), 62);
         }
-        for (ExeSetting item : { ExeSetting::Point, ExeSetting::OneAsNull, ExeSetting::Year, ExeSetting::SaveLap,
-                 ExeSetting::Aids, ExeSetting::QPower, ExeSetting::RPower, ExeSetting::Grip, ExeSetting::Weight,
-                 ExeSetting::CWeight, ExeSetting::UseTeam, ExeSetting::CCFuel }) {
+        for (game::ExeSetting item : { game::ExeSetting::Point, game::ExeSetting::OneAsNull, game::ExeSetting::Year,
+                 game::ExeSetting::SaveLap, game::ExeSetting::Aids, game::ExeSetting::QPower, game::ExeSetting::RPower,
+                 game::ExeSetting::Grip, game::ExeSetting::Weight, game::ExeSetting::CWeight, game::ExeSetting::UseTeam,
+                 game::ExeSetting::CCFuel }) {
             SCOPED_TRACE(seasonKey(item).toStdString());
             EXPECT_EQ(errorNumberOf([&] { tables.ReadSetting(item); }), 62);
-            const QString text = item == ExeSetting::Point ? QStringLiteral("01").repeated(26) : QStringLiteral("1");
+            const QString text
+                = item == game::ExeSetting::Point ? QStringLiteral("01").repeated(26) : QStringLiteral("1");
             EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(item, text); }), 62);
         }
         EXPECT_EQ(errorNumberOf([&] { tables.readPitSpeed(); }), 62);
@@ -581,13 +584,13 @@ TEST_F(ExeTablesTest, TruncatedFileIsInputPastEndAndStaysItsSize)
 TEST_F(ExeTablesTest, AReadOnlyExeIsNeverWritten)
 {
     openExe(2, QIODevice::ReadOnly);
-    ExeTables tables(file, exeVersion);
-    EXPECT_EQ(tables.ReadTrackItem(1, TrackItem::Laps), QStringLiteral("0"));
-    EXPECT_EQ(errorNumberOf([&] { tables.WriteTrackItem(1, TrackItem::Laps, "50"); }), 75);
-    EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(ExeSetting::SaveLap, "1"); }), 75);
+    game::ExeTables tables(file, exeVersion);
+    EXPECT_EQ(tables.ReadTrackItem(1, game::TrackItem::Laps), QStringLiteral("0"));
+    EXPECT_EQ(errorNumberOf([&] { tables.WriteTrackItem(1, game::TrackItem::Laps, "50"); }), 75);
+    EXPECT_EQ(errorNumberOf([&] { tables.WriteSetting(game::ExeSetting::SaveLap, "1"); }), 75);
     EXPECT_EQ(errorNumberOf([&] { tables.writePitSpeed("1", "50"); }), 75);
-    EXPECT_EQ(peek(GP2Info::Laps(2), 1), QByteArray(1, '\0'));
-    EXPECT_EQ(peek(GP2Info::SaveLapTime(), 2), QByteArray(2, '\0'));
+    EXPECT_EQ(peek(game::GP2Info::Laps(2), 1), QByteArray(1, '\0'));
+    EXPECT_EQ(peek(game::GP2Info::SaveLapTime(), 2), QByteArray(2, '\0'));
 }
 
 TEST_F(ExeTablesTest, AFullDiskFailsTheWriteAsPathFileAccess)
@@ -597,22 +600,23 @@ TEST_F(ExeTablesTest, AFullDiskFailsTheWriteAsPathFileAccess)
     const QByteArray exe = peek(0, file.size());
     const struct {
         const char* name;
-        std::function<void(ExeTables&)> write;
+        std::function<void(game::ExeTables&)> write;
         qint64 goodBytes; // fewer than the write needs
     } cases[] = {
-        { "track texts", [](ExeTables& t) { t.WriteTrackTexts({}); }, 0 },
-        { "track texts, part of the block", [](ExeTables& t) { t.WriteTrackTexts({}); }, 100 },
-        { "laps", [](ExeTables& t) { t.WriteTrackItem(1, TrackItem::Laps, "50"); }, 0 },
-        { "save lap switch, its second part", [](ExeTables& t) { t.WriteSetting(ExeSetting::SaveLap, "1"); }, 2 },
-        { "pit limiter", [](ExeTables& t) { t.writePitSpeed("1", "50"); }, 0 },
-        { "pit speed after the limiter", [](ExeTables& t) { t.writePitSpeed("1", "50"); }, 1 },
+        { "track texts", [](game::ExeTables& t) { t.WriteTrackTexts({}); }, 0 },
+        { "track texts, part of the block", [](game::ExeTables& t) { t.WriteTrackTexts({}); }, 100 },
+        { "laps", [](game::ExeTables& t) { t.WriteTrackItem(1, game::TrackItem::Laps, "50"); }, 0 },
+        { "save lap switch, its second part",
+            [](game::ExeTables& t) { t.WriteSetting(game::ExeSetting::SaveLap, "1"); }, 2 },
+        { "pit limiter", [](game::ExeTables& t) { t.writePitSpeed("1", "50"); }, 0 },
+        { "pit speed after the limiter", [](game::ExeTables& t) { t.writePitSpeed("1", "50"); }, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray bytes = exe;
         FailingDevice device(&bytes, c.goodBytes);
         ASSERT_TRUE(device.open(QIODevice::ReadWrite));
-        ExeTables tables(device, exeVersion);
+        game::ExeTables tables(device, exeVersion);
         EXPECT_EQ(errorNumberOf([&] { c.write(tables); }), 75);
         EXPECT_EQ(device.written(), c.goodBytes);
         EXPECT_EQ(bytes.size(), exe.size());

@@ -1,5 +1,4 @@
 #include "game/game_install.h"
-#include "namespaces.h"
 
 #include "game/exe_offsets.h"
 #include "harnix/cls_file.h"
@@ -30,12 +29,12 @@ TEST(ExeOffsets, EditionDependentOffsets)
         std::array<qint32, 7> offsets;
     };
     const Row rows[] = {
-        { &GP2Info::Laps, "Laps", { 1951848, 1951848, 1951896, 1951900, 1951932, 1951896, 1951960 } },
-        { &GP2Info::OneAsNull, "OneAsNull", { 1951847, 1951847, 1951895, 1951899, 1951931, 1951895, 1951959 } },
-        { &GP2Info::Length, "Length", { 1953837, 1953837, 1953885, 1953889, 1953921, 1953885, 1953949 } },
-        { &GP2Info::Point, "Point", { 1954061, 1954061, 1954109, 1954113, 1954145, 1954109, 1954173 } },
-        { &GP2Info::Level, "Level", { 5661256, 5661256, 5661381, 5661631, 5671246, 5661834, 5661502 } },
-        { &GP2Info::Text, "Text", { 5682444, 5682445, 5684786, 5685991, 5687337, 5686683, 5686490 } },
+        { &game::GP2Info::Laps, "Laps", { 1951848, 1951848, 1951896, 1951900, 1951932, 1951896, 1951960 } },
+        { &game::GP2Info::OneAsNull, "OneAsNull", { 1951847, 1951847, 1951895, 1951899, 1951931, 1951895, 1951959 } },
+        { &game::GP2Info::Length, "Length", { 1953837, 1953837, 1953885, 1953889, 1953921, 1953885, 1953949 } },
+        { &game::GP2Info::Point, "Point", { 1954061, 1954061, 1954109, 1954113, 1954145, 1954109, 1954173 } },
+        { &game::GP2Info::Level, "Level", { 5661256, 5661256, 5661381, 5661631, 5671246, 5661834, 5661502 } },
+        { &game::GP2Info::Text, "Text", { 5682444, 5682445, 5684786, 5685991, 5687337, 5686683, 5686490 } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -49,19 +48,19 @@ TEST(ExeOffsets, EditionDependentOffsets)
 TEST(ExeOffsets, EditionIndependentOffsets)
 {
     const std::pair<qint32, qint32> cases[] = {
-        { GP2Info::Help(), 1224468 },
-        { GP2Info::Ware(), 1280584 },
-        { GP2Info::SaveLapTime(), 1029529 },
-        { GP2Info::SaveLapTime2(), 1078954 },
-        { GP2Info::NoPitSpeed(), 596851 },
-        { GP2Info::UseTeam(), 678539 },
-        { GP2Info::PQPower(), 678559 },
-        { GP2Info::PRPower(), 678552 },
-        { GP2Info::CWeight(), 1282252 },
-        { GP2Info::PGrip(), 1282272 },
-        { GP2Info::PWeight(), 1282248 },
-        { GP2Info::PitSpeed(), 1280068 },
-        { GP2Info::CCFuel(), 937730 },
+        { game::GP2Info::Help(), 1224468 },
+        { game::GP2Info::Ware(), 1280584 },
+        { game::GP2Info::SaveLapTime(), 1029529 },
+        { game::GP2Info::SaveLapTime2(), 1078954 },
+        { game::GP2Info::NoPitSpeed(), 596851 },
+        { game::GP2Info::UseTeam(), 678539 },
+        { game::GP2Info::PQPower(), 678559 },
+        { game::GP2Info::PRPower(), 678552 },
+        { game::GP2Info::CWeight(), 1282252 },
+        { game::GP2Info::PGrip(), 1282272 },
+        { game::GP2Info::PWeight(), 1282248 },
+        { game::GP2Info::PitSpeed(), 1280068 },
+        { game::GP2Info::CCFuel(), 937730 },
     };
     for (const auto& [actual, expected] : cases)
         EXPECT_EQ(actual, expected);
@@ -75,14 +74,14 @@ TEST(Edition, EveryEditionIsToldBySizeAndVersionText)
     for (int version = 1; version <= 7; ++version) {
         SCOPED_TRACE(version);
         const QString exe = writeGp2Exe(dir.path(), version);
-        EXPECT_EQ(detectEditionOf(exe), version);
-        EXPECT_EQ(editionLabel(version), QString::fromLatin1(labels[version - 1]));
-        EXPECT_EQ(editionStatusText(version),
+        EXPECT_EQ(game::detectEditionOf(exe), version);
+        EXPECT_EQ(game::editionLabel(version), QString::fromLatin1(labels[version - 1]));
+        EXPECT_EQ(game::editionStatusText(version),
             QStringLiteral("Gp2 Version: ") + QString::fromLatin1(labels[version - 1]) + " Version 1.0b");
     }
-    EXPECT_EQ(editionStatusText(7), QStringLiteral("Gp2 Version: German Version 1.0b"));
-    EXPECT_EQ(editionLabel(0), QString());
-    EXPECT_EQ(editionStatusText(8), QString());
+    EXPECT_EQ(game::editionStatusText(7), QStringLiteral("Gp2 Version: German Version 1.0b"));
+    EXPECT_EQ(game::editionLabel(0), QString());
+    EXPECT_EQ(game::editionStatusText(8), QString());
 }
 
 TEST(Edition, OnlyTheExactUsTextMakesTheAmericanEdition)
@@ -106,8 +105,8 @@ TEST(Edition, OnlyTheExactUsTextMakesTheAmericanEdition)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
         ASSERT_EQ(c.bytes.size(), 23);
-        writeBytesAt(exe, kUsEnglishMarkerOffset, c.bytes);
-        EXPECT_EQ(detectEditionOf(exe), c.expected);
+        writeBytesAt(exe, game::kUsEnglishMarkerOffset, c.bytes);
+        EXPECT_EQ(game::detectEditionOf(exe), c.expected);
     }
 }
 
@@ -116,11 +115,11 @@ TEST(Edition, ASizeOneByteOffIsUnrecognisedAndTold)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     RecordingMessages messages;
-    for (const GameEdition& edition : kGameEditions) {
+    for (const game::GameEdition& edition : game::kGameEditions) {
         for (qint64 size : { edition.exeSize - 1, edition.exeSize + 1 }) {
             SCOPED_TRACE(size);
             writeSizedFile(dir.filePath("gp2.exe"), size);
-            GameInstall game { dir.path(), 4 };
+            game::GameInstall game { dir.path(), 4 };
             messages.shown.clear();
             EXPECT_EQ(DetectEdition(game, messages), 0);
             EXPECT_EQ(game.exeVersion, 0);
@@ -129,8 +128,8 @@ TEST(Edition, ASizeOneByteOffIsUnrecognisedAndTold)
                 QStringLiteral("Velmora was not able to check your Gp2 Version.\n"
                                "You may have to reinstall Gp2 to make this program work."));
             EXPECT_EQ(messages.shown[0].title, QStringLiteral("Gp2 Velmora"));
-            EXPECT_EQ(messages.shown[0].icon, Messages::Icon::Information);
-            EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::Ok);
+            EXPECT_EQ(messages.shown[0].icon, harnix::Messages::Icon::Information);
+            EXPECT_EQ(messages.shown[0].buttons, harnix::Messages::Buttons::Ok);
         }
     }
 }
@@ -141,7 +140,7 @@ TEST(Edition, DetectFindsAnUpperCaseExeQuietly)
     ASSERT_TRUE(dir.isValid());
     writeGp2Exe(dir.path(), 1, QStringLiteral("GP2.EXE"));
     RecordingMessages messages;
-    GameInstall game { dir.path(), 0 };
+    game::GameInstall game { dir.path(), 0 };
     EXPECT_EQ(DetectEdition(game, messages), 1);
     EXPECT_EQ(game.exeVersion, 1);
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -152,11 +151,11 @@ TEST(Edition, AMissingExeIsFileNotFoundAndForgetsTheEdition)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     RecordingMessages messages;
-    GameInstall game { dir.path(), 3 };
+    game::GameInstall game { dir.path(), 3 };
     try {
         DetectEdition(game, messages);
         FAIL() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 53);
     }
     EXPECT_EQ(game.exeVersion, 0);
@@ -174,20 +173,20 @@ protected:
 
     QString storedPath() const
     {
-        return registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), gp2PathValueName()).toText();
+        return registry.GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), game::gp2PathValueName()).toText();
     }
 
     QTemporaryDir temp;
     ScriptedDialogs dialogs;
-    clsFile files { dialogs };
+    harnix::clsFile files { dialogs };
     RecordingMessages messages;
-    clsReg registry { temp.filePath("registry.reg") };
+    harnix::clsReg registry { temp.filePath("registry.reg") };
 };
 
 TEST_F(SelectGameLocationTest, AFolderWithTheExeIsStoredAndReturned)
 {
     dialogs.folderAnswers << temp.filePath("gp2") + "/";
-    EXPECT_EQ(SelectGameLocation(files, messages, nullptr, registry), temp.filePath("gp2"));
+    EXPECT_EQ(game::SelectGameLocation(files, messages, nullptr, registry), temp.filePath("gp2"));
     EXPECT_EQ(dialogs.folderTitles, QStringList { "Select Gp2 Location" });
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(storedPath(), temp.filePath("gp2"));
@@ -196,24 +195,25 @@ TEST_F(SelectGameLocationTest, AFolderWithTheExeIsStoredAndReturned)
 TEST_F(SelectGameLocationTest, RetryAsksAgainUntilTheExeIsFound)
 {
     dialogs.folderAnswers << temp.filePath("empty") << temp.filePath("gp2");
-    messages.answers << Messages::Answer::Retry;
-    EXPECT_EQ(SelectGameLocation(files, messages, nullptr, registry), temp.filePath("gp2"));
+    messages.answers << harnix::Messages::Answer::Retry;
+    EXPECT_EQ(game::SelectGameLocation(files, messages, nullptr, registry), temp.filePath("gp2"));
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Gp2.exe not found!"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Gp2 Velmora"));
-    EXPECT_EQ(messages.shown[0].icon, Messages::Icon::Critical);
-    EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::RetryCancel);
+    EXPECT_EQ(messages.shown[0].icon, harnix::Messages::Icon::Critical);
+    EXPECT_EQ(messages.shown[0].buttons, harnix::Messages::Buttons::RetryCancel);
     EXPECT_EQ(dialogs.folderTitles.size(), 2);
 }
 
 TEST_F(SelectGameLocationTest, GivingUpStoresNothing)
 {
-    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), gp2PathValueName(), "/old/gp2");
+    registry.SaveValue(
+        harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(), game::gp2PathValueName(), "/old/gp2");
     // Cancelling the picker, and cancelling after "Gp2.exe not found!".
-    EXPECT_EQ(SelectGameLocation(files, messages, nullptr, registry), QString());
+    EXPECT_EQ(game::SelectGameLocation(files, messages, nullptr, registry), QString());
     dialogs.folderAnswers << temp.filePath("empty");
-    messages.answers << Messages::Answer::Cancel;
-    EXPECT_EQ(SelectGameLocation(files, messages, nullptr, registry), QString());
+    messages.answers << harnix::Messages::Answer::Cancel;
+    EXPECT_EQ(game::SelectGameLocation(files, messages, nullptr, registry), QString());
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(storedPath(), QStringLiteral("/old/gp2"));
 }

@@ -1,5 +1,4 @@
 #include "game/game_paths.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
@@ -43,10 +42,10 @@ TEST(GamePaths, ComponentsMatchWhatExistsInAnyCase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);
-        EXPECT_EQ(resolveGamePath(dir, QString::fromLatin1(c.relative)), dir + QString::fromLatin1(c.expected));
+        EXPECT_EQ(game::resolveGamePath(dir, QString::fromLatin1(c.relative)), dir + QString::fromLatin1(c.expected));
     }
     // A trailing separator on the directory is not doubled.
-    EXPECT_EQ(resolveGamePath(dir + "/", "gp2.exe"), dir + "/GP2.EXE");
+    EXPECT_EQ(game::resolveGamePath(dir + "/", "gp2.exe"), dir + "/GP2.EXE");
 }
 
 TEST(GamePaths, ExactCaseWinsWhenBothExist)
@@ -55,14 +54,14 @@ TEST(GamePaths, ExactCaseWinsWhenBothExist)
     ASSERT_TRUE(game.isValid());
     writeFileBytes(game.filePath("GP2.EXE"), "upper");
     writeFileBytes(game.filePath("gp2.exe"), "lower");
-    EXPECT_EQ(resolveGamePath(game.path(), "gp2.exe"), game.filePath("gp2.exe"));
-    EXPECT_EQ(resolveGamePath(game.path(), "GP2.EXE"), game.filePath("GP2.EXE"));
+    EXPECT_EQ(game::resolveGamePath(game.path(), "gp2.exe"), game.filePath("gp2.exe"));
+    EXPECT_EQ(game::resolveGamePath(game.path(), "GP2.EXE"), game.filePath("GP2.EXE"));
 }
 
 TEST(GamePaths, RootAndNoDirectory)
 {
-    EXPECT_EQ(resolveGamePath("/", "no-such-velmora-file.exe"), QStringLiteral("/no-such-velmora-file.exe"));
-    EXPECT_EQ(resolveGamePath(QString(), "gp2.exe"), QString());
+    EXPECT_EQ(game::resolveGamePath("/", "no-such-velmora-file.exe"), QStringLiteral("/no-such-velmora-file.exe"));
+    EXPECT_EQ(game::resolveGamePath(QString(), "gp2.exe"), QString());
 }
 
 TEST(GamePaths, SafeRelativeNames)
@@ -90,7 +89,7 @@ TEST(GamePaths, SafeRelativeNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(isSafeRelativeGameName(QString::fromLatin1(c.name)), c.safe);
+        EXPECT_EQ(game::isSafeRelativeGameName(QString::fromLatin1(c.name)), c.safe);
     }
 }
 

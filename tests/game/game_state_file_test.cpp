@@ -1,6 +1,5 @@
 #include "game/game_state_file.h"
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include "support/failing_device.h"
 #include "support/qt_gtest_printers.h"
@@ -31,7 +30,7 @@ QByteArray changed(QByteArray bytes, const std::function<void(QIODevice&)>& chan
     return bytes;
 }
 
-LapRecordTexts readRecord(QByteArray bytes, qint64 base, int slot, RecordKind kind)
+game::LapRecordTexts readRecord(QByteArray bytes, qint64 base, int slot, game::RecordKind kind)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -43,7 +42,7 @@ TEST(QuickRace, ReadsTheByteAsDecimal)
     QByteArray bytes = stateFileBytes(kStateFileFixtureSize, 42);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    EXPECT_EQ(ReadQuickRace(buffer), QStringLiteral("42"));
+    EXPECT_EQ(game::ReadQuickRace(buffer), QStringLiteral("42"));
 }
 
 TEST(QuickRace, WritesOnlyItsByteClampedToTheGamesRange)
@@ -68,7 +67,7 @@ TEST(QuickRace, WritesOnlyItsByteClampedToTheGamesRange)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const QByteArray after
-            = changed(original, [&](QIODevice& d) { WriteQuickRace(d, QString::fromLatin1(c.text)); });
+            = changed(original, [&](QIODevice& d) { game::WriteQuickRace(d, QString::fromLatin1(c.text)); });
         QByteArray expected = original;
         if (c.stored >= 0)
             expected[647] = static_cast<char>(c.stored);
@@ -84,7 +83,7 @@ TEST(QuickRace, NonNumbersAndShortFilesWriteNothing)
         QByteArray bytes = original;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadWrite);
-        EXPECT_EQ(errorOf([&] { WriteQuickRace(buffer, QString::fromLatin1(text)); }), 13);
+        EXPECT_EQ(errorOf([&] { game::WriteQuickRace(buffer, QString::fromLatin1(text)); }), 13);
         buffer.close();
         EXPECT_EQ(bytes, original);
     }
@@ -93,27 +92,27 @@ TEST(QuickRace, NonNumbersAndShortFilesWriteNothing)
     QByteArray bytes = shortFile;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadWrite);
-    EXPECT_EQ(errorOf([&] { ReadQuickRace(buffer); }), 62);
-    EXPECT_EQ(errorOf([&] { WriteQuickRace(buffer, QStringLiteral("50")); }), 62);
+    EXPECT_EQ(errorOf([&] { game::ReadQuickRace(buffer); }), 62);
+    EXPECT_EQ(errorOf([&] { game::WriteQuickRace(buffer, QStringLiteral("50")); }), 62);
     buffer.close();
     EXPECT_EQ(bytes, shortFile);
 }
 
 TEST(LapRecordLayout, RecordsPairUpPerSlotAtAnyBase)
 {
-    EXPECT_EQ(lapRecordOffset(649, 1, RecordKind::Qual), 649);
-    EXPECT_EQ(lapRecordOffset(649, 1, RecordKind::Race), 693);
-    EXPECT_EQ(lapRecordOffset(649, 16, RecordKind::Race), 649 + 88 * 15 + 44);
-    EXPECT_EQ(lapRecordOffset(32, 16, RecordKind::Race), 1396);
-    EXPECT_EQ(lapRecordOffset(32, 2, RecordKind::Qual), 120);
-    EXPECT_EQ(errorOf([] { lapRecordOffset(649, 0, RecordKind::Qual); }), 9);
-    EXPECT_EQ(errorOf([] { lapRecordOffset(649, 17, RecordKind::Race); }), 9);
+    EXPECT_EQ(lapRecordOffset(649, 1, game::RecordKind::Qual), 649);
+    EXPECT_EQ(lapRecordOffset(649, 1, game::RecordKind::Race), 693);
+    EXPECT_EQ(lapRecordOffset(649, 16, game::RecordKind::Race), 649 + 88 * 15 + 44);
+    EXPECT_EQ(lapRecordOffset(32, 16, game::RecordKind::Race), 1396);
+    EXPECT_EQ(lapRecordOffset(32, 2, game::RecordKind::Qual), 120);
+    EXPECT_EQ(errorOf([] { lapRecordOffset(649, 0, game::RecordKind::Qual); }), 9);
+    EXPECT_EQ(errorOf([] { lapRecordOffset(649, 17, game::RecordKind::Race); }), 9);
 }
 
 TEST(LapRecordTextFields, DriverAndTeamFillTheirFieldsAndReadBack)
 {
     const QByteArray original = stateFileBytes(kRecFileSize);
-    const qint64 at = lapRecordOffset(32, 3, RecordKind::Qual);
+    const qint64 at = lapRecordOffset(32, 3, game::RecordKind::Qual);
     const struct {
         const char* driver;
         const char* team;
@@ -131,15 +130,15 @@ TEST(LapRecordTextFields, DriverAndTeamFillTheirFieldsAndReadBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.driver);
-        const LapRecordTexts texts { QString::fromLatin1(c.driver), QString::fromLatin1(c.team), {}, {} };
+        const game::LapRecordTexts texts { QString::fromLatin1(c.driver), QString::fromLatin1(c.team), {}, {} };
         const QByteArray after
-            = changed(original, [&](QIODevice& d) { WriteLapRecord(d, 32, 3, RecordKind::Qual, texts); });
+            = changed(original, [&](QIODevice& d) { WriteLapRecord(d, 32, 3, game::RecordKind::Qual, texts); });
         EXPECT_EQ(after.mid(at, 23), c.driverField);
         EXPECT_EQ(after.mid(at + 24, 12), c.teamField);
         EXPECT_EQ(after.mid(at + 23, 1), original.mid(at + 23, 1));
         EXPECT_EQ(after.mid(at + 36), original.mid(at + 36));
         EXPECT_EQ(after.left(at), original.left(at));
-        const LapRecordTexts read = readRecord(after, 32, 3, RecordKind::Qual);
+        const game::LapRecordTexts read = readRecord(after, 32, 3, game::RecordKind::Qual);
         EXPECT_EQ(read.driver, QString::fromLatin1(c.readDriver));
         EXPECT_EQ(read.team, QString::fromLatin1(c.readTeam));
     }
@@ -148,12 +147,12 @@ TEST(LapRecordTextFields, DriverAndTeamFillTheirFieldsAndReadBack)
 TEST(LapRecordTextFields, AFieldEndingInNonZeroIsReadWhole)
 {
     QByteArray bytes = stateFileBytes(kRecFileSize);
-    const qint64 at = lapRecordOffset(32, 1, RecordKind::Race);
+    const qint64 at = lapRecordOffset(32, 1, game::RecordKind::Race);
     const QByteArray driver("Michael\0Schumacher12345", 23);
     const QByteArray team("Ab\0cd\0\0\0\0\0\0\0", 12);
     bytes.replace(at, 23, driver);
     bytes.replace(at + 24, 12, team);
-    const LapRecordTexts read = readRecord(bytes, 32, 1, RecordKind::Race);
+    const game::LapRecordTexts read = readRecord(bytes, 32, 1, game::RecordKind::Race);
     EXPECT_EQ(read.driver.size(), 23);
     EXPECT_EQ(read.driver, QString::fromLatin1(driver.constData(), 23));
     EXPECT_EQ(read.team, QStringLiteral("Ab"));
@@ -162,12 +161,12 @@ TEST(LapRecordTextFields, AFieldEndingInNonZeroIsReadWhole)
 TEST(LapRecordTextFields, TextsAreWindows1252)
 {
     const QByteArray original = stateFileBytes(kRecFileSize);
-    const LapRecordTexts texts { QStringLiteral("Mika Häkkinen"), QStringLiteral("Š€"), {}, {} };
+    const game::LapRecordTexts texts { QStringLiteral("Mika Häkkinen"), QStringLiteral("Š€"), {}, {} };
     const QByteArray after
-        = changed(original, [&](QIODevice& d) { WriteLapRecord(d, 32, 1, RecordKind::Qual, texts); });
+        = changed(original, [&](QIODevice& d) { WriteLapRecord(d, 32, 1, game::RecordKind::Qual, texts); });
     EXPECT_EQ(after.mid(32, 13), QByteArray("Mika H\xE4kkinen"));
     EXPECT_EQ(after.mid(32 + 24, 2), QByteArray("\x8A\x80"));
-    const LapRecordTexts read = readRecord(after, 32, 1, RecordKind::Qual);
+    const game::LapRecordTexts read = readRecord(after, 32, 1, game::RecordKind::Qual);
     EXPECT_EQ(read.driver, texts.driver);
     EXPECT_EQ(read.team, texts.team);
 }
@@ -175,7 +174,7 @@ TEST(LapRecordTextFields, TextsAreWindows1252)
 TEST(LapRecordNumbers, TimesAndDatesAreStoredLittleEndian)
 {
     const QByteArray original = stateFileBytes();
-    const qint64 at = lapRecordOffset(649, 5, RecordKind::Race);
+    const qint64 at = lapRecordOffset(649, 5, game::RecordKind::Race);
     const struct {
         const char* time;
         const char* date;
@@ -191,14 +190,14 @@ TEST(LapRecordNumbers, TimesAndDatesAreStoredLittleEndian)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
-        const LapRecordTexts texts { {}, {}, QString::fromLatin1(c.time), QString::fromLatin1(c.date) };
+        const game::LapRecordTexts texts { {}, {}, QString::fromLatin1(c.time), QString::fromLatin1(c.date) };
         const QByteArray after
-            = changed(original, [&](QIODevice& d) { WriteLapRecord(d, 649, 5, RecordKind::Race, texts); });
+            = changed(original, [&](QIODevice& d) { WriteLapRecord(d, 649, 5, game::RecordKind::Race, texts); });
         EXPECT_EQ(after.mid(at + 38, 4), c.timeBytes);
         EXPECT_EQ(after.mid(at + 42, 2), c.dateBytes);
         EXPECT_EQ(after.left(at + 38), original.left(at + 38));
         EXPECT_EQ(after.mid(at + 44), original.mid(at + 44));
-        const LapRecordTexts read = readRecord(after, 649, 5, RecordKind::Race);
+        const game::LapRecordTexts read = readRecord(after, 649, 5, game::RecordKind::Race);
         EXPECT_EQ(read.time, QString::fromLatin1(c.time));
         EXPECT_EQ(read.date, QString::fromLatin1(c.readDate));
     }
@@ -207,9 +206,9 @@ TEST(LapRecordNumbers, TimesAndDatesAreStoredLittleEndian)
 TEST(LapRecordWrite, EmptyTextsLeaveTheirFields)
 {
     const QByteArray original = stateFileBytes();
-    const qint64 at = lapRecordOffset(649, 9, RecordKind::Qual);
+    const qint64 at = lapRecordOffset(649, 9, game::RecordKind::Qual);
     const struct {
-        LapRecordTexts texts;
+        game::LapRecordTexts texts;
         qint64 fieldAt; // -1: nothing is written
         QByteArray field;
     } cases[] = {
@@ -223,7 +222,7 @@ TEST(LapRecordWrite, EmptyTextsLeaveTheirFields)
     for (const auto& c : cases) {
         SCOPED_TRACE((c.texts.driver + c.texts.team + c.texts.time + c.texts.date).toStdString());
         const QByteArray after
-            = changed(original, [&](QIODevice& d) { WriteLapRecord(d, 649, 9, RecordKind::Qual, c.texts); });
+            = changed(original, [&](QIODevice& d) { WriteLapRecord(d, 649, 9, game::RecordKind::Qual, c.texts); });
         QByteArray expected = original;
         if (c.fieldAt >= 0)
             expected.replace(c.fieldAt, c.field.size(), c.field);
@@ -234,24 +233,24 @@ TEST(LapRecordWrite, EmptyTextsLeaveTheirFields)
 TEST(LapRecordWrite, EverySlotAndKindRoundTripsAndOnlyItsFieldsChange)
 {
     const QByteArray original = stateFileBytes();
-    auto textsFor = [](int slot, RecordKind kind) {
-        const int k = kind == RecordKind::Qual ? 0 : 1;
-        return LapRecordTexts { QStringLiteral("Driver %1-%2").arg(slot).arg(k),
+    auto textsFor = [](int slot, game::RecordKind kind) {
+        const int k = kind == game::RecordKind::Qual ? 0 : 1;
+        return game::LapRecordTexts { QStringLiteral("Driver %1-%2").arg(slot).arg(k),
             QStringLiteral("Team %1-%2").arg(slot).arg(k),
             QStringLiteral("1:%1.%2").arg(10 + slot).arg(100 * k + slot, 3, 10, QLatin1Char('0')),
             QStringLiteral("1996-%1-%2").arg(slot % 12 + 1, 2, 10, QLatin1Char('0')).arg(10 + k) };
     };
     const QByteArray after = changed(original, [&](QIODevice& d) {
         for (int slot = 1; slot <= 16; ++slot) {
-            for (RecordKind kind : { RecordKind::Qual, RecordKind::Race })
+            for (game::RecordKind kind : { game::RecordKind::Qual, game::RecordKind::Race })
                 WriteLapRecord(d, 649, slot, kind, textsFor(slot, kind));
         }
     });
     for (int slot = 1; slot <= 16; ++slot) {
-        for (RecordKind kind : { RecordKind::Qual, RecordKind::Race }) {
+        for (game::RecordKind kind : { game::RecordKind::Qual, game::RecordKind::Race }) {
             SCOPED_TRACE(slot);
-            const LapRecordTexts want = textsFor(slot, kind);
-            const LapRecordTexts got = readRecord(after, 649, slot, kind);
+            const game::LapRecordTexts want = textsFor(slot, kind);
+            const game::LapRecordTexts got = readRecord(after, 649, slot, kind);
             EXPECT_EQ(got.driver, want.driver);
             EXPECT_EQ(got.team, want.team);
             EXPECT_EQ(got.time, want.time);
@@ -287,9 +286,9 @@ TEST(LapRecordWrite, ABadTimeOrDateWritesNothing)
         QByteArray bytes = original;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadWrite);
-        const LapRecordTexts texts { QStringLiteral("Villeneuve"), QStringLiteral("Williams"),
+        const game::LapRecordTexts texts { QStringLiteral("Villeneuve"), QStringLiteral("Williams"),
             QString::fromLatin1(c.time), QString::fromLatin1(c.date) };
-        EXPECT_EQ(errorOf([&] { WriteLapRecord(buffer, 649, 2, RecordKind::Race, texts); }), c.error);
+        EXPECT_EQ(errorOf([&] { WriteLapRecord(buffer, 649, 2, game::RecordKind::Race, texts); }), c.error);
         buffer.close();
         EXPECT_EQ(bytes, original);
     }
@@ -297,25 +296,25 @@ TEST(LapRecordWrite, ABadTimeOrDateWritesNothing)
 
 TEST(LapRecordWrite, ARecordPastTheEndIsAnErrorAndNothingGrows)
 {
-    const LapRecordTexts texts { QStringLiteral("Alesi"), QStringLiteral("Benetton"), QStringLiteral("1:30.000"),
+    const game::LapRecordTexts texts { QStringLiteral("Alesi"), QStringLiteral("Benetton"), QStringLiteral("1:30.000"),
         QStringLiteral("1996-05-05") };
-    const qint64 end = lapRecordOffset(32, 16, RecordKind::Race) + 44;
+    const qint64 end = lapRecordOffset(32, 16, game::RecordKind::Race) + 44;
     for (qsizetype size : { qsizetype(0), qsizetype(100), qsizetype(end - 1) }) {
         SCOPED_TRACE(size);
         const QByteArray original = stateFileBytes(size);
         QByteArray bytes = original;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadWrite);
-        EXPECT_EQ(errorOf([&] { ReadLapRecord(buffer, 32, 16, RecordKind::Race); }), 62);
-        EXPECT_EQ(errorOf([&] { WriteLapRecord(buffer, 32, 16, RecordKind::Race, texts); }), 62);
+        EXPECT_EQ(errorOf([&] { ReadLapRecord(buffer, 32, 16, game::RecordKind::Race); }), 62);
+        EXPECT_EQ(errorOf([&] { WriteLapRecord(buffer, 32, 16, game::RecordKind::Race, texts); }), 62);
         buffer.close();
         EXPECT_EQ(bytes, original);
     }
     // The record that ends exactly at the end of the file is complete.
     const QByteArray exact
-        = changed(stateFileBytes(end), [&](QIODevice& d) { WriteLapRecord(d, 32, 16, RecordKind::Race, texts); });
+        = changed(stateFileBytes(end), [&](QIODevice& d) { WriteLapRecord(d, 32, 16, game::RecordKind::Race, texts); });
     EXPECT_EQ(exact.size(), end);
-    EXPECT_EQ(readRecord(exact, 32, 16, RecordKind::Race).driver, texts.driver);
+    EXPECT_EQ(readRecord(exact, 32, 16, game::RecordKind::Race).driver, texts.driver);
 }
 
 TEST(LapRecordWrite, AFileOpenForReadingOnlyIsNotWritten)
@@ -325,17 +324,17 @@ TEST(LapRecordWrite, AFileOpenForReadingOnlyIsNotWritten)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     EXPECT_EQ(errorOf([&] {
-        WriteLapRecord(buffer, 649, 1, RecordKind::Qual, { QStringLiteral("Berger"), {}, {}, {} });
+        WriteLapRecord(buffer, 649, 1, game::RecordKind::Qual, { QStringLiteral("Berger"), {}, {}, {} });
     }),
         75);
-    EXPECT_EQ(errorOf([&] { WriteQuickRace(buffer, QStringLiteral("50")); }), 75);
+    EXPECT_EQ(errorOf([&] { game::WriteQuickRace(buffer, QStringLiteral("50")); }), 75);
     buffer.close();
     EXPECT_EQ(bytes, original);
 }
 
 TEST(LapRecordWrite, AFailingWriteIsReportedNotSwallowed)
 {
-    const LapRecordTexts texts { QStringLiteral("Panis"), QStringLiteral("Ligier"), QStringLiteral("1:40.000"),
+    const game::LapRecordTexts texts { QStringLiteral("Panis"), QStringLiteral("Ligier"), QStringLiteral("1:40.000"),
         QStringLiteral("1996-05-19") };
     // From no byte taken to all but the last of the record's 41: the driver, team, time and date
     // writes each meet the full disk once.
@@ -344,13 +343,13 @@ TEST(LapRecordWrite, AFailingWriteIsReportedNotSwallowed)
         QByteArray bytes = stateFileBytes();
         FailingDevice device(&bytes, goodBytes);
         device.open(QIODevice::ReadWrite);
-        EXPECT_EQ(errorOf([&] { WriteLapRecord(device, 649, 6, RecordKind::Qual, texts); }), 75);
+        EXPECT_EQ(errorOf([&] { WriteLapRecord(device, 649, 6, game::RecordKind::Qual, texts); }), 75);
         EXPECT_EQ(device.written(), goodBytes);
     }
     QByteArray bytes = stateFileBytes();
     FailingDevice device(&bytes, 0);
     device.open(QIODevice::ReadWrite);
-    EXPECT_EQ(errorOf([&] { WriteQuickRace(device, QStringLiteral("20")); }), 75);
+    EXPECT_EQ(errorOf([&] { game::WriteQuickRace(device, QStringLiteral("20")); }), 75);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "game/gp2edit_codes.h"
 #include "game/gp2edit_patch.h"
-#include "namespaces.h"
 
 #include "game/game_install.h"
 #include "harnix/cls_reg.h"
@@ -30,10 +29,10 @@ namespace {
 
 const QByteArray kMark = "GP2Edit-Dos ";
 
-QStringList captionsOf(const std::vector<Gp2EditEntry>& entries)
+QStringList captionsOf(const std::vector<game::Gp2EditEntry>& entries)
 {
     QStringList captions;
-    for (const Gp2EditEntry& entry : entries)
+    for (const game::Gp2EditEntry& entry : entries)
         captions << entry.caption;
     return captions;
 }
@@ -63,7 +62,7 @@ TEST(Gp2EditCodes, ExeCodesAreKnownCodesOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exe);
-        EXPECT_EQ(isValidExeCodes(QString::fromLatin1(c.exe)), c.valid);
+        EXPECT_EQ(game::isValidExeCodes(QString::fromLatin1(c.exe)), c.valid);
     }
 }
 
@@ -93,10 +92,10 @@ TEST(Gp2EditPatch, EachSectionIsReadAtItsOwnOffset)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const std::vector<Gp2EditEntry> entries
-            = gp2EditSections(gp2EditPatchImage(kMark, { { QString::fromLatin1(c.code), 7 } }));
+        const std::vector<game::Gp2EditEntry> entries
+            = game::gp2EditSections(gp2EditPatchImage(kMark, { { QString::fromLatin1(c.code), 7 } }));
         ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(entries[0], (Gp2EditEntry { QString::fromLatin1(c.caption), QString::fromLatin1(c.code), 7 }));
+        EXPECT_EQ(entries[0], (game::Gp2EditEntry { QString::fromLatin1(c.caption), QString::fromLatin1(c.code), 7 }));
     }
 }
 
@@ -104,30 +103,30 @@ TEST(Gp2EditPatch, SectionsComeInListOrderWithTheirCounts)
 {
     const QByteArray image = gp2EditPatchImage(
         kMark, { { "JF ", 255 }, { "CJ ", 12 }, { "LD ", 1 }, { "HJ ", 2 }, { "TD ", 1 }, { "CS ", 9 } });
-    EXPECT_EQ(captionsOf(gp2EditSections(image)),
+    EXPECT_EQ(captionsOf(game::gp2EditSections(image)),
         QStringList({ "Tram Data", "Car Settings", "Lap Data", "Car JAMs (12)", "Helmets JAMs", "JAM Files (255)" }));
-    EXPECT_TRUE(gp2EditSections(gp2EditPatchImage(kMark, {})).empty());
+    EXPECT_TRUE(game::gp2EditSections(gp2EditPatchImage(kMark, {})).empty());
 }
 
 TEST(Gp2EditPatch, ImageMustHoldTheSectionTable)
 {
     // The Lap Data byte is the last one read.
-    EXPECT_EQ(captionsOf(gp2EditSections(gp2EditPatchImage(kMark, { { "LD ", 1 } }, kGp2EditSectionsEnd))),
+    EXPECT_EQ(captionsOf(game::gp2EditSections(gp2EditPatchImage(kMark, { { "LD ", 1 } }, game::kGp2EditSectionsEnd))),
         QStringList({ "Lap Data" }));
-    EXPECT_EQ(errorOf([] { gp2EditSections(gp2EditPatchImage(kMark, {}, kGp2EditSectionsEnd - 1)); }), 62);
-    EXPECT_EQ(errorOf([] { gp2EditSections(QByteArray()); }), 62);
+    EXPECT_EQ(errorOf([] { game::gp2EditSections(gp2EditPatchImage(kMark, {}, game::kGp2EditSectionsEnd - 1)); }), 62);
+    EXPECT_EQ(errorOf([] { game::gp2EditSections(QByteArray()); }), 62);
 }
 
 TEST(Gp2EditPatch, SignatureComparedByteForByte)
 {
-    const qint64 markEnd = kGp2EditSignatureOffset + kGp2EditSignatureSize;
+    const qint64 markEnd = game::kGp2EditSignatureOffset + game::kGp2EditSignatureSize;
     struct Case {
         const char* name;
         QByteArray image;
         bool marked;
     };
     QByteArray shifted = gp2EditPatchImage({}, {});
-    shifted.replace(kGp2EditSignatureOffset + 1, kMark.size(), kMark);
+    shifted.replace(game::kGp2EditSignatureOffset + 1, kMark.size(), kMark);
     const Case cases[] = {
         { "the mark", gp2EditPatchImage(kMark, {}), true },
         { "ends with the mark", gp2EditPatchImage(kMark, {}, markEnd), true },
@@ -140,7 +139,7 @@ TEST(Gp2EditPatch, SignatureComparedByteForByte)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(hasGp2EditSignature(c.image, kMark), c.marked);
+        EXPECT_EQ(game::hasGp2EditSignature(c.image, kMark), c.marked);
     }
 }
 
@@ -151,40 +150,41 @@ TEST(Gp2EditPatch, FilesAreReadOrRefusedWithAnError)
     const QString patch = temp.filePath("patch.exe");
     writeGp2EditPatch(patch, kMark, { { "TD ", 1 }, { "CS ", 1 } });
     EXPECT_EQ(QFile(patch).size(), kGp2EditPatchFixtureSize);
-    EXPECT_TRUE(isGp2EditPatchFile(patch, kMark));
-    EXPECT_FALSE(isGp2EditPatchFile(patch, "GP2Edit-Win "));
-    EXPECT_EQ(captionsOf(readGp2EditSections(patch)), QStringList({ "Tram Data", "Car Settings" }));
+    EXPECT_TRUE(game::isGp2EditPatchFile(patch, kMark));
+    EXPECT_FALSE(game::isGp2EditPatchFile(patch, "GP2Edit-Win "));
+    EXPECT_EQ(captionsOf(game::readGp2EditSections(patch)), QStringList({ "Tram Data", "Car Settings" }));
 
     // A patch program longer than the part we read.
     const QString large = temp.filePath("large.exe");
     writeGp2EditPatch(large, kMark, { { "SE ", 3 } }, 400000);
-    EXPECT_EQ(captionsOf(readGp2EditSections(large)), QStringList({ "Sound Effects (3)" }));
+    EXPECT_EQ(captionsOf(game::readGp2EditSections(large)), QStringList({ "Sound Effects (3)" }));
 
     const QString shortFile = temp.filePath("short.exe");
     writeGp2EditPatch(shortFile, kMark, {}, 46000);
-    EXPECT_TRUE(isGp2EditPatchFile(shortFile, kMark));
-    EXPECT_EQ(errorOf([&] { readGp2EditSections(shortFile); }), 62);
+    EXPECT_TRUE(game::isGp2EditPatchFile(shortFile, kMark));
+    EXPECT_EQ(errorOf([&] { game::readGp2EditSections(shortFile); }), 62);
 
     const QString tiny = temp.filePath("tiny.exe");
     writeFileBytes(tiny, "MZ");
-    EXPECT_FALSE(isGp2EditPatchFile(tiny, kMark));
+    EXPECT_FALSE(game::isGp2EditPatchFile(tiny, kMark));
 
-    EXPECT_EQ(errorOf([&] { isGp2EditPatchFile(temp.filePath("missing.exe"), kMark); }), 53);
-    EXPECT_EQ(errorOf([&] { readGp2EditSections(temp.filePath("missing.exe")); }), 53);
-    EXPECT_EQ(errorOf([&] { isGp2EditPatchFile(temp.path(), kMark); }), 75);
+    EXPECT_EQ(errorOf([&] { game::isGp2EditPatchFile(temp.filePath("missing.exe"), kMark); }), 53);
+    EXPECT_EQ(errorOf([&] { game::readGp2EditSections(temp.filePath("missing.exe")); }), 53);
+    EXPECT_EQ(errorOf([&] { game::isGp2EditPatchFile(temp.path(), kMark); }), 75);
 }
 
 TEST(Gp2EditPatch, SignatureIsASetting)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const clsReg registry(temp.filePath("registry.reg"));
+    const harnix::clsReg registry(temp.filePath("registry.reg"));
     auto configure = [&](const QString& text) {
-        registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), "Gp2EditSignature", text);
+        registry.SaveValue(
+            harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(), "Gp2EditSignature", text);
     };
 
-    EXPECT_EQ(defaultGp2EditSignature().size(), kGp2EditSignatureSize);
-    EXPECT_EQ(gp2EditSignature(registry), kMark);
+    EXPECT_EQ(game::defaultGp2EditSignature().size(), game::kGp2EditSignatureSize);
+    EXPECT_EQ(game::gp2EditSignature(registry), kMark);
 
     struct Case {
         QString configured;
@@ -203,9 +203,9 @@ TEST(Gp2EditPatch, SignatureIsASetting)
         SCOPED_TRACE(c.configured.toStdString());
         configure(c.configured);
         if (c.bytes.isEmpty())
-            EXPECT_EQ(errorOf([&] { gp2EditSignature(registry); }), 380);
+            EXPECT_EQ(errorOf([&] { game::gp2EditSignature(registry); }), 380);
         else
-            EXPECT_EQ(gp2EditSignature(registry), c.bytes);
+            EXPECT_EQ(game::gp2EditSignature(registry), c.bytes);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "game/lap_time_text.h"
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include "support/qt_gtest_printers.h"
 
@@ -16,7 +15,7 @@ int errorOf(const auto& call)
 {
     try {
         call();
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         return e.number();
     }
     return 0;
@@ -38,7 +37,7 @@ TEST(LapTimeText, MillisecondsAsMinutesSecondsThousandths)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ms);
-        EXPECT_EQ(lapTimeText(c.ms), QString::fromLatin1(c.text));
+        EXPECT_EQ(game::lapTimeText(c.ms), QString::fromLatin1(c.text));
     }
 }
 
@@ -65,7 +64,7 @@ TEST(LapTimeText, TextToMillisecondsRoundsToWholeMilliseconds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(lapTimeMs(QString::fromLatin1(c.text)), c.ms);
+        EXPECT_EQ(game::lapTimeMs(QString::fromLatin1(c.text)), c.ms);
     }
 }
 
@@ -89,7 +88,7 @@ TEST(LapTimeText, BadTimeTextsAreErrors)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(errorOf([&] { lapTimeMs(QString::fromLatin1(c.text)); }), c.error);
+        EXPECT_EQ(errorOf([&] { game::lapTimeMs(QString::fromLatin1(c.text)); }), c.error);
     }
 }
 
@@ -108,16 +107,16 @@ TEST(LapTimeText, DatesCountDaysFrom1978)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(dateDays(QString::fromLatin1(c.text)), c.days);
-        EXPECT_EQ(dateText(c.days), QString::fromLatin1(c.text));
+        EXPECT_EQ(game::dateDays(QString::fromLatin1(c.text)), c.days);
+        EXPECT_EQ(game::dateText(c.days), QString::fromLatin1(c.text));
     }
 }
 
 TEST(LapTimeText, DateTextsBeforeTheBaseOrBadOrTooLate)
 {
-    EXPECT_EQ(dateDays(QStringLiteral("1977-12-31")), 0);
-    EXPECT_EQ(dateDays(QStringLiteral("1900-01-01")), 0);
-    EXPECT_EQ(dateDays(QStringLiteral(" 1999-6-9 ")), dateDays(QStringLiteral("1999-06-09")));
+    EXPECT_EQ(game::dateDays(QStringLiteral("1977-12-31")), 0);
+    EXPECT_EQ(game::dateDays(QStringLiteral("1900-01-01")), 0);
+    EXPECT_EQ(game::dateDays(QStringLiteral(" 1999-6-9 ")), game::dateDays(QStringLiteral("1999-06-09")));
 
     const struct {
         const char* text;
@@ -134,7 +133,7 @@ TEST(LapTimeText, DateTextsBeforeTheBaseOrBadOrTooLate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(errorOf([&] { dateDays(QString::fromLatin1(c.text)); }), c.error);
+        EXPECT_EQ(errorOf([&] { game::dateDays(QString::fromLatin1(c.text)); }), c.error);
     }
 }
 

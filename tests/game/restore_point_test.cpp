@@ -1,7 +1,6 @@
 #include "game/game_install.h"
 #include "game/restore_game_files.h"
 #include "game/restore_point_store.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/cls_reg.h"
@@ -40,12 +39,16 @@ protected:
     QString exe() const { return gp2 + QStringLiteral("/gp2.exe"); }
     QString circuit() const { return gp2 + QStringLiteral("/Circuits/F1ct01.dat"); }
     QString root() const { return dir.filePath(QStringLiteral("store")); }
-    RestorePointStore store(RestoreLimits limits = {}) const { return RestorePointStore(gp2, limits, root()); }
+    game::RestorePointStore store(game::RestoreLimits limits = {}) const
+    {
+        return game::RestorePointStore(gp2, limits, root());
+    }
 
     // An export as the program makes one: restore point, writes, finish.
-    RestorePoint exportOnce(RestorePointStore& points, const QByteArray& exeBytes, const QString& season = {})
+    game::RestorePoint exportOnce(
+        game::RestorePointStore& points, const QByteArray& exeBytes, const QString& season = {})
     {
-        RestorePoint point = points.create({ exe(), circuit() }, season, { QStringLiteral("laps") });
+        game::RestorePoint point = points.create({ exe(), circuit() }, season, { QStringLiteral("laps") });
         writeFileBytes(exe(), exeBytes);
         EXPECT_TRUE(points.finish(point));
         return point;
@@ -58,8 +61,8 @@ protected:
 TEST_F(RestorePointTest, KeepsOnlyWhatTheExportChangedAndPutsItBack)
 {
     QFile::setPermissions(exe(), QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    RestorePointStore points = store();
-    RestorePoint point = points.create({ exe(), circuit(), gp2 + QStringLiteral("/gp2hipic.exe") },
+    game::RestorePointStore points = store();
+    game::RestorePoint point = points.create({ exe(), circuit(), gp2 + QStringLiteral("/gp2hipic.exe") },
         QStringLiteral("Season.vls"), { QStringLiteral("names") });
     QFile::setPermissions(exe(), QFile::permissions(exe()) | QFileDevice::WriteOwner);
     writeFileBytes(exe(), "gp2.exe after the export");
@@ -72,12 +75,12 @@ TEST_F(RestorePointTest, KeepsOnlyWhatTheExportChangedAndPutsItBack)
     EXPECT_FALSE(point.files.at(1).existed);
     EXPECT_FALSE(QFileInfo::exists(point.folder + QStringLiteral("/files/Circuits/F1ct01.dat")));
 
-    const std::vector<RestorePoint> listed = points.list();
+    const std::vector<game::RestorePoint> listed = points.list();
     ASSERT_EQ(listed.size(), 1U);
     EXPECT_EQ(listed.front().id, point.id);
     EXPECT_EQ(listed.front().season, QStringLiteral("Season.vls"));
 
-    const RestoreOutcome outcome = restoreGameFiles(listed.front(), gp2);
+    const game::RestoreOutcome outcome = restoreGameFiles(listed.front(), gp2);
     EXPECT_EQ(outcome.restored, (QStringList { QStringLiteral("gp2.exe"), QStringLiteral("gp2hipic.exe") }));
     EXPECT_EQ(readFileBytes(exe()), QByteArray("gp2.exe as it came"));
     // Read-only again, as the user had it.
@@ -87,8 +90,8 @@ TEST_F(RestorePointTest, KeepsOnlyWhatTheExportChangedAndPutsItBack)
 
 TEST_F(RestorePointTest, AnExportThatChangedNothingLeavesNoRestorePoint)
 {
-    RestorePointStore points = store();
-    RestorePoint point = points.create({ exe(), circuit() }, {}, {});
+    game::RestorePointStore points = store();
+    game::RestorePoint point = points.create({ exe(), circuit() }, {}, {});
     EXPECT_FALSE(points.finish(point));
     EXPECT_TRUE(points.list().empty());
     EXPECT_FALSE(QFileInfo::exists(point.folder));
@@ -96,19 +99,19 @@ TEST_F(RestorePointTest, AnExportThatChangedNothingLeavesNoRestorePoint)
 
 TEST_F(RestorePointTest, TheOldestGoFirstButNeverTheOneJustMade)
 {
-    RestorePointStore points = store({ 3, 200 });
+    game::RestorePointStore points = store({ 3, 200 });
     QStringList made;
     for (int n = 0; n < 5; ++n)
         made << exportOnce(points, QByteArray("export ") + QByteArray::number(n)).id;
     QStringList kept;
-    for (const RestorePoint& point : points.list())
+    for (const game::RestorePoint& point : points.list())
         kept << point.id;
     EXPECT_EQ(kept, (QStringList { made.at(4), made.at(3), made.at(2) }));
 
     // A size limit smaller than one restore point still keeps the one just made.
-    RestorePointStore tiny = store({ 10, 1 });
+    game::RestorePointStore tiny = store({ 10, 1 });
     writeFileBytes(circuit(), QByteArray(2 * 1024 * 1024, 'c'));
-    RestorePoint big = tiny.create({ circuit() }, {}, {});
+    game::RestorePoint big = tiny.create({ circuit() }, {}, {});
     writeFileBytes(circuit(), "changed");
     ASSERT_TRUE(tiny.finish(big));
     ASSERT_EQ(tiny.list().size(), 1U);
@@ -117,31 +120,33 @@ TEST_F(RestorePointTest, TheOldestGoFirstButNeverTheOneJustMade)
 
 TEST_F(RestorePointTest, LimitsComeFromTheRegistryStore)
 {
-    const clsReg registry(dir.filePath(QStringLiteral("registry.reg")));
-    EXPECT_EQ(RestoreLimits::fromRegistry(registry).perInstallation, 10);
-    EXPECT_EQ(RestoreLimits::fromRegistry(registry).totalMegabytes, 200);
-    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), restorePointsValueName(), QStringLiteral("4"));
-    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), restoreMegabytesValueName(), QStringLiteral("x"));
-    EXPECT_EQ(RestoreLimits::fromRegistry(registry).perInstallation, 4);
-    EXPECT_EQ(RestoreLimits::fromRegistry(registry).totalMegabytes, 200);
+    const harnix::clsReg registry(dir.filePath(QStringLiteral("registry.reg")));
+    EXPECT_EQ(game::RestoreLimits::fromRegistry(registry).perInstallation, 10);
+    EXPECT_EQ(game::RestoreLimits::fromRegistry(registry).totalMegabytes, 200);
+    registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(),
+        game::restorePointsValueName(), QStringLiteral("4"));
+    registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(),
+        game::restoreMegabytesValueName(), QStringLiteral("x"));
+    EXPECT_EQ(game::RestoreLimits::fromRegistry(registry).perInstallation, 4);
+    EXPECT_EQ(game::RestoreLimits::fromRegistry(registry).totalMegabytes, 200);
 }
 
 TEST_F(RestorePointTest, TextRoomIsKeptFromTheFirstMeasureOnly)
 {
-    RestorePointStore points = store();
+    game::RestorePointStore points = store();
     EXPECT_FALSE(points.textRoom(2).has_value());
     points.rememberTextRoom(2, 1096);
     points.rememberTextRoom(2, 1084); // measured after our own shorter block: not the game's room
     EXPECT_EQ(points.textRoom(2), 1096);
     EXPECT_FALSE(points.textRoom(3).has_value());
     // Another spelling of the same folder is the same installation.
-    EXPECT_EQ(RestorePointStore(gp2 + QStringLiteral("/Circuits/.."), {}, root()).textRoom(2), 1096);
+    EXPECT_EQ(game::RestorePointStore(gp2 + QStringLiteral("/Circuits/.."), {}, root()).textRoom(2), 1096);
 }
 
 TEST_F(RestorePointTest, ChangesBySomethingElseAreNamed)
 {
-    RestorePointStore points = store();
-    RestorePoint point = points.create({ exe(), circuit() }, {}, {});
+    game::RestorePointStore points = store();
+    game::RestorePoint point = points.create({ exe(), circuit() }, {}, {});
     writeFileBytes(exe(), "by the export");
     writeFileBytes(circuit(), "by the export too");
     ASSERT_TRUE(points.finish(point));
@@ -149,7 +154,7 @@ TEST_F(RestorePointTest, ChangesBySomethingElseAreNamed)
     writeFileBytes(circuit(), "by another tool");
     EXPECT_EQ(filesChangedSince(point, gp2), QStringList { QStringLiteral("Circuits/F1ct01.dat") });
     // A file the export's own programs change later is never counted.
-    RestorePoint later = points.create({ exe() }, {}, {});
+    game::RestorePoint later = points.create({ exe() }, {}, {});
     ASSERT_TRUE(points.finish(later, { exe() }));
     writeFileBytes(exe(), "patched by Export.bat");
     EXPECT_TRUE(filesChangedSince(later, gp2).isEmpty());
@@ -157,8 +162,8 @@ TEST_F(RestorePointTest, ChangesBySomethingElseAreNamed)
 
 TEST_F(RestorePointTest, ADamagedRestorePointWritesNothing)
 {
-    RestorePointStore points = store();
-    const RestorePoint point = exportOnce(points, "after");
+    game::RestorePointStore points = store();
+    const game::RestorePoint point = exportOnce(points, "after");
     writeFileBytes(point.keptFile(point.files.front()), "bit rot");
     EXPECT_EQ(errorOf([&] { restoreGameFiles(point, gp2); }), 75);
     EXPECT_EQ(readFileBytes(exe()), QByteArray("after"));
@@ -166,11 +171,11 @@ TEST_F(RestorePointTest, ADamagedRestorePointWritesNothing)
 
 TEST_F(RestorePointTest, AManifestNamingAFileOutsideTheGameIsRefused)
 {
-    RestorePointStore points = store();
-    const RestorePoint point = exportOnce(points, "after");
+    game::RestorePointStore points = store();
+    const game::RestorePoint point = exportOnce(points, "after");
     const QString manifest = point.folder + QStringLiteral("/restore.json");
     writeFileBytes(manifest, readFileBytes(manifest).replace("\"gp2.exe\"", "\"../outside.txt\""));
-    EXPECT_EQ(errorOf([&] { readRestorePoint(point.folder); }), 75);
+    EXPECT_EQ(errorOf([&] { game::readRestorePoint(point.folder); }), 75);
     // Not offered either.
     EXPECT_TRUE(points.list().empty());
 }
@@ -181,8 +186,8 @@ TEST_F(RestorePointTest, NoRoomForTheRestorePointLeavesNothingOfIt)
     if (!volume.available())
         GTEST_SKIP() << volume.skipReason().toStdString();
     writeFileBytes(exe(), QByteArray(512 * 1024, 'e'));
-    RestorePointStore points(gp2, {}, volume.path() + QStringLiteral("/store"));
-    const RuntimeError error = caughtError([&] { points.create({ exe() }, {}, {}); });
+    game::RestorePointStore points(gp2, {}, volume.path() + QStringLiteral("/store"));
+    const harnix::RuntimeError error = caughtError([&] { points.create({ exe() }, {}, {}); });
     EXPECT_EQ(error.number(), 61);
     EXPECT_TRUE(error.description().startsWith(QStringLiteral("No restore point could be made"))) << error.what();
     EXPECT_TRUE(points.list().empty());
@@ -194,27 +199,27 @@ TEST_F(RestorePointTest, ADamagedRestorePointIsRefusedBeforeAnythingIsWritten)
 {
     struct Damage {
         const char* what;
-        std::function<void(const RestorePoint&)> apply;
+        std::function<void(const game::RestorePoint&)> apply;
     };
-    const auto editManifest = [](const RestorePoint& point, const QByteArray& from, const QByteArray& to) {
+    const auto editManifest = [](const game::RestorePoint& point, const QByteArray& from, const QByteArray& to) {
         const QString manifest = point.folder + QStringLiteral("/restore.json");
         writeFileBytes(manifest, readFileBytes(manifest).replace(from, to));
     };
     const std::vector<Damage> damages {
         { "one bit flipped in a kept copy, same size",
-            [](const RestorePoint& point) {
+            [](const game::RestorePoint& point) {
                 const QString kept = point.keptFile(point.files.front());
                 QByteArray bytes = readFileBytes(kept);
                 bytes[3] = static_cast<char>(bytes.at(3) ^ 0x01);
                 writeFileBytes(kept, bytes);
             } },
         { "a checksum of 63 hex digits",
-            [&](const RestorePoint& point) {
+            [&](const game::RestorePoint& point) {
                 const QByteArray sha = point.files.front().sha256;
                 editManifest(point, sha, sha.left(63));
             } },
         { "a checksum with a letter that is no hex digit",
-            [&](const RestorePoint& point) {
+            [&](const game::RestorePoint& point) {
                 const QByteArray sha = point.files.front().sha256;
                 editManifest(point, sha, "g" + sha.mid(1));
             } },
@@ -223,10 +228,10 @@ TEST_F(RestorePointTest, ADamagedRestorePointIsRefusedBeforeAnythingIsWritten)
         SCOPED_TRACE(damage.what);
         QDir(root()).removeRecursively();
         writeFileBytes(exe(), "gp2.exe as it came");
-        RestorePointStore points = store();
-        const RestorePoint made = exportOnce(points, "after");
+        game::RestorePointStore points = store();
+        const game::RestorePoint made = exportOnce(points, "after");
         damage.apply(made);
-        const int error = errorOf([&] { restoreGameFiles(readRestorePoint(made.folder), gp2); });
+        const int error = errorOf([&] { restoreGameFiles(game::readRestorePoint(made.folder), gp2); });
         EXPECT_EQ(error, 75);
         EXPECT_EQ(readFileBytes(exe()), QByteArray("after"));
     }
@@ -240,10 +245,10 @@ TEST_F(RestorePointTest, ALinkIsWrittenThroughAndPutBackThroughTheSameLink)
     QFile::remove(exe());
     ASSERT_TRUE(QFile::link(elsewhere, exe()));
 
-    RestorePointStore points = store();
-    RestorePoint point = points.create({ exe() }, {}, {});
+    game::RestorePointStore points = store();
+    game::RestorePoint point = points.create({ exe() }, {}, {});
     EXPECT_EQ(point.files.front().writtenThrough, QFileInfo(elsewhere).canonicalFilePath());
-    writeFileAtomically(exe(), "exported through the link");
+    harnix::writeFileAtomically(exe(), "exported through the link");
     ASSERT_TRUE(points.finish(point));
     EXPECT_TRUE(QFileInfo(exe()).isSymLink());
     EXPECT_EQ(readFileBytes(elsewhere), QByteArray("exported through the link"));
@@ -257,15 +262,15 @@ TEST_F(RestorePointTest, ALinkThatLeadsElsewhereSinceIsRefused)
 {
     const QString outside = dir.filePath(QStringLiteral("outside.dat"));
     writeFileBytes(outside, "not the game's");
-    RestorePointStore points = store();
-    RestorePoint point = points.create({ circuit() }, {}, {});
+    game::RestorePointStore points = store();
+    game::RestorePoint point = points.create({ circuit() }, {}, {});
     writeFileBytes(circuit(), "exported");
     ASSERT_TRUE(points.finish(point));
     // Since the export, the slot file became a link out of the game folder.
     QFile::remove(circuit());
     ASSERT_TRUE(QFile::link(outside, circuit()));
 
-    const RuntimeError error = caughtError([&] { restoreGameFiles(*points.find(point.id), gp2); });
+    const harnix::RuntimeError error = caughtError([&] { restoreGameFiles(*points.find(point.id), gp2); });
     EXPECT_EQ(error.number(), 75);
     EXPECT_TRUE(error.description().contains(QStringLiteral("out of the game folder"))) << error.what();
     EXPECT_EQ(readFileBytes(outside), QByteArray("not the game's"));
@@ -273,7 +278,7 @@ TEST_F(RestorePointTest, ALinkThatLeadsElsewhereSinceIsRefused)
 
 TEST_F(RestorePointTest, LeftoversOfAKilledExportGoOnceTheyAreOld)
 {
-    RestorePointStore points = store();
+    game::RestorePointStore points = store();
     const QString folder = points.ensureInstallationFolder();
     const QString oldPartial = folder + QStringLiteral("/.20260101-000000.partial");
     const QString newPartial = folder + QStringLiteral("/.20260101-000001.partial");
@@ -281,8 +286,8 @@ TEST_F(RestorePointTest, LeftoversOfAKilledExportGoOnceTheyAreOld)
     QDir().mkpath(oldPartial + QStringLiteral("/files"));
     QDir().mkpath(newPartial);
     writeFileBytes(oldTemp, "half");
-    const timeval longAgo[2]
-        = { { ::time(nullptr) - 10 * kStaleAfterSeconds, 0 }, { ::time(nullptr) - 10 * kStaleAfterSeconds, 0 } };
+    const timeval longAgo[2] = { { ::time(nullptr) - 10 * harnix::kStaleAfterSeconds, 0 },
+        { ::time(nullptr) - 10 * harnix::kStaleAfterSeconds, 0 } };
     for (const QString& path : { oldPartial, oldTemp })
         ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), longAgo), 0);
     points.removeLeftovers();
@@ -294,10 +299,10 @@ TEST_F(RestorePointTest, LeftoversOfAKilledExportGoOnceTheyAreOld)
 
 TEST_F(RestorePointTest, ARestorePointAskedForByIdThatCannotBeReadSaysWhy)
 {
-    RestorePointStore points = store();
-    const RestorePoint point = exportOnce(points, "after");
+    game::RestorePointStore points = store();
+    const game::RestorePoint point = exportOnce(points, "after");
     writeFileBytes(point.folder + QStringLiteral("/restore.json"), "{ not json");
-    const RuntimeError error = caughtError([&] { points.find(point.id); });
+    const harnix::RuntimeError error = caughtError([&] { points.find(point.id); });
     EXPECT_EQ(error.number(), 75);
     EXPECT_TRUE(error.description().contains(QStringLiteral("restore.json is not a usable restore point")))
         << error.what();

@@ -1,6 +1,5 @@
 #include "game/staged_file.h"
 #include "game/write_checksum.h"
-#include "namespaces.h"
 
 #include "support/broken_volume.h"
 #include "support/error_of.h"
@@ -40,16 +39,16 @@ TEST_F(WriteChecksumTest, ReplaceWritesNewBytesAndChecksumTogetherOrNothing)
     const ino_t before = inodeOf(path);
 
     // The same bytes: nothing is replaced.
-    EXPECT_FALSE(replaceWithChecksum(path, old));
+    EXPECT_FALSE(game::replaceWithChecksum(path, old));
     EXPECT_EQ(inodeOf(path), before);
 
     QByteArray changed = old;
     changed[10] = 'n';
-    EXPECT_TRUE(replaceWithChecksum(path, changed));
+    EXPECT_TRUE(game::replaceWithChecksum(path, changed));
     EXPECT_EQ(readFileBytes(path), withGp2Checksum(changed));
     EXPECT_NE(inodeOf(path), before);
 
-    const RuntimeError tooShort = caughtError([&] { replaceWithChecksum(path, QByteArray("abc")); });
+    const harnix::RuntimeError tooShort = caughtError([&] { game::replaceWithChecksum(path, QByteArray("abc")); });
     EXPECT_EQ(tooShort.number(), 62);
     EXPECT_EQ(tooShort.subject(), path);
     EXPECT_EQ(readFileBytes(path), withGp2Checksum(changed));
@@ -58,9 +57,9 @@ TEST_F(WriteChecksumTest, ReplaceWritesNewBytesAndChecksumTogetherOrNothing)
 
     // A new file is made with its checksum in place, or not at all.
     const QString fresh = dir.filePath(QStringLiteral("new.rec"));
-    EXPECT_EQ(errorOf([&] { writeWithChecksum(fresh, QByteArray("ab")); }), 62);
+    EXPECT_EQ(errorOf([&] { game::writeWithChecksum(fresh, QByteArray("ab")); }), 62);
     EXPECT_FALSE(QFileInfo::exists(fresh));
-    writeWithChecksum(fresh, QByteArray(40, 'r'));
+    game::writeWithChecksum(fresh, QByteArray(40, 'r'));
     EXPECT_EQ(readFileBytes(fresh), withGp2Checksum(QByteArray(40, 'r')));
 }
 
@@ -74,17 +73,17 @@ TEST_F(WriteChecksumTest, AVolumeThatRefusesTheWriteIsReportedWithTheFileAndTheC
             GTEST_SKIP() << volume.skipReason().toStdString();
         ASSERT_TRUE(volume.breakWith(c.fault));
         RecordingMessages shown;
-        WriteChecksum(volume.file(), shown);
+        game::WriteChecksum(volume.file(), shown);
         ASSERT_EQ(shown.shown.size(), 1);
         const QString text = shown.shown.first().text;
         EXPECT_TRUE(text.startsWith(
             QStringLiteral("Error when writing checksum to file ") + volume.file() + QStringLiteral(". ")))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(standardErrorDescription(c.error))) << text.toStdString();
+        EXPECT_TRUE(text.contains(harnix::standardErrorDescription(c.error))) << text.toStdString();
         EXPECT_EQ(readFileBytes(volume.file()), original);
         EXPECT_EQ(volume.entries(), QStringList { QStringLiteral("f1ct01.dat") });
 
-        const RuntimeError error = caughtError([&] { replaceWithChecksum(volume.file(), original); });
+        const harnix::RuntimeError error = caughtError([&] { game::replaceWithChecksum(volume.file(), original); });
         EXPECT_EQ(error.number(), c.error) << error.what();
         EXPECT_EQ(error.subject(), volume.file());
     }
@@ -93,7 +92,7 @@ TEST_F(WriteChecksumTest, AVolumeThatRefusesTheWriteIsReportedWithTheFileAndTheC
 TEST_F(WriteChecksumTest, AStagedCommitReplacesTheFileWholeOrLeavesIt)
 {
     const QByteArray original(4096, 'e');
-    const auto stageOneWrite = [](StagedFile& staged) {
+    const auto stageOneWrite = [](game::StagedFile& staged) {
         staged.openStaged();
         ASSERT_TRUE(staged.seek(100));
         ASSERT_EQ(staged.write("NEW", 3), 3);
@@ -104,7 +103,7 @@ TEST_F(WriteChecksumTest, AStagedCommitReplacesTheFileWholeOrLeavesIt)
     const QString path = dir.filePath(QStringLiteral("gp2.exe"));
     writeFileBytes(path, original);
     const ino_t before = inodeOf(path);
-    StagedFile staged(path);
+    game::StagedFile staged(path);
     stageOneWrite(staged);
     staged.commit();
     EXPECT_EQ(readFileBytes(path), expected);
@@ -117,10 +116,10 @@ TEST_F(WriteChecksumTest, AStagedCommitReplacesTheFileWholeOrLeavesIt)
         BrokenVolume volume(QStringLiteral("gp2.exe"), original);
         if (!volume.available())
             GTEST_SKIP() << volume.skipReason().toStdString();
-        StagedFile onVolume(volume.file());
+        game::StagedFile onVolume(volume.file());
         stageOneWrite(onVolume);
         ASSERT_TRUE(volume.breakWith(c.fault));
-        const RuntimeError error = caughtError([&] { onVolume.commit(); });
+        const harnix::RuntimeError error = caughtError([&] { onVolume.commit(); });
         EXPECT_EQ(error.number(), c.error) << error.what();
         EXPECT_EQ(error.subject(), volume.file());
         EXPECT_EQ(readFileBytes(volume.file()), original);

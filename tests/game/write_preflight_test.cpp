@@ -1,5 +1,4 @@
 #include "game/write_preflight.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -35,9 +34,10 @@ TEST(WritePreflight, RoomIsAddedUpPerVolume)
     const QString b = volume.path() + QStringLiteral("/b.dat");
     constexpr qint64 kSize = 600 * 1024;
     // Each fits alone; together they do not.
-    EXPECT_EQ(errorOf([&] { checkPlannedWrites({ { a, PlannedWrite::Kind::Replace, kSize } }); }), 0);
-    const RuntimeError both = caughtError([&] {
-        checkPlannedWrites({ { a, PlannedWrite::Kind::Replace, kSize }, { b, PlannedWrite::Kind::Replace, kSize } });
+    EXPECT_EQ(errorOf([&] { game::checkPlannedWrites({ { a, game::PlannedWrite::Kind::Replace, kSize } }); }), 0);
+    const harnix::RuntimeError both = caughtError([&] {
+        game::checkPlannedWrites(
+            { { a, game::PlannedWrite::Kind::Replace, kSize }, { b, game::PlannedWrite::Kind::Replace, kSize } });
     });
     EXPECT_EQ(both.number(), 61);
     EXPECT_TRUE(both.description().contains(volume.path())) << both.what();
@@ -52,9 +52,9 @@ TEST(WritePreflight, AVolumeOutOfFilesIsRefusedBeforeTheFirstCreate)
         GTEST_SKIP() << volume.skipReason().toStdString();
     const QString a = volume.path() + QStringLiteral("/a.dat");
     writeFileBytes(a, "old");
-    const RuntimeError error = caughtError([&] {
-        checkPlannedWrites({ { a, PlannedWrite::Kind::Replace, 3 },
-            { volume.path() + QStringLiteral("/b.dat"), PlannedWrite::Kind::Replace, 3 } });
+    const harnix::RuntimeError error = caughtError([&] {
+        game::checkPlannedWrites({ { a, game::PlannedWrite::Kind::Replace, 3 },
+            { volume.path() + QStringLiteral("/b.dat"), game::PlannedWrite::Kind::Replace, 3 } });
     });
     EXPECT_EQ(error.number(), 61) << error.what();
     EXPECT_TRUE(error.description().contains(QStringLiteral("more files"))) << error.what();
@@ -63,8 +63,9 @@ TEST(WritePreflight, AVolumeOutOfFilesIsRefusedBeforeTheFirstCreate)
 TEST(WritePreflight, AMissingFolderIsPathNotFound)
 {
     QTemporaryDir dir;
-    const RuntimeError error = caughtError([&] {
-        checkPlannedWrites({ { dir.filePath(QStringLiteral("gone/f1ct01.dat")), PlannedWrite::Kind::Replace, 10 } });
+    const harnix::RuntimeError error = caughtError([&] {
+        game::checkPlannedWrites(
+            { { dir.filePath(QStringLiteral("gone/f1ct01.dat")), game::PlannedWrite::Kind::Replace, 10 } });
     });
     EXPECT_EQ(error.number(), 76);
     EXPECT_TRUE(error.description().contains(dir.filePath(QStringLiteral("gone")))) << error.what();
@@ -82,7 +83,9 @@ TEST(WritePreflight, AFolderMountedReadOnlyIsRefusedEvenForRoot)
     const bool readOnly
         = run(QStringLiteral("mount"), { QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), mounted.path() });
     const QString exe = mounted.path() + QStringLiteral("/gp2.exe");
-    const RuntimeError error = caughtError([&] { checkPlannedWrites({ { exe, PlannedWrite::Kind::Replace, 4 } }); });
+    const harnix::RuntimeError error = caughtError([&] {
+        game::checkPlannedWrites({ { exe, game::PlannedWrite::Kind::Replace, 4 } });
+    });
     run(QStringLiteral("umount"), { QStringLiteral("-l"), mounted.path() });
     ASSERT_TRUE(readOnly);
     EXPECT_EQ(error.number(), 70);

@@ -1,5 +1,4 @@
 #include "harnix/atomic_file.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "support/error_of.h"
@@ -54,7 +53,7 @@ TEST(AtomicFile, ReplacesContentAndKeepsMode)
         writeRaw(path, "old content that is longer");
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 
-        writeFileAtomically(path, "new");
+        harnix::writeFileAtomically(path, "new");
 
         EXPECT_EQ(contentOf(path), QByteArray("new"));
         EXPECT_EQ(modeOf(path), mode);
@@ -66,7 +65,7 @@ TEST(AtomicFile, CreatesAMissingFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("new.lda"));
-    writeFileAtomically(path, QByteArray("[Track 1]\r\n"));
+    harnix::writeFileAtomically(path, QByteArray("[Track 1]\r\n"));
     EXPECT_EQ(contentOf(path), QByteArray("[Track 1]\r\n"));
 }
 
@@ -79,7 +78,7 @@ TEST(AtomicFile, FollowsASymbolicLinkToItsTarget)
     ::chmod(QFile::encodeName(real).constData(), 0600);
     ASSERT_TRUE(QFile::link(real, link));
 
-    writeFileAtomically(link, "new");
+    harnix::writeFileAtomically(link, "new");
 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(contentOf(real), QByteArray("new"));
@@ -106,7 +105,7 @@ TEST(AtomicFile, RefusalsLeaveEverythingAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(errorOf([&] { writeFileAtomically(c.path, "new"); }), c.error);
+        EXPECT_EQ(errorOf([&] { harnix::writeFileAtomically(c.path, "new"); }), c.error);
     }
     EXPECT_EQ(contentOf(readOnly), QByteArray("keep me"));
     EXPECT_EQ(entriesOf(dir.path()), QStringList { QStringLiteral("readonly.vls") });
@@ -117,9 +116,9 @@ TEST(AtomicFile, MessageNamesTheFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/season.vls"));
     try {
-        writeFileAtomically(path, "x");
+        harnix::writeFileAtomically(path, "x");
         FAIL() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_TRUE(e.description().contains(QStringLiteral("season.vls"))) << e.description().toStdString();
     }
 }
@@ -132,7 +131,7 @@ TEST(AtomicFile, AFailingDeviceFailsTheWrite)
         QByteArray bytes;
         FailingDevice device(&bytes, good);
         ASSERT_TRUE(device.open(QIODevice::WriteOnly));
-        EXPECT_EQ(errorOf([&] { writeAllOrThrow(device, "ten bytes!", QStringLiteral("x")); }), 75);
+        EXPECT_EQ(errorOf([&] { harnix::writeAllOrThrow(device, "ten bytes!", QStringLiteral("x")); }), 75);
     }
 }
 
@@ -142,7 +141,7 @@ TEST(AtomicFile, FullDeviceFailsAtTheFlush)
     QFile full(QStringLiteral("/dev/full"));
     if (!full.open(QIODevice::WriteOnly))
         GTEST_SKIP() << "/dev/full is not available";
-    EXPECT_EQ(errorOf([&] { writeAllOrThrow(full, "small", QStringLiteral("/dev/full")); }), 61);
+    EXPECT_EQ(errorOf([&] { harnix::writeAllOrThrow(full, "small", QStringLiteral("/dev/full")); }), 61);
 }
 
 TEST(AtomicFile, FullFileSystemKeepsTheOldFile)
@@ -157,12 +156,12 @@ TEST(AtomicFile, FullFileSystemKeepsTheOldFile)
 
     for (const QByteArray& update : { QByteArray("small"), QByteArray(200000, 'b') }) {
         SCOPED_TRACE(update.size());
-        EXPECT_EQ(errorOf([&] { writeFileAtomically(path, update); }), 61);
+        EXPECT_EQ(errorOf([&] { harnix::writeFileAtomically(path, update); }), 61);
         EXPECT_EQ(contentOf(path), old);
         EXPECT_EQ(entriesOf(disk.path()), (QStringList { QStringLiteral(".filler"), QStringLiteral("season.vls") }));
     }
     disk.drain();
-    writeFileAtomically(path, "after");
+    harnix::writeFileAtomically(path, "after");
     EXPECT_EQ(contentOf(path), QByteArray("after"));
 }
 
@@ -182,7 +181,7 @@ TEST(AtomicFile, TempFileNamesAreRecognised)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(isOurTempFile(QString::fromLatin1(c.name)), c.ours);
+        EXPECT_EQ(harnix::isOurTempFile(QString::fromLatin1(c.name)), c.ours);
     }
 }
 
@@ -199,7 +198,7 @@ TEST(AtomicFile, StaleTempFilesAreRemovedFreshOnesKept)
     ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     old.close();
 
-    removeStaleTempFiles(dir.path());
+    harnix::removeStaleTempFiles(dir.path());
 
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(QFile::exists(fresh));

@@ -1,5 +1,4 @@
 #include "harnix/cls_file.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "support/file_fixtures.h"
@@ -36,7 +35,7 @@ TEST(ClsFileFilter, PiecesEndAtEachBar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
-        EXPECT_EQ(clsFile::FilterToList(c.filter), c.pieces);
+        EXPECT_EQ(harnix::clsFile::FilterToList(c.filter), c.pieces);
     }
 }
 
@@ -58,20 +57,20 @@ TEST(ClsFileFilter, PairsBecomeQtFiltersMatchingBothCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
-        EXPECT_EQ(clsFile::filterToQtFilters(c.filter), c.qtFilters);
+        EXPECT_EQ(harnix::clsFile::filterToQtFilters(c.filter), c.qtFilters);
     }
 }
 
 TEST(ClsFileDialogs, LastDirFollowsDialogsGivenNoInitialDirectory)
 {
     ScriptedDialogs dialogs;
-    clsFile files(dialogs);
+    harnix::clsFile files(dialogs);
     dialogs.openAnswers = { "/data/laps/monza.rec", "/data/other/x.rec", "", "/top.rec", "/data/saved/laps.rec" };
 
     EXPECT_EQ(files.ShowOpen(kLapFilter, nullptr, "", "Open Lap", "first.rec"), "/data/laps/monza.rec");
     EXPECT_EQ(files.LastDir(), "/data/laps");
     // Before any choice: the default folder, not wherever the program was started.
-    EXPECT_EQ(dialogs.requests.at(0).initialDir, defaultDialogDirectory());
+    EXPECT_EQ(dialogs.requests.at(0).initialDir, harnix::defaultDialogDirectory());
 
     // A given initial directory neither uses nor changes LastDir.
     EXPECT_EQ(files.ShowOpen(kLapFilter, nullptr, "/given", "", ""), "/data/other/x.rec");
@@ -94,13 +93,13 @@ TEST(ClsFileDialogs, LastDirFollowsDialogsGivenNoInitialDirectory)
 TEST(ClsFileDialogs, RequestsCarryFiltersTitleNameAndSuffix)
 {
     ScriptedDialogs dialogs;
-    clsFile files(dialogs);
+    harnix::clsFile files(dialogs);
     dialogs.saveAnswers = { "/data/laps.rec" };
     dialogs.openAnswers = { "/data/a.zip" };
 
     // An existing file comes back as chosen: any overwrite question is the caller's.
     EXPECT_EQ(files.ShowSave(kLapFilter, "rec", nullptr, "", "Save Lap", "laps"), "/data/laps.rec");
-    const FileDialogRequest& save = dialogs.requests.at(0);
+    const harnix::FileDialogRequest& save = dialogs.requests.at(0);
     EXPECT_EQ(save.filters, QStringList({ "Lap Time Data File (*.rec *.REC)", "All files (*)" }));
     EXPECT_EQ(save.title, "Save Lap");
     EXPECT_EQ(save.defaultName, "laps");
@@ -108,7 +107,7 @@ TEST(ClsFileDialogs, RequestsCarryFiltersTitleNameAndSuffix)
     EXPECT_EQ(files.LastDir(), "/data");
 
     EXPECT_EQ(files.ShowOpen("Zip Files (*.Zip)|*.zip|", nullptr, "/backups", "", ""), "/data/a.zip");
-    const FileDialogRequest& open = dialogs.requests.at(1);
+    const harnix::FileDialogRequest& open = dialogs.requests.at(1);
     EXPECT_EQ(open.filters, QStringList { "Zip Files (*.zip *.ZIP)" });
     EXPECT_EQ(open.title, "");
     EXPECT_EQ(open.defaultSuffix, "");
@@ -117,7 +116,7 @@ TEST(ClsFileDialogs, RequestsCarryFiltersTitleNameAndSuffix)
 TEST(ClsFileDialogs, BrowseFoldersDropsTheTrailingSeparatorButOnTheRoot)
 {
     ScriptedDialogs dialogs;
-    clsFile files(dialogs);
+    harnix::clsFile files(dialogs);
     dialogs.folderAnswers = { "/data/tracks/", "/data/tracks", "/", "" };
     EXPECT_EQ(files.BrowseFolders("Select Gp2 Location", nullptr), "/data/tracks");
     EXPECT_EQ(files.BrowseFolders("", nullptr), "/data/tracks");
@@ -138,13 +137,13 @@ TEST(ClsFileDialogs, TheDefaultFolderIsTheDocumentsFolderElseHomeNeverTheWorking
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
 
     ScriptedDialogs dialogs;
-    clsFile files(dialogs);
+    harnix::clsFile files(dialogs);
     // No documents folder yet: home.
-    EXPECT_EQ(defaultDialogDirectory(), QDir::homePath());
+    EXPECT_EQ(harnix::defaultDialogDirectory(), QDir::homePath());
     EXPECT_EQ(QDir::homePath(), home.path());
     files.ShowSave(kLapFilter, "rec", nullptr, "", "", "");
     ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
-    EXPECT_EQ(defaultDialogDirectory(), home.filePath("Documents"));
+    EXPECT_EQ(harnix::defaultDialogDirectory(), home.filePath("Documents"));
     files.ShowOpen(kLapFilter, nullptr, "", "", "");
     files.BrowseFolders("Select Gp2 Location", nullptr);
     EXPECT_TRUE(QDir::setCurrent(started));
@@ -166,36 +165,36 @@ TEST(ClsFileParts, SplitsAtEitherSeparator)
         QString expected;
     };
     const std::vector<Case> cases = {
-        { "/games/gp2/f1ct01.DAT", GetExt, ".dat" },
-        { "/games/gp2/f1ct01.DAT", GetFileName, "f1ct01.DAT" },
-        { "/games/gp2/f1ct01.DAT", GetFilePath, "/games/gp2" },
-        { "gamejams\\monza\\tree.jam", GetFileName, "tree.jam" },
-        { "gamejams\\monza\\tree.jam", GetFilePath, "gamejams\\monza" },
-        { "/gp2/jams\\x.jam", GetFileName, "x.jam" },
-        { "/gp2\\jams/x.jam", GetFilePath, "/gp2\\jams" },
-        { "C:\\", GetExt, "C:\\" },
-        { "C:\\", GetFileName, "C:\\" },
-        { "C:\\", GetFilePath, "C:\\" },
-        { "/", GetFilePath, "/" },
-        { "a.b", GetExt, "a.b" },
-        { "readme", GetFileName, "readme" },
-        { "readme", GetExt, "adme" }, // always the last four characters
-        { "/games/setup.cs12", GetExt, "cs12" },
+        { "/games/gp2/f1ct01.DAT", harnix::GetExt, ".dat" },
+        { "/games/gp2/f1ct01.DAT", harnix::GetFileName, "f1ct01.DAT" },
+        { "/games/gp2/f1ct01.DAT", harnix::GetFilePath, "/games/gp2" },
+        { "gamejams\\monza\\tree.jam", harnix::GetFileName, "tree.jam" },
+        { "gamejams\\monza\\tree.jam", harnix::GetFilePath, "gamejams\\monza" },
+        { "/gp2/jams\\x.jam", harnix::GetFileName, "x.jam" },
+        { "/gp2\\jams/x.jam", harnix::GetFilePath, "/gp2\\jams" },
+        { "C:\\", harnix::GetExt, "C:\\" },
+        { "C:\\", harnix::GetFileName, "C:\\" },
+        { "C:\\", harnix::GetFilePath, "C:\\" },
+        { "/", harnix::GetFilePath, "/" },
+        { "a.b", harnix::GetExt, "a.b" },
+        { "readme", harnix::GetFileName, "readme" },
+        { "readme", harnix::GetExt, "adme" }, // always the last four characters
+        { "/games/setup.cs12", harnix::GetExt, "cs12" },
         { "/games/f1ct01.dat", 3, "" },
         { "/games/f1ct01.dat", -1, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.file + " / " + QString::number(c.info)).toStdString());
-        EXPECT_EQ(clsFile::GetFilePart(c.file, c.info), c.expected);
+        EXPECT_EQ(harnix::clsFile::GetFilePart(c.file, c.info), c.expected);
     }
 }
 
 TEST(ClsFileParts, PathOfANameWithoutSeparatorIsAnInvalidArgument)
 {
     try {
-        clsFile::GetFilePart(QStringLiteral("readme"), GetFilePath);
+        harnix::clsFile::GetFilePart(QStringLiteral("readme"), harnix::GetFilePath);
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 5);
     }
 }
@@ -219,7 +218,7 @@ protected:
     void put(const QString& rel) { writeFileBytes(path(rel), "x"); }
 
     ScriptedDialogs m_dialogs;
-    clsFile m_files { m_dialogs };
+    harnix::clsFile m_files { m_dialogs };
     QTemporaryDir m_dir;
 };
 
@@ -276,7 +275,7 @@ TEST_F(ClsFileOnDisk, ClearDirDeletesNormalFilesAndLeavesTheRest)
     EXPECT_TRUE(QFile::exists(path("tracks/sub/inner.dat")));
 
     m_files.ClearDir(path("nowhere/")); // nothing to do
-    EXPECT_THROW(m_files.ClearDir(""), RuntimeError); // never the working directory
+    EXPECT_THROW(m_files.ClearDir(""), harnix::RuntimeError); // never the working directory
 }
 
 TEST_F(ClsFileOnDisk, ClearDirFailsOnAReadOnlyFile)
@@ -284,7 +283,7 @@ TEST_F(ClsFileOnDisk, ClearDirFailsOnAReadOnlyFile)
     try {
         m_files.ClearDir(path("readonly/"));
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 75);
         EXPECT_TRUE(e.description().contains(QStringLiteral("locked.txt")));
     }
@@ -295,11 +294,11 @@ TEST_F(ClsFileOnDisk, GetJamFilesIsAOneColumnTable)
 {
     const QString track = path("jams.dat");
     writeFileBytes(track, trackFileWithJamList({ "a.jam", "b.jam" }, 3));
-    const TaggedValue jams = m_files.GetJamFiles(track);
+    const harnix::TaggedValue jams = m_files.GetJamFiles(track);
     ASSERT_TRUE(jams.isTable());
     EXPECT_EQ(jams.asTable().columns, 1);
     EXPECT_EQ(jams.toStringList(), QStringList({ "a.jam", "b.jam", "" }));
-    EXPECT_THROW(m_files.GetJamFiles(path("tracks/f1ct01.dat")), RuntimeError);
+    EXPECT_THROW(m_files.GetJamFiles(path("tracks/f1ct01.dat")), harnix::RuntimeError);
 }
 
 } // namespace

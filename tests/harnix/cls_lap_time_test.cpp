@@ -1,5 +1,4 @@
 #include "harnix/cls_lap_time.h"
-#include "namespaces.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/runtime_error.h"
@@ -33,7 +32,7 @@ protected:
     {
         try {
             call();
-        } catch (const RuntimeError& e) {
+        } catch (const harnix::RuntimeError& e) {
             return e.number();
         }
         return 0;
@@ -42,7 +41,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_file = m_dir.filePath(QStringLiteral("Time.lda"));
     QString m_temp = m_dir.filePath(QStringLiteral("tmpTime.lda"));
-    clsLapTime m_laps;
+    harnix::clsLapTime m_laps;
 };
 
 TEST_F(ClsLapTime, CountOfAMissingStoreIsZeroAndCreatesIt)
@@ -90,7 +89,7 @@ TEST_F(ClsLapTime, ARecordWithCharactersTheStoreCannotHoldIsRefused)
     try {
         m_laps.SaveNew(m_file, QString::fromUtf8("1:20.000;;Race;Łukasz;T;Spa"));
         FAIL() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 5);
         EXPECT_TRUE(e.description().contains(QString::fromUtf8("Ł")));
     }
@@ -202,7 +201,7 @@ TEST_F(ClsLapTime, FailedDeletionLeavesTheStoreAsItWas)
     const QString store = disk.path() + QStringLiteral("/Time.lda");
     writeFileBytes(store, before);
     disk.fill();
-    const RuntimeError error
+    const harnix::RuntimeError error
         = caughtError([&] { m_laps.DeleteRecord(store, disk.path() + QStringLiteral("/tmpTime.lda"), 1); });
     EXPECT_EQ(error.number(), 61);
     EXPECT_TRUE(error.description().contains(store)) << error.description().toStdString();
@@ -252,7 +251,7 @@ TEST_F(ClsLapTime, AnAddOnAFullDiskLeavesTheStoreAsItWas)
         if (c.before)
             writeFileBytes(store, *c.before);
         disk.fill();
-        const RuntimeError error = caughtError([&] { m_laps.SaveNew(store, record); });
+        const harnix::RuntimeError error = caughtError([&] { m_laps.SaveNew(store, record); });
         EXPECT_EQ(error.number(), 61);
         EXPECT_TRUE(error.description().contains(store)) << error.description().toStdString();
         if (c.before)
@@ -272,7 +271,8 @@ TEST_F(ClsLapTime, AReadOnlyStoreTakesNoRecord)
     threeRecords();
     const QByteArray before = readFileBytes(m_file);
     QFile::setPermissions(m_file, QFileDevice::ReadOwner);
-    const RuntimeError error = caughtError([&] { m_laps.SaveNew(m_file, QStringLiteral("1:20.000;;Race;;;")); });
+    const harnix::RuntimeError error
+        = caughtError([&] { m_laps.SaveNew(m_file, QStringLiteral("1:20.000;;Race;;;")); });
     QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(error.number(), 70);
     EXPECT_TRUE(error.description().contains(m_file)) << error.description().toStdString();

@@ -1,5 +1,4 @@
 #include "harnix/cls_reg.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "support/error_of.h"
@@ -30,13 +29,13 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_store = m_dir.filePath(QStringLiteral("config/Quillon/velmora-registry.reg"));
-    clsReg m_reg { m_store };
+    harnix::clsReg m_reg { m_store };
 };
 
 // Two running copies share the store; without a lock the last writer dropped what the other wrote.
 TEST_F(ClsReg, WritesOfTwoProcessesAtOnceAreAllKept)
 {
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Start", "x", 0);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Start", "x", 0);
     constexpr int kValues = 60;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -44,9 +43,9 @@ TEST_F(ClsReg, WritesOfTwoProcessesAtOnceAreAllKept)
     int failures = 0;
     for (int i = 0; i < kValues; ++i) {
         try {
-            clsReg(m_store).SaveValue(HKEY_CURRENT_USER, REG_DWORD, kSettings,
+            harnix::clsReg(m_store).SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, kSettings,
                 QStringLiteral("%1%2").arg(QLatin1String(side)).arg(i), QString(), i);
-        } catch (const RuntimeError&) {
+        } catch (const harnix::RuntimeError&) {
             ++failures;
         }
     }
@@ -59,9 +58,9 @@ TEST_F(ClsReg, WritesOfTwoProcessesAtOnceAreAllKept)
     for (const char* who : { "child", "parent" }) {
         for (int i = 0; i < kValues; ++i) {
             SCOPED_TRACE(testing::Message() << who << i);
-            EXPECT_EQ(
-                m_reg.GetValue(HKEY_CURRENT_USER, kSettings, QStringLiteral("%1%2").arg(QLatin1String(who)).arg(i)),
-                TaggedValue(i));
+            EXPECT_EQ(m_reg.GetValue(
+                          harnix::HKEY_CURRENT_USER, kSettings, QStringLiteral("%1%2").arg(QLatin1String(who)).arg(i)),
+                harnix::TaggedValue(i));
         }
     }
 }
@@ -70,14 +69,14 @@ TEST_F(ClsReg, WritesOfTwoProcessesAtOnceAreAllKept)
 // another running copy holds (each start sets values that rarely change).
 TEST_F(ClsReg, AValueThatAlreadyStandsNeedsNoLock)
 {
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Path", "/opt/velmora", 0);
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_DWORD, kSettings, "Count", QString(), 7);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Path", "/opt/velmora", 0);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, kSettings, "Count", QString(), 7);
     const QByteArray before = readFileBytes(m_store);
     QLockFile other(m_store + QStringLiteral(".lock"));
     other.setStaleLockTime(0);
     ASSERT_TRUE(other.tryLock(0));
-    EXPECT_NO_THROW(m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Path", "/opt/velmora", 0));
-    EXPECT_NO_THROW(m_reg.SaveValue(HKEY_CURRENT_USER, REG_DWORD, kSettings, "Count", QString(), 7));
+    EXPECT_NO_THROW(m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Path", "/opt/velmora", 0));
+    EXPECT_NO_THROW(m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, kSettings, "Count", QString(), 7));
     EXPECT_EQ(readFileBytes(m_store), before);
 }
 
@@ -88,27 +87,32 @@ TEST(ClsRegFullDisk, AFailedWriteKeepsTheStore)
     if (!disk.available())
         GTEST_SKIP() << disk.skipReason().toStdString();
     const QString store = disk.path() + QStringLiteral("/velmora-registry.reg");
-    const clsReg reg(store);
-    reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Gp2Path", "/games/gp2", 0);
+    const harnix::clsReg reg(store);
+    reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Gp2Path", "/games/gp2", 0);
     const QByteArray before = readFileBytes(store);
     disk.fill();
-    EXPECT_NE(errorOf([&] { reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "TrackPath", "/tracks", 0); }), 0);
+    EXPECT_NE(errorOf([&] {
+        reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "TrackPath", "/tracks", 0);
+    }),
+        0);
     EXPECT_EQ(readFileBytes(store), before);
-    EXPECT_EQ(reg.GetValue(HKEY_CURRENT_USER, kSettings, "Gp2Path"), TaggedValue(QStringLiteral("/games/gp2")));
+    EXPECT_EQ(reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings, "Gp2Path"),
+        harnix::TaggedValue(QStringLiteral("/games/gp2")));
 }
 
 TEST_F(ClsReg, MissingValuesKeysAndStoreReadAsEmpty)
 {
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, kSettings, "TrackPath").isEmpty());
-    EXPECT_EQ(m_reg.GetAllValues(HKEY_CURRENT_USER, kSettings), TaggedValue(1));
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings, "TrackPath").isEmpty());
+    EXPECT_EQ(m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, kSettings), harnix::TaggedValue(1));
     EXPECT_FALSE(QFile::exists(m_store)); // reading never creates the store
 
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Gp2Path", "/games/gp2", 0);
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, kSettings, "TrackPath").isEmpty());
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, kSettings + "\\Nope", "Gp2Path").isEmpty());
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CLASSES_ROOT, kSettings, "Gp2Path").isEmpty());
-    EXPECT_EQ(m_reg.GetAllValues(HKEY_CURRENT_USER, "Software\\Quillon"), TaggedValue(1)); // a key without values
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, kSettings, "Gp2Path").toInt(), 0);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Gp2Path", "/games/gp2", 0);
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings, "TrackPath").isEmpty());
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings + "\\Nope", "Gp2Path").isEmpty());
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CLASSES_ROOT, kSettings, "Gp2Path").isEmpty());
+    EXPECT_EQ(m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, "Software\\Quillon"),
+        harnix::TaggedValue(1)); // a key without values
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings, "Gp2Path").toInt(), 0);
 }
 
 TEST_F(ClsReg, TextsAndNumbersComeBack)
@@ -118,23 +122,23 @@ TEST_F(ClsReg, TextsAndNumbersComeBack)
         qint32 type;
         QString text;
         qint32 number;
-        TaggedValue expected;
+        harnix::TaggedValue expected;
     };
     const std::vector<Case> cases = {
-        { "Nr", REG_SZ, "41", 0, QString("41") },
-        { "Empty", REG_SZ, "", 0, QString("") },
-        { "Quoted", REG_SZ, "C:\\Games\\\"GP2\"", 0, QString("C:\\Games\\\"GP2\"") },
-        { "Unicode", REG_SZ, QString::fromUtf8("/home/zoë/トラック; x=1 [a]"), 0,
+        { "Nr", harnix::REG_SZ, "41", 0, QString("41") },
+        { "Empty", harnix::REG_SZ, "", 0, QString("") },
+        { "Quoted", harnix::REG_SZ, "C:\\Games\\\"GP2\"", 0, QString("C:\\Games\\\"GP2\"") },
+        { "Unicode", harnix::REG_SZ, QString::fromUtf8("/home/zoë/トラック; x=1 [a]"), 0,
             QString::fromUtf8("/home/zoë/トラック; x=1 [a]") },
-        { "Lines", REG_SZ, "one\r\ntwo", 0, QString("one\r\ntwo") },
-        { "Count", REG_DWORD, "", 10, 10 },
-        { "Negative", REG_DWORD, "ignored", -5, -5 },
+        { "Lines", harnix::REG_SZ, "one\r\ntwo", 0, QString("one\r\ntwo") },
+        { "Count", harnix::REG_DWORD, "", 10, 10 },
+        { "Negative", harnix::REG_DWORD, "ignored", -5, -5 },
     };
     for (const Case& c : cases)
-        m_reg.SaveValue(HKEY_CURRENT_USER, c.type, kSettings, c.name, c.text, c.number);
+        m_reg.SaveValue(harnix::HKEY_CURRENT_USER, c.type, kSettings, c.name, c.text, c.number);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, kSettings, c.name), c.expected);
+        EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings, c.name), c.expected);
     }
     const QString text = storeText();
     EXPECT_TRUE(text.startsWith("REGEDIT4\n"));
@@ -149,12 +153,14 @@ TEST_F(ClsReg, TextsAndNumbersComeBack)
 
 TEST_F(ClsReg, DefaultValueAndClassesRootShareTheStore)
 {
-    m_reg.SaveValue(HKEY_CLASSES_ROOT, REG_SZ, ".vls", "", "Velmora", 0);
-    m_reg.SaveValue(HKEY_CLASSES_ROOT, REG_SZ, "Velmora\\Shell\\Open\\Command", "", "\"/opt/velm\" \"%1\"", 0);
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, ".vls", "", "not the same key", 0);
-    EXPECT_EQ(m_reg.GetValue(HKEY_CLASSES_ROOT, ".vls", ""), TaggedValue(QString("Velmora")));
-    EXPECT_EQ(m_reg.GetValue(HKEY_CLASSES_ROOT, "Velmora\\Shell\\Open\\Command", "").toText(), "\"/opt/velm\" \"%1\"");
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, ".vls", "").toText(), "not the same key");
+    m_reg.SaveValue(harnix::HKEY_CLASSES_ROOT, harnix::REG_SZ, ".vls", "", "Velmora", 0);
+    m_reg.SaveValue(
+        harnix::HKEY_CLASSES_ROOT, harnix::REG_SZ, "Velmora\\Shell\\Open\\Command", "", "\"/opt/velm\" \"%1\"", 0);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, ".vls", "", "not the same key", 0);
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CLASSES_ROOT, ".vls", ""), harnix::TaggedValue(QString("Velmora")));
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CLASSES_ROOT, "Velmora\\Shell\\Open\\Command", "").toText(),
+        "\"/opt/velm\" \"%1\"");
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, ".vls", "").toText(), "not the same key");
     const QString text = storeText();
     EXPECT_TRUE(text.contains("[HKEY_CLASSES_ROOT\\.vls]\n@=\"Velmora\"\n"));
     EXPECT_TRUE(text.contains("[HKEY_CLASSES_ROOT\\Velmora]\n")); // keys along the path are created
@@ -162,32 +168,34 @@ TEST_F(ClsReg, DefaultValueAndClassesRootShareTheStore)
 
 TEST_F(ClsReg, OtherTypesCreateTheKeyOnly)
 {
-    m_reg.SaveValue(HKEY_CURRENT_USER, 3, kSettings, "Blob", "abc", 7);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, 3, kSettings, "Blob", "abc", 7);
     EXPECT_TRUE(storeText().contains("[HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora\\Settings]\n"));
     EXPECT_FALSE(storeText().contains("Blob"));
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, kSettings, "Blob").isEmpty());
-    EXPECT_EQ(m_reg.GetAllValues(HKEY_CURRENT_USER, kSettings), TaggedValue(1));
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings, "Blob").isEmpty());
+    EXPECT_EQ(m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, kSettings), harnix::TaggedValue(1));
 }
 
 TEST_F(ClsReg, NamesAndPathsIgnoreCaseAndKeepTheirPlace)
 {
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "TrackPath", "/a", 0);
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Gp2Path", "/b", 0);
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_DWORD, kSettings, "Nr", "", 3);
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, "SOFTWARE\\quillon\\GP2 VELMORA\\settings\\", "TRACKPATH", "/c", 0);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "TrackPath", "/a", 0);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Gp2Path", "/b", 0);
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, kSettings, "Nr", "", 3);
+    m_reg.SaveValue(
+        harnix::HKEY_CURRENT_USER, harnix::REG_SZ, "SOFTWARE\\quillon\\GP2 VELMORA\\settings\\", "TRACKPATH", "/c", 0);
 
     EXPECT_EQ(
-        m_reg.GetValue(HKEY_CURRENT_USER, "software\\Quillon\\gp2 velmora\\SETTINGS", "trackpath").toText(), "/c");
-    const TaggedValue all = m_reg.GetAllValues(HKEY_CURRENT_USER, kSettings);
+        m_reg.GetValue(harnix::HKEY_CURRENT_USER, "software\\Quillon\\gp2 velmora\\SETTINGS", "trackpath").toText(),
+        "/c");
+    const harnix::TaggedValue all = m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, kSettings);
     ASSERT_TRUE(all.isTable());
-    const TaggedValue::Table& t = all.asTable();
+    const harnix::TaggedValue::Table& t = all.asTable();
     ASSERT_EQ(t.rows, 3);
     ASSERT_EQ(t.columns, 2);
-    const std::vector<std::pair<QString, TaggedValue>> expected
+    const std::vector<std::pair<QString, harnix::TaggedValue>> expected
         = { { "TrackPath", QString("/c") }, { "Gp2Path", QString("/b") }, { "Nr", 3 } };
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(t.at(r, 0), TaggedValue(expected[static_cast<size_t>(r)].first));
+        EXPECT_EQ(t.at(r, 0), harnix::TaggedValue(expected[static_cast<size_t>(r)].first));
         EXPECT_EQ(t.at(r, 1), expected[static_cast<size_t>(r)].second);
     }
     EXPECT_EQ(storeText().count("[HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora\\Settings]"), 1);
@@ -207,23 +215,23 @@ TEST_F(ClsReg, ValuesWrittenByOthersReadByTheirType)
                "  63,64\r\n"
                "  \"Spaced\" = \"x\"\r\n");
     const QString key = "Software\\Test";
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, key, "WithZero").toText(), "AB");
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, key, "NoZero").toText(), "AB");
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, key, "Binary").isEmpty());
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, key, "Expand").isEmpty());
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, key, "ShortDword"), TaggedValue(5));
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, key, "Wrapped").toText(), "abcd");
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, key, "Spaced").toText(), "x");
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, "WithZero").toText(), "AB");
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, "NoZero").toText(), "AB");
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, "Binary").isEmpty());
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, "Expand").isEmpty());
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, "ShortDword"), harnix::TaggedValue(5));
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, "Wrapped").toText(), "abcd");
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, "Spaced").toText(), "x");
 
-    const TaggedValue all = m_reg.GetAllValues(HKEY_CURRENT_USER, key);
+    const harnix::TaggedValue all = m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, key);
     ASSERT_TRUE(all.isTable());
     ASSERT_EQ(all.asTable().rows, 7);
     EXPECT_EQ(all.asTable().at(2, 0).toText(), "Binary");
     EXPECT_TRUE(all.asTable().at(2, 1).isEmpty());
 
     // A write elsewhere keeps those values byte for byte.
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, key, "New", "n", 0);
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, key, "WithZero").toText(), "AB");
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, key, "New", "n", 0);
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, "WithZero").toText(), "AB");
     EXPECT_TRUE(storeText().contains("\"WithZero\"=hex(1):41,42,00,43\n"));
     EXPECT_TRUE(storeText().contains("\"Expand\"=hex(2):25,00\n"));
 }
@@ -245,19 +253,19 @@ TEST_F(ClsReg, EnumerationStopsAtTheFirstValueTooLargeForItsBuffers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString key = QStringLiteral("Software\\Case%1").arg(&c - cases.data());
-        m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, key, "First", "1", 0);
-        m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, key, c.name, QString(c.dataSize, 'd'), 0);
-        m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, key, "Last", "3", 0);
-        const TaggedValue all = m_reg.GetAllValues(HKEY_CURRENT_USER, key);
+        m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, key, "First", "1", 0);
+        m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, key, c.name, QString(c.dataSize, 'd'), 0);
+        m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, key, "Last", "3", 0);
+        const harnix::TaggedValue all = m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, key);
         ASSERT_TRUE(all.isTable());
         EXPECT_EQ(all.asTable().rows, c.rowsBefore);
         EXPECT_EQ(all.asTable().at(0, 1).toText(), "1");
         // The value itself is still there for GetValue.
-        EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, key, c.name).toText().size(), c.dataSize);
+        EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, key, c.name).toText().size(), c.dataSize);
     }
     // When the very first value is too large, the key yields no value.
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, "Software\\Huge", "Big", QString(4001, 'd'), 0);
-    EXPECT_EQ(m_reg.GetAllValues(HKEY_CURRENT_USER, "Software\\Huge"), TaggedValue(1));
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, "Software\\Huge", "Big", QString(4001, 'd'), 0);
+    EXPECT_EQ(m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, "Software\\Huge"), harnix::TaggedValue(1));
 }
 
 // Reads are answered from the last parse while the file stays as it is; another copy's write
@@ -268,18 +276,18 @@ TEST_F(ClsReg, AStoreChangedByAnotherWriterIsReadAgain)
         return "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Test]\r\n\"V\"=\"" + QByteArray(value) + "\"\r\n";
     };
     writeStore(store("a"));
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, "Software\\Test", "V").toText(), "a");
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, "Software\\Test", "V").toText(), "a");
 
     const QString replacement = m_store + QStringLiteral(".new");
     writeFileBytes(replacement, store("b")); // the same size
     ASSERT_TRUE(QFile::remove(m_store));
     ASSERT_TRUE(QFile::rename(replacement, m_store));
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, "Software\\Test", "V").toText(), "b");
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, "Software\\Test", "V").toText(), "b");
 
     writeStore(store("cc"));
-    EXPECT_EQ(m_reg.GetAllValues(HKEY_CURRENT_USER, "Software\\Test").asTable().at(0, 1).toText(), "cc");
+    EXPECT_EQ(m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, "Software\\Test").asTable().at(0, 1).toText(), "cc");
     ASSERT_TRUE(QFile::remove(m_store));
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, "Software\\Test", "V").isEmpty());
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CURRENT_USER, "Software\\Test", "V").isEmpty());
 }
 
 TEST_F(ClsReg, DamagedStoreIsReportedAndLeftUnchanged)
@@ -304,13 +312,13 @@ TEST_F(ClsReg, DamagedStoreIsReportedAndLeftUnchanged)
         for (int op = 0; op < 3; ++op) {
             try {
                 if (op == 0)
-                    m_reg.GetValue(HKEY_CURRENT_USER, "Software", "X");
+                    m_reg.GetValue(harnix::HKEY_CURRENT_USER, "Software", "X");
                 else if (op == 1)
-                    m_reg.GetAllValues(HKEY_CURRENT_USER, "Software");
+                    m_reg.GetAllValues(harnix::HKEY_CURRENT_USER, "Software");
                 else
-                    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, "Software", "X", "y", 0);
+                    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, "Software", "X", "y", 0);
                 ADD_FAILURE() << "no error from operation " << op;
-            } catch (const RuntimeError& e) {
+            } catch (const harnix::RuntimeError& e) {
                 EXPECT_TRUE(e.description().contains("velmora-registry.reg")) << e.what();
                 EXPECT_TRUE(e.description().contains("damaged")) << e.what();
             }
@@ -322,16 +330,17 @@ TEST_F(ClsReg, DamagedStoreIsReportedAndLeftUnchanged)
 TEST_F(ClsReg, AnEmptyStoreFileIsAnEmptyStore)
 {
     writeStore("");
-    EXPECT_TRUE(m_reg.GetValue(HKEY_CURRENT_USER, kSettings, "Nr").isEmpty());
-    m_reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Nr", "1", 0);
-    EXPECT_EQ(m_reg.GetValue(HKEY_CURRENT_USER, kSettings, "Nr").toText(), "1");
+    EXPECT_TRUE(m_reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings, "Nr").isEmpty());
+    m_reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Nr", "1", 0);
+    EXPECT_EQ(m_reg.GetValue(harnix::HKEY_CURRENT_USER, kSettings, "Nr").toText(), "1");
 }
 
 TEST_F(ClsReg, AFailedWriteIsReported)
 {
     writeFileBytes(m_dir.filePath("blocker"), "a file where the folder should be");
-    const clsReg blocked(m_dir.filePath("blocker/velmora-registry.reg"));
-    EXPECT_THROW(blocked.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Nr", "1", 0), RuntimeError);
+    const harnix::clsReg blocked(m_dir.filePath("blocker/velmora-registry.reg"));
+    EXPECT_THROW(
+        blocked.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Nr", "1", 0), harnix::RuntimeError);
 }
 
 TEST(ClsRegLocation, EnvironmentNamesTheStore)
@@ -342,14 +351,14 @@ TEST(ClsRegLocation, EnvironmentNamesTheStore)
     const QString path = dir.filePath("reg.reg");
     qputenv("VELMORA_REGISTRY", QFile::encodeName(path));
     {
-        clsReg reg;
+        harnix::clsReg reg;
         EXPECT_EQ(reg.storePath(), path);
-        reg.SaveValue(HKEY_CURRENT_USER, REG_SZ, kSettings, "Nr", "2", 0);
+        reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Nr", "2", 0);
         EXPECT_TRUE(QFile::exists(path));
     }
     qunsetenv("VELMORA_REGISTRY");
-    EXPECT_EQ(clsReg().storePath(), clsReg::defaultStorePath());
-    EXPECT_TRUE(clsReg::defaultStorePath().endsWith("/Quillon/velmora-registry.reg"));
+    EXPECT_EQ(harnix::clsReg().storePath(), harnix::clsReg::defaultStorePath());
+    EXPECT_TRUE(harnix::clsReg::defaultStorePath().endsWith("/Quillon/velmora-registry.reg"));
     if (had)
         qputenv("VELMORA_REGISTRY", previous);
 }

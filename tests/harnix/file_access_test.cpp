@@ -1,5 +1,4 @@
 #include "harnix/file_access.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 
@@ -38,7 +37,7 @@ TEST(ReadWholeFile, GivesEveryByteAsStored)
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         writeFileBytes(path, c.bytes);
-        EXPECT_EQ(readWholeFile(path), c.bytes);
+        EXPECT_EQ(harnix::readWholeFile(path), c.bytes);
     }
 }
 
@@ -48,8 +47,8 @@ TEST(ReadWholeFile, AReadOnlyFileIsRead)
     const QString path = dir.filePath(QStringLiteral("kept.ini"));
     writeFileBytes(path, "[Track 1]\r\n");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    ASSERT_TRUE(isReadOnlyFile(path));
-    EXPECT_EQ(readWholeFile(path), QByteArray("[Track 1]\r\n"));
+    ASSERT_TRUE(harnix::isReadOnlyFile(path));
+    EXPECT_EQ(harnix::readWholeFile(path), QByteArray("[Track 1]\r\n"));
 }
 
 TEST(ReadWholeFile, FailuresAreTheRuntimeErrorsOfTheirCause)
@@ -68,7 +67,7 @@ TEST(ReadWholeFile, FailuresAreTheRuntimeErrorsOfTheirCause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf([&] { readWholeFile(c.path); }), c.error);
+        EXPECT_EQ(errorOf([&] { harnix::readWholeFile(c.path); }), c.error);
     }
     // Nothing is created on the way.
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone.dat"))));
@@ -80,7 +79,7 @@ TEST(ReadWholeFile, AFailedReadIsPathFileAccess)
     const QString unreadable = QStringLiteral("/proc/self/mem");
     if (!QFileInfo::exists(unreadable))
         GTEST_SKIP() << "no /proc on this system";
-    EXPECT_EQ(errorOf([&] { readWholeFile(unreadable); }), 75);
+    EXPECT_EQ(errorOf([&] { harnix::readWholeFile(unreadable); }), 75);
 }
 
 } // namespace

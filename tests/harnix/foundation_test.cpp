@@ -2,7 +2,6 @@
 #include "harnix/number_text.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
-#include "namespaces.h"
 
 #include "support/recording_messages.h"
 
@@ -17,14 +16,14 @@ namespace {
 TEST(ErrorBox, TextTitleAndIconAreTheStandardOnes)
 {
     RecordingMessages messages;
-    showError(messages, QStringLiteral("DropTrack"), RuntimeError(ErrorCode::FileNotFound));
-    showError(messages, QStringLiteral("SaveFileAs()"), RuntimeError(ErrorCode::PermissionDenied));
+    showError(messages, QStringLiteral("DropTrack"), harnix::RuntimeError(harnix::ErrorCode::FileNotFound));
+    showError(messages, QStringLiteral("SaveFileAs()"), harnix::RuntimeError(harnix::ErrorCode::PermissionDenied));
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[0].text,
         QStringLiteral("Error Nr: 53\nError Desctiption: File not found\nError Source: DropTrack()"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Gp2 Velmora - Error"));
-    EXPECT_EQ(messages.shown[0].icon, Messages::Icon::Critical);
-    EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::Ok);
+    EXPECT_EQ(messages.shown[0].icon, harnix::Messages::Icon::Critical);
+    EXPECT_EQ(messages.shown[0].buttons, harnix::Messages::Buttons::Ok);
     EXPECT_TRUE(messages.shown[1].text.endsWith(QStringLiteral("Error Source: SaveFileAs()")));
 }
 
@@ -32,8 +31,8 @@ TEST(ErrorBox, RunGuardedReportsEveryFailureOnce)
 {
     RecordingMessages messages;
     EXPECT_TRUE(runGuarded(messages, QStringLiteral("Fine"), [] {}));
-    EXPECT_FALSE(
-        runGuarded(messages, QStringLiteral("Load"), [] { throw RuntimeError(ErrorCode::InputPastEndOfFile); }));
+    EXPECT_FALSE(runGuarded(
+        messages, QStringLiteral("Load"), [] { throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile); }));
     EXPECT_FALSE(runGuarded(messages, QStringLiteral("Alloc"), [] { throw std::bad_alloc(); }));
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_TRUE(
@@ -43,53 +42,53 @@ TEST(ErrorBox, RunGuardedReportsEveryFailureOnce)
 
 TEST(ErrorTable, NumbersCarryTheirDescriptions)
 {
-    const std::pair<ErrorCode, const char*> cases[] = {
-        { ErrorCode::InvalidArgument, "Invalid procedure call or argument" },
-        { ErrorCode::PathFileAccess, "Path/File access error" },
-        { ErrorCode::PathNotFound, "Path not found" },
-        { ErrorCode::DiskFull, "Disk full" },
-        { ErrorCode::InvalidPropertyValue, "Invalid property value" },
+    const std::pair<harnix::ErrorCode, const char*> cases[] = {
+        { harnix::ErrorCode::InvalidArgument, "Invalid procedure call or argument" },
+        { harnix::ErrorCode::PathFileAccess, "Path/File access error" },
+        { harnix::ErrorCode::PathNotFound, "Path not found" },
+        { harnix::ErrorCode::DiskFull, "Disk full" },
+        { harnix::ErrorCode::InvalidPropertyValue, "Invalid property value" },
     };
     for (const auto& [code, text] : cases)
-        EXPECT_EQ(RuntimeError(code).description(), QString::fromLatin1(text));
+        EXPECT_EQ(harnix::RuntimeError(code).description(), QString::fromLatin1(text));
 }
 
 TEST(TextCodec, Windows1252BothWays)
 {
     const QByteArray bytes("S\xE3o Paulo \x80 \x8A \x9F", 15);
-    const QString text = fromWindows1252(bytes);
+    const QString text = harnix::fromWindows1252(bytes);
     EXPECT_EQ(text, QStringLiteral("São Paulo € Š Ÿ"));
-    EXPECT_EQ(toWindows1252(text), bytes);
-    EXPECT_EQ(toWindows1252(QStringLiteral("Łódź")),
+    EXPECT_EQ(harnix::toWindows1252(text), bytes);
+    EXPECT_EQ(harnix::toWindows1252(QStringLiteral("Łódź")),
         QByteArray("?\xF3"
                    "d?"));
     // Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D have no character: they come back as they were.
     const QByteArray undefined("\x81\x8D\x8F\x90\x9D", 5);
-    EXPECT_EQ(toWindows1252(fromWindows1252(undefined)), undefined);
+    EXPECT_EQ(harnix::toWindows1252(harnix::fromWindows1252(undefined)), undefined);
 
-    EXPECT_EQ(charactersOutsideWindows1252(QString::fromUtf8("Łódź?")), QString::fromUtf8("Łź"));
-    EXPECT_EQ(charactersOutsideWindows1252(QString::fromUtf8("€ Š ? São")), QString());
-    EXPECT_EQ(charactersOutsideWindows1252(QString::fromUtf8("\xF0\x9F\x8F\x81 \xF0\x9F\x8F\x81")),
+    EXPECT_EQ(harnix::charactersOutsideWindows1252(QString::fromUtf8("Łódź?")), QString::fromUtf8("Łź"));
+    EXPECT_EQ(harnix::charactersOutsideWindows1252(QString::fromUtf8("€ Š ? São")), QString());
+    EXPECT_EQ(harnix::charactersOutsideWindows1252(QString::fromUtf8("\xF0\x9F\x8F\x81 \xF0\x9F\x8F\x81")),
         QString::fromUtf8("\xF0\x9F\x8F\x81"));
 }
 
 TEST(NumberText, RoundingAndReadingNumbers)
 {
-    EXPECT_EQ(roundHalfEven(2.5), 2);
-    EXPECT_EQ(roundHalfEven(3.5), 4);
-    EXPECT_EQ(roundHalfEven(-2.5), -2);
-    EXPECT_EQ(roundHalfEven(595.9999), 596);
+    EXPECT_EQ(harnix::roundHalfEven(2.5), 2);
+    EXPECT_EQ(harnix::roundHalfEven(3.5), 4);
+    EXPECT_EQ(harnix::roundHalfEven(-2.5), -2);
+    EXPECT_EQ(harnix::roundHalfEven(595.9999), 596);
 
-    EXPECT_EQ(leadingNumber(QStringLiteral(" 45.9abc")), 45.9);
-    EXPECT_EQ(leadingNumber(QStringLiteral("-3")), -3.0);
-    EXPECT_FALSE(leadingNumber(QStringLiteral("abc")).has_value());
-    EXPECT_FALSE(leadingNumber(QString()).has_value());
+    EXPECT_EQ(harnix::leadingNumber(QStringLiteral(" 45.9abc")), 45.9);
+    EXPECT_EQ(harnix::leadingNumber(QStringLiteral("-3")), -3.0);
+    EXPECT_FALSE(harnix::leadingNumber(QStringLiteral("abc")).has_value());
+    EXPECT_FALSE(harnix::leadingNumber(QString()).has_value());
 
-    EXPECT_EQ(textToInt16(QStringLiteral(" 1313 ")), std::optional<std::int16_t>(1313));
-    EXPECT_EQ(textToInt16(QStringLiteral("2.5")), std::optional<std::int16_t>(2));
-    EXPECT_FALSE(textToInt16(QStringLiteral("32768")).has_value());
-    EXPECT_FALSE(textToInt16(QStringLiteral("12x")).has_value());
-    EXPECT_FALSE(textToInt16(QString()).has_value());
+    EXPECT_EQ(harnix::textToInt16(QStringLiteral(" 1313 ")), std::optional<std::int16_t>(1313));
+    EXPECT_EQ(harnix::textToInt16(QStringLiteral("2.5")), std::optional<std::int16_t>(2));
+    EXPECT_FALSE(harnix::textToInt16(QStringLiteral("32768")).has_value());
+    EXPECT_FALSE(harnix::textToInt16(QStringLiteral("12x")).has_value());
+    EXPECT_FALSE(harnix::textToInt16(QString()).has_value());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "harnix/jam_list.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "support/file_fixtures.h"
@@ -17,7 +16,7 @@ namespace {
 // A jam window: filler, then `list`, the list's last byte ending the window.
 QByteArray windowEndingWith(const QByteArray& list, char filler = '\x11')
 {
-    return QByteArray(kJamWindowSize - list.size(), filler) + list;
+    return QByteArray(harnix::kJamWindowSize - list.size(), filler) + list;
 }
 
 // The bytes of a literal, zero bytes included.
@@ -69,7 +68,7 @@ TEST(JamList, ReadsTheNamesOfTheWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(readJamList(c.window), c.expected);
+        EXPECT_EQ(harnix::readJamList(c.window), c.expected);
     }
 }
 
@@ -78,13 +77,13 @@ TEST(JamList, FirstJamMayStandFiftyBytesIn)
     // The '.' of the first ".jam" at window index 50 is the earliest place that still works.
     const QByteArray window = QByteArray(47, '\x11') + jamListBytes(listOf({ "x.jam", "y.jam" }));
     ASSERT_EQ(window.indexOf(".jam"), 50);
-    EXPECT_EQ(readJamList(window), listOf({ "x.jam", "y.jam" }));
-    EXPECT_THROW(readJamList(window.mid(1)), RuntimeError);
+    EXPECT_EQ(harnix::readJamList(window), listOf({ "x.jam", "y.jam" }));
+    EXPECT_THROW(harnix::readJamList(window.mid(1)), harnix::RuntimeError);
 }
 
 TEST(JamList, DamagedListsAreReportedWithTheirReason)
 {
-    QByteArray countOutside(kJamWindowSize, '\x11');
+    QByteArray countOutside(harnix::kJamWindowSize, '\x11');
     countOutside[100] = 0; // the only zero, exactly 50 bytes before ".jam"
     countOutside.replace(150, 4, ".jam");
 
@@ -95,8 +94,9 @@ TEST(JamList, DamagedListsAreReportedWithTheirReason)
         const char* inDescription;
     };
     const std::vector<Case> cases = {
-        { "no .jam", QByteArray(kJamWindowSize, '\x11'), 5, "no \".jam\"" },
-        { ".jam in the first 50 bytes", bytes("\x01\0a.jam") + QByteArray(kJamWindowSize - 7, '\x11'), 5, "too close" },
+        { "no .jam", QByteArray(harnix::kJamWindowSize, '\x11'), 5, "no \".jam\"" },
+        { ".jam in the first 50 bytes", bytes("\x01\0a.jam") + QByteArray(harnix::kJamWindowSize - 7, '\x11'), 5,
+            "too close" },
         { "no zero byte before .jam", windowEndingWith("trees.jam"), 5, "no zero byte" },
         { "count byte outside the part searched", countOutside, 5, "count byte" },
         { "count 0", windowEndingWith(jamListBytes(listOf({ "a.jam" }), 0)), 9, "counts 0" },
@@ -106,9 +106,9 @@ TEST(JamList, DamagedListsAreReportedWithTheirReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            readJamList(c.window);
+            harnix::readJamList(c.window);
             ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
+        } catch (const harnix::RuntimeError& e) {
             EXPECT_EQ(e.number(), c.number);
             EXPECT_TRUE(e.description().contains(QLatin1String(c.inDescription))) << e.what();
         }
@@ -119,29 +119,29 @@ TEST_F(JamListFile, TrackFileWindowEndsFiveBytesBeforeTheEnd)
 {
     const QString path
         = write(QStringLiteral("track.dat"), trackFileWithJamList(listOf({ "a.jam", "b.jam", "c.jam" })));
-    EXPECT_EQ(readTrackJamList(path), listOf({ "a.jam", "b.jam", "c.jam" }));
+    EXPECT_EQ(harnix::readTrackJamList(path), listOf({ "a.jam", "b.jam", "c.jam" }));
 
     // In a file of exactly 2505 bytes the window starts at offset 0, and a first ".jam" 50 bytes in is found.
     const QStringList names { QStringLiteral("x.jam"), QString(2441, QLatin1Char('t')) + QStringLiteral(".jam") };
-    const QByteArray exact = trackFileWithJamList(names, -1, kJamWindowStart);
+    const QByteArray exact = trackFileWithJamList(names, -1, harnix::kJamWindowStart);
     ASSERT_EQ(exact.indexOf(".jam"), 50);
-    EXPECT_EQ(readTrackJamList(write(QStringLiteral("exact.dat"), exact)), names);
+    EXPECT_EQ(harnix::readTrackJamList(write(QStringLiteral("exact.dat"), exact)), names);
 }
 
 TEST_F(JamListFile, ShortOrMissingFilesFail)
 {
-    const QString shortPath = write(QStringLiteral("short.dat"), QByteArray(kJamWindowStart - 1, '\x11'));
+    const QString shortPath = write(QStringLiteral("short.dat"), QByteArray(harnix::kJamWindowStart - 1, '\x11'));
     try {
-        readTrackJamList(shortPath);
+        harnix::readTrackJamList(shortPath);
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 62);
         EXPECT_EQ(e.description(), QStringLiteral("Input past end of file"));
     }
     try {
-        readTrackJamList(m_dir.filePath(QStringLiteral("missing.dat")));
+        harnix::readTrackJamList(m_dir.filePath(QStringLiteral("missing.dat")));
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 53);
     }
 }

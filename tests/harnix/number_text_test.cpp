@@ -1,5 +1,4 @@
 #include "harnix/number_text.h"
-#include "namespaces.h"
 
 #include <QString>
 
@@ -32,7 +31,7 @@ TEST(NumberText, TextToNumberTakesOnlyAWholeNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(textToNumber(QString::fromLatin1(c.text)), c.expected);
+        EXPECT_EQ(harnix::textToNumber(QString::fromLatin1(c.text)), c.expected);
     }
 }
 

@@ -1,7 +1,6 @@
 // Where the shipped files and libCorvex are found: beside the executable in a build tree, in
 // share/velmora and the private library folder when installed, or where VELMORA_PROGRAM_DIR says.
 #include "harnix/program_dir.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
@@ -42,7 +41,7 @@ TEST(ProgramLayout, IsToldByWhereTheShippedFilesLie)
         QTemporaryDir root;
         const QString bin = root.filePath(QStringLiteral("prefix/bin"));
         ASSERT_TRUE(QDir().mkpath(bin));
-        const QString share = installedDataDirectory(bin);
+        const QString share = harnix::installedDataDirectory(bin);
         if (c.besideExecutable)
             writeFileBytes(bin + QStringLiteral("/Mall.lda"), "[Track 1]\r\n");
         if (c.inShare)
@@ -50,7 +49,7 @@ TEST(ProgramLayout, IsToldByWhereTheShippedFilesLie)
         if (c.shareFolderOnly) {
             ASSERT_TRUE(QDir().mkpath(share));
         }
-        EXPECT_EQ(isInstalledLayout(bin), c.installed);
+        EXPECT_EQ(harnix::isInstalledLayout(bin), c.installed);
     }
 }
 
@@ -58,14 +57,14 @@ TEST(ProgramLayout, IsToldByWhereTheShippedFilesLie)
 TEST(ProgramLayout, InstalledFoldersLieInThePrefix)
 {
     const QString bin = QStringLiteral("/opt/velmora-prefix/bin");
-    for (const QString& dir : { installedDataDirectory(bin), installedLibraryDirectory(bin) }) {
+    for (const QString& dir : { harnix::installedDataDirectory(bin), harnix::installedLibraryDirectory(bin) }) {
         SCOPED_TRACE(dir.toStdString());
         EXPECT_TRUE(dir.startsWith(QStringLiteral("/opt/velmora-prefix/")));
         EXPECT_FALSE(dir.startsWith(bin));
         EXPECT_EQ(QDir(dir).dirName(), QStringLiteral("velmora"));
         EXPECT_EQ(QDir::cleanPath(dir), dir);
     }
-    EXPECT_NE(installedDataDirectory(bin), installedLibraryDirectory(bin));
+    EXPECT_NE(harnix::installedDataDirectory(bin), harnix::installedLibraryDirectory(bin));
 }
 
 // The tests run from the build tree: the program directory is the executable's, Corvex beside it.
@@ -73,10 +72,10 @@ TEST(ProgramLayout, ABuildTreeKeepsEverythingBesideTheExecutable)
 {
     const ScopedEnv unset { kProgramDirVariable, std::nullopt };
     const QString exeDir = QDir::cleanPath(QCoreApplication::applicationDirPath());
-    EXPECT_EQ(executableDirectory(), exeDir);
-    EXPECT_FALSE(isInstalledLayout(exeDir));
-    EXPECT_EQ(programDirectory(), exeDir);
-    EXPECT_EQ(libraryDirectory(), exeDir);
+    EXPECT_EQ(harnix::executableDirectory(), exeDir);
+    EXPECT_FALSE(harnix::isInstalledLayout(exeDir));
+    EXPECT_EQ(harnix::programDirectory(), exeDir);
+    EXPECT_EQ(harnix::libraryDirectory(), exeDir);
 }
 
 TEST(ProgramLayout, TheEnvironmentNamesOneFolderForBoth)
@@ -84,9 +83,9 @@ TEST(ProgramLayout, TheEnvironmentNamesOneFolderForBoth)
     QTemporaryDir dir;
     const ScopedEnv named { kProgramDirVariable, dir.path() + QStringLiteral("/sub/../program") };
     const QString expected = dir.filePath(QStringLiteral("program"));
-    EXPECT_EQ(programDirectory(), expected);
-    EXPECT_EQ(libraryDirectory(), expected);
-    EXPECT_EQ(executableDirectory(), QDir::cleanPath(QCoreApplication::applicationDirPath()));
+    EXPECT_EQ(harnix::programDirectory(), expected);
+    EXPECT_EQ(harnix::libraryDirectory(), expected);
+    EXPECT_EQ(harnix::executableDirectory(), QDir::cleanPath(QCoreApplication::applicationDirPath()));
 }
 
 } // namespace

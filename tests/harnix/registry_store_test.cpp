@@ -1,5 +1,4 @@
 #include "harnix/registry_store.h"
-#include "namespaces.h"
 
 #include "harnix/runtime_error.h"
 #include "support/qt_gtest_printers.h"
@@ -19,28 +18,29 @@ TEST(RegistryStore, EveryKindOfValueSurvivesTheTextForm)
         const char* line; // how it is written; nullptr when only the round trip matters
     };
     const std::vector<Case> cases = {
-        { "text", RegistryStore::kTypeText, "Gp2 Velmora", "\"V\"=\"Gp2 Velmora\"" },
-        { "text with tab", RegistryStore::kTypeText, "a\tb", "\"V\"=\"a\tb\"" },
-        { "text with its terminating zero", RegistryStore::kTypeText, QByteArray("ab\0", 3), "\"V\"=hex(1):61,62,00" },
-        { "text that is no UTF-8", RegistryStore::kTypeText, "\xe9t\xe9", "\"V\"=hex(1):e9,74,e9" },
-        { "dword", RegistryStore::kTypeDword, QByteArray("\x78\x56\x34\x12", 4), "\"V\"=dword:12345678" },
-        { "dword of two bytes", RegistryStore::kTypeDword, QByteArray("\x01\x02", 2), "\"V\"=hex(4):01,02" },
-        { "binary", RegistryStore::kTypeBinary, QByteArray("\0\xff", 2), "\"V\"=hex:00,ff" },
-        { "empty binary", RegistryStore::kTypeBinary, QByteArray(), "\"V\"=hex:" },
+        { "text", harnix::RegistryStore::kTypeText, "Gp2 Velmora", "\"V\"=\"Gp2 Velmora\"" },
+        { "text with tab", harnix::RegistryStore::kTypeText, "a\tb", "\"V\"=\"a\tb\"" },
+        { "text with its terminating zero", harnix::RegistryStore::kTypeText, QByteArray("ab\0", 3),
+            "\"V\"=hex(1):61,62,00" },
+        { "text that is no UTF-8", harnix::RegistryStore::kTypeText, "\xe9t\xe9", "\"V\"=hex(1):e9,74,e9" },
+        { "dword", harnix::RegistryStore::kTypeDword, QByteArray("\x78\x56\x34\x12", 4), "\"V\"=dword:12345678" },
+        { "dword of two bytes", harnix::RegistryStore::kTypeDword, QByteArray("\x01\x02", 2), "\"V\"=hex(4):01,02" },
+        { "binary", harnix::RegistryStore::kTypeBinary, QByteArray("\0\xff", 2), "\"V\"=hex:00,ff" },
+        { "empty binary", harnix::RegistryStore::kTypeBinary, QByteArray(), "\"V\"=hex:" },
         { "expandable text", 2, "%x%", "\"V\"=hex(2):25,78,25" },
         { "large type number", 0x1234, "a", "\"V\"=hex(1234):61" },
-        { "long binary wraps", RegistryStore::kTypeBinary, QByteArray(200, '\x5a'), nullptr },
+        { "long binary wraps", harnix::RegistryStore::kTypeBinary, QByteArray(200, '\x5a'), nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RegistryStore store;
-        RegistryStore::setValue(store.createKey("HKEY_CURRENT_USER\\Software\\T"), "V", c.type, c.data);
+        harnix::RegistryStore store;
+        harnix::RegistryStore::setValue(store.createKey("HKEY_CURRENT_USER\\Software\\T"), "V", c.type, c.data);
         const QByteArray text = store.serialize();
         if (c.line != nullptr) {
             EXPECT_TRUE(text.contains(QByteArray(c.line) + '\n')) << text.toStdString();
         }
-        const RegistryStore back = RegistryStore::parse(text, "t.reg");
-        const RegistryStore::Key* key = back.findKey("HKEY_CURRENT_USER\\Software\\T");
+        const harnix::RegistryStore back = harnix::RegistryStore::parse(text, "t.reg");
+        const harnix::RegistryStore::Key* key = back.findKey("HKEY_CURRENT_USER\\Software\\T");
         ASSERT_NE(key, nullptr);
         ASSERT_EQ(key->values.size(), 1u);
         EXPECT_EQ(key->values.front().type, c.type);
@@ -51,12 +51,12 @@ TEST(RegistryStore, EveryKindOfValueSurvivesTheTextForm)
 
 TEST(RegistryStore, KeysComeInTheOrderTheyWereMadeWithTheirParents)
 {
-    RegistryStore store;
+    harnix::RegistryStore store;
     store.createKey("HKEY_CURRENT_USER\\Software\\Quillon\\Gp2 Velmora\\Settings");
     store.createKey("HKEY_CLASSES_ROOT\\.vls");
     store.createKey("hkey_current_user\\software\\quillon\\gp2 velmora\\Files");
     QStringList paths;
-    for (const RegistryStore::Key& k : store.keys())
+    for (const harnix::RegistryStore::Key& k : store.keys())
         paths << k.path;
     EXPECT_EQ(paths,
         QStringList({ "HKEY_CURRENT_USER\\Software", "HKEY_CURRENT_USER\\Software\\Quillon",
@@ -67,19 +67,20 @@ TEST(RegistryStore, KeysComeInTheOrderTheyWereMadeWithTheirParents)
 
 TEST(RegistryStore, NamesThatWouldBreakTheLinesAreRefused)
 {
-    RegistryStore store;
-    RegistryStore::Key& key = store.createKey("HKEY_CURRENT_USER\\Software");
-    EXPECT_THROW(RegistryStore::setValue(key, "two\nlines", RegistryStore::kTypeText, "x"), RuntimeError);
-    EXPECT_THROW(RegistryStore::keyPath("HKEY_CURRENT_USER", "Soft\rware"), RuntimeError);
-    EXPECT_THROW(RegistryStore::keyPath("HKEY_LOCAL_MACHINE", "Software"), RuntimeError);
+    harnix::RegistryStore store;
+    harnix::RegistryStore::Key& key = store.createKey("HKEY_CURRENT_USER\\Software");
+    EXPECT_THROW(harnix::RegistryStore::setValue(key, "two\nlines", harnix::RegistryStore::kTypeText, "x"),
+        harnix::RuntimeError);
+    EXPECT_THROW(harnix::RegistryStore::keyPath("HKEY_CURRENT_USER", "Soft\rware"), harnix::RuntimeError);
+    EXPECT_THROW(harnix::RegistryStore::keyPath("HKEY_LOCAL_MACHINE", "Software"), harnix::RuntimeError);
 }
 
 TEST(RegistryStore, DamageNamesTheFileAndTheLine)
 {
     try {
-        RegistryStore::parse("REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"ok\"=\"1\"\nbroken\n", "/cfg/store.reg");
+        harnix::RegistryStore::parse("REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"ok\"=\"1\"\nbroken\n", "/cfg/store.reg");
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_TRUE(e.description().contains("\"/cfg/store.reg\"")) << e.what();
         EXPECT_TRUE(e.description().contains("line 5")) << e.what();
     }

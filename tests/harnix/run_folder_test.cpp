@@ -1,6 +1,5 @@
 #include "harnix/program_dir.h"
 #include "harnix/run_folder.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
@@ -24,8 +23,8 @@ namespace {
 TEST(RunFolder, EachCopyHasItsOwnAndRemovesOnlyThat)
 {
     QTemporaryDir parent;
-    std::optional<RunFolder> first(std::in_place, parent.path());
-    RunFolder second(parent.path());
+    std::optional<harnix::RunFolder> first(std::in_place, parent.path());
+    harnix::RunFolder second(parent.path());
     ASSERT_FALSE(first->path().isEmpty());
     ASSERT_FALSE(second.path().isEmpty());
     EXPECT_NE(first->path(), second.path());
@@ -50,9 +49,9 @@ TEST(RunFolder, FoldersOfEndedRunsAreRemovedAtTheNextStart)
     left.close();
     const QString usersOwn = parent.filePath(QStringLiteral("notes"));
     ASSERT_TRUE(QDir().mkpath(usersOwn));
-    RunFolder living(parent.path());
+    harnix::RunFolder living(parent.path());
 
-    RunFolder next(parent.path());
+    harnix::RunFolder next(parent.path());
 
     EXPECT_FALSE(QFileInfo::exists(abandoned));
     EXPECT_TRUE(QFileInfo(living.path()).isDir());
@@ -68,7 +67,7 @@ TEST(RunFolder, AKilledCopysFolderGoesALivingOnesStays)
         EXPECT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            const RunFolder own(parent.path());
+            const harnix::RunFolder own(parent.path());
             const char made = own.path().isEmpty() ? 'n' : 'y';
             (void)!::write(ready[1], &made, 1);
             if (keepRunning)
@@ -98,7 +97,7 @@ TEST(RunFolder, AKilledCopysFolderGoesALivingOnesStays)
     ASSERT_EQ(folderOf(killed).size(), 1);
     ASSERT_EQ(folderOf(living).size(), 1);
 
-    RunFolder next(parent.path());
+    harnix::RunFolder next(parent.path());
 
     EXPECT_TRUE(folderOf(killed).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(parent.filePath(QStringLiteral("run-%1-").arg(killed))));
@@ -116,14 +115,14 @@ TEST(HelperPrograms, DataFolderFirstThenProgramFolder)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     };
-    EXPECT_EQ(findHelperProgram(QStringLiteral("2jam32.exe"), program.path()), QString());
+    EXPECT_EQ(harnix::findHelperProgram(QStringLiteral("2jam32.exe"), program.path()), QString());
     put(program.file(QStringLiteral("GP2UTILS/2JAM32.EXE")), "shipped beside");
-    EXPECT_EQ(findHelperProgram(QStringLiteral("2jam32.exe"), program.path()),
+    EXPECT_EQ(harnix::findHelperProgram(QStringLiteral("2jam32.exe"), program.path()),
         program.file(QStringLiteral("GP2UTILS/2JAM32.EXE")));
     put(program.dataFile(QStringLiteral("Gp2Utils/2jam32.exe")), "the user's");
-    EXPECT_EQ(findHelperProgram(QStringLiteral("2jam32.exe"), program.path()),
+    EXPECT_EQ(harnix::findHelperProgram(QStringLiteral("2jam32.exe"), program.path()),
         program.dataFile(QStringLiteral("Gp2Utils/2jam32.exe")));
-    EXPECT_EQ(helperProgramFolders(program.path()),
+    EXPECT_EQ(harnix::helperProgramFolders(program.path()),
         (QStringList { program.dataFile(QStringLiteral("Gp2Utils")), program.file(QStringLiteral("Gp2Utils")) }));
 }
 

@@ -1,5 +1,4 @@
 #include "laptime/lap_record_line.h"
-#include "namespaces.h"
 
 #include "support/qt_gtest_printers.h"
 
@@ -15,7 +14,7 @@ TEST(LapRecordLine, SplitsIntoSixFields)
 {
     struct Case {
         const char* line;
-        LapRecordFields fields;
+        laptime::LapRecordFields fields;
     };
     const std::vector<Case> cases = {
         { "1:24.145;1999-06-19;Qual;Ann;Works;Monza", { "1:24.145", "1999-06-19", "Qual", "Ann", "Works", "Monza" } },
@@ -32,16 +31,16 @@ TEST(LapRecordLine, SplitsIntoSixFields)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(splitLapRecordLine(QString::fromLatin1(c.line)), c.fields);
+        EXPECT_EQ(laptime::splitLapRecordLine(QString::fromLatin1(c.line)), c.fields);
     }
 }
 
 TEST(LapRecordLine, LinesSplitBackIntoTheirFields)
 {
-    const LapRecordFields fields { "1:24.145", "1999-06-19", "Race", "Zoë", "", "Spa" };
+    const laptime::LapRecordFields fields { "1:24.145", "1999-06-19", "Race", "Zoë", "", "Spa" };
     EXPECT_EQ(lapRecordLine(fields), QString::fromUtf8("1:24.145;1999-06-19;Race;Zoë;;Spa"));
-    EXPECT_EQ(splitLapRecordLine(lapRecordLine(fields)), fields);
-    EXPECT_EQ(lapRecordLine({}), QStringLiteral(";;;;;"));
+    EXPECT_EQ(laptime::splitLapRecordLine(lapRecordLine(fields)), fields);
+    EXPECT_EQ(laptime::lapRecordLine({}), QStringLiteral(";;;;;"));
 }
 
 TEST(LapRecordLine, QualAnywhereInTheLineMakesItQualifying)
@@ -57,7 +56,7 @@ TEST(LapRecordLine, QualAnywhereInTheLineMakesItQualifying)
     };
     for (const auto& [line, qual] : cases) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(isQualifyingLine(QString::fromLatin1(line)), qual);
+        EXPECT_EQ(laptime::isQualifyingLine(QString::fromLatin1(line)), qual);
     }
 }
 

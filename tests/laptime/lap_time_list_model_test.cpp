@@ -1,6 +1,5 @@
 #include "laptime/lap_time_list_model.h"
 #include "laptime/lap_time_mime.h"
-#include "namespaces.h"
 
 #include "support/qt_gtest_printers.h"
 
@@ -14,7 +13,7 @@ namespace velmora::test {
 
 namespace {
 
-QStringList rowTexts(const LapTimeListModel& model, int row)
+QStringList rowTexts(const laptime::LapTimeListModel& model, int row)
 {
     QStringList texts;
     for (int column = 0; column < model.columnCount(); ++column)
@@ -24,7 +23,7 @@ QStringList rowTexts(const LapTimeListModel& model, int row)
 
 TEST(LapTimeListModel, RowsShowPosTrackDriverTimeTypeInFileOrder)
 {
-    LapTimeListModel model;
+    laptime::LapTimeListModel model;
     model.setLines({ QStringLiteral("1:24.145;1999-06-19;Qual;Ann;Works;Monza"),
         QStringLiteral("0:59.000;;Race;B;T;A;B"), QStringLiteral("1:00.000;2000-01-01") });
     ASSERT_EQ(model.rowCount(), 3);
@@ -37,7 +36,7 @@ TEST(LapTimeListModel, RowsShowPosTrackDriverTimeTypeInFileOrder)
     EXPECT_EQ(rowTexts(model, 0), QStringList({ "1", "Monza", "Ann", "1:24.145", "Qual" }));
     EXPECT_EQ(rowTexts(model, 1), QStringList({ "2", "A;B", "B", "0:59.000", "Race" }));
     EXPECT_EQ(rowTexts(model, 2), QStringList({ "3", "", "", "1:00.000", "" }));
-    EXPECT_EQ(model.index(2, 3).data(LapTimeListModel::kKeyRole).toString(), QStringLiteral("k2"));
+    EXPECT_EQ(model.index(2, 3).data(laptime::LapTimeListModel::kKeyRole).toString(), QStringLiteral("k2"));
 
     model.setLines({});
     EXPECT_EQ(model.rowCount(), 0);
@@ -51,7 +50,7 @@ TEST(LapTimeListModel, ListsAtMost32767Rows)
         QStringList store;
         for (qsizetype i = 0; i < lines; ++i)
             store << QStringLiteral("1:00.000;;Race;D%1;;T").arg(i);
-        LapTimeListModel model;
+        laptime::LapTimeListModel model;
         model.setLines(store);
         EXPECT_EQ(model.rowCount(), 32767);
         EXPECT_EQ(model.storedCount(), lines);
@@ -62,7 +61,7 @@ TEST(LapTimeListModel, ListsAtMost32767Rows)
 
 TEST(LapTimeListModel, ADraggedRowCarriesItsPosition)
 {
-    LapTimeListModel model;
+    laptime::LapTimeListModel model;
     model.setLines({ QStringLiteral("a;;Qual;;;"), QStringLiteral("b;;Race;;;"), QStringLiteral("c;;Race;;;") });
     EXPECT_TRUE(model.flags(model.index(1, 2)).testFlag(Qt::ItemIsDragEnabled));
     EXPECT_EQ(model.supportedDragActions(), Qt::CopyAction);
@@ -70,15 +69,15 @@ TEST(LapTimeListModel, ADraggedRowCarriesItsPosition)
     const std::unique_ptr<QMimeData> data(model.mimeData({ model.index(2, 1), model.index(2, 0) }));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text(), QStringLiteral("3"));
-    EXPECT_EQ(readLapTimeMime(data.get()), 3);
-    EXPECT_TRUE(model.mimeTypes().contains(QString::fromLatin1(kLapTimeMimeType)));
+    EXPECT_EQ(laptime::readLapTimeMime(data.get()), 3);
+    EXPECT_TRUE(model.mimeTypes().contains(QString::fromLatin1(laptime::kLapTimeMimeType)));
 
     QMimeData plain;
     plain.setText(QStringLiteral("3"));
-    EXPECT_EQ(readLapTimeMime(&plain), std::nullopt);
+    EXPECT_EQ(laptime::readLapTimeMime(&plain), std::nullopt);
     QMimeData bad;
-    bad.setData(QString::fromLatin1(kLapTimeMimeType), "x");
-    EXPECT_EQ(readLapTimeMime(&bad), std::nullopt);
+    bad.setData(QString::fromLatin1(laptime::kLapTimeMimeType), "x");
+    EXPECT_EQ(laptime::readLapTimeMime(&bad), std::nullopt);
 }
 
 } // namespace

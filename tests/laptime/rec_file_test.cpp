@@ -1,5 +1,4 @@
 #include "laptime/rec_file.h"
-#include "namespaces.h"
 
 #include "season/profile.h"
 #include "season/season_file.h"
@@ -53,15 +52,15 @@ protected:
     {
         for (int slot = 1; slot <= 16; ++slot)
             for (const char* key : kKeys)
-                SaveIniValue(slotSection(slot), QLatin1String(key), recordValue(slot, key), season);
+                season::SaveIniValue(season::slotSection(slot), QLatin1String(key), recordValue(slot, key), season);
     }
     void putStateFile(qsizetype size) const
     {
         writeFileBytes(m_gp2 + QStringLiteral("/f1gstate.sav"), stateFileBytes(size));
     }
-    RecExportResult exportTo(const QString& season, const QString& rec)
+    laptime::RecExportResult exportTo(const QString& season, const QString& rec)
     {
-        return exportRecFile(season, m_gp2, rec, m_messages);
+        return laptime::exportRecFile(season, m_gp2, rec, m_messages);
     }
 
     TestProgramDir m_program; // Corvex renews the checksum
@@ -76,19 +75,19 @@ TEST_F(RecFile, ExportThenImportIntoAnotherSeasonCarriesEverySlotsRecords)
     const QString into = path("into.vls");
     const QString rec = path("laps.rec");
     fillSeason(from);
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Monza"), into);
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Monza"), into);
     putStateFile(kStateFileFixtureSize);
 
     EXPECT_TRUE(exportTo(from, rec).stateBlockCopied);
-    importRecFile(rec, into);
+    laptime::importRecFile(rec, into);
 
     for (int slot = 1; slot <= 16; ++slot) {
         for (const char* key : kKeys) {
-            SCOPED_TRACE(slotSection(slot).toStdString() + " " + key);
-            EXPECT_EQ(GetIniValue(slotSection(slot), QLatin1String(key), into), recordValue(slot, key));
+            SCOPED_TRACE(season::slotSection(slot).toStdString() + " " + key);
+            EXPECT_EQ(season::GetIniValue(season::slotSection(slot), QLatin1String(key), into), recordValue(slot, key));
         }
     }
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), into), QStringLiteral("Monza"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), into), QStringLiteral("Monza"));
     // New keys go in slot by slot, dates first.
     const QByteArray written = readFileBytes(into);
     EXPECT_TRUE(written.contains("[Track 1]\r\nName=Monza\r\nQDate=1999-02-11\r\nRDate=1998-02-11\r\nQDriver="));
@@ -98,19 +97,20 @@ TEST_F(RecFile, ExportThenImportIntoAnotherSeasonCarriesEverySlotsRecords)
 TEST_F(RecFile, ImageIsHeaderStateBlockAndSeasonRecordsWithAChecksum)
 {
     const QString season = path("season.vls");
-    SaveIniValue(QStringLiteral("Track 2"), QStringLiteral("RDriver"), QStringLiteral("Ann"), season);
-    SaveIniValue(QStringLiteral("Track 2"), QStringLiteral("RTime"), QStringLiteral("1:23.456"), season);
+    season::SaveIniValue(QStringLiteral("Track 2"), QStringLiteral("RDriver"), QStringLiteral("Ann"), season);
+    season::SaveIniValue(QStringLiteral("Track 2"), QStringLiteral("RTime"), QStringLiteral("1:23.456"), season);
     putStateFile(kStateFileFixtureSize);
     const QString rec = path("laps.rec");
     exportTo(season, rec);
 
     const QByteArray bytes = readFileBytes(rec);
-    ASSERT_EQ(bytes.size(), kRecImageSize);
-    EXPECT_EQ(bytes.left(kRecHeaderSize), QByteArray("\xBE\xA1\x3D\x85\x01", 5) + QByteArray(27, '\0'));
+    ASSERT_EQ(bytes.size(), laptime::kRecImageSize);
+    EXPECT_EQ(bytes.left(laptime::kRecHeaderSize), QByteArray("\xBE\xA1\x3D\x85\x01", 5) + QByteArray(27, '\0'));
 
     QByteArray expected = bytes;
-    for (qsizetype i = kRecHeaderSize; i < bytes.size(); ++i)
-        expected[i] = static_cast<char>(stateFilePatternByte(i - kRecHeaderSize + kStateFileLapRecordBase));
+    for (qsizetype i = laptime::kRecHeaderSize; i < bytes.size(); ++i)
+        expected[i]
+            = static_cast<char>(stateFilePatternByte(i - laptime::kRecHeaderSize + game::kStateFileLapRecordBase));
     // Slot 2's race record: the driver padded with zeros, the time in milliseconds; the rest is the game's.
     const qsizetype race2 = 32 + 88 + 44;
     expected.replace(race2, 23, QByteArray("Ann") + QByteArray(20, '\0'));
@@ -128,11 +128,11 @@ TEST_F(RecFile, WithoutAWholeStateFileTheBlockIsZerosAndNoStateFileIsMade)
     };
     const std::vector<Case> cases = {
         { "missing", -1, false },
-        { "one byte short", kStateFileRecBlockEnd - 1, false },
-        { "just long enough", kStateFileRecBlockEnd, true },
+        { "one byte short", laptime::kStateFileRecBlockEnd - 1, false },
+        { "just long enough", laptime::kStateFileRecBlockEnd, true },
     };
     const QString season = path("season.vls");
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("QTeam"), QStringLiteral("Works"), season);
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("QTeam"), QStringLiteral("Works"), season);
     const QString state = m_gp2 + QStringLiteral("/f1gstate.sav");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,9 +145,9 @@ TEST_F(RecFile, WithoutAWholeStateFileTheBlockIsZerosAndNoStateFileIsMade)
 
         EXPECT_EQ(exportTo(season, rec).stateBlockCopied, c.copied);
         const QByteArray bytes = readFileBytes(rec);
-        ASSERT_EQ(bytes.size(), kRecImageSize);
+        ASSERT_EQ(bytes.size(), laptime::kRecImageSize);
         EXPECT_EQ(bytes.mid(32 + 24, 12), QByteArray("Works") + QByteArray(7, '\0'));
-        const QByteArray rest = bytes.mid(32 + 44, kRecImageSize - 32 - 44 - 4);
+        const QByteArray rest = bytes.mid(32 + 44, laptime::kRecImageSize - 32 - 44 - 4);
         if (c.copied) {
             EXPECT_EQ(static_cast<quint8>(rest.at(0)), stateFilePatternByte(649 + 44));
         } else {
@@ -159,7 +159,7 @@ TEST_F(RecFile, WithoutAWholeStateFileTheBlockIsZerosAndNoStateFileIsMade)
         }
     }
     // No game directory at all is the same as a missing state file.
-    EXPECT_FALSE(exportRecFile(season, QString(), path("none.rec"), m_messages).stateBlockCopied);
+    EXPECT_FALSE(laptime::exportRecFile(season, QString(), path("none.rec"), m_messages).stateBlockCopied);
 }
 
 TEST_F(RecFile, ALongerFileKeepsItsTailAndCarriesTheChecksumAtItsEnd)
@@ -167,20 +167,21 @@ TEST_F(RecFile, ALongerFileKeepsItsTailAndCarriesTheChecksumAtItsEnd)
     const QString rec = path("laps.rec");
     writeFileBytes(rec, QByteArray(4000, '\xAB'));
     const QString season = path("season.vls");
-    SaveIniValue(QStringLiteral("Track 16"), QStringLiteral("RDriver"), QStringLiteral("Last"), season);
+    season::SaveIniValue(QStringLiteral("Track 16"), QStringLiteral("RDriver"), QStringLiteral("Last"), season);
     exportTo(season, rec);
 
     const QByteArray bytes = readFileBytes(rec);
     ASSERT_EQ(bytes.size(), 4000);
     EXPECT_EQ(bytes.mid(1396, 4), QByteArray("Last"));
-    EXPECT_EQ(bytes.mid(kRecImageSize, 4000 - kRecImageSize - 4), QByteArray(4000 - kRecImageSize - 4, '\xAB'));
+    EXPECT_EQ(bytes.mid(laptime::kRecImageSize, 4000 - laptime::kRecImageSize - 4),
+        QByteArray(4000 - laptime::kRecImageSize - 4, '\xAB'));
     EXPECT_EQ(bytes, withGp2Checksum(bytes));
 }
 
 TEST_F(RecFile, ABadSeasonTextWritesNoFile)
 {
     const QString season = path("season.vls");
-    SaveIniValue(QStringLiteral("Track 9"), QStringLiteral("QDate"), QStringLiteral("1999-13-45"), season);
+    season::SaveIniValue(QStringLiteral("Track 9"), QStringLiteral("QDate"), QStringLiteral("1999-13-45"), season);
     const QString rec = path("laps.rec");
     EXPECT_EQ(errorOf([&] { exportTo(season, rec); }), 13);
     EXPECT_FALSE(QFile::exists(rec));
@@ -210,18 +211,20 @@ TEST_F(RecFile, AFileTooShortForSixteenSlotsLeavesTheSeasonAlone)
     for (const qsizetype size : { qsizetype(0), qsizetype(32), qsizetype(1439) }) {
         SCOPED_TRACE(size);
         writeFileBytes(rec, QByteArray(size, '\x01'));
-        EXPECT_EQ(errorOf([&] { importRecFile(rec, season); }), 62);
+        EXPECT_EQ(errorOf([&] { laptime::importRecFile(rec, season); }), 62);
         EXPECT_EQ(readFileBytes(season), before);
     }
-    EXPECT_EQ(errorOf([&] { importRecFile(path("missing.rec"), season); }), 53);
+    EXPECT_EQ(errorOf([&] { laptime::importRecFile(path("missing.rec"), season); }), 53);
     EXPECT_EQ(readFileBytes(season), before);
 
     // The header is not checked, and the records end at byte 1440.
     writeFileBytes(rec, QByteArray(1440, '\0'));
-    importRecFile(rec, season);
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 16"), QStringLiteral("RTime"), season), QStringLiteral("0:00.000"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 16"), QStringLiteral("RDate"), season), QStringLiteral("1978-01-01"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("QDriver"), season), QString());
+    laptime::importRecFile(rec, season);
+    EXPECT_EQ(
+        season::GetIniValue(QStringLiteral("Track 16"), QStringLiteral("RTime"), season), QStringLiteral("0:00.000"));
+    EXPECT_EQ(
+        season::GetIniValue(QStringLiteral("Track 16"), QStringLiteral("RDate"), season), QStringLiteral("1978-01-01"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("QDriver"), season), QString());
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "sample/sample_installation.h"
 
 #include "corvex/gp2_checksum.h"
@@ -31,9 +30,9 @@ namespace velmora::test {
 
 namespace {
 
-SampleInstallationOptions exeOnly(int edition)
+sample::SampleInstallationOptions exeOnly(int edition)
 {
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.edition = edition;
     options.withStateFile = false;
     return options;
@@ -43,9 +42,10 @@ bool checksumValid(const QByteArray& bytes)
 {
     if (bytes.size() < 4)
         return false;
-    const Gp2Checksum c = computeGp2Checksum(
+    const corvex::Gp2Checksum c = corvex::computeGp2Checksum(
         reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size() - 4));
-    return readUInt16LE(bytes, bytes.size() - 4) == c.sum && readUInt16LE(bytes, bytes.size() - 2) == c.cyclic;
+    return game::readUInt16LE(bytes, bytes.size() - 4) == c.sum
+        && game::readUInt16LE(bytes, bytes.size() - 2) == c.cyclic;
 }
 
 // The pit-stop record as the CC settings find it: 324 bytes before the last zero pair of the
@@ -62,7 +62,7 @@ qsizetype pitStopOffset(const QByteArray& track)
 
 qint16 int16At(const QByteArray& bytes, qsizetype at)
 {
-    return static_cast<qint16>(readUInt16LE(bytes, at));
+    return static_cast<qint16>(game::readUInt16LE(bytes, at));
 }
 
 // Everything the program reads from a track file of the sample.
@@ -73,7 +73,7 @@ void expectPlausibleTrack(const QString& path, const QString& gameDir)
     ASSERT_GE(bytes.size(), 4100);
     EXPECT_TRUE(checksumValid(bytes));
 
-    TrackInfo info;
+    track::TrackInfo info;
     ASSERT_TRUE(ReadTrackInfo(path, info, builtProgramDir()));
     EXPECT_FALSE(info.Name.isEmpty());
     EXPECT_EQ(info.Author, QStringLiteral("Velmora Sample"));
@@ -82,7 +82,7 @@ void expectPlausibleTrack(const QString& path, const QString& gameDir)
     EXPECT_LE(laps, 126);
 
     // The computer cars' setup behind the pointer at 4116: every field within its control's range.
-    const qint64 cc = static_cast<qint32>(readUInt32LE(bytes, 4116)) + 4127;
+    const qint64 cc = static_cast<qint32>(game::readUInt32LE(bytes, 4116)) + 4127;
     ASSERT_LE(cc + 30, bytes.size());
     const auto byteAt = [&bytes, cc](int offset) { return static_cast<quint8>(bytes.at(cc + offset)); };
     for (int wing : { 1, 2 }) {
@@ -110,11 +110,11 @@ void expectPlausibleTrack(const QString& path, const QString& gameDir)
     }
 
     // The jam list names files that are there.
-    const QStringList jams = readTrackJamList(path);
+    const QStringList jams = harnix::readTrackJamList(path);
     ASSERT_FALSE(jams.isEmpty());
     for (const QString& jam : jams) {
-        EXPECT_TRUE(isSafeRelativeGameName(jam)) << jam.toStdString();
-        EXPECT_TRUE(QFileInfo(resolveGamePath(gameDir, jam)).isFile()) << jam.toStdString();
+        EXPECT_TRUE(game::isSafeRelativeGameName(jam)) << jam.toStdString();
+        EXPECT_TRUE(QFileInfo(game::resolveGamePath(gameDir, jam)).isFile()) << jam.toStdString();
     }
 }
 
@@ -129,74 +129,82 @@ TEST(SampleInstallation, Gp2ExeHasEachEditionsSizeAndItsStockTables)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.edition);
         QTemporaryDir dir;
-        const SampleInstallation sample = writeSampleInstallation(dir.path(), exeOnly(row.edition));
+        const sample::SampleInstallation sample = writeSampleInstallation(dir.path(), exeOnly(row.edition));
         EXPECT_EQ(QFileInfo(sample.gp2Exe).size(), row.size);
-        EXPECT_EQ(detectEditionOf(sample.gp2Exe), row.edition);
+        EXPECT_EQ(game::detectEditionOf(sample.gp2Exe), row.edition);
 
         QFile exe(sample.gp2Exe);
         ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
-        ExeTables tables(exe, row.edition);
-        const TrackTexts texts = tables.ReadTrackTexts();
+        game::ExeTables tables(exe, row.edition);
+        const game::TrackTexts texts = tables.ReadTrackTexts();
         ASSERT_EQ(texts.names.size(), 16);
         EXPECT_EQ(texts.names.first(), QStringLiteral("Autodromo Jose Carlos Pace"));
         EXPECT_EQ(texts.countries.at(7), QStringLiteral("Great Britain"));
         EXPECT_EQ(texts.adjectives.last(), QStringLiteral("Australian "));
         for (int i = 0; i < 16; ++i) {
-            const SampleCircuit& c = sampleCalendar()[static_cast<size_t>(i)];
+            const sample::SampleCircuit& c = sample::sampleCalendar()[static_cast<size_t>(i)];
             EXPECT_EQ(texts.names.at(i), QLatin1String(c.name));
             EXPECT_EQ(texts.countries.at(i), QLatin1String(c.country));
             EXPECT_EQ(texts.adjectives.at(i), QLatin1String(c.adjective));
-            EXPECT_EQ(tables.ReadTrackItem(i + 1, TrackItem::Laps), QString::number(c.laps));
-            EXPECT_EQ(tables.ReadTrackItem(i + 1, TrackItem::Length), QString::number(c.metres));
-            EXPECT_EQ(tables.ReadTrackItem(i + 1, TrackItem::Ware), QString::number(c.wear));
+            EXPECT_EQ(tables.ReadTrackItem(i + 1, game::TrackItem::Laps), QString::number(c.laps));
+            EXPECT_EQ(tables.ReadTrackItem(i + 1, game::TrackItem::Length), QString::number(c.metres));
+            EXPECT_EQ(tables.ReadTrackItem(i + 1, game::TrackItem::Ware), QString::number(c.wear));
         }
         // The block is followed by zeros, not by the next table.
-        EXPECT_EQ(readRegion(exe, GP2Info::Text(row.edition) + texts.blockLength, 256), QByteArray(256, '\0'));
+        EXPECT_EQ(
+            game::readRegion(exe, game::GP2Info::Text(row.edition) + texts.blockLength, 256), QByteArray(256, '\0'));
 
         // The stock settings in the game's own encodings.
-        EXPECT_EQ(readRegion(exe, GP2Info::Point(row.edition), 7), QByteArray("\x0a\x06\x04\x03\x02\x01\x00", 7));
-        EXPECT_EQ(readRegion(exe, GP2Info::Level(row.edition), 4), QByteArray("1994"));
-        EXPECT_EQ(readUInt32LE(readRegion(exe, GP2Info::PitSpeed(), 4), 0), 16592u); // 50 mph
-        EXPECT_EQ(readRegion(exe, GP2Info::NoPitSpeed(), 1), QByteArray(1, char(116)));
-        EXPECT_EQ(readRegion(exe, GP2Info::Help(), 5), QByteArray("\x7f\x7e\x7e\x72\x42", 5)); // the default aids
-        EXPECT_EQ(readRegion(exe, kUsEnglishMarkerOffset, 23) == QByteArray(kUsEnglishMarker), row.edition == 1);
+        EXPECT_EQ(
+            game::readRegion(exe, game::GP2Info::Point(row.edition), 7), QByteArray("\x0a\x06\x04\x03\x02\x01\x00", 7));
+        EXPECT_EQ(game::readRegion(exe, game::GP2Info::Level(row.edition), 4), QByteArray("1994"));
+        EXPECT_EQ(game::readUInt32LE(game::readRegion(exe, game::GP2Info::PitSpeed(), 4), 0), 16592u); // 50 mph
+        EXPECT_EQ(game::readRegion(exe, game::GP2Info::NoPitSpeed(), 1), QByteArray(1, char(116)));
+        EXPECT_EQ(
+            game::readRegion(exe, game::GP2Info::Help(), 5), QByteArray("\x7f\x7e\x7e\x72\x42", 5)); // the default aids
+        EXPECT_EQ(game::readRegion(exe, game::kUsEnglishMarkerOffset, 23) == QByteArray(game::kUsEnglishMarker),
+            row.edition == 1);
     }
 }
 
 TEST(SampleInstallation, StateFileCarriesRecordsDefaultSetupsAndAChecksum)
 {
     QTemporaryDir dir;
-    const SampleInstallation sample = writeSampleInstallation(dir.path(), SampleInstallationOptions {});
+    const sample::SampleInstallation sample = writeSampleInstallation(dir.path(), sample::SampleInstallationOptions {});
     const QByteArray bytes = readFileBytes(sample.stateFile);
     EXPECT_EQ(bytes.size(), 12900);
     EXPECT_TRUE(checksumValid(bytes));
 
     QFile state(sample.stateFile);
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadQuickRace(state), QStringLiteral("5"));
+    EXPECT_EQ(game::ReadQuickRace(state), QStringLiteral("5"));
     for (int slot = 1; slot <= 16; ++slot) {
         SCOPED_TRACE(slot);
-        const SampleCircuit& c = sampleCalendar()[static_cast<size_t>(slot - 1)];
-        const LapRecordTexts qual = ReadLapRecord(state, kStateFileLapRecordBase, slot, RecordKind::Qual);
-        const LapRecordTexts race = ReadLapRecord(state, kStateFileLapRecordBase, slot, RecordKind::Race);
+        const sample::SampleCircuit& c = sample::sampleCalendar()[static_cast<size_t>(slot - 1)];
+        const game::LapRecordTexts qual
+            = ReadLapRecord(state, game::kStateFileLapRecordBase, slot, game::RecordKind::Qual);
+        const game::LapRecordTexts race
+            = ReadLapRecord(state, game::kStateFileLapRecordBase, slot, game::RecordKind::Race);
         EXPECT_FALSE(qual.driver.isEmpty());
         EXPECT_FALSE(race.team.isEmpty());
         EXPECT_EQ(qual.time, QLatin1String(c.qualifyingRecord));
         EXPECT_EQ(race.time, QLatin1String(c.raceRecord));
         EXPECT_EQ(race.date, QLatin1String(c.raceDate));
-        for (const RecordKind kind : { RecordKind::Qual, RecordKind::Race })
-            EXPECT_EQ(CarSetup::fromBytes(bytes.mid(gameStateSetupOffset(slot, kind), 48)), DefaultCarSetup());
+        for (const game::RecordKind kind : { game::RecordKind::Qual, game::RecordKind::Race })
+            EXPECT_EQ(setup::CarSetup::fromBytes(bytes.mid(setup::gameStateSetupOffset(slot, kind), 48)),
+                setup::DefaultCarSetup());
     }
-    EXPECT_EQ(ReadLapRecord(state, kStateFileLapRecordBase, 1, RecordKind::Race).date, QStringLiteral("1994-03-27"));
+    EXPECT_EQ(ReadLapRecord(state, game::kStateFileLapRecordBase, 1, game::RecordKind::Race).date,
+        QStringLiteral("1994-03-27"));
 }
 
 TEST(SampleInstallation, UpperCaseNamesAreFoundByTheResolver)
 {
     QTemporaryDir dir;
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.upperCaseNames = true;
     options.sampleTracks = 2;
-    const SampleInstallation sample = writeSampleInstallation(dir.path(), options);
+    const sample::SampleInstallation sample = writeSampleInstallation(dir.path(), options);
 
     const QDir root(dir.path());
     EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("GP2.EXE"))).isFile());
@@ -204,17 +212,17 @@ TEST(SampleInstallation, UpperCaseNamesAreFoundByTheResolver)
     EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("CIRCUITS/F1CT01.DAT"))).isFile());
     EXPECT_TRUE(QFileInfo(root.filePath(QStringLiteral("F1GSTATE.SAV"))).isFile());
 
-    const QString gp2 = resolveGamePath(dir.path(), QStringLiteral("gp2.exe"));
+    const QString gp2 = game::resolveGamePath(dir.path(), QStringLiteral("gp2.exe"));
     EXPECT_EQ(gp2, sample.gp2Exe);
-    EXPECT_EQ(detectEditionOf(gp2), 2);
-    EXPECT_EQ(resolveGamePath(dir.path(), QStringLiteral("\\Circuits\\f1ct16.dat")), sample.circuits.last());
-    EXPECT_EQ(resolveGamePath(dir.path(), QStringLiteral("f1gstate.sav")), sample.stateFile);
+    EXPECT_EQ(game::detectEditionOf(gp2), 2);
+    EXPECT_EQ(game::resolveGamePath(dir.path(), QStringLiteral("\\Circuits\\f1ct16.dat")), sample.circuits.last());
+    EXPECT_EQ(game::resolveGamePath(dir.path(), QStringLiteral("f1gstate.sav")), sample.stateFile);
     // Jam names stay as the tracks write them; the files are found whatever their case.
     for (const QString& track : sample.tracks)
         expectPlausibleTrack(track, dir.path());
 
     // Written again in lower case, the same files are replaced rather than doubled.
-    writeSampleInstallation(dir.path(), SampleInstallationOptions {});
+    writeSampleInstallation(dir.path(), sample::SampleInstallationOptions {});
     EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("gp2.exe"))));
     EXPECT_EQ(QDir(root.filePath(QStringLiteral("CIRCUITS"))).entryList(QDir::Files).size(), 16);
 }
@@ -222,19 +230,19 @@ TEST(SampleInstallation, UpperCaseNamesAreFoundByTheResolver)
 TEST(SampleInstallation, TracksCircuitsJamsAndPicturesAreWhatTheProgramReads)
 {
     QTemporaryDir dir;
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.sampleTracks = 6;
     options.picturesPerSize = 2;
-    const SampleInstallation sample = writeSampleInstallation(dir.path(), options);
+    const sample::SampleInstallation sample = writeSampleInstallation(dir.path(), options);
 
     ASSERT_EQ(sample.circuits.size(), 16);
     for (int slot = 1; slot <= 16; ++slot) {
         const QString& circuit = sample.circuits.at(slot - 1);
         EXPECT_EQ(QFileInfo(circuit).fileName(), QStringLiteral("f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
         expectPlausibleTrack(circuit, dir.path());
-        TrackInfo info;
+        track::TrackInfo info;
         ReadTrackInfo(circuit, info, builtProgramDir());
-        EXPECT_EQ(info.Name, QLatin1String(sampleCalendar()[static_cast<size_t>(slot - 1)].name));
+        EXPECT_EQ(info.Name, QLatin1String(sample::sampleCalendar()[static_cast<size_t>(slot - 1)].name));
         EXPECT_EQ(info.Slot, QString::number(slot));
     }
 
@@ -242,12 +250,12 @@ TEST(SampleInstallation, TracksCircuitsJamsAndPicturesAreWhatTheProgramReads)
     QStringList names;
     for (const QString& track : sample.tracks) {
         expectPlausibleTrack(track, dir.path());
-        TrackInfo info;
+        track::TrackInfo info;
         ReadTrackInfo(track, info, builtProgramDir());
         names << info.Name;
-        EXPECT_EQ(HasSetup(track), sample.tracksWithSetup.contains(track)) << track.toStdString();
+        EXPECT_EQ(setup::HasSetup(track), sample.tracksWithSetup.contains(track)) << track.toStdString();
         // Both a custom jam and one of the game's own.
-        const QStringList jams = readTrackJamList(track);
+        const QStringList jams = harnix::readTrackJamList(track);
         EXPECT_TRUE(std::any_of(jams.begin(), jams.end(),
             [](const QString& j) { return j.startsWith(QLatin1String("gamejams\\sample\\")); }));
         EXPECT_TRUE(std::any_of(jams.begin(), jams.end(),
@@ -258,37 +266,40 @@ TEST(SampleInstallation, TracksCircuitsJamsAndPicturesAreWhatTheProgramReads)
     ASSERT_FALSE(sample.tracksWithSetup.isEmpty());
     EXPECT_LT(sample.tracksWithSetup.size(), sample.tracks.size());
     for (const QString& track : sample.tracksWithSetup)
-        EXPECT_NE(readTrackSetup(track, RecordKind::Qual), readTrackSetup(track, RecordKind::Race));
+        EXPECT_NE(
+            setup::readTrackSetup(track, game::RecordKind::Qual), setup::readTrackSetup(track, game::RecordKind::Race));
 
     // Jam files are enciphered: deciphered, their header gives the texture's size.
     ASSERT_FALSE(sample.jamFiles.isEmpty());
     for (const QString& jam : sample.jamFiles) {
         QByteArray bytes = readFileBytes(jam);
-        applyJamCipher(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()));
-        const int width = readUInt16LE(bytes, 0);
-        const int height = readUInt16LE(bytes, 2);
+        corvex::applyJamCipher(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()));
+        const int width = game::readUInt16LE(bytes, 0);
+        const int height = game::readUInt16LE(bytes, 2);
         EXPECT_EQ(height, 32) << jam.toStdString();
         EXPECT_GE(width, 32);
         EXPECT_GE(bytes.size(), 6 + width * height);
     }
 
-    const std::pair<const QStringList*, MenuPictureKind> pictures[]
-        = { { &sample.largePictures, MenuPictureKind::Large }, { &sample.smallPictures, MenuPictureKind::Small } };
+    const std::pair<const QStringList*, track::MenuPictureKind> pictures[]
+        = { { &sample.largePictures, track::MenuPictureKind::Large },
+              { &sample.smallPictures, track::MenuPictureKind::Small } };
     for (const auto& [list, kind] : pictures) {
         ASSERT_EQ(list->size(), 2);
         for (const QString& picture : *list) {
             SCOPED_TRACE(picture.toStdString());
-            EXPECT_EQ(classifyMenuPicture(readPictureFileSize(picture)), kind);
+            EXPECT_EQ(track::classifyMenuPicture(track::readPictureFileSize(picture)), kind);
             const QByteArray bytes = readFileBytes(picture);
-            EXPECT_EQ(readUInt32LE(bytes, 2), static_cast<quint32>(bytes.size())); // the size the header gives
-            EXPECT_EQ(readUInt32LE(bytes, 10) + readUInt32LE(bytes, 34), static_cast<quint32>(bytes.size()));
+            EXPECT_EQ(game::readUInt32LE(bytes, 2), static_cast<quint32>(bytes.size())); // the size the header gives
+            EXPECT_EQ(
+                game::readUInt32LE(bytes, 10) + game::readUInt32LE(bytes, 34), static_cast<quint32>(bytes.size()));
         }
     }
     EXPECT_NE(readFileBytes(sample.largePictures.at(0)), readFileBytes(sample.largePictures.at(1)));
 
     for (const QString& file : sample.files())
         EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
-    EXPECT_TRUE(isSampleInstallation(dir.path()));
+    EXPECT_TRUE(sample::isSampleInstallation(dir.path()));
 }
 
 TEST(SampleInstallation, RefusesBeforeWritingAnything)
@@ -316,13 +327,13 @@ TEST(SampleInstallation, RefusesBeforeWritingAnything)
         row.prepare(dir.path());
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         try {
-            writeSampleInstallation(dir.path(), SampleInstallationOptions {});
+            writeSampleInstallation(dir.path(), sample::SampleInstallationOptions {});
             ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
+        } catch (const harnix::RuntimeError& e) {
             EXPECT_EQ(e.number(), row.error);
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-        EXPECT_FALSE(isSampleInstallation(dir.path()));
+        EXPECT_FALSE(sample::isSampleInstallation(dir.path()));
         if (row.error == 70) {
             EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("f1gstate.sav"))), QByteArray("old"));
         }
@@ -330,9 +341,9 @@ TEST(SampleInstallation, RefusesBeforeWritingAnything)
 
     QTemporaryDir dir;
     for (int edition : { 0, 8 }) {
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.edition = edition;
-        EXPECT_THROW(writeSampleInstallation(dir.path(), options), RuntimeError);
+        EXPECT_THROW(writeSampleInstallation(dir.path(), options), harnix::RuntimeError);
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

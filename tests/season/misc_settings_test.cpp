@@ -1,5 +1,4 @@
 // What the Misc Settings page shows once settings are put on it, worked out without the page.
-#include "namespaces.h"
 #include "season/misc_settings.h"
 
 #include "support/qt_gtest_printers.h"
@@ -12,7 +11,7 @@ namespace velmora::test {
 
 TEST(MiscShown, AidsFollowThePagesRules)
 {
-    const QString shown = defaultAidsString();
+    const QString shown = season::defaultAidsString();
     struct Case {
         const char* what;
         QString aids;
@@ -28,30 +27,30 @@ TEST(MiscShown, AidsFollowThePagesRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(aidsShownAfter(shown, c.aids), c.expected);
+        EXPECT_EQ(season::aidsShownAfter(shown, c.aids), c.expected);
     }
 }
 
 TEST(MiscShown, ANumberOutsideItsRangeKeepsTheOneShown)
 {
-    MiscSettings shown;
+    season::MiscSettings shown;
     shown.year = 2001;
     shown.grip = 500;
     shown.pitSpeed = 80;
-    for (const MiscNumber& number : kMiscNumbers) {
+    for (const season::MiscNumber& number : season::kMiscNumbers) {
         for (const int value : { number.min - 1, number.min, number.max, number.max + 1 }) {
-            MiscSettings incoming = shown;
+            season::MiscSettings incoming = shown;
             incoming.*number.value = value;
             const bool inRange = value >= number.min && value <= number.max;
             EXPECT_EQ(shownAfter(shown, incoming).*number.value, inRange ? value : shown.*number.value) << value;
         }
     }
     // The boxes always take the incoming values.
-    MiscSettings incoming = shown;
+    season::MiscSettings incoming = shown;
     incoming.ccFuel = true;
     incoming.noSpeedLimit = true;
     incoming.aids.clear();
-    const MiscSettings result = shownAfter(shown, incoming);
+    const season::MiscSettings result = shownAfter(shown, incoming);
     EXPECT_TRUE(result.ccFuel);
     EXPECT_TRUE(result.noSpeedLimit);
     EXPECT_EQ(result.aids, shown.aids);

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "season/profile.h"
 
 #include "harnix/text_codec.h"
@@ -30,26 +29,28 @@ protected:
 
 TEST_F(ProfileFile, MissingFileSectionOrKeyReadsEmpty)
 {
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), path), QString());
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), path), QString());
     write("[Track 1]\r\nName=Monza\r\n");
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 2"), QStringLiteral("Name"), path), QString());
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Country"), path), QString());
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 2"), QStringLiteral("Name"), path), QString());
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Country"), path), QString());
 }
 
 TEST_F(ProfileFile, NamesMatchWithoutCaseAndValuesAreTrimmedAndCut)
 {
     const QByteArray longValue(300, 'x');
     write("[Track 1]\r\n  name  =  Monza Park  \r\n[MISC]\r\nExePath=" + longValue + "\r\n");
-    EXPECT_EQ(GetIniValue(QStringLiteral("track 1"), QStringLiteral("NAME"), path), QStringLiteral("Monza Park"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("EXEPath"), path), QString(254, QLatin1Char('x')));
+    EXPECT_EQ(
+        season::GetIniValue(QStringLiteral("track 1"), QStringLiteral("NAME"), path), QStringLiteral("Monza Park"));
+    EXPECT_EQ(
+        season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("EXEPath"), path), QString(254, QLatin1Char('x')));
 }
 
 TEST_F(ProfileFile, WritesReplaceInPlaceAndAppendAtTheEndOfTheSection)
 {
     write("; kept comment\r\n[Track 1]\r\nTPath=a.dat\r\nName=Old\r\n\r\n[Track 2]\r\nTPath=b.dat\r\n");
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("NAME"), QStringLiteral("New"), path);
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("RDriver"), QStringLiteral("Senna"), path);
-    SaveIniValue(QStringLiteral("Track 2"), QStringLiteral("Name"), QString(), path);
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("NAME"), QStringLiteral("New"), path);
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("RDriver"), QStringLiteral("Senna"), path);
+    season::SaveIniValue(QStringLiteral("Track 2"), QStringLiteral("Name"), QString(), path);
     EXPECT_EQ(bytes(),
         QByteArray("; kept comment\r\n[Track 1]\r\nTPath=a.dat\r\nName=New\r\nRDriver=Senna\r\n\r\n"
                    "[Track 2]\r\nTPath=b.dat\r\nName=\r\n"));
@@ -57,30 +58,30 @@ TEST_F(ProfileFile, WritesReplaceInPlaceAndAppendAtTheEndOfTheSection)
 
 TEST_F(ProfileFile, MissingSectionAndMissingFileAreCreated)
 {
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("x"), path);
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("x"), path);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nTPath=x\r\n"));
     write("[Track 1]\r\nTPath=x"); // no final line break
-    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), QStringLiteral("1994"), path);
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), QStringLiteral("3"), path);
+    season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), QStringLiteral("1994"), path);
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), QStringLiteral("3"), path);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nTPath=x\r\nLaps=3\r\n[Misc]\r\nYear=1994\r\n"));
 }
 
 TEST_F(ProfileFile, TextsAreWindows1252AndLineBreaksCannotStartAKey)
 {
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Nürburgring \u20AC"), path);
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Nürburgring \u20AC"), path);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nName=N\xFCrburgring \x80\r\n"));
-    EXPECT_EQ(
-        GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Nürburgring \u20AC"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path),
+        QStringLiteral("Nürburgring \u20AC"));
 
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("a\r\nTPath=evil"), path);
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), path), QString());
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("a\r\nTPath=evil"), path);
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), path), QString());
 }
 
 TEST_F(ProfileFile, AFailedWriteLeavesTheFileAsItWas)
 {
     write("[Track 1]\r\nName=Old\r\n");
     QFile::setPermissions(path, QFileDevice::ReadOwner);
-    EXPECT_FALSE(SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("New"), path));
+    EXPECT_FALSE(season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("New"), path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(), QByteArray("[Track 1]\r\nName=Old\r\n"));
 }
@@ -103,9 +104,10 @@ TEST_F(ProfileFile, TheCheckedWriteNamesTheFailure)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        EXPECT_FALSE(SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), c.file));
+        EXPECT_FALSE(
+            season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), c.file));
         EXPECT_EQ(errorOf([&] {
-            saveIniValueOrThrow(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), c.file);
+            season::saveIniValueOrThrow(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), c.file);
         }),
             c.error);
     }
@@ -125,10 +127,10 @@ TEST(ProfileFullDisk, ASeasonOnAFullDiskKeepsItsContent)
     writeFileBytes(season, original);
     disk.fill();
 
-    EXPECT_FALSE(SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), season));
-    EXPECT_FALSE(saveIniValues({ { "Misc", "A", "1" }, { "Misc", "B", "2" } }, season));
+    EXPECT_FALSE(season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), season));
+    EXPECT_FALSE(season::saveIniValues({ { "Misc", "A", "1" }, { "Misc", "B", "2" } }, season));
     EXPECT_EQ(errorOf([&] {
-        saveIniValueOrThrow(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), season);
+        season::saveIniValueOrThrow(QStringLiteral("Misc"), QStringLiteral("Foo"), QStringLiteral("small"), season);
     }),
         61);
     EXPECT_EQ(readFileBytes(season), original);
@@ -137,7 +139,7 @@ TEST(ProfileFullDisk, ASeasonOnAFullDiskKeepsItsContent)
 
 // Each of these leads a write down another rule: replace, append to a section, add a section,
 // blank lines closing a section, a file without a last line break, names that read as sections.
-const QList<IniValue> kValueRun {
+const QList<season::IniValue> kValueRun {
     { "Track 1", "Name", "Monza" },
     { "track 1", "NAME", "Imola\r\nTPath=x" },
     { "Track 1", "Country", "" },
@@ -180,9 +182,9 @@ TEST(ProfileImage, WritingAllAtOnceGivesWhatWritingOneByOneGives)
             SCOPED_TRACE(testing::Message() << '"' << content << "\" after " << n << " values");
             EXPECT_EQ(profileWriteAll(content, kValueRun.first(n)), oneByOne);
             if (n < kValueRun.size()) {
-                const IniValue& v = kValueRun.at(n);
-                oneByOne
-                    = profileWrite(oneByOne, toWindows1252(v.section), toWindows1252(v.key), toWindows1252(v.value));
+                const season::IniValue& v = kValueRun.at(n);
+                oneByOne = season::profileWrite(oneByOne, harnix::toWindows1252(v.section),
+                    harnix::toWindows1252(v.key), harnix::toWindows1252(v.value));
             }
         }
     }
@@ -197,19 +199,19 @@ TEST(ProfileImage, LookingUpSeveralKeysGivesWhatLookingUpEachGives)
     for (const char* content : kContents) {
         const QByteArray image = profileWriteAll(content, kValueRun);
         QList<QList<bool>> allFound;
-        const QList<QList<QByteArray>> all = profileLookupSections(image, sections, keys, &allFound);
+        const QList<QList<QByteArray>> all = season::profileLookupSections(image, sections, keys, &allFound);
         ASSERT_EQ(all.size(), sections.size());
         ASSERT_EQ(allFound.size(), sections.size());
         for (qsizetype s = 0; s < sections.size(); ++s) {
             const QByteArray& section = sections[s];
             SCOPED_TRACE(testing::Message() << '"' << content << "\" [" << section.constData() << ']');
             QList<bool> found;
-            const QList<QByteArray> values = profileLookupKeys(image, section, keys, &found);
+            const QList<QByteArray> values = season::profileLookupKeys(image, section, keys, &found);
             ASSERT_EQ(values.size(), keys.size());
             ASSERT_EQ(found.size(), keys.size());
             for (qsizetype k = 0; k < keys.size(); ++k) {
                 bool one = false;
-                EXPECT_EQ(values[k], profileLookup(image, section, keys[k], &one)) << keys[k].constData();
+                EXPECT_EQ(values[k], season::profileLookup(image, section, keys[k], &one)) << keys[k].constData();
                 EXPECT_EQ(found[k], one) << keys[k].constData();
             }
             EXPECT_EQ(all[s], values);
@@ -226,8 +228,8 @@ TEST_F(ProfileFile, SavingAllAtOnceGivesWhatSavingOneByOneGives)
         write(content);
         writeFileBytes(oneByOne, content);
         saveIniValues(kValueRun, path);
-        for (const IniValue& v : kValueRun)
-            SaveIniValue(v.section, v.key, v.value, oneByOne);
+        for (const season::IniValue& v : kValueRun)
+            season::SaveIniValue(v.section, v.key, v.value, oneByOne);
         EXPECT_EQ(bytes(), readFileBytes(oneByOne));
     }
 
@@ -235,11 +237,11 @@ TEST_F(ProfileFile, SavingAllAtOnceGivesWhatSavingOneByOneGives)
     QFile::remove(path);
     QFile::remove(oneByOne);
     saveIniValues(kValueRun, path);
-    for (const IniValue& v : kValueRun)
-        SaveIniValue(v.section, v.key, v.value, oneByOne);
+    for (const season::IniValue& v : kValueRun)
+        season::SaveIniValue(v.section, v.key, v.value, oneByOne);
     EXPECT_EQ(bytes(), readFileBytes(oneByOne));
     const QString untouched = dir.filePath(QStringLiteral("none.vls"));
-    saveIniValues({}, untouched);
+    season::saveIniValues({}, untouched);
     EXPECT_FALSE(QFile::exists(untouched));
 }
 
@@ -257,12 +259,12 @@ TEST_F(ProfileFile, SavingAllAtOnceLeavesAReadOnlyFileAsItWas)
 TEST_F(ProfileFile, ReadsFollowChangesMadeBehindOurBack)
 {
     writeFileBytes(path, "[Track 1]\r\nName=Monza\r\n");
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Monza"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Monza"));
 
     // Replaced by another program: same size, a new file.
     QFile::remove(path);
     writeFileBytes(path, "[Track 1]\r\nName=Imola\r\n");
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Imola"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Imola"));
 
     // Rewritten in place, same size: its modification time tells.
     {
@@ -274,7 +276,7 @@ TEST_F(ProfileFile, ReadsFollowChangesMadeBehindOurBack)
         file.open(QIODevice::ReadWrite);
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
     }
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Spa"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), path), QStringLiteral("Spa"));
 
     // Grown by appending.
     {
@@ -282,13 +284,13 @@ TEST_F(ProfileFile, ReadsFollowChangesMadeBehindOurBack)
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("Laps=44\r\n");
     }
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QStringLiteral("44"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QStringLiteral("44"));
 
     // Our own writes are read back at once; a removed file reads empty.
-    ASSERT_TRUE(SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), QStringLiteral("45"), path));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QStringLiteral("45"));
+    ASSERT_TRUE(season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), QStringLiteral("45"), path));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QStringLiteral("45"));
     QFile::remove(path);
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QString());
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), path), QString());
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "season/season_document.h"
 
 #include "harnix/cls_reg.h"
@@ -18,14 +17,17 @@ const QString kFiles = QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Files");
 class RecentFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    clsReg registry { dir.filePath(QStringLiteral("store.reg")) };
+    harnix::clsReg registry { dir.filePath(QStringLiteral("store.reg")) };
 
     void setRow(const QString& name, const QString& value) const
     {
-        registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, kFiles, name, value, 0);
+        registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kFiles, name, value, 0);
     }
-    void open(const QString& path) const { AddRecentFile(registry, path); }
-    QStringList recent() const { return LoadRecent(registry).value_or(QStringList { QStringLiteral("<none>") }); }
+    void open(const QString& path) const { season::AddRecentFile(registry, path); }
+    QStringList recent() const
+    {
+        return season::LoadRecent(registry).value_or(QStringList { QStringLiteral("<none>") });
+    }
 };
 
 TEST_F(RecentFiles, TheMostRecentComesFirstAndTheOldestDropsOut)
@@ -47,16 +49,16 @@ TEST_F(RecentFiles, TheMostRecentComesFirstAndTheOldestDropsOut)
 
 TEST_F(RecentFiles, TheFirstOpenOnAnEmptyKeyWritesAllThreeRows)
 {
-    EXPECT_EQ(LoadRecent(registry), std::nullopt);
+    EXPECT_EQ(season::LoadRecent(registry), std::nullopt);
     open(QStringLiteral("/s/A.vls"));
-    TaggedValue expected = TaggedValue::table(3, 2);
+    harnix::TaggedValue expected = harnix::TaggedValue::table(3, 2);
     const QString rows[3][2] = { { QStringLiteral("0"), QStringLiteral("/s/A.vls") },
         { QStringLiteral("1"), QString() }, { QStringLiteral("2"), QString() } };
     for (int r = 0; r < 3; ++r) {
         expected.asTable().at(r, 0) = rows[r][0];
         expected.asTable().at(r, 1) = rows[r][1];
     }
-    EXPECT_EQ(registry.GetAllValues(HKEY_CURRENT_USER, kFiles), expected);
+    EXPECT_EQ(registry.GetAllValues(harnix::HKEY_CURRENT_USER, kFiles), expected);
     EXPECT_EQ(recent(), QStringList { QStringLiteral("/s/A.vls") });
 }
 
@@ -80,7 +82,8 @@ TEST_F(RecentFiles, AKeyWithMoreRowsMovesNothingForALaterRowAndShowsThreeAtMost)
         setRow(QLatin1String(name), QStringLiteral("/s/") + QLatin1String(name));
     open(QStringLiteral("/s/3"));
     EXPECT_EQ(recent(), (QStringList { QStringLiteral("/s/0"), QStringLiteral("/s/1"), QStringLiteral("/s/2") }));
-    EXPECT_EQ(registry.GetValue(HKEY_CURRENT_USER, kFiles, QStringLiteral("3")).toText(), QStringLiteral("/s/3"));
+    EXPECT_EQ(
+        registry.GetValue(harnix::HKEY_CURRENT_USER, kFiles, QStringLiteral("3")).toText(), QStringLiteral("/s/3"));
 }
 
 TEST_F(RecentFiles, AShortKeyIsFilledToThreeRows)
@@ -88,7 +91,8 @@ TEST_F(RecentFiles, AShortKeyIsFilledToThreeRows)
     setRow(QStringLiteral("0"), QStringLiteral("/s/A.vls"));
     open(QStringLiteral("/s/B.vls"));
     EXPECT_EQ(recent(), (QStringList { QStringLiteral("/s/B.vls"), QStringLiteral("/s/A.vls") }));
-    EXPECT_EQ(registry.GetValue(HKEY_CURRENT_USER, kFiles, QStringLiteral("2")), TaggedValue(QString()));
+    EXPECT_EQ(
+        registry.GetValue(harnix::HKEY_CURRENT_USER, kFiles, QStringLiteral("2")), harnix::TaggedValue(QString()));
 }
 
 TEST_F(RecentFiles, EmptyRowsAreNotShown)

@@ -1,5 +1,4 @@
 // Whether the open season differs from its document, and the write-back values it is compared with.
-#include "namespaces.h"
 #include "season/season_document.h"
 
 #include "harnix/runtime_error.h"
@@ -26,7 +25,7 @@ class Changes : public ::testing::Test {
 protected:
     TestProgramDir programDir;
     QTemporaryDir dir;
-    SeasonDocument doc { programDir.path() };
+    season::SeasonDocument doc { programDir.path() };
 
     QString place(const QString& name, const QByteArray& content) const
     {
@@ -36,9 +35,12 @@ protected:
     }
     void setName(int slot, const QString& name) const
     {
-        SaveIniValue(slotSection(slot), QStringLiteral("Name"), name, doc.workingCopy());
+        season::SaveIniValue(season::slotSection(slot), QStringLiteral("Name"), name, doc.workingCopy());
     }
-    QString name(int slot) const { return GetIniValue(slotSection(slot), QStringLiteral("Name"), doc.workingCopy()); }
+    QString name(int slot) const
+    {
+        return season::GetIniValue(season::slotSection(slot), QStringLiteral("Name"), doc.workingCopy());
+    }
 };
 
 TEST_F(Changes, ASeasonIsUnchangedUntilItsWorkingCopyDiffers)
@@ -79,7 +81,7 @@ TEST_F(Changes, SavingMakesTheSavedSeasonTheBaseline)
     ASSERT_TRUE(doc.hasUnsavedChanges());
     doc.saveAs(dir.filePath(QStringLiteral("other.vls")));
     EXPECT_FALSE(doc.hasUnsavedChanges());
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), file), QStringLiteral("Beta"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), file), QStringLiteral("Beta"));
 }
 
 TEST_F(Changes, AFailedSaveLeavesTheSeasonChanged)
@@ -120,10 +122,11 @@ TEST_F(Changes, ConvertedAndImportedSeasonsCountAsChanged)
         { "converted foreign season",
             [&] {
                 doc.setConverter(9826, [](const QString&, const QString& output) {
-                    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("x.dat"), output);
+                    season::SaveIniValue(
+                        QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("x.dat"), output);
                 });
                 ASSERT_EQ(doc.ShowFiles(place(QStringLiteral("f.set"), QByteArray(9826, ' '))),
-                    SeasonDocument::OpenResult::Converted);
+                    season::SeasonDocument::OpenResult::Converted);
             } },
         { "import into an opened season",
             [&] {
@@ -146,10 +149,10 @@ TEST_F(Changes, AFileThatIsNotASeasonLeavesTheStateAsItWas)
 {
     const QString other = place(QStringLiteral("x.txt"), "hello");
     doc.ShowFiles(place(QStringLiteral("a.vls"), kSeason));
-    ASSERT_EQ(doc.ShowFiles(other), SeasonDocument::OpenResult::NotSupported);
+    ASSERT_EQ(doc.ShowFiles(other), season::SeasonDocument::OpenResult::NotSupported);
     EXPECT_FALSE(doc.hasUnsavedChanges());
     setName(1, QStringLiteral("Edited"));
-    ASSERT_EQ(doc.ShowFiles(other), SeasonDocument::OpenResult::NotSupported);
+    ASSERT_EQ(doc.ShowFiles(other), season::SeasonDocument::OpenResult::NotSupported);
     EXPECT_TRUE(doc.hasUnsavedChanges());
 }
 
@@ -166,7 +169,7 @@ TEST_F(Changes, AWorkingCopyThatCannotBeReadHoldsNothingToSave)
 TEST_F(Changes, ValuesOnScreenCountAsWrittenBack)
 {
     doc.ShowFiles(place(QStringLiteral("a.vls"), kSeason));
-    SlotData shown = LoadTrackData(1, doc.workingCopy());
+    season::SlotData shown = season::LoadTrackData(1, doc.workingCopy());
     EXPECT_FALSE(doc.hasUnsavedChanges(trackDataValues(1, shown)));
     shown.name = QStringLiteral("Typed");
     EXPECT_TRUE(doc.hasUnsavedChanges(trackDataValues(1, shown)));
@@ -178,10 +181,10 @@ TEST_F(Changes, ValuesOnScreenCountAsWrittenBack)
 TEST_F(Changes, TheSeasonAsAWindowLoadedItIsTheBaseline)
 {
     doc.ShowFiles(place(QStringLiteral("a.vls"), "[Track 1]\r\nName=Alpha\r\n[Misc]\r\nYear=3000\r\nAids=1\r\n"));
-    MiscSettings page;
+    season::MiscSettings page;
     LoadMiscData(doc.workingCopy(), page);
     page.aids = page.aids.leftJustified(35, QLatin1Char('0')); // as the aids grid shows "1"
-    const QList<IniValue> shown = miscDataValues(page);
+    const QList<season::IniValue> shown = miscDataValues(page);
     ASSERT_TRUE(doc.hasUnsavedChanges(shown));
 
     doc.markUnchanged(shown);
@@ -211,10 +214,11 @@ TEST_F(Changes, ASlotThatWasOnlyLookedAtIsNoChange)
         else
             doc.ShowFiles(place(QStringLiteral("a.vls"), "[Track 1]\r\nName=A\r\n[Track 2]\r\n" + c.slot));
         const QByteArray before = readFileBytes(doc.workingCopy());
-        SaveTrackData(2, LoadTrackData(2, doc.workingCopy()), doc.workingCopy());
+        SaveTrackData(2, season::LoadTrackData(2, doc.workingCopy()), doc.workingCopy());
         ASSERT_NE(readFileBytes(doc.workingCopy()), before); // the bytes did change
         EXPECT_FALSE(doc.hasUnsavedChanges());
-        SaveIniValue(QStringLiteral("Track 2"), QStringLiteral("Laps"), QStringLiteral("50"), doc.workingCopy());
+        season::SaveIniValue(
+            QStringLiteral("Track 2"), QStringLiteral("Laps"), QStringLiteral("50"), doc.workingCopy());
         EXPECT_TRUE(doc.hasUnsavedChanges());
     }
 }
@@ -224,10 +228,10 @@ TEST_F(Changes, WriteBackValuesMatchTheFileFunctions)
 {
     const QString file = place(QStringLiteral("s.vls"), kSeason + "[Player]\r\nGrip=20\r\n");
     const QByteArray image = readFileBytes(file);
-    SlotData slot = LoadTrackData(1, file);
+    season::SlotData slot = season::LoadTrackData(1, file);
     slot.name = QStringLiteral("Näme"); // one byte in Windows-1252
     slot.bPic = QStringLiteral("/pics/b.bmp");
-    MiscSettings misc;
+    season::MiscSettings misc;
     misc.grip = 321;
     misc.aids = QStringLiteral("101");
 
@@ -236,17 +240,17 @@ TEST_F(Changes, WriteBackValuesMatchTheFileFunctions)
     EXPECT_EQ(profileWriteAll(image, trackDataValues(1, slot) + miscDataValues(misc)), readFileBytes(file));
 
     const QByteArray written = readFileBytes(file);
-    const auto all = allTrackDataOf(written);
+    const auto all = season::allTrackDataOf(written);
     for (int n = 1; n <= 16; ++n) {
         SCOPED_TRACE(n);
-        const std::optional<SlotData> read = trackDataOf(n, written);
+        const std::optional<season::SlotData> read = season::trackDataOf(n, written);
         EXPECT_EQ(all[static_cast<std::size_t>(n - 1)], read);
         if (n >= 2) {
             EXPECT_FALSE(read.has_value());
             continue;
         }
         ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(*read, LoadTrackData(n, file));
+        EXPECT_EQ(*read, season::LoadTrackData(n, file));
     }
 }
 

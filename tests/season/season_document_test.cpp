@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "season/season_document.h"
 
 #include "harnix/runtime_error.h"
@@ -31,7 +30,7 @@ class Document : public ::testing::Test {
 protected:
     TestProgramDir programDir;
     QTemporaryDir dir;
-    SeasonDocument doc { programDir.path() };
+    season::SeasonDocument doc { programDir.path() };
 
     QString fileDir() const { return programDir.file(QStringLiteral("File")); }
     QString place(const QString& name, const QByteArray& content) const
@@ -85,11 +84,11 @@ TEST_F(Document, AnUneditedSeasonFromTheTemplateOpensAgainAfterSaving)
         if (!withTemplate)
             QFile::remove(programDir.file(QStringLiteral("Mall.lda")));
         doc.NewWorkingCopy();
-        SaveMiscData(MiscSettings {}, doc.workingCopy()); // the write-back before saving
+        SaveMiscData(season::MiscSettings {}, doc.workingCopy()); // the write-back before saving
         const QString saved = dir.filePath(withTemplate ? QStringLiteral("t.vls") : QStringLiteral("n.vls"));
         doc.saveAs(saved);
         EXPECT_TRUE(readFileBytes(saved).startsWith("[Track 1]"));
-        EXPECT_EQ(doc.ShowFiles(saved), SeasonDocument::OpenResult::Season);
+        EXPECT_EQ(doc.ShowFiles(saved), season::SeasonDocument::OpenResult::Season);
     }
 }
 
@@ -97,10 +96,10 @@ TEST_F(Document, ATemplateWithoutMiscLeavesTheMiscSettingsAlone)
 {
     writeFileBytes(programDir.file(QStringLiteral("Mall.lda")), "[Track 1]\r\nTPath=\r\n");
     doc.NewWorkingCopy();
-    MiscSettings settings;
+    season::MiscSettings settings;
     settings.year = 2010;
     settings.weight = 900;
-    MiscSettings expected = settings;
+    season::MiscSettings expected = settings;
     expected.aids.clear(); // "" leaves the aids display as it is
     LoadMiscData(doc.workingCopy(), settings);
     EXPECT_EQ(settings, expected);
@@ -123,9 +122,9 @@ TEST_F(Document, TheSeasonMarkMustLieWithinTheFirst20Bytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SeasonDocument::isSeasonDocument(place(QStringLiteral("s.vls"), c.content)), c.season);
+        EXPECT_EQ(season::SeasonDocument::isSeasonDocument(place(QStringLiteral("s.vls"), c.content)), c.season);
     }
-    EXPECT_FALSE(SeasonDocument::isSeasonDocument(dir.filePath(QStringLiteral("missing.vls"))));
+    EXPECT_FALSE(season::SeasonDocument::isSeasonDocument(dir.filePath(QStringLiteral("missing.vls"))));
 }
 
 // Nothing that is not a season ever replaces the user's season: not a missing working copy (another
@@ -133,7 +132,7 @@ TEST_F(Document, TheSeasonMarkMustLieWithinTheFirst20Bytes)
 TEST_F(Document, SaveRefusesAMissingOrDamagedWorkingCopy)
 {
     const QString season = place(QStringLiteral("Mine.vls"), kSeason);
-    ASSERT_EQ(doc.ShowFiles(season), SeasonDocument::OpenResult::Season);
+    ASSERT_EQ(doc.ShowFiles(season), season::SeasonDocument::OpenResult::Season);
     struct Case {
         const char* what;
         std::function<void()> damage;
@@ -156,7 +155,7 @@ TEST_F(Document, OpeningASeasonDocumentMakesItTheDocument)
     doc.NewWorkingCopy();
     const QString template_ = doc.workingCopy();
     const QString file = place(QStringLiteral("Alpha.vls"), "\r\n" + kSeason);
-    EXPECT_EQ(doc.ShowFiles(file), SeasonDocument::OpenResult::Season);
+    EXPECT_EQ(doc.ShowFiles(file), season::SeasonDocument::OpenResult::Season);
     EXPECT_EQ(doc.documentPath(), file);
     EXPECT_EQ(doc.documentName(), QStringLiteral("Alpha.vls"));
     EXPECT_TRUE(isVelmWorkingCopy(doc.workingCopy()));
@@ -182,7 +181,7 @@ TEST_F(Document, ForeignSeasonsAreConvertedByTheirExactSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        SeasonDocument d(programDir.path());
+        season::SeasonDocument d(programDir.path());
         d.ShowFiles(place(QStringLiteral("open.vls"), kSeason));
         const State before { d.workingCopy(), d.documentPath(), d.documentName(), readFileBytes(d.workingCopy()) };
 
@@ -190,7 +189,8 @@ TEST_F(Document, ForeignSeasonsAreConvertedByTheirExactSize)
         for (const qint64 size : c.registered) {
             d.setConverter(size, [&calls](const QString& foreign, const QString& output) {
                 calls.emplace_back(foreign, output);
-                SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("conv.dat"), output);
+                season::SaveIniValue(
+                    QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("conv.dat"), output);
             });
         }
         const QString foreign = place(QStringLiteral("foreign.set"), QByteArray(c.size, 'x'));
@@ -204,13 +204,13 @@ TEST_F(Document, ForeignSeasonsAreConvertedByTheirExactSize)
         expectedNames.insert(tmpName());
 
         if (!c.converted) {
-            EXPECT_EQ(result, SeasonDocument::OpenResult::NotSupported);
+            EXPECT_EQ(result, season::SeasonDocument::OpenResult::NotSupported);
             EXPECT_TRUE(calls.empty());
             const State after { d.workingCopy(), d.documentPath(), d.documentName(), readFileBytes(d.workingCopy()) };
             EXPECT_EQ(after, before);
             continue;
         }
-        EXPECT_EQ(result, SeasonDocument::OpenResult::Converted);
+        EXPECT_EQ(result, season::SeasonDocument::OpenResult::Converted);
         ASSERT_EQ(calls.size(), 1U);
         EXPECT_EQ(calls[0].first, foreign);
         EXPECT_EQ(QFileInfo(calls[0].second).absolutePath(), fileDir());
@@ -218,7 +218,7 @@ TEST_F(Document, ForeignSeasonsAreConvertedByTheirExactSize)
         EXPECT_EQ(d.workingCopy(), calls[0].second);
         EXPECT_TRUE(d.isUntitled());
         EXPECT_EQ(d.documentPath(), QString());
-        EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), d.workingCopy()),
+        EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), d.workingCopy()),
             QStringLiteral("conv.dat"));
         EXPECT_FALSE(QFileInfo::exists(before.workingCopy));
         d.cleanUp();
@@ -230,10 +230,10 @@ TEST_F(Document, AFailedConversionChangesNothing)
     doc.ShowFiles(place(QStringLiteral("open.vls"), kSeason));
     const State before = state();
     doc.setConverter(9826, [](const QString&, const QString& output) {
-        SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("half"), output);
-        throw RuntimeError(ErrorCode::InputPastEndOfFile);
+        season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QStringLiteral("half"), output);
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     });
-    EXPECT_THROW(doc.ShowFiles(place(QStringLiteral("bad.set"), QByteArray(9826, '\0'))), RuntimeError);
+    EXPECT_THROW(doc.ShowFiles(place(QStringLiteral("bad.set"), QByteArray(9826, '\0'))), harnix::RuntimeError);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(filesInFileDir(), QStringList { QFileInfo(doc.workingCopy()).fileName() });
 }
@@ -245,10 +245,10 @@ TEST_F(Document, OpeningAMissingFileRaisesAndChangesNothing)
     try {
         doc.ShowFiles(dir.filePath(QStringLiteral("gone.vls")));
         FAIL() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 53);
     }
-    EXPECT_THROW(doc.OpenCommandFile(dir.filePath(QStringLiteral("gone.vls"))), RuntimeError);
+    EXPECT_THROW(doc.OpenCommandFile(dir.filePath(QStringLiteral("gone.vls"))), harnix::RuntimeError);
     EXPECT_EQ(state(), before);
 }
 
@@ -256,8 +256,8 @@ TEST_F(Document, ADocumentThatCannotBeCopiedStaysUnopened)
 {
     writeFileBytes(fileDir(), "not a folder"); // no working copy can be made
     const QString file = place(QStringLiteral("a.vls"), kSeason);
-    EXPECT_THROW(doc.ShowFiles(file), RuntimeError);
-    EXPECT_THROW(doc.OpenCommandFile(file), RuntimeError);
+    EXPECT_THROW(doc.ShowFiles(file), harnix::RuntimeError);
+    EXPECT_THROW(doc.OpenCommandFile(file), harnix::RuntimeError);
     // Named with no working copy, a later Save would put an empty season over the document.
     EXPECT_TRUE(doc.isUntitled());
     EXPECT_EQ(doc.workingCopy(), QString());
@@ -275,13 +275,13 @@ TEST_F(Document, TheCommandLineSeasonIsCopiedWithoutTheMarkTest)
 
 TEST_F(Document, SaveCopiesTheWorkingCopyOverTheDocument)
 {
-    EXPECT_THROW(doc.Save(), RuntimeError); // untitled: the caller asks for a name first
+    EXPECT_THROW(doc.Save(), harnix::RuntimeError); // untitled: the caller asks for a name first
     const QString file = place(QStringLiteral("a.vls"), kSeason);
     doc.ShowFiles(file);
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Beta"), doc.workingCopy());
+    season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Beta"), doc.workingCopy());
     doc.Save();
     EXPECT_EQ(readFileBytes(file), readFileBytes(doc.workingCopy()));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), file), QStringLiteral("Beta"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), file), QStringLiteral("Beta"));
 
     const QString other = dir.filePath(QStringLiteral("b.vls"));
     doc.saveAs(other);
@@ -294,27 +294,28 @@ TEST_F(Document, AFailedSaveRaisesAndLeavesTheOldDocumentWhole)
 {
     struct Case {
         const char* what;
-        std::function<void(SeasonDocument&, const QString& document)> save;
+        std::function<void(season::SeasonDocument&, const QString& document)> save;
         int number;
     };
     const QString missingFolder = dir.filePath(QStringLiteral("no/such/b.vls"));
     const std::vector<Case> cases = {
         { "read-only document",
-            [](SeasonDocument& d, const QString& document) {
+            [](season::SeasonDocument& d, const QString& document) {
                 QFile::setPermissions(document, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
                 d.Save();
             },
             70 },
         { "read-only target of Save As",
-            [this](SeasonDocument& d, const QString&) {
+            [this](season::SeasonDocument& d, const QString&) {
                 const QString target = place(QStringLiteral("ro.vls"), "old");
                 QFile::setPermissions(target, QFileDevice::ReadOwner);
                 d.saveAs(target);
             },
             70 },
-        { "missing folder", [&missingFolder](SeasonDocument& d, const QString&) { d.saveAs(missingFolder); }, 76 },
+        { "missing folder", [&missingFolder](season::SeasonDocument& d, const QString&) { d.saveAs(missingFolder); },
+            76 },
         { "folder removed",
-            [this](SeasonDocument& d, const QString&) {
+            [this](season::SeasonDocument& d, const QString&) {
                 const QString sub = dir.filePath(QStringLiteral("sub"));
                 QDir().mkpath(sub);
                 d.saveAs(sub + QStringLiteral("/c.vls"));
@@ -327,13 +328,14 @@ TEST_F(Document, AFailedSaveRaisesAndLeavesTheOldDocumentWhole)
         SCOPED_TRACE(c.what);
         const QString document = place(QStringLiteral("a.vls"), kSeason);
         QFile::setPermissions(document, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        SeasonDocument d(programDir.path());
+        season::SeasonDocument d(programDir.path());
         d.ShowFiles(document);
-        SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Edited"), d.workingCopy());
+        season::SaveIniValue(
+            QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Edited"), d.workingCopy());
         try {
             c.save(d, document);
             ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
+        } catch (const harnix::RuntimeError& e) {
             EXPECT_EQ(e.number(), c.number);
         }
         EXPECT_EQ(readFileBytes(document), kSeason);
@@ -347,7 +349,7 @@ TEST_F(Document, SaveAsTakesTheNameEvenWhenTheCopyFails)
 {
     doc.NewWorkingCopy();
     const QString target = dir.filePath(QStringLiteral("missing/x.vls"));
-    EXPECT_THROW(doc.saveAs(target), RuntimeError);
+    EXPECT_THROW(doc.saveAs(target), harnix::RuntimeError);
     EXPECT_EQ(doc.documentPath(), target);
     EXPECT_EQ(doc.documentName(), QStringLiteral("x.vls"));
 }
@@ -356,7 +358,7 @@ TEST_F(Document, CleanUpEmptiesTheFileFolder)
 {
     doc.NewWorkingCopy();
     doc.setConverter(14288, [](const QString&, const QString& output) {
-        SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QString(), output);
+        season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), QString(), output);
     });
     doc.ShowFiles(place(QStringLiteral("f.set"), QByteArray(14288, ' ')));
     writeFileBytes(fileDir() + QStringLiteral("/pitstop.tmp"), "x");
@@ -376,7 +378,7 @@ TEST(DocumentFullDisk, ACopyThatDoesNotFitKeepsTheOldWorkingCopy)
         GTEST_SKIP() << disk.skipReason().toStdString();
     TestProgramDir programDir;
     QTemporaryDir outside;
-    SeasonDocument doc(programDir.path(), disk.path());
+    season::SeasonDocument doc(programDir.path(), disk.path());
     doc.NewWorkingCopy();
     const QString before = doc.workingCopy();
     ASSERT_TRUE(before.startsWith(disk.path()));

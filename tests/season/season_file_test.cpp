@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "season/season_file.h"
 
 #include "season/profile.h"
@@ -24,9 +23,9 @@ protected:
     QByteArray bytes() const { return readFileBytes(path); }
 };
 
-SlotData sampleSlot()
+season::SlotData sampleSlot()
 {
-    return SlotData { QStringLiteral("/tracks/monza.dat"), QStringLiteral("53"), QStringLiteral("20000"),
+    return season::SlotData { QStringLiteral("/tracks/monza.dat"), QStringLiteral("53"), QStringLiteral("20000"),
         QStringLiteral("5800"), QStringLiteral("Monza"), QStringLiteral("Italy"), QStringLiteral("Italian"),
         QStringLiteral("1:24.145"), QStringLiteral("1:21.003"), QStringLiteral("1999-06-19"),
         QStringLiteral("1998-05-02"), QStringLiteral("M. Schumacher"), QStringLiteral("D. Hill"),
@@ -35,9 +34,9 @@ SlotData sampleSlot()
 }
 
 // Every value away from its default and inside its range.
-MiscSettings sentinelSettings()
+season::MiscSettings sentinelSettings()
 {
-    MiscSettings s;
+    season::MiscSettings s;
     s.year = 2001;
     s.quick = 50;
     s.cWeight = 600;
@@ -57,8 +56,8 @@ MiscSettings sentinelSettings()
 
 TEST_F(SeasonFile, SlotSectionNames)
 {
-    EXPECT_EQ(slotSection(1), QStringLiteral("Track 1"));
-    EXPECT_EQ(slotSection(16), QStringLiteral("Track 16"));
+    EXPECT_EQ(season::slotSection(1), QStringLiteral("Track 1"));
+    EXPECT_EQ(season::slotSection(16), QStringLiteral("Track 16"));
 }
 
 TEST_F(SeasonFile, TrackDataGoesInKeyOrderAtTheEndOfItsOwnSection)
@@ -71,8 +70,8 @@ TEST_F(SeasonFile, TrackDataGoesInKeyOrderAtTheEndOfItsOwnSection)
                    "QTime=1:21.003\r\nRDate=1999-06-19\r\nQDate=1998-05-02\r\n"
                    "RDriver=M. Schumacher\r\nQDriver=D. Hill\r\nRTeam=Ferrari\r\nQTeam=Williams\r\n"
                    "BPic=/pics/big.bmp\r\nSPic=/pics/small.bmp\r\n[Track 2]\r\nTPath=b.dat\r\n"));
-    EXPECT_EQ(LoadTrackData(1, path), sampleSlot());
-    EXPECT_EQ(LoadTrackData(2, path).path, QStringLiteral("b.dat"));
+    EXPECT_EQ(season::LoadTrackData(1, path), sampleSlot());
+    EXPECT_EQ(season::LoadTrackData(2, path).path, QStringLiteral("b.dat"));
 }
 
 TEST_F(SeasonFile, LapsLoadAsTheirWholePartOrThree)
@@ -99,16 +98,16 @@ TEST_F(SeasonFile, LapsLoadAsTheirWholePartOrThree)
         SCOPED_TRACE(c.stored == nullptr ? "missing" : c.stored);
         write(c.stored == nullptr ? QByteArray("[Track 3]\r\nTPath=x.dat\r\n")
                                   : "[Track 3]\r\nLaps=" + QByteArray(c.stored) + "\r\n");
-        EXPECT_EQ(LoadTrackData(3, path).laps, QLatin1String(c.laps));
+        EXPECT_EQ(season::LoadTrackData(3, path).laps, QLatin1String(c.laps));
     }
 }
 
 TEST_F(SeasonFile, LongValuesReadBackAsTheirFirst254Characters)
 {
-    SlotData slot = sampleSlot();
+    season::SlotData slot = sampleSlot();
     slot.name = QString(300, QLatin1Char('n'));
     SaveTrackData(5, slot, path);
-    EXPECT_EQ(LoadTrackData(5, path).name, QString(254, QLatin1Char('n')));
+    EXPECT_EQ(season::LoadTrackData(5, path).name, QString(254, QLatin1Char('n')));
 }
 
 TEST_F(SeasonFile, MiscDataIsWrittenToMiscAndPlayerAndReadBack)
@@ -119,7 +118,7 @@ TEST_F(SeasonFile, MiscDataIsWrittenToMiscAndPlayerAndReadBack)
                    "CCFuel=1\r\nAids=00000000000000000000000000000000001\r\n"
                    "[Player]\r\nRPower=1000\r\nQPower=1100\r\nGrip=500\r\nSpeed=80\r\nNoSpeed=1\r\n"
                    "Weight=700\r\nUseTeam=1\r\n"));
-    MiscSettings loaded;
+    season::MiscSettings loaded;
     LoadMiscData(path, loaded);
     EXPECT_EQ(loaded, sentinelSettings());
 }
@@ -129,39 +128,39 @@ TEST_F(SeasonFile, MiscValuesOutsideTheControlsRangeLeaveThemAsTheyWere)
     struct Case {
         const char* line; // one line of [Misc] or [Player]
         bool player;
-        std::function<void(MiscSettings&)> change; // empty: nothing changes
+        std::function<void(season::MiscSettings&)> change; // empty: nothing changes
     };
     const std::vector<Case> cases = {
-        { "Year=1900", false, [](MiscSettings& s) { s.year = 1900; } },
+        { "Year=1900", false, [](season::MiscSettings& s) { s.year = 1900; } },
         { "Year=1899", false, {} },
         { "Year=2100", false, {} },
         { "Year=abc", false, {} },
         { "Year=", false, {} },
-        { "Year=1994.5", false, [](MiscSettings& s) { s.year = 1994; } }, // halves to even
+        { "Year=1994.5", false, [](season::MiscSettings& s) { s.year = 1994; } }, // halves to even
         { "Year=99999", false, {} }, // not a 16-bit number
         { "Quick=0", false, {} },
-        { "Quick=100", false, [](MiscSettings& s) { s.quick = 100; } },
+        { "Quick=100", false, [](season::MiscSettings& s) { s.quick = 100; } },
         { "CWeight=400", false, {} },
         { "0as1=2", false, {} },
-        { "0as1=0", false, [](MiscSettings& s) { s.zeroAsOne = false; } },
+        { "0as1=0", false, [](season::MiscSettings& s) { s.zeroAsOne = false; } },
         { "CCFuel=-1", false, {} },
-        { "RPower=1579", true, [](MiscSettings& s) { s.rPower = 1579; } },
+        { "RPower=1579", true, [](season::MiscSettings& s) { s.rPower = 1579; } },
         { "RPower=1580", true, {} },
         { "QPower=-1", true, {} },
-        { "Grip=0", true, [](MiscSettings& s) { s.grip = 0; } },
+        { "Grip=0", true, [](season::MiscSettings& s) { s.grip = 0; } },
         { "Speed=202", true, {} },
-        { "NoSpeed=0", true, [](MiscSettings& s) { s.noSpeedLimit = false; } },
+        { "NoSpeed=0", true, [](season::MiscSettings& s) { s.noSpeedLimit = false; } },
         { "Weight=12x", true, {} },
-        { "UseTeam=0.4", true, [](MiscSettings& s) { s.useTeamPower = false; } },
+        { "UseTeam=0.4", true, [](season::MiscSettings& s) { s.useTeamPower = false; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         write((c.player ? "[Player]\r\n" : "[Misc]\r\n") + QByteArray(c.line) + "\r\n");
-        MiscSettings expected = sentinelSettings();
+        season::MiscSettings expected = sentinelSettings();
         expected.aids.clear(); // Aids is handed on as read
         if (c.change)
             c.change(expected);
-        MiscSettings loaded = sentinelSettings();
+        season::MiscSettings loaded = sentinelSettings();
         LoadMiscData(path, loaded);
         EXPECT_EQ(loaded, expected);
     }
@@ -170,7 +169,7 @@ TEST_F(SeasonFile, MiscValuesOutsideTheControlsRangeLeaveThemAsTheyWere)
 TEST_F(SeasonFile, AidsAreHandedOnAsRead)
 {
     write("[Misc]\r\nAids=1101\r\n");
-    MiscSettings loaded;
+    season::MiscSettings loaded;
     LoadMiscData(path, loaded);
     EXPECT_EQ(loaded.aids, QStringLiteral("1101"));
 }
@@ -178,11 +177,11 @@ TEST_F(SeasonFile, AidsAreHandedOnAsRead)
 TEST_F(SeasonFile, WriteAllRecordsSetsBothRecordsOfEverySlot)
 {
     write("[Track 1]\r\nTPath=a.dat\r\nRTime=9:99.999\r\n[Misc]\r\nYear=1994\r\n");
-    WriteAllRecords(QStringLiteral("Senna"), QStringLiteral("McLaren"), QStringLiteral("1:20.000"),
+    season::WriteAllRecords(QStringLiteral("Senna"), QStringLiteral("McLaren"), QStringLiteral("1:20.000"),
         QStringLiteral("1993-04-11"), path);
     for (int slot = 1; slot <= 16; ++slot) {
         SCOPED_TRACE(slot);
-        const SlotData data = LoadTrackData(slot, path);
+        const season::SlotData data = season::LoadTrackData(slot, path);
         EXPECT_EQ(data.rTime, QStringLiteral("1:20.000"));
         EXPECT_EQ(data.qTime, QStringLiteral("1:20.000"));
         EXPECT_EQ(data.rDriver, QStringLiteral("Senna"));
@@ -200,14 +199,14 @@ TEST_F(SeasonFile, WriteAllRecordsSetsBothRecordsOfEverySlot)
 TEST_F(SeasonFile, pointStringFromBoxes)
 {
     QStringList boxes = { QStringLiteral("10"), QStringLiteral("8"), QString() };
-    const QString point = pointStringFromBoxes(boxes);
+    const QString point = season::pointStringFromBoxes(boxes);
     EXPECT_EQ(point.size(), 52);
     EXPECT_TRUE(point.startsWith(QStringLiteral("100800")));
     EXPECT_EQ(point.mid(6), QString(46, QLatin1Char('0')));
 
     boxes = QStringList(26, QStringLiteral("7"));
     boxes[25] = QStringLiteral("99");
-    EXPECT_EQ(pointStringFromBoxes(boxes), QString(QStringLiteral("07")).repeated(25) + QStringLiteral("99"));
+    EXPECT_EQ(season::pointStringFromBoxes(boxes), QString(QStringLiteral("07")).repeated(25) + QStringLiteral("99"));
 }
 
 TEST_F(SeasonFile, boxesFromPointString)
@@ -227,7 +226,7 @@ TEST_F(SeasonFile, boxesFromPointString)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point.toStdString());
-        const QStringList boxes = boxesFromPointString(c.point);
+        const QStringList boxes = season::boxesFromPointString(c.point);
         ASSERT_EQ(boxes.size(), 26);
         EXPECT_EQ(boxes.mid(0, c.firstBoxes.size()), c.firstBoxes);
     }
@@ -239,10 +238,10 @@ TEST_F(SeasonFile, PointsRoundTripThroughMisc)
     QStringList boxes(26, QStringLiteral("0"));
     boxes[0] = QStringLiteral("10");
     boxes[1] = QStringLiteral("6");
-    SavePoints(boxes, path);
-    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), path),
+    season::SavePoints(boxes, path);
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), path),
         QStringLiteral("1006") + QString(48, QLatin1Char('0')));
-    EXPECT_EQ(LoadPoints(path), boxes);
+    EXPECT_EQ(season::LoadPoints(path), boxes);
 }
 
 // The shipped template: every slot present and empty, Misc and Player at the page's defaults.
@@ -260,13 +259,13 @@ TEST(SeasonTemplate, MallHoldsEmptySlotsAndTheDefaults)
         for (const char* key : keys) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(slot).arg(QLatin1String(key)).toStdString());
             bool found = false;
-            EXPECT_EQ(profileLookup(content, slotSection(slot).toLatin1(), key, &found), QByteArray());
+            EXPECT_EQ(season::profileLookup(content, season::slotSection(slot).toLatin1(), key, &found), QByteArray());
             EXPECT_TRUE(found);
         }
     }
-    MiscSettings loaded = sentinelSettings();
+    season::MiscSettings loaded = sentinelSettings();
     LoadMiscData(mall, loaded);
-    EXPECT_EQ(loaded, MiscSettings {});
+    EXPECT_EQ(loaded, season::MiscSettings {});
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "season/season_value.h"
 
 #include "harnix/text_codec.h"
@@ -39,13 +38,14 @@ TEST(SeasonValue, HeldOrRefusedWithTheCause)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(seasonValueProblem(c.value), c.problem);
-        const RuntimeError e = caughtError([&] { requireSeasonValue(c.value, QStringLiteral("[Track 2] Name")); });
+        EXPECT_EQ(season::seasonValueProblem(c.value), c.problem);
+        const harnix::RuntimeError e
+            = caughtError([&] { season::requireSeasonValue(c.value, QStringLiteral("[Track 2] Name")); });
         if (c.problem.isEmpty()) {
             EXPECT_EQ(e.number(), 0);
             // What is held reads back as written (blanks around dropped, as the reader does).
-            const QByteArray image = profileWriteAll("[Track 1]\r\n", { { "Track 2", "Name", c.value } });
-            EXPECT_EQ(profileLookup(image, "Track 2", "Name"), toWindows1252(c.value.trimmed()));
+            const QByteArray image = season::profileWriteAll("[Track 1]\r\n", { { "Track 2", "Name", c.value } });
+            EXPECT_EQ(season::profileLookup(image, "Track 2", "Name"), harnix::toWindows1252(c.value.trimmed()));
             continue;
         }
         EXPECT_EQ(e.number(), 380);

@@ -1,5 +1,4 @@
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 #include "setup/car_setup.h"
 
 #include "support/qt_gtest_printers.h"
@@ -14,15 +13,15 @@ namespace velmora::test {
 
 namespace {
 
-using Wheel = CarSetup::Wheel;
+using Wheel = setup::CarSetup::Wheel;
 
 TEST(CarSetupRecord, DefaultIsTheBuiltInRecord)
 {
     const QByteArray expected = QByteArray::fromHex("0a0c1c232a30363b0264000000000000"
                                                     "000000000404040404040404 0f0f1515"
                                                     "0f0f15156464 8c8c74744040 02000500");
-    ASSERT_EQ(expected.size(), CarSetup::Size);
-    const CarSetup d = DefaultCarSetup();
+    ASSERT_EQ(expected.size(), setup::CarSetup::Size);
+    const setup::CarSetup d = setup::DefaultCarSetup();
     EXPECT_EQ(d.toBytes(), expected);
 
     EXPECT_EQ(d.frontWing(), 10);
@@ -42,19 +41,19 @@ TEST(CarSetupRecord, DefaultIsTheBuiltInRecord)
     EXPECT_EQ(d.springRate(Wheel::FrontRight), 140);
     EXPECT_EQ(d.rideHeight(Wheel::RearRight), 116);
     EXPECT_EQ(d.rideHeight(Wheel::FrontLeft), 64);
-    EXPECT_EQ(rearAntiRollBars().at(d.rearAntiRoll()), QStringLiteral("150"));
-    EXPECT_EQ(frontAntiRollBars().at(d.frontAntiRoll()), QStringLiteral("3000"));
+    EXPECT_EQ(setup::rearAntiRollBars().at(d.rearAntiRoll()), QStringLiteral("150"));
+    EXPECT_EQ(setup::frontAntiRollBars().at(d.frontAntiRoll()), QStringLiteral("3000"));
 }
 
 TEST(CarSetupRecord, EditorNewSetupDiffersFromTheDefaultInItsOwnFieldsOnly)
 {
-    const CarSetup d = DefaultCarSetup();
-    const CarSetup n = editorNewSetup();
+    const setup::CarSetup d = setup::DefaultCarSetup();
+    const setup::CarSetup n = setup::editorNewSetup();
     const struct {
         int offset;
         int value;
     } own[] = { { 8, 0 }, { 9, 102 }, { 36, 110 }, { 37, 110 }, { 44, 1 } };
-    for (int i = 0; i < CarSetup::Size; ++i) {
+    for (int i = 0; i < setup::CarSetup::Size; ++i) {
         SCOPED_TRACE(i);
         int expected = d.byteAt(i);
         for (const auto& o : own) {
@@ -63,7 +62,7 @@ TEST(CarSetupRecord, EditorNewSetupDiffersFromTheDefaultInItsOwnFieldsOnly)
         }
         EXPECT_EQ(n.byteAt(i), expected);
     }
-    EXPECT_EQ(rearAntiRollBars().at(n.rearAntiRoll()), QStringLiteral("100"));
+    EXPECT_EQ(setup::rearAntiRollBars().at(n.rearAntiRoll()), QStringLiteral("100"));
     EXPECT_EQ(n.springRate(Wheel::RearRight) * 10, 1100);
 }
 
@@ -71,42 +70,42 @@ TEST(CarSetupRecord, EachNamedFieldOwnsItsOffset)
 {
     const struct {
         const char* name;
-        std::function<void(CarSetup&)> set;
+        std::function<void(setup::CarSetup&)> set;
         int offset;
     } cases[] = {
-        { "front wing", [](CarSetup& s) { s.setFrontWing(0xA5); }, 0 },
-        { "rear wing", [](CarSetup& s) { s.setRearWing(0xA5); }, 1 },
-        { "first gear", [](CarSetup& s) { s.setGearRatio(1, 0xA5); }, 2 },
-        { "sixth gear", [](CarSetup& s) { s.setGearRatio(6, 0xA5); }, 7 },
-        { "brake balance", [](CarSetup& s) { s.setBrakeBalance(0xA5); }, 9 },
-        { "packer rear left", [](CarSetup& s) { s.setPacker(Wheel::RearLeft, 0xA5); }, 16 },
-        { "packer front right", [](CarSetup& s) { s.setPacker(Wheel::FrontRight, 0xA5); }, 19 },
-        { "fast bump rear right", [](CarSetup& s) { s.setFastBump(Wheel::RearRight, 0xA5); }, 21 },
-        { "fast bump front left", [](CarSetup& s) { s.setFastBump(Wheel::FrontLeft, 0xA5); }, 22 },
-        { "fast rebound rear left", [](CarSetup& s) { s.setFastRebound(Wheel::RearLeft, 0xA5); }, 24 },
-        { "fast rebound front right", [](CarSetup& s) { s.setFastRebound(Wheel::FrontRight, 0xA5); }, 27 },
-        { "slow bump rear left", [](CarSetup& s) { s.setSlowBump(Wheel::RearLeft, 0xA5); }, 28 },
-        { "slow bump front left", [](CarSetup& s) { s.setSlowBump(Wheel::FrontLeft, 0xA5); }, 30 },
-        { "slow rebound rear right", [](CarSetup& s) { s.setSlowRebound(Wheel::RearRight, 0xA5); }, 33 },
-        { "slow rebound front right", [](CarSetup& s) { s.setSlowRebound(Wheel::FrontRight, 0xA5); }, 35 },
-        { "spring rear left", [](CarSetup& s) { s.setSpringRate(Wheel::RearLeft, 0xA5); }, 36 },
-        { "spring front left", [](CarSetup& s) { s.setSpringRate(Wheel::FrontLeft, 0xA5); }, 38 },
-        { "ride height rear right", [](CarSetup& s) { s.setRideHeight(Wheel::RearRight, 0xA5); }, 41 },
-        { "ride height front right", [](CarSetup& s) { s.setRideHeight(Wheel::FrontRight, 0xA5); }, 43 },
-        { "rear anti-roll", [](CarSetup& s) { s.setRearAntiRoll(0x01A5); }, 44 },
-        { "front anti-roll", [](CarSetup& s) { s.setFrontAntiRoll(0x01A5); }, 46 },
+        { "front wing", [](setup::CarSetup& s) { s.setFrontWing(0xA5); }, 0 },
+        { "rear wing", [](setup::CarSetup& s) { s.setRearWing(0xA5); }, 1 },
+        { "first gear", [](setup::CarSetup& s) { s.setGearRatio(1, 0xA5); }, 2 },
+        { "sixth gear", [](setup::CarSetup& s) { s.setGearRatio(6, 0xA5); }, 7 },
+        { "brake balance", [](setup::CarSetup& s) { s.setBrakeBalance(0xA5); }, 9 },
+        { "packer rear left", [](setup::CarSetup& s) { s.setPacker(Wheel::RearLeft, 0xA5); }, 16 },
+        { "packer front right", [](setup::CarSetup& s) { s.setPacker(Wheel::FrontRight, 0xA5); }, 19 },
+        { "fast bump rear right", [](setup::CarSetup& s) { s.setFastBump(Wheel::RearRight, 0xA5); }, 21 },
+        { "fast bump front left", [](setup::CarSetup& s) { s.setFastBump(Wheel::FrontLeft, 0xA5); }, 22 },
+        { "fast rebound rear left", [](setup::CarSetup& s) { s.setFastRebound(Wheel::RearLeft, 0xA5); }, 24 },
+        { "fast rebound front right", [](setup::CarSetup& s) { s.setFastRebound(Wheel::FrontRight, 0xA5); }, 27 },
+        { "slow bump rear left", [](setup::CarSetup& s) { s.setSlowBump(Wheel::RearLeft, 0xA5); }, 28 },
+        { "slow bump front left", [](setup::CarSetup& s) { s.setSlowBump(Wheel::FrontLeft, 0xA5); }, 30 },
+        { "slow rebound rear right", [](setup::CarSetup& s) { s.setSlowRebound(Wheel::RearRight, 0xA5); }, 33 },
+        { "slow rebound front right", [](setup::CarSetup& s) { s.setSlowRebound(Wheel::FrontRight, 0xA5); }, 35 },
+        { "spring rear left", [](setup::CarSetup& s) { s.setSpringRate(Wheel::RearLeft, 0xA5); }, 36 },
+        { "spring front left", [](setup::CarSetup& s) { s.setSpringRate(Wheel::FrontLeft, 0xA5); }, 38 },
+        { "ride height rear right", [](setup::CarSetup& s) { s.setRideHeight(Wheel::RearRight, 0xA5); }, 41 },
+        { "ride height front right", [](setup::CarSetup& s) { s.setRideHeight(Wheel::FrontRight, 0xA5); }, 43 },
+        { "rear anti-roll", [](setup::CarSetup& s) { s.setRearAntiRoll(0x01A5); }, 44 },
+        { "front anti-roll", [](setup::CarSetup& s) { s.setFrontAntiRoll(0x01A5); }, 46 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CarSetup s;
+        setup::CarSetup s;
         c.set(s);
-        QByteArray expected(CarSetup::Size, '\0');
+        QByteArray expected(setup::CarSetup::Size, '\0');
         expected[c.offset] = static_cast<char>(0xA5);
         if (c.offset >= 44)
             expected[c.offset + 1] = 0x01; // the anti-roll bars are little-endian words
         EXPECT_EQ(s.toBytes(), expected);
     }
-    CarSetup s;
+    setup::CarSetup s;
     s.setFrontAntiRoll(0x0203);
     EXPECT_EQ(s.frontAntiRoll(), 0x0203);
     s.setPacker(Wheel::FrontLeft, 40);
@@ -115,19 +114,19 @@ TEST(CarSetupRecord, EachNamedFieldOwnsItsOffset)
 
 TEST(CarSetupRecord, BytesInAndOut)
 {
-    const CarSetup d = DefaultCarSetup();
-    EXPECT_EQ(CarSetup::fromBytes(d.toBytes() + QByteArray("tail")), d);
-    EXPECT_EQ(errorOf([&] { CarSetup::fromBytes(d.toBytes().left(47)); }), 62);
-    EXPECT_EQ(errorOf([] { CarSetup().gearRatio(0); }), 9);
-    EXPECT_EQ(errorOf([] { CarSetup().setGearRatio(7, 1); }), 9);
-    EXPECT_EQ(errorOf([] { CarSetup().byteAt(48); }), 9);
+    const setup::CarSetup d = setup::DefaultCarSetup();
+    EXPECT_EQ(setup::CarSetup::fromBytes(d.toBytes() + QByteArray("tail")), d);
+    EXPECT_EQ(errorOf([&] { setup::CarSetup::fromBytes(d.toBytes().left(47)); }), 62);
+    EXPECT_EQ(errorOf([] { setup::CarSetup().gearRatio(0); }), 9);
+    EXPECT_EQ(errorOf([] { setup::CarSetup().setGearRatio(7, 1); }), 9);
+    EXPECT_EQ(errorOf([] { setup::CarSetup().byteAt(48); }), 9);
 }
 
 TEST(CarSetupRecord, AntiRollBarLists)
 {
-    EXPECT_EQ(rearAntiRollBars(),
+    EXPECT_EQ(setup::rearAntiRollBars(),
         QStringList({ "0", "100", "150", "200", "300", "400", "500", "550", "750", "1000", "1250" }));
-    EXPECT_EQ(frontAntiRollBars(),
+    EXPECT_EQ(setup::frontAntiRollBars(),
         QStringList({ "0", "500", "1000", "1500", "2000", "3000", "4000", "5500", "7500", "10000", "12500" }));
 }
 

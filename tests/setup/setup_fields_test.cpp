@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "setup/setup_fields.h"
 
 #include "support/qt_gtest_printers.h"
@@ -11,9 +10,9 @@ namespace velmora::test {
 
 namespace {
 
-const SetupField& field(const char* key)
+const setup::SetupField& field(const char* key)
 {
-    for (const SetupField& f : setupFields()) {
+    for (const setup::SetupField& f : setup::setupFields()) {
         if (QLatin1String(f.key) == QLatin1String(key))
             return f;
     }
@@ -23,13 +22,13 @@ const SetupField& field(const char* key)
 TEST(SetupFields, CoverEveryEditedByteOnce)
 {
     std::set<int> bytes;
-    for (const SetupField& f : setupFields()) {
-        const int width = f.kind == SetupFieldKind::AntiRoll ? 2 : 1;
+    for (const setup::SetupField& f : setup::setupFields()) {
+        const int width = f.kind == setup::SetupFieldKind::AntiRoll ? 2 : 1;
         for (int i = 0; i < width; ++i)
             EXPECT_TRUE(bytes.insert(f.offset + i).second) << f.key;
     }
     std::set<int> expected;
-    for (int i = 0; i < CarSetup::Size; ++i) {
+    for (int i = 0; i < setup::CarSetup::Size; ++i) {
         if (i != 8 && (i < 10 || i > 15))
             expected.insert(i);
     }
@@ -38,9 +37,10 @@ TEST(SetupFields, CoverEveryEditedByteOnce)
 
 TEST(SetupFields, SpringListsHoldNineRatesEach)
 {
+    EXPECT_EQ(setup::frontSpringRates(),
+        (QStringList { "800", "900", "1000", "1100", "1200", "1300", "1400", "1500", "1600" }));
     EXPECT_EQ(
-        frontSpringRates(), (QStringList { "800", "900", "1000", "1100", "1200", "1300", "1400", "1500", "1600" }));
-    EXPECT_EQ(rearSpringRates(), (QStringList { "600", "700", "800", "900", "1000", "1100", "1200", "1300", "1400" }));
+        setup::rearSpringRates(), (QStringList { "600", "700", "800", "900", "1000", "1100", "1200", "1300", "1400" }));
 }
 
 TEST(SetupFields, NearestEditorValue)
@@ -85,7 +85,7 @@ TEST(SetupFields, NearestEditorValue)
 
 TEST(SetupFields, FitLeavesWhatTheEditorCanShow)
 {
-    for (const CarSetup& setup : { DefaultCarSetup(), editorNewSetup() }) {
+    for (const setup::CarSetup& setup : { setup::DefaultCarSetup(), setup::editorNewSetup() }) {
         QStringList adjusted;
         EXPECT_EQ(fitToEditor(setup, adjusted), setup);
         EXPECT_TRUE(adjusted.isEmpty()) << adjusted.join(QLatin1Char(',')).toStdString();
@@ -94,35 +94,35 @@ TEST(SetupFields, FitLeavesWhatTheEditorCanShow)
 
 TEST(SetupFields, FitMovesFieldsAndNamesThemInRecordOrder)
 {
-    CarSetup setup = editorNewSetup();
+    setup::CarSetup setup = setup::editorNewSetup();
     setup.setByteAt(8, 77); // bytes the editor does not show stay as they are
     setup.setByteAt(12, 5);
-    setup.setSpringRate(CarSetup::Wheel::FrontRight, 155);
+    setup.setSpringRate(setup::CarSetup::Wheel::FrontRight, 155);
     setup.setRearAntiRoll(300);
     setup.setFrontWing(0);
-    setup.setRideHeight(CarSetup::Wheel::RearLeft, 2);
+    setup.setRideHeight(setup::CarSetup::Wheel::RearLeft, 2);
 
     QStringList adjusted { "earlier" };
-    const CarSetup fitted = fitToEditor(setup, adjusted);
+    const setup::CarSetup fitted = fitToEditor(setup, adjusted);
     EXPECT_EQ(adjusted,
         (QStringList { "earlier", "Front Wing", "Right Front Spring", "Left Rear Ride Height", "Rear Anti Roll Bar" }));
-    CarSetup expected = setup;
-    expected.setSpringRate(CarSetup::Wheel::FrontRight, 150);
+    setup::CarSetup expected = setup;
+    expected.setSpringRate(setup::CarSetup::Wheel::FrontRight, 150);
     expected.setRearAntiRoll(10);
     expected.setFrontWing(1);
-    expected.setRideHeight(CarSetup::Wheel::RearLeft, 40);
+    expected.setRideHeight(setup::CarSetup::Wheel::RearLeft, 40);
     EXPECT_EQ(fitted, expected);
 }
 
 TEST(SetupFields, Displays)
 {
-    EXPECT_EQ(brakeFrontShare(102), 62750);
-    EXPECT_EQ(brakeRearShare(102), 37250);
-    EXPECT_EQ(brakeFrontShare(0), 50000);
-    EXPECT_EQ(brakeRearShare(200), 25000);
-    EXPECT_EQ(rideHeightText(116), QStringLiteral("58"));
-    EXPECT_EQ(rideHeightText(117), QStringLiteral("58.5"));
-    EXPECT_EQ(rideHeightText(31), QStringLiteral("15.5"));
+    EXPECT_EQ(setup::brakeFrontShare(102), 62750);
+    EXPECT_EQ(setup::brakeRearShare(102), 37250);
+    EXPECT_EQ(setup::brakeFrontShare(0), 50000);
+    EXPECT_EQ(setup::brakeRearShare(200), 25000);
+    EXPECT_EQ(setup::rideHeightText(116), QStringLiteral("58"));
+    EXPECT_EQ(setup::rideHeightText(117), QStringLiteral("58.5"));
+    EXPECT_EQ(setup::rideHeightText(31), QStringLiteral("15.5"));
 }
 
 } // namespace

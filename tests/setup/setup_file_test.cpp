@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "setup/setup_file.h"
 
 #include "harnix/runtime_error.h"
@@ -22,7 +21,7 @@ namespace velmora::test {
 namespace {
 
 // A game setup file as the game writes it: header, record, checksum.
-QByteArray gameSetupFile(const CarSetup& setup)
+QByteArray gameSetupFile(const setup::CarSetup& setup)
 {
     QByteArray header(32, '\x11');
     header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
@@ -31,13 +30,13 @@ QByteArray gameSetupFile(const CarSetup& setup)
 
 TEST(SetupFileBytes, TheRecordLiesAtOffset32)
 {
-    const CarSetup s = patternSetup(30);
-    EXPECT_EQ(setupFromFileBytes(gameSetupFile(s)), s);
-    EXPECT_EQ(setupFromFileBytes(gameSetupFile(s).left(80)), s);
-    EXPECT_EQ(setupFromFileBytes(gameSetupFile(s) + QByteArray(500, 'x')), s);
+    const setup::CarSetup s = patternSetup(30);
+    EXPECT_EQ(setup::setupFromFileBytes(gameSetupFile(s)), s);
+    EXPECT_EQ(setup::setupFromFileBytes(gameSetupFile(s).left(80)), s);
+    EXPECT_EQ(setup::setupFromFileBytes(gameSetupFile(s) + QByteArray(500, 'x')), s);
     for (qsizetype size : { qsizetype(0), qsizetype(32), qsizetype(79) }) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(errorOf([&] { setupFromFileBytes(gameSetupFile(s).left(size)); }), 62);
+        EXPECT_EQ(errorOf([&] { setup::setupFromFileBytes(gameSetupFile(s).left(size)); }), 62);
     }
 }
 
@@ -46,10 +45,10 @@ TEST(SetupFileOnDisk, ReadsTheRecordOrReportsWhy)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("monaco.cs1"));
     writeFileBytes(path, gameSetupFile(patternSetup(4)));
-    EXPECT_EQ(readSetupFile(path), patternSetup(4));
+    EXPECT_EQ(setup::readSetupFile(path), patternSetup(4));
     writeFileBytes(path, gameSetupFile(patternSetup(4)).left(79));
-    EXPECT_EQ(errorOf([&] { readSetupFile(path); }), 62);
-    EXPECT_EQ(errorOf([&] { readSetupFile(dir.filePath(QStringLiteral("none.cs"))); }), 53);
+    EXPECT_EQ(errorOf([&] { setup::readSetupFile(path); }), 62);
+    EXPECT_EQ(errorOf([&] { setup::readSetupFile(dir.filePath(QStringLiteral("none.cs"))); }), 53);
 }
 
 TEST(SetupWorkFile, HoldsHeaderAndRecordAndReplacesAnOlderFile)
@@ -57,28 +56,30 @@ TEST(SetupWorkFile, HoldsHeaderAndRecordAndReplacesAnOlderFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tmpsetup.Qtm"));
     writeFileBytes(path, QByteArray(300, 'o'));
-    writeSetupWorkFile(path, editorNewSetup());
+    writeSetupWorkFile(path, setup::editorNewSetup());
     const QByteArray bytes = readFileBytes(path);
     EXPECT_EQ(bytes.size(), 80);
     EXPECT_EQ(bytes.left(5), QByteArray("\xBE\xA1\x3D\x85\x03", 5));
-    EXPECT_EQ(readSetupFile(path), editorNewSetup());
+    EXPECT_EQ(setup::readSetupFile(path), setup::editorNewSetup());
 
-    EXPECT_NE(
-        errorOf([&] { writeSetupWorkFile(dir.filePath(QStringLiteral("no/such/dir/x.Qtm")), editorNewSetup()); }), 0);
+    EXPECT_NE(errorOf([&] {
+        writeSetupWorkFile(dir.filePath(QStringLiteral("no/such/dir/x.Qtm")), setup::editorNewSetup());
+    }),
+        0);
 }
 
 TEST(SetupWorkFile, CarriesEveryByteOfTheRecord)
 {
     // Zeroing bytes 8 and 10-15 is the editor's rule; the work file takes the record as given.
-    CarSetup unshownOnly;
+    setup::CarSetup unshownOnly;
     for (int i : { 8, 10, 11, 12, 13, 14, 15 })
         unshownOnly.setByteAt(i, static_cast<quint8>(0xA0 + i));
-    CarSetup allSet;
-    for (int i = 0; i < CarSetup::Size; ++i)
+    setup::CarSetup allSet;
+    for (int i = 0; i < setup::CarSetup::Size; ++i)
         allSet.setByteAt(i, 0xFF);
     const struct {
         const char* name;
-        CarSetup setup;
+        setup::CarSetup setup;
     } cases[] = {
         { "only bytes 8 and 10-15", unshownOnly },
         { "every byte 255", allSet },
@@ -90,7 +91,7 @@ TEST(SetupWorkFile, CarriesEveryByteOfTheRecord)
         SCOPED_TRACE(c.name);
         writeSetupWorkFile(path, c.setup);
         EXPECT_EQ(readFileBytes(path).mid(32), c.setup.toBytes());
-        EXPECT_EQ(readSetupFile(path), c.setup);
+        EXPECT_EQ(setup::readSetupFile(path), c.setup);
     }
 }
 
@@ -101,16 +102,16 @@ TEST(SetupWorkFile, TrackRecordsAreCopiedWithTheirLeadingBytes)
     const QByteArray trackBytes = trackFileBytes(kTrackFixtureSize, TrackSetups { patternSetup(5), patternSetup(60) });
     writeFileBytes(track, trackBytes);
     const struct {
-        RecordKind kind;
+        game::RecordKind kind;
         const char* workName;
         qint64 from;
-    } cases[] = { { RecordKind::Qual, "impQSet.tmp", 3968 }, { RecordKind::Race, "impRSet.tmp", 4016 } };
+    } cases[] = { { game::RecordKind::Qual, "impQSet.tmp", 3968 }, { game::RecordKind::Race, "impRSet.tmp", 4016 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.workName);
         const QString work = dir.filePath(QString::fromLatin1(c.workName));
-        copyTrackRecordToWorkFile(track, c.kind, work);
+        setup::copyTrackRecordToWorkFile(track, c.kind, work);
         EXPECT_EQ(readFileBytes(work), trackBytes.mid(c.from, 80));
-        EXPECT_EQ(readSetupFile(work), readTrackSetup(track, c.kind));
+        EXPECT_EQ(setup::readSetupFile(work), setup::readTrackSetup(track, c.kind));
     }
     EXPECT_EQ(readFileBytes(track), trackBytes);
 }
@@ -121,10 +122,11 @@ TEST(SetupWorkFile, AShortTrackGivesNoWorkFile)
     const QString track = dir.filePath(QStringLiteral("short.dat"));
     writeFileBytes(track, trackFileBytes(4096));
     const QString work = dir.filePath(QStringLiteral("impRSet.tmp"));
-    EXPECT_EQ(errorOf([&] { copyTrackRecordToWorkFile(track, RecordKind::Race, work); }), 62);
+    EXPECT_EQ(errorOf([&] { setup::copyTrackRecordToWorkFile(track, game::RecordKind::Race, work); }), 62);
     EXPECT_FALSE(QFile::exists(work));
-    EXPECT_EQ(
-        errorOf([&] { copyTrackRecordToWorkFile(dir.filePath(QStringLiteral("gone.dat")), RecordKind::Qual, work); }),
+    EXPECT_EQ(errorOf([&] {
+        setup::copyTrackRecordToWorkFile(dir.filePath(QStringLiteral("gone.dat")), game::RecordKind::Qual, work);
+    }),
         53);
 }
 

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "setup/setup_to_game_state.h"
 
 #include "harnix/runtime_error.h"
@@ -25,9 +24,9 @@ namespace velmora::test {
 namespace {
 
 // The state file after copying `setup` into the slot's record: bytes 0-7, 9 and 16-47 only.
-QByteArray withSetupBytes(QByteArray state, qint64 at, const CarSetup& setup)
+QByteArray withSetupBytes(QByteArray state, qint64 at, const setup::CarSetup& setup)
 {
-    for (int i = 0; i < CarSetup::Size; ++i) {
+    for (int i = 0; i < setup::CarSetup::Size; ++i) {
         if (i == 8 || (i >= 10 && i <= 15))
             continue;
         state[at + i] = static_cast<char>(setup.byteAt(i));
@@ -37,12 +36,12 @@ QByteArray withSetupBytes(QByteArray state, qint64 at, const CarSetup& setup)
 
 TEST(SetupToGameStateLayout, RecordsPerSlot)
 {
-    EXPECT_EQ(gameStateSetupOffset(1, RecordKind::Race), 11250);
-    EXPECT_EQ(gameStateSetupOffset(1, RecordKind::Qual), 11298);
-    EXPECT_EQ(gameStateSetupOffset(16, RecordKind::Race), 11250 + 96 * 15);
-    EXPECT_EQ(gameStateSetupOffset(16, RecordKind::Qual), 11298 + 96 * 15);
-    EXPECT_EQ(errorOf([] { gameStateSetupOffset(0, RecordKind::Qual); }), 9);
-    EXPECT_EQ(errorOf([] { gameStateSetupOffset(17, RecordKind::Race); }), 9);
+    EXPECT_EQ(setup::gameStateSetupOffset(1, game::RecordKind::Race), 11250);
+    EXPECT_EQ(setup::gameStateSetupOffset(1, game::RecordKind::Qual), 11298);
+    EXPECT_EQ(setup::gameStateSetupOffset(16, game::RecordKind::Race), 11250 + 96 * 15);
+    EXPECT_EQ(setup::gameStateSetupOffset(16, game::RecordKind::Qual), 11298 + 96 * 15);
+    EXPECT_EQ(errorOf([] { setup::gameStateSetupOffset(0, game::RecordKind::Qual); }), 9);
+    EXPECT_EQ(errorOf([] { setup::gameStateSetupOffset(17, game::RecordKind::Race); }), 9);
 }
 
 TEST(SetupToGameStateCopy, OnlyTheGamesSetupBytesOfTheSlotChange)
@@ -65,18 +64,18 @@ TEST(SetupToGameStateCopy, OnlyTheGamesSetupBytesOfTheSlotChange)
         const QString path = dir.filePath(QString::fromLatin1(t.name) + QStringLiteral(".dat"));
         writeFileBytes(path, trackFileBytes(kTrackFixtureSize, t.track));
         for (int slot : { 1, 7, 16 }) {
-            for (RecordKind kind : { RecordKind::Qual, RecordKind::Race }) {
+            for (game::RecordKind kind : { game::RecordKind::Qual, game::RecordKind::Race }) {
                 SCOPED_TRACE(
-                    testing::Message() << t.name << " slot " << slot << " race " << (kind == RecordKind::Race));
+                    testing::Message() << t.name << " slot " << slot << " race " << (kind == game::RecordKind::Race));
                 QByteArray state = original;
                 QBuffer buffer(&state);
                 buffer.open(QIODevice::ReadWrite);
-                SetupToGameState(buffer, slot, kind, path);
+                setup::SetupToGameState(buffer, slot, kind, path);
                 buffer.close();
-                const CarSetup source = !t.usesTrack ? DefaultCarSetup()
-                    : kind == RecordKind::Qual       ? setups.qual
-                                                     : setups.race;
-                EXPECT_EQ(state, withSetupBytes(original, gameStateSetupOffset(slot, kind), source));
+                const setup::CarSetup source = !t.usesTrack ? setup::DefaultCarSetup()
+                    : kind == game::RecordKind::Qual        ? setups.qual
+                                                            : setups.race;
+                EXPECT_EQ(state, withSetupBytes(original, setup::gameStateSetupOffset(slot, kind), source));
                 EXPECT_EQ(readFileBytes(path), trackFileBytes(kTrackFixtureSize, t.track));
             }
         }
@@ -88,7 +87,7 @@ TEST(SetupToGameStateCopy, AShortStateFileOrAMissingTrackWritesNothing)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.dat"));
     writeFileBytes(path, trackFileBytes(kTrackFixtureSize, TrackSetups { patternSetup(2), patternSetup(3) }));
-    const qint64 end = gameStateSetupOffset(16, RecordKind::Qual) + CarSetup::Size;
+    const qint64 end = setup::gameStateSetupOffset(16, game::RecordKind::Qual) + setup::CarSetup::Size;
 
     for (qsizetype size : { qsizetype(0), qsizetype(11250), qsizetype(end - 1) }) {
         SCOPED_TRACE(size);
@@ -96,7 +95,7 @@ TEST(SetupToGameStateCopy, AShortStateFileOrAMissingTrackWritesNothing)
         QByteArray state = original;
         QBuffer buffer(&state);
         buffer.open(QIODevice::ReadWrite);
-        EXPECT_EQ(errorOf([&] { SetupToGameState(buffer, 16, RecordKind::Qual, path); }), 62);
+        EXPECT_EQ(errorOf([&] { setup::SetupToGameState(buffer, 16, game::RecordKind::Qual, path); }), 62);
         buffer.close();
         EXPECT_EQ(state, original);
     }
@@ -105,13 +104,15 @@ TEST(SetupToGameStateCopy, AShortStateFileOrAMissingTrackWritesNothing)
     QByteArray state = original;
     QBuffer buffer(&state);
     buffer.open(QIODevice::ReadWrite);
-    EXPECT_EQ(
-        errorOf([&] { SetupToGameState(buffer, 3, RecordKind::Race, dir.filePath(QStringLiteral("gone.dat"))); }), 53);
+    EXPECT_EQ(errorOf([&] {
+        setup::SetupToGameState(buffer, 3, game::RecordKind::Race, dir.filePath(QStringLiteral("gone.dat")));
+    }),
+        53);
     EXPECT_EQ(state, original);
     // The last record ending exactly at the end of the file fits.
-    SetupToGameState(buffer, 16, RecordKind::Qual, path);
+    setup::SetupToGameState(buffer, 16, game::RecordKind::Qual, path);
     buffer.close();
-    EXPECT_EQ(state, withSetupBytes(original, end - CarSetup::Size, patternSetup(2)));
+    EXPECT_EQ(state, withSetupBytes(original, end - setup::CarSetup::Size, patternSetup(2)));
 }
 
 TEST(SetupToGameStateCopy, AFullDiskFailsTheCopyAsPathFileAccess)
@@ -126,7 +127,7 @@ TEST(SetupToGameStateCopy, AFullDiskFailsTheCopyAsPathFileAccess)
         QByteArray state = stateFileBytes();
         FailingDevice device(&state, goodBytes);
         ASSERT_TRUE(device.open(QIODevice::ReadWrite));
-        EXPECT_EQ(errorOf([&] { SetupToGameState(device, 2, RecordKind::Race, path); }), 75);
+        EXPECT_EQ(errorOf([&] { setup::SetupToGameState(device, 2, game::RecordKind::Race, path); }), 75);
         EXPECT_EQ(device.written(), goodBytes);
     }
 }

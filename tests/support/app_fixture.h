@@ -5,7 +5,6 @@
 #include "app/startup.h"
 #include "app/welcome_dialog.h"
 #include "harnix/cls_reg.h"
-#include "namespaces.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 #include "support/scoped_env.h"
@@ -40,10 +39,10 @@ public:
     // The window as built, before the load sequence. A start without a game folder shows the
     // welcome, which `welcome` answers; by default it picks "Choose your GP2 folder…", so that the
     // folder picker comes next, answered by `dialogs`.
-    MainWindow& build()
+    app::MainWindow& build()
     {
-        window = std::make_unique<MainWindow>(messages, dialogs);
-        window->state().showWelcome = [this](WelcomeDialog& dialog) {
+        window = std::make_unique<app::MainWindow>(messages, dialogs);
+        window->state().showWelcome = [this](app::WelcomeDialog& dialog) {
             ++welcomesShown;
             if (welcome)
                 welcome(dialog);
@@ -51,33 +50,33 @@ public:
         return *window;
     }
     // The window after the load sequence, as the program starts it.
-    MainWindow& start(const QString& commandLine = QString())
+    app::MainWindow& start(const QString& commandLine = QString())
     {
         build();
-        runLoadSequence(*window, commandLine);
+        app::runLoadSequence(*window, commandLine);
         return *window;
     }
 
-    clsReg registry() const { return clsReg(m_home.filePath(QStringLiteral("registry.reg"))); }
+    harnix::clsReg registry() const { return harnix::clsReg(m_home.filePath(QStringLiteral("registry.reg"))); }
     QString setting(const QString& name) const
     {
-        return registry().GetValue(HKEY_CURRENT_USER, settingsKey(), name).toText();
+        return registry().GetValue(harnix::HKEY_CURRENT_USER, app::settingsKey(), name).toText();
     }
     void storeSetting(const QString& name, const QString& text) const
     {
-        registry().SaveValue(HKEY_CURRENT_USER, REG_SZ, settingsKey(), name, text, 0);
+        registry().SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, app::settingsKey(), name, text, 0);
     }
     void storeSetting(const QString& name, qint32 number) const
     {
-        registry().SaveValue(HKEY_CURRENT_USER, REG_DWORD, settingsKey(), name, QString(), number);
+        registry().SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, app::settingsKey(), name, QString(), number);
     }
     QString classesRoot(const QString& key) const
     {
-        return registry().GetValue(HKEY_CLASSES_ROOT, key, QString()).toText();
+        return registry().GetValue(harnix::HKEY_CLASSES_ROOT, key, QString()).toText();
     }
     QString recent(int row) const
     {
-        return registry().GetValue(HKEY_CURRENT_USER, recentFilesKey(), QString::number(row)).toText();
+        return registry().GetValue(harnix::HKEY_CURRENT_USER, app::recentFilesKey(), QString::number(row)).toText();
     }
 
     // A scratch directory beside the program directory.
@@ -92,9 +91,10 @@ public:
 
     RecordingMessages messages;
     ScriptedDialogs dialogs;
-    std::function<void(WelcomeDialog&)> welcome = [](WelcomeDialog& dialog) { dialog.chooseFolderButton()->click(); };
+    std::function<void(app::WelcomeDialog&)> welcome
+        = [](app::WelcomeDialog& dialog) { dialog.chooseFolderButton()->click(); };
     int welcomesShown = 0;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
 
     ~AppFixture() { window.reset(); }
 
@@ -109,7 +109,7 @@ private:
 
 // A menu entry by its objectName ("mnuSave"), as the help and the tables of tests name them;
 // nullptr for none. The program itself reaches its entries through MainWindow::menuEntry.
-inline QAction* namedEntry(const MainWindow& window, const QString& name)
+inline QAction* namedEntry(const app::MainWindow& window, const QString& name)
 {
     return window.findChild<QAction*>(name);
 }
@@ -119,7 +119,7 @@ inline QStringList errorBoxes(const RecordingMessages& messages)
 {
     QStringList out;
     for (const RecordingMessages::Shown& shown : messages.shown) {
-        if (shown.icon == Messages::Icon::Critical && shown.text.startsWith(QLatin1String("Error Nr: ")))
+        if (shown.icon == harnix::Messages::Icon::Critical && shown.text.startsWith(QLatin1String("Error Nr: ")))
             out << shown.text;
     }
     return out;

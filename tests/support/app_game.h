@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "support/app_fixture.h"
 
 #include "app/command_gate.h"
@@ -20,7 +19,7 @@ namespace velmora::test {
 inline QString writeGame(const AppFixture& app, const QString& name, int edition = 2)
 {
     QString dir = app.scratch(name);
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.edition = edition;
     options.withStateFile = false;
     writeSampleInstallation(dir, options);
@@ -28,18 +27,19 @@ inline QString writeGame(const AppFixture& app, const QString& name, int edition
 }
 
 // Whether the game-directory rule lets each of the game commands through.
-inline QList<bool> gameCommandsAllowed(MainWindow& window)
+inline QList<bool> gameCommandsAllowed(app::MainWindow& window)
 {
     QList<QObject*> entries;
-    for (ToolbarButton button : { ToolbarButton::Import, ToolbarButton::Export, ToolbarButton::JamCheck })
+    for (app::ToolbarButton button :
+        { app::ToolbarButton::Import, app::ToolbarButton::Export, app::ToolbarButton::JamCheck })
         entries << window.toolbarButton(button);
-    for (MenuEntry entry :
-        { MenuEntry::ImportData, MenuEntry::ExportData, MenuEntry::PopupJamCheck, MenuEntry::JamCheck })
+    for (app::MenuEntry entry : { app::MenuEntry::ImportData, app::MenuEntry::ExportData, app::MenuEntry::PopupJamCheck,
+             app::MenuEntry::JamCheck })
         entries << window.menuEntry(entry);
     entries << window.miscSettingsPage()->exportButton() << window.miscSettingsPage()->importButton();
     QList<bool> allowed;
     for (QObject* entry : entries)
-        allowed << window.gate().allows(entry, CommandGate::Game);
+        allowed << window.gate().allows(entry, app::CommandGate::Game);
     return allowed;
 }
 

@@ -1,5 +1,4 @@
 #include "support/broken_volume.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 

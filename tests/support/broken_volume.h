@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "support/full_file_system.h"
 
 #include <QByteArray>

@@ -1,5 +1,4 @@
 #include "support/cc_track_fixture.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "support/track_file_fixture.h"
 
 #include <QByteArray>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <functional>
 
@@ -12,21 +11,21 @@ inline int errorOf(const std::function<void()>& call)
 {
     try {
         call();
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         return e.number();
     }
     return 0;
 }
 
 // The error a call raises; number 0 when it raises none.
-inline RuntimeError caughtError(const std::function<void()>& call)
+inline harnix::RuntimeError caughtError(const std::function<void()>& call)
 {
     try {
         call();
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         return e;
     }
-    return RuntimeError(0, QStringLiteral("no error"));
+    return harnix::RuntimeError(0, QStringLiteral("no error"));
 }
 
 } // namespace velmora::test

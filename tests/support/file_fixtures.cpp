@@ -1,7 +1,6 @@
 #include "support/file_fixtures.h"
 
 #include "harnix/atomic_file.h"
-#include "namespaces.h"
 
 #include "corvex/gp2_checksum.h"
 
@@ -35,7 +34,7 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
 
 QByteArray withGp2Checksum(QByteArray bytes)
 {
-    storeGp2Checksum(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
+    corvex::storeGp2Checksum(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
     return bytes;
 }
 

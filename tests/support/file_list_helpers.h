@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
 
@@ -11,9 +10,9 @@
 namespace velmora::test {
 
 // Selects the file list's row with that text the way a click does; fails the test when there is none.
-inline void select(FileManagerPane* pane, const QString& text)
+inline void select(track::ui::FileManagerPane* pane, const QString& text)
 {
-    FileListView* list = pane->lstFile();
+    track::ui::FileListView* list = pane->lstFile();
     for (int row = 0; row < list->count(); ++row) {
         if (list->text(row) == text) {
             list->selectRow(row);
@@ -25,7 +24,7 @@ inline void select(FileManagerPane* pane, const QString& text)
 }
 
 // The texts of the file list's rows, top to bottom.
-inline QStringList rows(const FileManagerPane* pane)
+inline QStringList rows(const track::ui::FileManagerPane* pane)
 {
     QStringList out;
     for (int row = 0; row < pane->lstFile()->count(); ++row)

@@ -1,5 +1,4 @@
 #include "support/foreign_season_fixture.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 

@@ -1,5 +1,4 @@
 #include "support/full_file_system.h"
-#include "namespaces.h"
 
 #include <QFile>
 #include <QProcess>

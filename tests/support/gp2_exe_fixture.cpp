@@ -1,5 +1,4 @@
 #include "support/gp2_exe_fixture.h"
-#include "namespaces.h"
 
 #include "game/exe_offsets.h"
 #include "harnix/text_codec.h"
@@ -14,7 +13,7 @@ namespace velmora::test {
 QString writeGp2Exe(const QString& dir, int exeVersion, const QString& fileName)
 {
     qint64 size = 0;
-    for (const GameEdition& edition : kGameEditions) {
+    for (const game::GameEdition& edition : game::kGameEditions) {
         if (edition.exeVersion == exeVersion)
             size = edition.exeSize;
     }
@@ -23,7 +22,8 @@ QString writeGp2Exe(const QString& dir, int exeVersion, const QString& fileName)
     QString path = QDir(dir).filePath(fileName);
     writeSizedFile(path, size);
     if (exeVersion == 1)
-        writeBytesAt(path, kUsEnglishMarkerOffset, QByteArray(kUsEnglishMarker, kUsEnglishMarkerSize));
+        writeBytesAt(
+            path, game::kUsEnglishMarkerOffset, QByteArray(game::kUsEnglishMarker, game::kUsEnglishMarkerSize));
     return path;
 }
 
@@ -46,7 +46,7 @@ QByteArray trackTextBlock(const QStringList& names, const QStringList& countries
     const auto texts = [](const QStringList& list) {
         QByteArray out;
         for (const QString& text : list)
-            out += toWindows1252(text) + '\0';
+            out += harnix::toWindows1252(text) + '\0';
         return out + QByteArray(16, '\0');
     };
     QByteArray block = texts(names);

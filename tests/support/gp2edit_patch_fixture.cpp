@@ -1,5 +1,4 @@
 #include "support/gp2edit_patch_fixture.h"
-#include "namespaces.h"
 
 #include <QDir>
 #include <QFile>

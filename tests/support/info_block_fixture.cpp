@@ -1,5 +1,4 @@
 #include "support/info_block_fixture.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 

@@ -1,5 +1,4 @@
 #include "support/jam_list_fixture.h"
-#include "namespaces.h"
 
 #include "harnix/text_codec.h"
 #include "support/file_fixtures.h"
@@ -16,7 +15,7 @@ QByteArray jamListBytes(const QStringList& names, int countByte)
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i > 0)
             out.append('\0');
-        out.append(toWindows1252(names.at(i)));
+        out.append(harnix::toWindows1252(names.at(i)));
     }
     return out;
 }

@@ -1,5 +1,4 @@
 #include "support/menu_picture_fixture.h"
-#include "namespaces.h"
 
 #include <QtGlobal>
 

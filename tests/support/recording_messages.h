@@ -1,7 +1,6 @@
 #pragma once
 
 #include "harnix/messages.h"
-#include "namespaces.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +12,7 @@
 namespace velmora::test {
 
 // Records every message shown and answers questions and input boxes from a queue.
-class RecordingMessages final : public Messages {
+class RecordingMessages final : public harnix::Messages {
 public:
     struct Shown {
         QString text;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QFile>
 #include <QString>
 #include <QStringList>

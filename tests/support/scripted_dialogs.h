@@ -1,28 +1,27 @@
 #pragma once
 
 #include "harnix/dialogs.h"
-#include "namespaces.h"
 
 #include <QList>
 
 namespace velmora::test {
 
 // Answers file and folder dialogs from queues ("" = cancel) and keeps the requests.
-class ScriptedDialogs final : public Dialogs {
+class ScriptedDialogs final : public harnix::Dialogs {
 public:
     QStringList openAnswers;
     QStringList saveAnswers;
     QStringList folderAnswers;
-    QList<FileDialogRequest> requests;
+    QList<harnix::FileDialogRequest> requests;
     QStringList folderTitles;
     QStringList folderStartDirs; // where each folder picker started
 
-    QString openFile(const FileDialogRequest& request) override
+    QString openFile(const harnix::FileDialogRequest& request) override
     {
         requests.append(request);
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
-    QString saveFile(const FileDialogRequest& request) override
+    QString saveFile(const harnix::FileDialogRequest& request) override
     {
         requests.append(request);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();

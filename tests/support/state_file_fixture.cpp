@@ -1,5 +1,4 @@
 #include "support/state_file_fixture.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 

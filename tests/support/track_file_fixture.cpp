@@ -1,5 +1,4 @@
 #include "support/track_file_fixture.h"
-#include "namespaces.h"
 
 #include "support/file_fixtures.h"
 
@@ -39,17 +38,17 @@ QByteArray trackFileBytes(qsizetype size, const std::optional<TrackSetups>& setu
     return withGp2Checksum(bytes);
 }
 
-CarSetup patternSetup(quint8 seed)
+setup::CarSetup patternSetup(quint8 seed)
 {
-    const CarSetup defaults = DefaultCarSetup();
-    CarSetup::Bytes bytes {};
-    for (int i = 0; i < CarSetup::Size; ++i) {
+    const setup::CarSetup defaults = setup::DefaultCarSetup();
+    setup::CarSetup::Bytes bytes {};
+    for (int i = 0; i < setup::CarSetup::Size; ++i) {
         auto b = static_cast<quint8>(seed + 3 * i + 1);
         if (b == defaults.byteAt(i))
             ++b;
         bytes[static_cast<std::size_t>(i)] = b;
     }
-    return CarSetup(bytes);
+    return setup::CarSetup(bytes);
 }
 
 } // namespace velmora::test

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "setup/car_setup.h"
 
 #include <QByteArray>
@@ -14,8 +13,8 @@ inline constexpr qsizetype kTrackFixtureSize = 20000;
 
 // What a synthetic track file carries in its setup area (3996..4095).
 struct TrackSetups {
-    CarSetup qual;
-    CarSetup race;
+    setup::CarSetup qual;
+    setup::CarSetup race;
     quint16 marker = 12345;
     quint16 flag = 1;
 };
@@ -26,6 +25,6 @@ struct TrackSetups {
 QByteArray trackFileBytes(qsizetype size = kTrackFixtureSize, const std::optional<TrackSetups>& setups = std::nullopt);
 
 // A setup whose every byte differs from DefaultCarSetup(); different seeds give different setups.
-CarSetup patternSetup(quint8 seed);
+setup::CarSetup patternSetup(quint8 seed);
 
 } // namespace velmora::test

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include <QString>
@@ -22,7 +21,7 @@ inline ToolRun velmtool(const QStringList& args)
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    const int code = runVelmtool(args, outStream, errStream);
+    const int code = tool::runVelmtool(args, outStream, errStream);
     outStream.flush();
     errStream.flush();
     return { code, out, err };

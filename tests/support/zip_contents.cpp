@@ -1,5 +1,4 @@
 #include "support/zip_contents.h"
-#include "namespaces.h"
 
 #include <QFile>
 

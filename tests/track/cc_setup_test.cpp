@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/cc_setup.h"
 
 #include "support/cc_track_fixture.h"
@@ -32,13 +31,13 @@ std::optional<qint64> locateThroughDevice(const QByteArray& track)
     QByteArray copy = track;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return locateCCSetup(buffer);
+    return track::locateCCSetup(buffer);
 }
 
 TEST(CCSetup, ReadsTheSampleRecord)
 {
-    const CCSetupReading reading = readCCSetup(sampleCCRecord());
-    CCSetup expected;
+    const track::CCSetupReading reading = track::readCCSetup(sampleCCRecord());
+    track::CCSetup expected;
     expected.frontWing = 12;
     expected.rearWing = 14;
     expected.gears = { 30, 36, 42, 48, 54, 60 };
@@ -79,7 +78,7 @@ TEST(CCSetup, WingsOutsideOneToTwentyAreShownWithAMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "front " << c.front << ", rear " << c.rear);
-        const CCSetupReading reading = readCCSetup(recordWith({ { 1, c.front }, { 2, c.rear } }));
+        const track::CCSetupReading reading = track::readCCSetup(recordWith({ { 1, c.front }, { 2, c.rear } }));
         EXPECT_EQ(reading.setup.frontWing, c.frontValue);
         EXPECT_EQ(reading.frontWingMax, c.frontMax);
         EXPECT_EQ(reading.setup.rearWing, c.rearValue);
@@ -100,15 +99,15 @@ TEST(CCSetup, TyreBytesMapToTheListAndBack)
         SCOPED_TRACE(c.byte);
         const QByteArray record = recordWith({ { 9, c.byte } });
         if (c.position < 0) {
-            EXPECT_EQ(errorOf([&] { readCCSetup(record); }), 380);
+            EXPECT_EQ(errorOf([&] { track::readCCSetup(record); }), 380);
             continue;
         }
-        CCSetup setup = readCCSetup(record).setup;
+        track::CCSetup setup = track::readCCSetup(record).setup;
         EXPECT_EQ(setup.tyre, c.position);
-        EXPECT_EQ(tyreCompoundNames().at(c.position), QStringList({ "A", "B", "C", "D", "Unk" }).at(c.position));
+        EXPECT_EQ(track::tyreCompoundNames().at(c.position), QStringList({ "A", "B", "C", "D", "Unk" }).at(c.position));
         EXPECT_EQ(static_cast<quint8>(writeCCSetup(sampleCCRecord(), setup)[9]), c.byte);
     }
-    CCSetup setup = readCCSetup(sampleCCRecord()).setup;
+    track::CCSetup setup = track::readCCSetup(sampleCCRecord()).setup;
     setup.tyre = 5;
     EXPECT_EQ(errorOf([&] { writeCCSetup(sampleCCRecord(), setup); }), 380);
 }
@@ -140,14 +139,14 @@ TEST(CCSetup, BytesNoControlCanShowAreErrors)
         } else {
             record[c.offset] = static_cast<char>(c.value);
         }
-        EXPECT_EQ(errorOf([&] { readCCSetup(record); }), 380);
+        EXPECT_EQ(errorOf([&] { track::readCCSetup(record); }), 380);
     }
-    EXPECT_EQ(errorOf([] { readCCSetup(sampleCCRecord().left(29)); }), 62);
+    EXPECT_EQ(errorOf([] { track::readCCSetup(sampleCCRecord().left(29)); }), 62);
 }
 
 TEST(CCSetup, WritingStoresTheFieldsAndKeepsTheOtherBytes)
 {
-    CCSetup setup;
+    track::CCSetup setup;
     setup.frontWing = 0;
     setup.rearWing = 20;
     setup.gears = { 16, 76, 18, 78, 20, 80 };
@@ -176,12 +175,12 @@ TEST(CCSetup, WritingStoresTheFieldsAndKeepsTheOtherBytes)
     }
     // What was written reads back, the too-low front wing aside.
     setup.frontWing = 1;
-    EXPECT_EQ(readCCSetup(writeCCSetup(before, setup)).setup, setup);
+    EXPECT_EQ(track::readCCSetup(writeCCSetup(before, setup)).setup, setup);
 
-    CCSetup tooLarge = setup;
+    track::CCSetup tooLarge = setup;
     tooLarge.frontWing = 105; // 256 as a byte
     EXPECT_EQ(errorOf([&] { writeCCSetup(before, tooLarge); }), 6);
-    CCSetup tooMuchFuel = setup;
+    track::CCSetup tooMuchFuel = setup;
     tooMuchFuel.fuel = 40000;
     EXPECT_EQ(errorOf([&] { writeCCSetup(before, tooMuchFuel); }), 6);
 }
@@ -212,12 +211,12 @@ TEST(CCSetup, TheRecordIsLocatedOnlyWhollyInsideTheFileBeforeItsChecksum)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ccSetupPosition(c.pointer, c.fileSize), c.position);
+        EXPECT_EQ(track::ccSetupPosition(c.pointer, c.fileSize), c.position);
         CCTrackPlan plan;
         plan.size = c.fileSize;
         plan.pointer = c.pointer;
         const QByteArray track = ccTrackBytes(plan);
-        EXPECT_EQ(locateCCSetup(track), c.position);
+        EXPECT_EQ(track::locateCCSetup(track), c.position);
         EXPECT_EQ(locateThroughDevice(track), c.position);
     }
     // Too short to hold the pointer at all.
@@ -225,7 +224,7 @@ TEST(CCSetup, TheRecordIsLocatedOnlyWhollyInsideTheFileBeforeItsChecksum)
     shortPlan.size = 4119;
     shortPlan.zeroPairFromEnd = 0;
     const QByteArray shortTrack = ccTrackBytes(shortPlan);
-    EXPECT_EQ(locateCCSetup(shortTrack), std::nullopt);
+    EXPECT_EQ(track::locateCCSetup(shortTrack), std::nullopt);
     EXPECT_EQ(locateThroughDevice(shortTrack), std::nullopt);
 }
 
@@ -245,16 +244,16 @@ protected:
 TEST_F(CCSetupFileTest, LoadingCopiesTheRecordIntoTheWorkFile)
 {
     write(ccTrackBytes());
-    const CCSetupReading reading = loadCCSetupRecord(track, 4327, work);
+    const track::CCSetupReading reading = track::loadCCSetupRecord(track, 4327, work);
     EXPECT_EQ(readFileBytes(work), sampleCCRecord());
-    EXPECT_EQ(reading.setup, readCCSetup(sampleCCRecord()).setup);
+    EXPECT_EQ(reading.setup, track::readCCSetup(sampleCCRecord()).setup);
 }
 
 TEST_F(CCSetupFileTest, SavingChangesOnlyTheRecord)
 {
     const QByteArray before = ccTrackBytes();
     write(before);
-    CCSetup setup = loadCCSetupRecord(track, 4327, work).setup;
+    track::CCSetup setup = track::loadCCSetupRecord(track, 4327, work).setup;
     setup.frontWing = 3;
     setup.tyre = 4;
     setup.fuel = 100;
@@ -273,7 +272,7 @@ TEST_F(CCSetupFileTest, SavingChangesOnlyTheRecord)
 TEST_F(CCSetupFileTest, SavingRefusesARecordThatMovedOrVanishedAndWritesNothing)
 {
     write(ccTrackBytes());
-    const CCSetup setup = loadCCSetupRecord(track, 4327, work).setup;
+    const track::CCSetup setup = track::loadCCSetupRecord(track, 4327, work).setup;
     struct Case {
         const char* what;
         qint32 pointer;
@@ -293,12 +292,12 @@ TEST_F(CCSetupFileTest, SavingRefusesARecordThatMovedOrVanishedAndWritesNothing)
 
 TEST_F(CCSetupFileTest, MissingAndReadOnlyTracksAreErrors)
 {
-    EXPECT_EQ(errorOf([&] { locateCCSetupInFile(track); }), 53);
-    EXPECT_EQ(errorOf([&] { loadCCSetupRecord(track, 4327, work); }), 53);
+    EXPECT_EQ(errorOf([&] { track::locateCCSetupInFile(track); }), 53);
+    EXPECT_EQ(errorOf([&] { track::loadCCSetupRecord(track, 4327, work); }), 53);
 
     const QByteArray bytes = ccTrackBytes();
     write(bytes);
-    const CCSetup setup = loadCCSetupRecord(track, 4327, work).setup;
+    const track::CCSetup setup = track::loadCCSetupRecord(track, 4327, work).setup;
     QFile::setPermissions(track, QFileDevice::ReadOwner);
     EXPECT_EQ(errorOf([&] { saveCCSetupRecord(track, 4327, work, setup); }), 70);
     QFile::setPermissions(track, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -311,10 +310,10 @@ TEST_F(CCSetupFileTest, RecordWritesNeverLeaveTheFile)
     plan.size = 5000;
     const QByteArray bytes = ccTrackBytes(plan);
     write(bytes);
-    EXPECT_EQ(errorOf([&] { writeTrackRecord(track, 4990, QByteArray(30, 'x')); }), 62);
-    EXPECT_EQ(errorOf([&] { writeTrackRecord(track, -1, QByteArray(30, 'x')); }), 5);
+    EXPECT_EQ(errorOf([&] { track::writeTrackRecord(track, 4990, QByteArray(30, 'x')); }), 62);
+    EXPECT_EQ(errorOf([&] { track::writeTrackRecord(track, -1, QByteArray(30, 'x')); }), 5);
     EXPECT_EQ(readFileBytes(track), bytes);
-    EXPECT_EQ(errorOf([&] { readTrackRecord(track, 4990, 30); }), 62);
+    EXPECT_EQ(errorOf([&] { track::readTrackRecord(track, 4990, 30); }), 62);
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/checksum_view.h"
 
 #include "harnix/runtime_error.h"
@@ -28,17 +27,17 @@ TEST(ChecksumView, ShowsBothWordsInUpperCaseHexWithoutLeadingZeros)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         writeFileBytes(path, QByteArray("body") + c.tail);
-        EXPECT_EQ(checksumViewText(path), QString::fromLatin1(c.expected));
+        EXPECT_EQ(track::checksumViewText(path), QString::fromLatin1(c.expected));
     }
 }
 
 TEST(ChecksumView, MissingOrShortFilesAreErrors)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(checksumViewText(dir.filePath(QStringLiteral("none.dat"))), RuntimeError);
+    EXPECT_THROW(track::checksumViewText(dir.filePath(QStringLiteral("none.dat"))), harnix::RuntimeError);
     const QString shortFile = dir.filePath(QStringLiteral("short.dat"));
     writeFileBytes(shortFile, QByteArray("abc"));
-    EXPECT_THROW(checksumViewText(shortFile), RuntimeError);
+    EXPECT_THROW(track::checksumViewText(shortFile), harnix::RuntimeError);
 }
 
 } // namespace

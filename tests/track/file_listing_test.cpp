@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/file_listing.h"
 
 #include "harnix/runtime_error.h"
@@ -14,10 +13,10 @@ namespace velmora::test {
 
 namespace {
 
-QStringList texts(const QList<FileListEntry>& entries)
+QStringList texts(const QList<track::FileListEntry>& entries)
 {
     QStringList out;
-    for (const FileListEntry& e : entries)
+    for (const track::FileListEntry& e : entries)
         out << e.text;
     return out;
 }
@@ -40,7 +39,7 @@ TEST(ListFiles, CountsTracksInBothModes)
         makeTracks(dir, c.tracks);
         writeFileBytes(dir.filePath(QStringLiteral("menu.bmp")), "BM");
         QDir(dir.path()).mkdir(QStringLiteral("sub.dat")); // a folder is no track, whatever its name
-        const FileListing listing = ListFiles(dir.path(), c.mode);
+        const track::FileListing listing = track::ListFiles(dir.path(), c.mode);
         EXPECT_EQ(listing.trackCount, c.tracks);
         EXPECT_EQ(listing.files.size(), c.tracks + (c.mode == 3 ? 1 : 0));
         EXPECT_EQ(listing.directories.size(), c.mode == 3 ? 1 : 0);
@@ -58,12 +57,12 @@ TEST(ListFiles, KeepsOnlyTracksPicturesAndFolders)
     QDir(dir.path()).mkdir(QStringLiteral(".config"));
     QDir(dir.path()).mkdir(QStringLiteral("PageFile.Sys"));
 
-    const FileListing listing = ListFiles(dir.path(), 3);
+    const track::FileListing listing = track::ListFiles(dir.path(), 3);
     EXPECT_EQ(texts(listing.directories), (QStringList { "alpha", "Zeta" }));
     EXPECT_EQ(texts(listing.files), (QStringList { "a.bmp", "b.dat", "Pic.GIF", "x.DAT" }));
     EXPECT_EQ(listing.trackCount, 2);
 
-    const FileListing tracks = ListFiles(dir.path(), 0);
+    const track::FileListing tracks = track::ListFiles(dir.path(), 0);
     EXPECT_TRUE(tracks.directories.isEmpty());
     EXPECT_EQ(texts(tracks.files), (QStringList { "b.dat", "x.DAT" }));
 }
@@ -81,17 +80,19 @@ TEST(ListFiles, RowsCarryKeysIconsAndColumns)
     track.close();
 
     const QString shown = dir.path() + QLatin1Char('/');
-    const FileListing listing = ListFiles(dir.path(), 3);
+    const track::FileListing listing = track::ListFiles(dir.path(), 3);
     EXPECT_EQ(listing.dir, shown);
     ASSERT_EQ(listing.directories.size(), 1);
-    EXPECT_EQ(listing.directories[0], (FileListEntry { "dir" + shown + "sub", "sub", IconFolder, {}, {} }));
+    EXPECT_EQ(
+        listing.directories[0], (track::FileListEntry { "dir" + shown + "sub", "sub", track::IconFolder, {}, {} }));
     ASSERT_EQ(listing.files.size(), 2);
     EXPECT_EQ(listing.files[0].key, shown + "menu.gif");
-    EXPECT_EQ(listing.files[0].icon, IconPicture);
+    EXPECT_EQ(listing.files[0].icon, track::IconPicture);
     EXPECT_EQ(listing.files[0].size, QStringLiteral("4 kb"));
-    EXPECT_EQ(listing.files[1], (FileListEntry { shown + "track.dat", "track.dat", IconTrack, "2 kb", "1999-06-19" }));
+    EXPECT_EQ(listing.files[1],
+        (track::FileListEntry { shown + "track.dat", "track.dat", track::IconTrack, "2 kb", "1999-06-19" }));
     // A directory given with its "/" is listed the same.
-    EXPECT_EQ(ListFiles(shown, 3).files, listing.files);
+    EXPECT_EQ(track::ListFiles(shown, 3).files, listing.files);
 }
 
 TEST(ListFiles, SizeIsThousandsHalvesToEven)
@@ -100,7 +101,7 @@ TEST(ListFiles, SizeIsThousandsHalvesToEven)
         { 2500, "2 kb" }, { 2501, "3 kb" }, { 3500, "4 kb" }, { 58290, "58 kb" }, { 10'000'500'000LL, "10000500 kb" } };
     for (const auto& [length, text] : cases) {
         SCOPED_TRACE(length);
-        EXPECT_EQ(fileSizeText(length), QString::fromLatin1(text));
+        EXPECT_EQ(track::fileSizeText(length), QString::fromLatin1(text));
     }
 }
 
@@ -108,21 +109,21 @@ TEST(ListFiles, MissingOrUnreadableFolderIsAnError)
 {
     QTemporaryDir dir;
     try {
-        ListFiles(dir.filePath(QStringLiteral("gone")), 3);
+        track::ListFiles(dir.filePath(QStringLiteral("gone")), 3);
         FAIL() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 76);
     }
     writeFileBytes(dir.filePath(QStringLiteral("file.dat")), "x");
-    EXPECT_THROW(ListFiles(dir.filePath(QStringLiteral("file.dat")), 3), RuntimeError);
+    EXPECT_THROW(track::ListFiles(dir.filePath(QStringLiteral("file.dat")), 3), harnix::RuntimeError);
 }
 
 TEST(ListFiles, FolderKeys)
 {
     for (const char* key : { "dir/x/", "DIR/x", "drive/", "Drive/media/usb" })
-        EXPECT_TRUE(isFolderKey(QString::fromLatin1(key))) << key;
+        EXPECT_TRUE(track::isFolderKey(QString::fromLatin1(key))) << key;
     for (const char* key : { "/x/dir", "/tracks/drive.dat", "" })
-        EXPECT_FALSE(isFolderKey(QString::fromLatin1(key))) << key;
+        EXPECT_FALSE(track::isFolderKey(QString::fromLatin1(key))) << key;
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/file_rename.h"
 
 #include "harnix/runtime_error.h"
@@ -14,7 +13,7 @@ namespace velmora::test {
 
 namespace {
 
-using Outcome = RenameResult::Outcome;
+using Outcome = track::RenameResult::Outcome;
 
 QStringList names(const QTemporaryDir& dir)
 {
@@ -28,8 +27,8 @@ TEST(renameTrackFile, RenamesAndKeepsTheContent)
     writeFileBytes(dir.filePath(QStringLiteral("a.dat")), content);
     QFile::setPermissions(dir.filePath(QStringLiteral("a.dat")), QFile::ReadOwner); // read-only moves too
 
-    const RenameResult result
-        = renameTrackFile(dir.path(), dir.filePath(QStringLiteral("a.dat")), QStringLiteral("b.dat"));
+    const track::RenameResult result
+        = track::renameTrackFile(dir.path(), dir.filePath(QStringLiteral("a.dat")), QStringLiteral("b.dat"));
     EXPECT_EQ(result.outcome, Outcome::Renamed);
     EXPECT_EQ(result.newPath, dir.filePath(QStringLiteral("b.dat")));
     EXPECT_EQ(names(dir), QStringList { "b.dat" });
@@ -42,8 +41,8 @@ TEST(renameTrackFile, LetterCaseOnlyDoesNothing)
     writeFileBytes(dir.filePath(QStringLiteral("a.dat")), "x");
     for (const char* text : { "A.dat", "a.DAT", "a.dat" }) {
         SCOPED_TRACE(text);
-        const RenameResult result
-            = renameTrackFile(dir.path() + "/", dir.filePath(QStringLiteral("a.dat")), QString::fromLatin1(text));
+        const track::RenameResult result = track::renameTrackFile(
+            dir.path() + "/", dir.filePath(QStringLiteral("a.dat")), QString::fromLatin1(text));
         EXPECT_EQ(result.outcome, Outcome::Unchanged);
         EXPECT_EQ(names(dir), QStringList { "a.dat" });
     }
@@ -70,8 +69,8 @@ TEST(renameTrackFile, RefusesBadNamesAndExistingTargets)
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const RenameResult result
-            = renameTrackFile(dir.path(), dir.filePath(QStringLiteral("a.dat")), QString::fromLatin1(c.text));
+        const track::RenameResult result
+            = track::renameTrackFile(dir.path(), dir.filePath(QStringLiteral("a.dat")), QString::fromLatin1(c.text));
         EXPECT_EQ(result.outcome, Outcome::Refused);
         EXPECT_EQ(result.message, QString::fromLatin1(c.message));
         EXPECT_EQ(names(dir), (QStringList { "a.dat", "b.dat", "sub" }));
@@ -84,10 +83,10 @@ TEST(renameTrackFile, MissingSourceOrFolderIsAnError)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    EXPECT_THROW(
-        renameTrackFile(dir.path(), dir.filePath(QStringLiteral("gone.dat")), QStringLiteral("x.dat")), RuntimeError);
-    EXPECT_THROW(
-        renameTrackFile(dir.path(), dir.filePath(QStringLiteral("folder")), QStringLiteral("x")), RuntimeError);
+    EXPECT_THROW(track::renameTrackFile(dir.path(), dir.filePath(QStringLiteral("gone.dat")), QStringLiteral("x.dat")),
+        harnix::RuntimeError);
+    EXPECT_THROW(track::renameTrackFile(dir.path(), dir.filePath(QStringLiteral("folder")), QStringLiteral("x")),
+        harnix::RuntimeError);
     EXPECT_EQ(names(dir), QStringList { "folder" });
 }
 
@@ -97,10 +96,10 @@ TEST(deleteTrackFile, RemovesFilesOnly)
     writeFileBytes(dir.filePath(QStringLiteral("a.dat")), "x");
     QFile::setPermissions(dir.filePath(QStringLiteral("a.dat")), QFile::ReadOwner);
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    deleteTrackFile(dir.filePath(QStringLiteral("a.dat")));
+    track::deleteTrackFile(dir.filePath(QStringLiteral("a.dat")));
     EXPECT_EQ(names(dir), QStringList { "folder" });
-    EXPECT_THROW(deleteTrackFile(dir.filePath(QStringLiteral("folder"))), RuntimeError);
-    EXPECT_THROW(deleteTrackFile(dir.filePath(QStringLiteral("a.dat"))), RuntimeError);
+    EXPECT_THROW(track::deleteTrackFile(dir.filePath(QStringLiteral("folder"))), harnix::RuntimeError);
+    EXPECT_THROW(track::deleteTrackFile(dir.filePath(QStringLiteral("a.dat"))), harnix::RuntimeError);
     EXPECT_EQ(names(dir), QStringList { "folder" });
 }
 

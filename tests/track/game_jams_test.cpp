@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/game_jams.h"
 
 #include "sample/sample_installation.h"
@@ -15,9 +14,9 @@ namespace velmora::test {
 
 namespace {
 
-GameJams loaded(const QString& programDir)
+track::GameJams loaded(const QString& programDir)
 {
-    GameJams jams;
+    track::GameJams jams;
     jams.LoadGameJams(programDir);
     return jams;
 }
@@ -63,7 +62,7 @@ TEST(GameJams, AFailedLoadLeavesNoGameJam)
 {
     QTemporaryDir dir;
     writeFileBytes(dir.filePath(QStringLiteral("Jams.lda")), "\"pitlane\"\r\n");
-    GameJams jams = loaded(dir.path());
+    track::GameJams jams = loaded(dir.path());
     ASSERT_TRUE(jams.IsGameJam(QStringLiteral("gamejams\\pitlane.jam")));
 
     QFile::remove(dir.filePath(QStringLiteral("Jams.lda")));
@@ -81,11 +80,11 @@ TEST(GameJams, AFailedLoadLeavesNoGameJam)
 // jam files the sample's own tracks bring along (those sit in gamejams/sample/).
 TEST(GameJams, ShippedListCoversTheSampleInstallation)
 {
-    const GameJams jams = loaded(builtProgramDir());
+    const track::GameJams jams = loaded(builtProgramDir());
     QTemporaryDir dir;
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.sampleTracks = 3;
-    const SampleInstallation sample = writeSampleInstallation(dir.path(), options);
+    const sample::SampleInstallation sample = writeSampleInstallation(dir.path(), options);
     int game = 0;
     int custom = 0;
     for (const QString& path : sample.jamFiles) {

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/jam_check.h"
 
 #include "support/error_of.h"
@@ -55,7 +54,7 @@ const QString kRefused = QStringLiteral("Refused!  ");
 TEST_F(JamCheckTest, CountFiveWithThreeNamesCountsTheEmptyEntriesAsMissing)
 {
     present({ QStringLiteral("a.jam"), QStringLiteral("b.jam"), QStringLiteral("c.jam") });
-    const JamCheckResult result = CheckJam(track({ "a.jam", "b.jam", "c.jam" }, 5), gp2());
+    const track::JamCheckResult result = track::CheckJam(track({ "a.jam", "b.jam", "c.jam" }, 5), gp2());
     EXPECT_EQ(result.count, 5);
     EXPECT_EQ(result.found, 3);
     EXPECT_EQ(result.lines,
@@ -98,7 +97,7 @@ TEST_F(JamCheckTest, MissingAndRefusedNamesComeBeforeTheFoundOnes)
         QDir(gp2()).removeRecursively();
         QDir().mkpath(gp2());
         present(c.files);
-        const JamCheckResult result = CheckJam(track(c.names), gp2());
+        const track::JamCheckResult result = track::CheckJam(track(c.names), gp2());
         const int count = static_cast<int>(c.names.size());
         EXPECT_EQ(result.count, count);
         EXPECT_EQ(result.found, c.found);
@@ -112,7 +111,7 @@ TEST_F(JamCheckTest, MissingAndRefusedNamesComeBeforeTheFoundOnes)
 TEST_F(JamCheckTest, WithoutAGameDirectoryNothingIsFound)
 {
     present({ QStringLiteral("a.jam") });
-    const JamCheckResult result = CheckJam(track({ "a.jam" }), QString());
+    const track::JamCheckResult result = track::CheckJam(track({ "a.jam" }), QString());
     EXPECT_EQ(result.lines,
         (QStringList { QStringLiteral("1 of 1 JamFiles was not found in "), QString(), kMissing + "a.jam" }));
 }
@@ -137,7 +136,7 @@ TEST_F(JamCheckTest, AnUnreadableJamListIsAnError)
         const QString path = dir.filePath(QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('_')));
         if (!c.bytes.isEmpty())
             writeFileBytes(path, c.bytes);
-        EXPECT_EQ(errorOf([&] { CheckJam(path, gp2()); }), c.error);
+        EXPECT_EQ(errorOf([&] { track::CheckJam(path, gp2()); }), c.error);
     }
 }
 

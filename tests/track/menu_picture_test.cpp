@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/menu_picture.h"
 
 #include "support/file_fixtures.h"
@@ -18,33 +17,33 @@ TEST(MenuPicture, SizeFromWholeFiles)
         const char* name;
         QByteArray bytes;
         QSize size;
-        MenuPictureKind kind;
+        track::MenuPictureKind kind;
     };
     const Case cases[] = {
-        { "large.bmp", bmpPictureBytes(640, 480), { 640, 480 }, MenuPictureKind::Large },
-        { "small.bmp", bmpPictureBytes(440, 330), { 440, 330 }, MenuPictureKind::Small },
-        { "topdown.bmp", bmpPictureBytes(440, 330, true), { 440, 330 }, MenuPictureKind::Small },
-        { "large.gif", gifPictureBytes(640, 480), { 640, 480 }, MenuPictureKind::Large },
-        { "small.gif", gifPictureBytes(440, 330), { 440, 330 }, MenuPictureKind::Small },
-        { "tall.gif", gifPictureBytes(640, 481), { 640, 481 }, MenuPictureKind::NotSupported },
-        { "wide.bmp", bmpPictureBytes(641, 480), { 641, 480 }, MenuPictureKind::NotSupported },
-        { "swapped.bmp", bmpPictureBytes(480, 640), { 480, 640 }, MenuPictureKind::NotSupported },
+        { "large.bmp", bmpPictureBytes(640, 480), { 640, 480 }, track::MenuPictureKind::Large },
+        { "small.bmp", bmpPictureBytes(440, 330), { 440, 330 }, track::MenuPictureKind::Small },
+        { "topdown.bmp", bmpPictureBytes(440, 330, true), { 440, 330 }, track::MenuPictureKind::Small },
+        { "large.gif", gifPictureBytes(640, 480), { 640, 480 }, track::MenuPictureKind::Large },
+        { "small.gif", gifPictureBytes(440, 330), { 440, 330 }, track::MenuPictureKind::Small },
+        { "tall.gif", gifPictureBytes(640, 481), { 640, 481 }, track::MenuPictureKind::NotSupported },
+        { "wide.bmp", bmpPictureBytes(641, 480), { 641, 480 }, track::MenuPictureKind::NotSupported },
+        { "swapped.bmp", bmpPictureBytes(480, 640), { 480, 640 }, track::MenuPictureKind::NotSupported },
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         writeFileBytes(path, c.bytes);
-        const std::optional<QSize> size = readPictureFileSize(path);
+        const std::optional<QSize> size = track::readPictureFileSize(path);
         EXPECT_EQ(size, c.size);
-        EXPECT_EQ(classifyMenuPicture(size), c.kind);
+        EXPECT_EQ(track::classifyMenuPicture(size), c.kind);
     }
-    EXPECT_EQ(readPictureFileSize(dir.filePath(QStringLiteral("none.gif"))), std::nullopt);
+    EXPECT_EQ(track::readPictureFileSize(dir.filePath(QStringLiteral("none.gif"))), std::nullopt);
 }
 
 TEST(MenuPicture, ShortOrDamagedHeadersGiveNoSize)
 {
-    const QByteArray bmp = bmpPictureBytes(640, 480).left(kPictureHeaderBytes);
+    const QByteArray bmp = bmpPictureBytes(640, 480).left(track::kPictureHeaderBytes);
     const QByteArray gif = gifPictureBytes(640, 480).left(10);
     QByteArray os2("BM", 2);
     os2.append(QByteArray(12, '\0'));
@@ -54,9 +53,9 @@ TEST(MenuPicture, ShortOrDamagedHeadersGiveNoSize)
     QByteArray smallInfo = bmp;
     smallInfo[14] = 8; // no known info header is that short
 
-    EXPECT_EQ(readPictureSize(bmp), QSize(640, 480));
-    EXPECT_EQ(readPictureSize(gif), QSize(640, 480));
-    EXPECT_EQ(readPictureSize(os2), QSize(640, 480));
+    EXPECT_EQ(track::readPictureSize(bmp), QSize(640, 480));
+    EXPECT_EQ(track::readPictureSize(gif), QSize(640, 480));
+    EXPECT_EQ(track::readPictureSize(os2), QSize(640, 480));
     const std::pair<const char*, QByteArray> broken[] = {
         { "empty", QByteArray() },
         { "bmp cut in the file header", bmp.left(10) },
@@ -73,21 +72,21 @@ TEST(MenuPicture, ShortOrDamagedHeadersGiveNoSize)
     };
     for (const auto& [name, bytes] : broken) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(readPictureSize(bytes), std::nullopt);
-        EXPECT_EQ(classifyMenuPicture(readPictureSize(bytes)), MenuPictureKind::NotSupported);
+        EXPECT_EQ(track::readPictureSize(bytes), std::nullopt);
+        EXPECT_EQ(track::classifyMenuPicture(track::readPictureSize(bytes)), track::MenuPictureKind::NotSupported);
     }
 }
 
 TEST(MenuPicture, ExtremeHeaderValuesAreNoPicture)
 {
-    QByteArray bmp = bmpPictureBytes(1, 1).left(kPictureHeaderBytes);
+    QByteArray bmp = bmpPictureBytes(1, 1).left(track::kPictureHeaderBytes);
     // A height of INT32_MIN has no positive counterpart.
     bmp[22] = bmp[23] = bmp[24] = '\0';
     bmp[25] = static_cast<char>(0x80);
-    EXPECT_EQ(readPictureSize(bmp), std::nullopt);
+    EXPECT_EQ(track::readPictureSize(bmp), std::nullopt);
     bmp[25] = static_cast<char>(0xFF);
     bmp[22] = static_cast<char>(0x20); // any other negative height is a top-down image
-    EXPECT_TRUE(readPictureSize(bmp).has_value());
+    EXPECT_TRUE(track::readPictureSize(bmp).has_value());
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/pit_stop.h"
 
 #include "sample/sample_installation.h"
@@ -18,17 +17,17 @@ namespace velmora::test {
 
 namespace {
 
-PitStopLocation locateThroughDevice(const QByteArray& track)
+track::PitStopLocation locateThroughDevice(const QByteArray& track)
 {
     QByteArray copy = track;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return locatePitStop(buffer);
+    return track::locatePitStop(buffer);
 }
 
 int field(const char* control)
 {
-    return pitStopFieldIndex(control);
+    return track::pitStopFieldIndex(control);
 }
 
 TEST(PitStop, TheRecordLiesBeforeTheLastZeroPairOfTheWindow)
@@ -39,24 +38,24 @@ TEST(PitStop, TheRecordLiesBeforeTheLastZeroPairOfTheWindow)
         qint64 size;
         qint64 pairFromEnd; // 0: none
         std::vector<qint64> moreZerosFromEnd;
-        PitStopSearch result;
+        track::PitStopSearch result;
         qint64 zeroPair; // from the start, -1 for none
     };
     const Case cases[] = {
-        { "pair at L - 400", L, 400, {}, PitStopSearch::Found, L - 400 },
-        { "last pair wholly in the window", L, 18, {}, PitStopSearch::Found, L - 18 },
-        { "pair reaching into the final 16", L, 17, {}, PitStopSearch::NoZeroPair, -1 },
-        { "pair at the window's first byte", L, 3016, {}, PitStopSearch::Found, L - 3016 },
-        { "pair starting before the window", L, 3017, {}, PitStopSearch::NoZeroPair, -1 },
-        { "no pair", L, 0, {}, PitStopSearch::NoZeroPair, -1 },
-        { "three zeros: the later pair", L, 400, { 398 }, PitStopSearch::Found, L - 399 },
-        { "two pairs: the later one", L, 1000, { 400, 399 }, PitStopSearch::Found, L - 400 },
-        { "a zero pair in the final 16 is no marker", L, 400, { 10, 9 }, PitStopSearch::Found, L - 400 },
-        { "record before byte 0", 600, 400, {}, PitStopSearch::BeforeFileStart, 200 },
-        { "record covering the CC pointer", 5000, 5000 - 4116 - 324, {}, PitStopSearch::OverCCPointer, 4440 },
-        { "record ending at the CC pointer", 5000, 5000 - (4116 - 52) - 324, {}, PitStopSearch::Found,
+        { "pair at L - 400", L, 400, {}, track::PitStopSearch::Found, L - 400 },
+        { "last pair wholly in the window", L, 18, {}, track::PitStopSearch::Found, L - 18 },
+        { "pair reaching into the final 16", L, 17, {}, track::PitStopSearch::NoZeroPair, -1 },
+        { "pair at the window's first byte", L, 3016, {}, track::PitStopSearch::Found, L - 3016 },
+        { "pair starting before the window", L, 3017, {}, track::PitStopSearch::NoZeroPair, -1 },
+        { "no pair", L, 0, {}, track::PitStopSearch::NoZeroPair, -1 },
+        { "three zeros: the later pair", L, 400, { 398 }, track::PitStopSearch::Found, L - 399 },
+        { "two pairs: the later one", L, 1000, { 400, 399 }, track::PitStopSearch::Found, L - 400 },
+        { "a zero pair in the final 16 is no marker", L, 400, { 10, 9 }, track::PitStopSearch::Found, L - 400 },
+        { "record before byte 0", 600, 400, {}, track::PitStopSearch::BeforeFileStart, 200 },
+        { "record covering the CC pointer", 5000, 5000 - 4116 - 324, {}, track::PitStopSearch::OverCCPointer, 4440 },
+        { "record ending at the CC pointer", 5000, 5000 - (4116 - 52) - 324, {}, track::PitStopSearch::Found,
             4116 - 52 + 324 },
-        { "file of 17 bytes", 17, 0, { 17, 16 }, PitStopSearch::NoZeroPair, -1 },
+        { "file of 17 bytes", 17, 0, { 17, 16 }, track::PitStopSearch::NoZeroPair, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,22 +65,22 @@ TEST(PitStop, TheRecordLiesBeforeTheLastZeroPairOfTheWindow)
         QByteArray track = ccTrackBytes(plan);
         for (qint64 fromEnd : c.moreZerosFromEnd)
             track[track.size() - fromEnd] = '\0';
-        for (const PitStopLocation& found : { locatePitStop(track), locateThroughDevice(track) }) {
+        for (const track::PitStopLocation& found : { track::locatePitStop(track), locateThroughDevice(track) }) {
             EXPECT_EQ(found.result, c.result);
             EXPECT_EQ(found.zeroPair, c.zeroPair);
-            EXPECT_EQ(found.position, c.result == PitStopSearch::Found ? c.zeroPair - 324 : -1);
+            EXPECT_EQ(found.position, c.result == track::PitStopSearch::Found ? c.zeroPair - 324 : -1);
         }
     }
     // The case the game's files are known by.
-    EXPECT_EQ(locatePitStop(ccTrackBytes()).position, L - 724);
+    EXPECT_EQ(track::locatePitStop(ccTrackBytes()).position, L - 724);
 }
 
 TEST(PitStop, EachReasonForNotFindingTheRecordHasItsOwnText)
 {
     QStringList texts;
-    for (PitStopSearch why :
-        { PitStopSearch::NoZeroPair, PitStopSearch::BeforeFileStart, PitStopSearch::OverCCPointer }) {
-        const RuntimeError error = pitStopNotFound(why);
+    for (track::PitStopSearch why : { track::PitStopSearch::NoZeroPair, track::PitStopSearch::BeforeFileStart,
+             track::PitStopSearch::OverCCPointer }) {
+        const harnix::RuntimeError error = pitStopNotFound(why);
         EXPECT_EQ(error.number(), 62);
         EXPECT_TRUE(error.description().startsWith(QLatin1String("The pit-stop record of this track cannot be found")));
         texts << error.description();
@@ -92,19 +91,19 @@ TEST(PitStop, EachReasonForNotFindingTheRecordHasItsOwnText)
 
 TEST(PitStop, ReadsAndWritesTheSixteenFields)
 {
-    const PitStopStrategy expected { 60, 50, 27, 6, 30, 18, 5, 37, 5, 20, 13, 4, 28, 4, 43, 4 };
+    const track::PitStopStrategy expected { 60, 50, 27, 6, 30, 18, 5, 37, 5, 20, 13, 4, 28, 4, 43, 4 };
     const QByteArray record = samplePitStopRecord();
-    EXPECT_EQ(readPitStop(record), expected);
-    EXPECT_EQ(writePitStop(record, expected), record);
+    EXPECT_EQ(track::readPitStop(record), expected);
+    EXPECT_EQ(track::writePitStop(record, expected), record);
 
-    PitStopStrategy changed;
-    for (int i = 0; i < kPitStopFieldCount; ++i)
+    track::PitStopStrategy changed;
+    for (int i = 0; i < track::kPitStopFieldCount; ++i)
         changed[i] = 100 - i;
-    const QByteArray after = writePitStop(record, changed);
+    const QByteArray after = track::writePitStop(record, changed);
     ASSERT_EQ(after.size(), 52);
-    EXPECT_EQ(readPitStop(after), changed);
+    EXPECT_EQ(track::readPitStop(after), changed);
     QList<qsizetype> fieldBytes;
-    for (const PitStopField& f : pitStopFields())
+    for (const track::PitStopField& f : track::pitStopFields())
         fieldBytes << f.offset << f.offset + 1;
     for (int i = 0; i < 52; ++i) {
         if (!fieldBytes.contains(i)) {
@@ -112,7 +111,7 @@ TEST(PitStop, ReadsAndWritesTheSixteenFields)
         }
     }
     EXPECT_EQ(field("updStart22"), 7);
-    EXPECT_EQ(pitStopFields()[field("updStart22")].offset, 28);
+    EXPECT_EQ(track::pitStopFields()[field("updStart22")].offset, 28);
     EXPECT_EQ(field("updNone"), -1);
 }
 
@@ -134,15 +133,15 @@ TEST(PitStop, ValuesNoControlCanShowAreErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.control << " = " << c.value);
-        PitStopStrategy values = readPitStop(samplePitStopRecord());
+        track::PitStopStrategy values = track::readPitStop(samplePitStopRecord());
         values[field(c.control)] = c.value;
-        const QByteArray record = writePitStop(samplePitStopRecord(), values);
-        EXPECT_EQ(errorOf([&] { readPitStop(record); }), c.error);
+        const QByteArray record = track::writePitStop(samplePitStopRecord(), values);
+        EXPECT_EQ(errorOf([&] { track::readPitStop(record); }), c.error);
     }
-    PitStopStrategy tooLarge = readPitStop(samplePitStopRecord());
+    track::PitStopStrategy tooLarge = track::readPitStop(samplePitStopRecord());
     tooLarge[0] = 40000;
-    EXPECT_EQ(errorOf([&] { writePitStop(samplePitStopRecord(), tooLarge); }), 6);
-    EXPECT_EQ(errorOf([] { readPitStop(samplePitStopRecord().left(51)); }), 62);
+    EXPECT_EQ(errorOf([&] { track::writePitStop(samplePitStopRecord(), tooLarge); }), 6);
+    EXPECT_EQ(errorOf([] { track::readPitStop(samplePitStopRecord().left(51)); }), 62);
 }
 
 TEST(PitStop, SaveIsAllowedWhenThePercentagesMakeAHundred)
@@ -165,7 +164,7 @@ TEST(PitStop, SaveIsAllowedWhenThePercentagesMakeAHundred)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" + " << c.other << " + " << c.another);
-        EXPECT_EQ(percentagesAllowSave(QString::fromLatin1(c.text), c.other, c.another), c.allowed);
+        EXPECT_EQ(track::percentagesAllowSave(QString::fromLatin1(c.text), c.other, c.another), c.allowed);
     }
 }
 
@@ -176,19 +175,19 @@ TEST(PitStop, SavingChangesOnlyTheRecord)
     const QString work = dir.filePath(QStringLiteral("File/PitStop.tmp"));
     const QByteArray before = ccTrackBytes();
     writeFileBytes(track, before);
-    const qint64 position = locatePitStopInFile(track).position;
+    const qint64 position = track::locatePitStopInFile(track).position;
     ASSERT_EQ(position, before.size() - 724);
 
-    PitStopStrategy values = loadPitStopRecord(track, position, work);
+    track::PitStopStrategy values = track::loadPitStopRecord(track, position, work);
     EXPECT_EQ(readFileBytes(work), samplePitStopRecord());
     values[field("upd1Stops")] = 40;
     values[field("upd2Stops")] = 40;
     values[field("updRange33")] = 0;
-    savePitStopRecord(track, position, work, values);
+    track::savePitStopRecord(track, position, work, values);
 
     const QByteArray after = readFileBytes(track);
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.mid(position, 52), writePitStop(samplePitStopRecord(), values));
+    EXPECT_EQ(after.mid(position, 52), track::writePitStop(samplePitStopRecord(), values));
     EXPECT_EQ(after.left(position), before.left(position));
     // The rest but the checksum, which is renewed in the same replacement.
     EXPECT_EQ(after.mid(position + 52).chopped(4), before.mid(position + 52).chopped(4));
@@ -198,20 +197,22 @@ TEST(PitStop, SavingChangesOnlyTheRecord)
 TEST(PitStop, SampleTracksCarryBothRecordsAsTheyAreRead)
 {
     QTemporaryDir dir;
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.sampleTracks = 24;
-    const SampleInstallation sample = writeSampleInstallation(dir.path(), options);
+    const sample::SampleInstallation sample = writeSampleInstallation(dir.path(), options);
     ASSERT_FALSE(sample.tracks.isEmpty());
     for (const QString& track : sample.tracks + sample.circuits) {
         SCOPED_TRACE(track.toStdString());
-        const std::optional<qint64> cc = locateCCSetupInFile(track);
+        const std::optional<qint64> cc = track::locateCCSetupInFile(track);
         ASSERT_TRUE(cc.has_value());
-        const CCSetupReading reading = readCCSetup(readTrackRecord(track, *cc, kCCSetupSize));
+        const track::CCSetupReading reading
+            = track::readCCSetup(track::readTrackRecord(track, *cc, track::kCCSetupSize));
         EXPECT_TRUE(reading.notes.isEmpty());
 
-        const PitStopLocation pit = locatePitStopInFile(track);
+        const track::PitStopLocation pit = track::locatePitStopInFile(track);
         ASSERT_TRUE(pit.found());
-        const PitStopStrategy values = readPitStop(readTrackRecord(track, pit.position, kPitStopSize));
+        const track::PitStopStrategy values
+            = track::readPitStop(track::readTrackRecord(track, pit.position, track::kPitStopSize));
         EXPECT_EQ(values[field("upd1Stops")] + values[field("upd2Stops")] + values[field("upd3Stops")], 100);
         EXPECT_GT(values[field("updLaps")], 0);
     }

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/track_backup.h"
 
 #include "corvex/jam_cipher.h"
@@ -29,13 +28,13 @@ QByteArray jamBytes(char seed)
 
 QByteArray deciphered(QByteArray bytes)
 {
-    applyJamCipher(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
+    corvex::applyJamCipher(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
     return bytes;
 }
 
 QStringList readMeLines()
 {
-    return QString::fromLatin1(backupReadMe()).split(QStringLiteral("\r\n"));
+    return QString::fromLatin1(track::backupReadMe()).split(QStringLiteral("\r\n"));
 }
 
 // A game directory, a program directory with Jams.lda and 2jam32.exe, and TMPDIR pointed at a
@@ -55,7 +54,7 @@ protected:
     QString temp() const { return root.filePath(QStringLiteral("tmp")); }
     QString gp2(const QString& name = QString()) const { return root.filePath(QStringLiteral("gp2/") + name); }
     QString out(const QString& name) const { return root.filePath(QStringLiteral("out/") + name); }
-    BackupPlaces places() const { return { program.path(), gp2().chopped(1) }; }
+    track::BackupPlaces places() const { return { program.path(), gp2().chopped(1) }; }
     QString track(const QStringList& names) const
     {
         QString path = root.filePath(QStringLiteral("tracks/mytrack.dat"));
@@ -100,7 +99,7 @@ TEST_F(BackupTest, ZipHoldsJadFilesUnderTheirFoldersConverterTrackAndReadMe)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.withGameJams ? "with the game's jam files" : "without them");
         const QString zip = out(QStringLiteral("mytrack.zip"));
-        const BackupReport report = BackupTrack(trackPath, zip, c.withGameJams, places());
+        const track::BackupReport report = BackupTrack(trackPath, zip, c.withGameJams, places());
         EXPECT_EQ(report.jamFiles, c.jads);
         EXPECT_TRUE(report.hasConverter);
         EXPECT_TRUE(report.refusedNames.isEmpty());
@@ -153,7 +152,7 @@ TEST_F(BackupTest, ProgressSteps)
         QDir().mkpath(out(QString()));
         std::vector<int> bar;
         QStringList shownNames;
-        const BackupReport report = BackupTrack(trackPath, out(QStringLiteral("b.zip")), true, places(),
+        const track::BackupReport report = BackupTrack(trackPath, out(QStringLiteral("b.zip")), true, places(),
             [&](int percent, const QString& text, const QString& fileName) {
                 bar.push_back(percent);
                 EXPECT_EQ(text, QStringLiteral("Copying jam files from ") + gp2().chopped(1));
@@ -175,7 +174,7 @@ TEST_F(BackupTest, NamesLeadingOutOfTheGameDirectoryAreRefusedUnread)
         root.filePath(QStringLiteral("outside.jam")) };
     const QString trackPath = track(QStringList { "ok\\fine.jam" } + refused);
     const QString zip = out(QStringLiteral("t.zip"));
-    const BackupReport report = BackupTrack(trackPath, zip, true, places());
+    const track::BackupReport report = BackupTrack(trackPath, zip, true, places());
     EXPECT_EQ(report.refusedNames, refused);
     EXPECT_EQ(QStringList(zipContents(zip).keys()),
         (QStringList { "2jam32.exe", "Gp2Info.txt", "mytrack.dat", "ok/fine.jad" }));
@@ -187,12 +186,12 @@ TEST_F(BackupTest, WithoutConverterTheZipIsWrittenAndTheUserToldSo)
     QFile::remove(program.file(QStringLiteral("GP2UTILS/2Jam32.EXE")));
     const QString zip = out(QStringLiteral("t.zip"));
     writeFileBytes(zip, "an older backup");
-    const BackupReport report = BackupTrack(track({ "none\\x.jam" }), zip, false, places());
+    const track::BackupReport report = BackupTrack(track({ "none\\x.jam" }), zip, false, places());
     EXPECT_FALSE(report.hasConverter);
     // The complete new zip replaced the older file.
     EXPECT_EQ(QStringList(zipContents(zip).keys()), (QStringList { "Gp2Info.txt", "mytrack.dat" }));
     EXPECT_TRUE(backupNotice(report, program.path()).startsWith(QStringLiteral("2jam32.exe was found in none of ")));
-    const BackupReport full { {}, {}, true };
+    const track::BackupReport full { {}, {}, true };
     EXPECT_EQ(backupNotice(full, program.path()), QString());
 }
 
@@ -214,7 +213,7 @@ TEST_F(BackupTest, AFailedBackupKeepsTheExistingZipAndLeavesNothingBehind)
         { "missing track", [&] { BackupTrack(root.filePath(QStringLiteral("none.dat")), zip, false, places()); }, 53 },
         { "no game directory",
             [&] {
-                BackupTrack(goodTrack, zip, false, { program.path(), QString() });
+                track::BackupTrack(goodTrack, zip, false, { program.path(), QString() });
             },
             76 },
         { "folder of the zip missing",
@@ -223,7 +222,7 @@ TEST_F(BackupTest, AFailedBackupKeepsTheExistingZipAndLeavesNothingBehind)
         { "Corvex missing",
             [&] {
                 TestProgramDir withoutCorvex(false);
-                BackupTrack(goodTrack, zip, false, { withoutCorvex.path(), gp2().chopped(1) });
+                track::BackupTrack(goodTrack, zip, false, { withoutCorvex.path(), gp2().chopped(1) });
             },
             53 },
     };
@@ -239,8 +238,8 @@ TEST_F(BackupTest, AFailedBackupKeepsTheExistingZipAndLeavesNothingBehind)
 
 TEST(BackupNames, ProposedZipNameReplacesTheLastThreeCharacters)
 {
-    EXPECT_EQ(proposedZipName(QStringLiteral("mytrack.dat")), QStringLiteral("mytrack.zip"));
-    EXPECT_EQ(proposedZipName(QStringLiteral("MY.DAT")), QStringLiteral("MY.zip"));
+    EXPECT_EQ(track::proposedZipName(QStringLiteral("mytrack.dat")), QStringLiteral("mytrack.zip"));
+    EXPECT_EQ(track::proposedZipName(QStringLiteral("MY.DAT")), QStringLiteral("MY.zip"));
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/track_info.h"
 
 #include "harnix/runtime_error.h"
@@ -30,10 +29,10 @@ protected:
         writeFileBytes(path, bytes);
         return path;
     }
-    bool read(const QString& path, TrackInfo& info) { return ReadTrackInfo(path, info, programDir.path()); }
-    TrackInfo readBack(const QString& path)
+    bool read(const QString& path, track::TrackInfo& info) { return ReadTrackInfo(path, info, programDir.path()); }
+    track::TrackInfo readBack(const QString& path)
     {
-        TrackInfo info;
+        track::TrackInfo info;
         EXPECT_TRUE(read(path, info));
         return info;
     }
@@ -42,9 +41,9 @@ protected:
     QTemporaryDir dir;
 };
 
-TrackInfo nameOnly(const char* name)
+track::TrackInfo nameOnly(const char* name)
 {
-    TrackInfo info;
+    track::TrackInfo info;
     info.Name = QString::fromUtf8(name);
     return info;
 }
@@ -55,14 +54,14 @@ TEST_F(TrackInfoTest, BlocksAreFoundAnywhereInTheFirst4000BytesAndKeysOnTheirOwn
         const char* what;
         QByteArray file;
         bool isTrack;
-        TrackInfo expected;
+        track::TrackInfo expected;
     };
-    TrackInfo reversed;
+    track::TrackInfo reversed;
     reversed.Name = QStringLiteral("N");
     reversed.Country = QStringLiteral("C");
     reversed.Slot = QStringLiteral("7");
     reversed.Desc = QStringLiteral("d");
-    TrackInfo records;
+    track::TrackInfo records;
     records.LapRecordQualify = QStringLiteral("1:22.500");
     QByteArray markerAt3992 = trackWithHead({});
     markerAt3992.replace(3992, 8, "#GP2INFO");
@@ -86,7 +85,7 @@ TEST_F(TrackInfoTest, BlocksAreFoundAnywhereInTheFirst4000BytesAndKeysOnTheirOwn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TrackInfo info = nameOnly("left over");
+        track::TrackInfo info = nameOnly("left over");
         EXPECT_EQ(read(write(c.file), info), c.isTrack);
         EXPECT_EQ(info, c.expected);
     }
@@ -109,17 +108,17 @@ TEST_F(TrackInfoTest, AValueWithoutClosingBarIsADamagedBlock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write(c.file);
-        TrackInfo info = nameOnly("left over");
+        track::TrackInfo info = nameOnly("left over");
         try {
             read(path, info);
             ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
+        } catch (const harnix::RuntimeError& e) {
             EXPECT_EQ(e.number(), 5);
             EXPECT_EQ(e.description(),
                 QStringLiteral("The #GP2INFO block of %1 is damaged: the value of %2 has no closing |")
                     .arg(path, QLatin1String(c.key)));
         }
-        EXPECT_EQ(info, TrackInfo());
+        EXPECT_EQ(info, track::TrackInfo());
     }
 }
 
@@ -127,7 +126,7 @@ TEST(ParseTrackInfo, LooksAtTheFirst4000BytesOnly)
 {
     QByteArray head(5000, '\0');
     head.replace(4001, 16, "#GP2INFO|Name|X|");
-    TrackInfo info = nameOnly("kept");
+    track::TrackInfo info = nameOnly("kept");
     EXPECT_FALSE(parseTrackInfo(head, info));
     EXPECT_EQ(info, nameOnly("kept"));
 
@@ -135,7 +134,7 @@ TEST(ParseTrackInfo, LooksAtTheFirst4000BytesOnly)
     try {
         parseTrackInfo(head, info);
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.description(), "The #GP2INFO block is damaged: the value of |Name| has no closing |");
     }
 }
@@ -147,7 +146,7 @@ TEST_F(TrackInfoTest, StockSizesReadTheirSlotFromOrgLda)
     const QRegularExpression time(QStringLiteral("^[0-9]:[0-5][0-9]\\.[0-9]{3}$"));
     for (int slot = 1; slot <= 16; ++slot) {
         SCOPED_TRACE(slot);
-        const TrackInfo info = readBack(write(trackWithHead({}, lengths[slot - 1])));
+        const track::TrackInfo info = readBack(write(trackWithHead({}, lengths[slot - 1])));
         EXPECT_EQ(info.Slot, QString::number(slot));
         EXPECT_EQ(info.Author, "Microproce");
         EXPECT_EQ(info.Year, "1994");
@@ -166,7 +165,7 @@ TEST_F(TrackInfoTest, StockSizesReadTheirSlotFromOrgLda)
         EXPECT_TRUE(time.match(info.LapRecordQualify).hasMatch()) << info.LapRecordQualify.toStdString();
     }
     EXPECT_EQ(QFile(programDir.file(QStringLiteral("Org.lda"))).size(), 16 * 57);
-    const TrackInfo monaco = ReadStockTrack(4, programDir.path());
+    const track::TrackInfo monaco = track::ReadStockTrack(4, programDir.path());
     EXPECT_EQ(monaco.Country, "Monaco");
     EXPECT_EQ(monaco.Laps, "78");
 }
@@ -183,7 +182,7 @@ TEST_F(TrackInfoTest, StockRecordsAreCutFromTheirColumns)
         "1:11.111"
         "2:22.222");
     writeFileBytes(programDir.file(QStringLiteral("Org.lda")), org);
-    const TrackInfo info = ReadStockTrack(3, programDir.path());
+    const track::TrackInfo info = track::ReadStockTrack(3, programDir.path());
     EXPECT_EQ(info.Name, "Long Name Here 17");
     EXPECT_EQ(info.Country, "Country  13c");
     EXPECT_EQ(info.Laps, "12");
@@ -194,14 +193,14 @@ TEST_F(TrackInfoTest, StockRecordsAreCutFromTheirColumns)
     EXPECT_EQ(info.Slot, "3");
 
     writeFileBytes(programDir.file(QStringLiteral("Org.lda")), org.left(15 * 57 + 20));
-    EXPECT_THROW(ReadStockTrack(16, programDir.path()), RuntimeError);
-    EXPECT_THROW(ReadStockTrack(0, programDir.path()), RuntimeError);
+    EXPECT_THROW(track::ReadStockTrack(16, programDir.path()), harnix::RuntimeError);
+    EXPECT_THROW(track::ReadStockTrack(0, programDir.path()), harnix::RuntimeError);
     QFile::remove(programDir.file(QStringLiteral("Org.lda")));
-    TrackInfo info2;
+    track::TrackInfo info2;
     try {
         read(write(trackWithHead({}, 58290)), info2);
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 53);
     }
 }
@@ -215,34 +214,34 @@ TEST_F(TrackInfoTest, JamAtLMinus8MakesATrackWithEmptyFields)
     const Case cases[] = { { "jam", true }, { "JAM", false }, { "jan", false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail.constData());
-        TrackInfo info = nameOnly("left over");
+        track::TrackInfo info = nameOnly("left over");
         EXPECT_EQ(read(write(withJamTail(trackWithHead({}, 58291), c.tail)), info), c.isTrack);
-        EXPECT_EQ(info, TrackInfo());
+        EXPECT_EQ(info, track::TrackInfo());
     }
 }
 
 TEST_F(TrackInfoTest, FoldersEmptyMissingAndUnreadableFilesAreNoTracks)
 {
-    TrackInfo info;
+    track::TrackInfo info;
     EXPECT_FALSE(read(dir.path(), info));
     EXPECT_FALSE(read(write({}, QStringLiteral("empty.dat")), info));
-    EXPECT_THROW(read(dir.filePath(QStringLiteral("missing.dat")), info), RuntimeError);
+    EXPECT_THROW(read(dir.filePath(QStringLiteral("missing.dat")), info), harnix::RuntimeError);
     const QString link = dir.filePath(QStringLiteral("dangling.dat"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.dat")), link));
-    EXPECT_THROW(read(link, info), RuntimeError);
-    EXPECT_THROW(MakeText(link, TrackInfo()), RuntimeError);
-    EXPECT_THROW(MakeText(dir.path(), TrackInfo()), RuntimeError);
+    EXPECT_THROW(read(link, info), harnix::RuntimeError);
+    EXPECT_THROW(MakeText(link, track::TrackInfo()), harnix::RuntimeError);
+    EXPECT_THROW(MakeText(dir.path(), track::TrackInfo()), harnix::RuntimeError);
 
     const QString locked = write(trackWithHead("#GP2INFO|Name|X|"), QStringLiteral("locked.dat"));
     QFile::setPermissions(locked, {});
     if (geteuid() != 0) {
-        EXPECT_THROW(read(locked, info), RuntimeError);
+        EXPECT_THROW(read(locked, info), harnix::RuntimeError);
     }
 }
 
 TEST_F(TrackInfoTest, ComposesTheBlockInTheProgramsForm)
 {
-    TrackInfo info;
+    track::TrackInfo info;
     info.Name = QStringLiteral("Example Ring");
     info.Country = QStringLiteral("Testland");
     info.Author = QStringLiteral("A. Builder");
@@ -272,22 +271,23 @@ TEST_F(TrackInfoTest, SavingRewritesOnlyTheFirst3800BytesAndReadsBack)
     const QByteArray original = trackWithHead("#GP2INFO|Name|Old|Desc|" + QByteArray(2000, 'o') + '|');
     const QString path = write(original);
 
-    TrackInfo longDesc = nameOnly("Ring");
+    track::TrackInfo longDesc = nameOnly("Ring");
     longDesc.Desc = QString(3000, QLatin1Char('L'));
     MakeText(path, longDesc);
-    TrackInfo empty;
+    track::TrackInfo empty;
     MakeText(path, empty);
 
     const QByteArray saved = readFileBytes(path);
     ASSERT_EQ(saved.size(), original.size());
-    EXPECT_EQ(saved.mid(kInfoBlockSize), original.mid(kInfoBlockSize));
+    EXPECT_EQ(saved.mid(track::kInfoBlockSize), original.mid(track::kInfoBlockSize));
     const QByteArray block = composeInfoBlock(empty);
     EXPECT_TRUE(block.endsWith("|LapRecord|None Entered|LapRecordQualify|None Entered|"));
     EXPECT_EQ(saved.left(block.size()), block);
-    EXPECT_EQ(saved.mid(block.size(), kInfoBlockSize - block.size()), QByteArray(kInfoBlockSize - block.size(), '\0'));
+    EXPECT_EQ(saved.mid(block.size(), track::kInfoBlockSize - block.size()),
+        QByteArray(track::kInfoBlockSize - block.size(), '\0'));
     EXPECT_EQ(readBack(path), empty);
 
-    TrackInfo full = nameOnly("S\u00E3o Paulo");
+    track::TrackInfo full = nameOnly("S\u00E3o Paulo");
     full.Country = QStringLiteral("Brazil");
     full.Author = QStringLiteral("Me");
     full.Year = QStringLiteral("1998");
@@ -305,18 +305,18 @@ TEST_F(TrackInfoTest, SavingRewritesOnlyTheFirst3800BytesAndReadsBack)
 
 TEST_F(TrackInfoTest, ABlockLongerThan3800BytesIsRefusedAndTheFileKept)
 {
-    const qsizetype base = composeInfoBlock(TrackInfo()).size();
+    const qsizetype base = composeInfoBlock(track::TrackInfo()).size();
     const QByteArray original = trackWithHead("#GP2INFO|Name|Kept|");
     const QString path = write(original);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     const QFileDevice::Permissions permissions = QFile::permissions(path);
 
-    TrackInfo tooLong;
-    tooLong.Desc = QString(kInfoBlockSize - base + 1, QLatin1Char('x'));
+    track::TrackInfo tooLong;
+    tooLong.Desc = QString(track::kInfoBlockSize - base + 1, QLatin1Char('x'));
     try {
         MakeText(path, tooLong);
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         EXPECT_TRUE(e.description().contains(QLatin1String("3801"))) << e.description().toStdString();
         EXPECT_TRUE(e.description().contains(QLatin1String("3800"))) << e.description().toStdString();
     }
@@ -324,46 +324,46 @@ TEST_F(TrackInfoTest, ABlockLongerThan3800BytesIsRefusedAndTheFileKept)
     EXPECT_EQ(QFile::permissions(path), permissions);
 
     // Exactly 3800 bytes fit, with no zero byte left; the read-only file is made writable for it.
-    TrackInfo fits;
-    fits.Desc = QString(kInfoBlockSize - base, QLatin1Char('x'));
+    track::TrackInfo fits;
+    fits.Desc = QString(track::kInfoBlockSize - base, QLatin1Char('x'));
     MakeText(path, fits);
     EXPECT_TRUE(QFile::permissions(path).testFlag(QFileDevice::WriteOwner));
     EXPECT_EQ(readBack(path), fits);
-    EXPECT_EQ(readFileBytes(path).mid(kInfoBlockSize), original.mid(kInfoBlockSize));
+    EXPECT_EQ(readFileBytes(path).mid(track::kInfoBlockSize), original.mid(track::kInfoBlockSize));
 }
 
 TEST_F(TrackInfoTest, FieldsThatWouldReadBackOtherwiseAreRefused)
 {
     struct Case {
         const char* what;
-        QString TrackInfo::*field;
+        QString track::TrackInfo::*field;
         const char* text;
         bool refused;
     };
     const Case cases[] = {
-        { "a bar would pose as a key", &TrackInfo::Name, "A|Country|B", true },
-        { "a later key's name", &TrackInfo::Name, "Desc", true },
-        { "a later record key", &TrackInfo::Event, "LapRecordQualify", true },
-        { "an earlier key's name is harmless", &TrackInfo::Desc, "Name", false },
-        { "Created is never read", &TrackInfo::Name, "Created", false },
-        { "None Entered means no record", &TrackInfo::LapRecord, "None Entered", false },
-        { "a character Windows-1252 lacks would become ?", &TrackInfo::Author, "Łukasz", true },
-        { "an emoji too", &TrackInfo::Desc, "Fast \xF0\x9F\x8F\x81", true },
-        { "Windows-1252's own characters are fine", &TrackInfo::Country, "São Paulo €", false },
+        { "a bar would pose as a key", &track::TrackInfo::Name, "A|Country|B", true },
+        { "a later key's name", &track::TrackInfo::Name, "Desc", true },
+        { "a later record key", &track::TrackInfo::Event, "LapRecordQualify", true },
+        { "an earlier key's name is harmless", &track::TrackInfo::Desc, "Name", false },
+        { "Created is never read", &track::TrackInfo::Name, "Created", false },
+        { "None Entered means no record", &track::TrackInfo::LapRecord, "None Entered", false },
+        { "a character Windows-1252 lacks would become ?", &track::TrackInfo::Author, "Łukasz", true },
+        { "an emoji too", &track::TrackInfo::Desc, "Fast \xF0\x9F\x8F\x81", true },
+        { "Windows-1252's own characters are fine", &track::TrackInfo::Country, "São Paulo €", false },
     };
     const QByteArray original = trackWithHead("#GP2INFO|Name|Kept|");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = write(original);
-        TrackInfo info = nameOnly("Ring");
+        track::TrackInfo info = nameOnly("Ring");
         info.*c.field = QString::fromUtf8(c.text);
         if (c.refused) {
-            EXPECT_THROW(MakeText(path, info), RuntimeError);
+            EXPECT_THROW(MakeText(path, info), harnix::RuntimeError);
             EXPECT_EQ(readFileBytes(path), original);
             continue;
         }
         MakeText(path, info);
-        if (c.field == &TrackInfo::LapRecord)
+        if (c.field == &track::TrackInfo::LapRecord)
             info.LapRecord.clear();
         EXPECT_EQ(readBack(path), info);
     }
@@ -373,9 +373,9 @@ TEST_F(TrackInfoTest, FilesTooShortForTheBlockAreRefused)
 {
     const QByteArray original(3799, 'a');
     const QString path = write(original);
-    EXPECT_THROW(MakeText(path, nameOnly("X")), RuntimeError);
+    EXPECT_THROW(MakeText(path, nameOnly("X")), harnix::RuntimeError);
     EXPECT_EQ(readFileBytes(path), original);
-    EXPECT_THROW(MakeText(dir.filePath(QStringLiteral("missing.dat")), nameOnly("X")), RuntimeError);
+    EXPECT_THROW(MakeText(dir.filePath(QStringLiteral("missing.dat")), nameOnly("X")), harnix::RuntimeError);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.dat"))));
 
     const QString exact = write(QByteArray(3800, 'a'), QStringLiteral("exact.dat"));

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/track_uninstall.h"
 
 #include "support/error_of.h"
@@ -51,7 +50,7 @@ TEST_F(UninstallTest, DeletesOnlyTheTracksOwnJamFilesAndTheFoldersLeftEmpty)
 
     std::vector<int> bar;
     QStringList lines;
-    const UninstallReport report = uninstallTrack(
+    const track::UninstallReport report = track::uninstallTrack(
         trackPath, gp2Dir(), program.path(), QString(), [&](int percent, const QString& text, const QString& fileName) {
             bar.push_back(percent);
             EXPECT_EQ(text, QStringLiteral("Working directory ") + gp2Dir());
@@ -93,7 +92,7 @@ TEST_F(UninstallTest, ATrackOfGameJamsOnlyLosesOnlyItsFileAndTheBarEndsAtOneHund
     const QString trackPath = track(
         QStringLiteral("tracks/game.dat"), { "gamejams\\pitlane.jam", "gamejams\\kerbs.jam", "gamejams\\trees.jam" });
     int last = 0;
-    const UninstallReport report = uninstallTrack(trackPath, gp2Dir(), program.path(), QString(),
+    const track::UninstallReport report = track::uninstallTrack(trackPath, gp2Dir(), program.path(), QString(),
         [&](int percent, const QString&, const QString&) { last = percent; });
     EXPECT_EQ(last, 100);
     EXPECT_TRUE(report.deleted.isEmpty());
@@ -114,7 +113,7 @@ TEST_F(UninstallTest, JamsOfEveryOtherTrackAreKept)
     const QString trackPath
         = track(QStringLiteral("tracks/mytrack.dat"), { "mine\\a.jam", "mine\\b.jam", "mine\\c.jam" });
 
-    const UninstallReport report = uninstallTrack(trackPath, gp2Dir(), program.path(), defaultTracks);
+    const track::UninstallReport report = track::uninstallTrack(trackPath, gp2Dir(), program.path(), defaultTracks);
 
     EXPECT_EQ(report.deleted, QStringList { "mine\\a.jam" });
     EXPECT_EQ(report.shared, (QStringList { "mine\\b.jam", "mine\\c.jam" }));
@@ -140,7 +139,7 @@ TEST_F(UninstallTest, TheGamesJamFolderIsLeftAloneUntilJamsLdaCoversIt)
         file(QStringLiteral("GameJams/unknown.jam"));
         const QString trackPath = track(QStringLiteral("tracks/t.dat"), { "gamejams\\unknown.jam" });
 
-        const UninstallReport report = uninstallTrack(trackPath, gp2Dir(), program.path());
+        const track::UninstallReport report = track::uninstallTrack(trackPath, gp2Dir(), program.path());
 
         EXPECT_EQ(exists(QStringLiteral("GameJams/unknown.jam")), !c.deleted);
         EXPECT_EQ(report.gameFolder.isEmpty(), c.deleted);
@@ -152,7 +151,7 @@ TEST_F(UninstallTest, ACircuitBeingUninstalledDoesNotKeepItsOwnJamFiles)
 {
     file(QStringLiteral("own/a.jam"));
     const QString trackPath = track(QStringLiteral("circuits/f1ct05.dat"), { "own\\a.jam" });
-    const UninstallReport report = uninstallTrack(trackPath, gp2Dir(), program.path());
+    const track::UninstallReport report = track::uninstallTrack(trackPath, gp2Dir(), program.path());
     EXPECT_EQ(report.deleted, QStringList { "own\\a.jam" });
     EXPECT_FALSE(exists(QStringLiteral("own")));
 }
@@ -181,7 +180,7 @@ TEST_F(UninstallTest, NothingIsDeletedWhenTheListsCannotBeRead)
         QFile::remove(program.file(QStringLiteral("Jams.lda")));
         if (!c.jamsLda.isEmpty())
             writeFileBytes(program.file(QStringLiteral("Jams.lda")), c.jamsLda);
-        EXPECT_EQ(errorOf([&] { uninstallTrack(c.track, c.gp2Dir, program.path()); }), c.error);
+        EXPECT_EQ(errorOf([&] { track::uninstallTrack(c.track, c.gp2Dir, program.path()); }), c.error);
         EXPECT_TRUE(QFileInfo::exists(c.track));
         EXPECT_TRUE(exists(QStringLiteral("own/a.jam")));
     }

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "corvex/jam_cipher.h"
@@ -20,7 +19,7 @@ const QByteArray kJam = "seventeen bytes!!";
 
 QByteArray deciphered(QByteArray bytes)
 {
-    applyJamCipher(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
+    corvex::applyJamCipher(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
     return bytes;
 }
 

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "support/cc_track_fixture.h"

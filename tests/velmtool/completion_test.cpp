@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 #include "velmtool/command_completion.h"
 #include "velmtool/command_help.h"
@@ -14,7 +13,7 @@ namespace {
 
 QStringList candidates(const QStringList& words)
 {
-    return completionCandidates(allCommands(), words);
+    return completionCandidates(tool::allCommands(), words);
 }
 
 TEST(VelmtoolCompletion, OffersWhatTheCommandTableHolds)
@@ -51,7 +50,7 @@ TEST(VelmtoolCompletion, OffersWhatTheCommandTableHolds)
     // A new word after "velmtool": every command's first word, and help.
     const QStringList first = candidates({ "" });
     EXPECT_TRUE(first.contains(QStringLiteral("help")));
-    for (const Command& command : allCommands())
+    for (const tool::Command& command : tool::allCommands())
         EXPECT_TRUE(first.contains(command.words.first())) << command.words.first().toStdString();
 }
 
@@ -59,14 +58,14 @@ TEST(VelmtoolCompletion, OffersWhatTheCommandTableHolds)
 // completes without touching the completion script.
 TEST(VelmtoolCompletion, CompletesEveryCommandAndOption)
 {
-    for (const Command& command : allCommands()) {
+    for (const tool::Command& command : tool::allCommands()) {
         SCOPED_TRACE(command.words.join(' ').toStdString());
         for (qsizetype i = 0; i < command.words.size(); ++i) {
             const QString word = command.words.at(i);
             EXPECT_TRUE(candidates(command.words.mid(0, i) + QStringList { word.first(1) }).contains(word));
         }
         const QStringList options = candidates(command.words + QStringList { "-" });
-        for (const UsageOption& option : usageOptions(command)) {
+        for (const tool::UsageOption& option : usageOptions(command)) {
             EXPECT_TRUE(options.contains(option.name)) << option.name.toStdString();
             if (!option.choices.isEmpty()) {
                 EXPECT_EQ(candidates(command.words + QStringList { option.name, "" }), option.choices);

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "sample/sample_installation.h"
@@ -33,7 +32,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         gp2 = dir.filePath(QStringLiteral("gp2"));
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.sampleTracks = 16;
         options.picturesPerSize = 1;
         sample = writeSampleInstallation(gp2, options);
@@ -47,7 +46,7 @@ protected:
         QByteArray content = readFileBytes(season);
         for (const int n : slots) {
             const auto put = [&](const char* key, const QString& value) {
-                content = profileWrite(content, slotSection(n).toLatin1(), key, value.toLatin1());
+                content = season::profileWrite(content, season::slotSection(n).toLatin1(), key, value.toLatin1());
             };
             put("TPath", sample.tracks.at(n - 1));
             put("Name", QStringLiteral("Ring %1").arg(n));
@@ -58,14 +57,14 @@ protected:
     }
     void set(int slot, const char* key, const QString& value) const
     {
-        SaveIniValue(slotSection(slot), QLatin1String(key), value, season);
+        season::SaveIniValue(season::slotSection(slot), QLatin1String(key), value, season);
     }
 
     // What `game show` reads from the game for one slot.
     QJsonObject shown(int slot) const
     {
         const ToolRun run = velmtool({ QStringLiteral("game"), QStringLiteral("show"), gp2, QStringLiteral("--json") });
-        return QJsonDocument::fromJson(run.out.toUtf8()).object().value(slotSection(slot)).toObject();
+        return QJsonDocument::fromJson(run.out.toUtf8()).object().value(season::slotSection(slot)).toObject();
     }
 
     ToolRun exportWith(const QStringList& more = {}) const
@@ -78,7 +77,7 @@ protected:
     TestProgramDir program;
     QTemporaryDir dir;
     QString gp2;
-    SampleInstallation sample;
+    sample::SampleInstallation sample;
     QString season;
 };
 
@@ -195,8 +194,9 @@ TEST_F(ExportCommandTest, Failures)
             QStringLiteral("Track Nr 3, ") + missing + QStringLiteral(", was not found.") },
         { "codes that carry a command",
             [&] {
-                SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), ampersand, season);
-                SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Exe"), QStringLiteral("TD & del *.*"), season);
+                season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), ampersand, season);
+                season::SaveIniValue(
+                    QStringLiteral("Misc"), QStringLiteral("Exe"), QStringLiteral("TD & del *.*"), season);
             },
             { QStringLiteral("--data"), QStringLiteral("gp2edit") }, 1, QStringLiteral("cannot go into Export.bat") },
         { "slot 0", [] {}, { QStringLiteral("--slots"), QStringLiteral("0") }, 2, QStringLiteral("--slots") },

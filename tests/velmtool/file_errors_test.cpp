@@ -1,5 +1,4 @@
 // velmtool names the file in "File not found" and its kin, once, on stderr.
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "support/file_fixtures.h"

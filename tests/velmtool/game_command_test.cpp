@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "game/game_install.h"
@@ -44,11 +43,11 @@ public:
 
     QString get(const QString& name) const
     {
-        return clsReg().GetValue(HKEY_CURRENT_USER, gameSettingsKey(), name).toText();
+        return harnix::clsReg().GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), name).toText();
     }
     void set(const QString& name, const QString& text) const
     {
-        clsReg().SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), name, text);
+        harnix::clsReg().SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(), name, text);
     }
 
 private:
@@ -72,7 +71,7 @@ TEST(GameCommand, EditionPrintsNumberAndLabel)
     for (const auto& [edition, expected] : rows) {
         SCOPED_TRACE(edition);
         QTemporaryDir dir;
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.edition = edition;
         options.withStateFile = false;
         writeSampleInstallation(dir.path(), options);
@@ -107,7 +106,7 @@ TEST(GameCommand, ShowJsonHoldsTheSeasonKeysOfTheInstallation)
     for (const bool withState : { true, false }) {
         SCOPED_TRACE(withState ? "with f1gstate.sav" : "without f1gstate.sav");
         QTemporaryDir dir;
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.withStateFile = withState;
         options.upperCaseNames = true; // every file through the resolver
         writeSampleInstallation(dir.path(), options);
@@ -128,7 +127,7 @@ TEST(GameCommand, ShowJsonHoldsTheSeasonKeysOfTheInstallation)
         trackKeys.sort();
         for (int slot = 1; slot <= 16; ++slot) {
             const QJsonObject track = game.value(QStringLiteral("Track %1").arg(slot)).toObject();
-            const SampleCircuit& c = sampleCalendar()[static_cast<size_t>(slot - 1)];
+            const sample::SampleCircuit& c = sample::sampleCalendar()[static_cast<size_t>(slot - 1)];
             EXPECT_EQ(track.keys(), trackKeys);
             EXPECT_EQ(track.value(QStringLiteral("Name")).toString(), QLatin1String(c.name));
             EXPECT_EQ(track.value(QStringLiteral("Country")).toString(), QLatin1String(c.country));
@@ -147,7 +146,7 @@ TEST(GameCommand, ShowJsonHoldsTheSeasonKeysOfTheInstallation)
 
         QJsonObject expectedMisc;
         QJsonObject expectedPlayer;
-        for (const SampleSetting& s : sampleSettings())
+        for (const sample::SampleSetting& s : sample::sampleSettings())
             (QLatin1String(s.section) == QLatin1String("Misc") ? expectedMisc : expectedPlayer)
                 .insert(QLatin1String(s.key), QLatin1String(s.value));
         if (withState)
@@ -163,7 +162,7 @@ TEST(GameCommand, ShowJsonHoldsTheSeasonKeysOfTheInstallation)
 TEST(GameCommand, ShowListsTheSameValuesAsIniSections)
 {
     QTemporaryDir dir;
-    writeSampleInstallation(dir.path(), SampleInstallationOptions {});
+    writeSampleInstallation(dir.path(), sample::SampleInstallationOptions {});
     const ToolRun run = velmtool({ QStringLiteral("game"), QStringLiteral("show"), dir.path() });
     ASSERT_EQ(run.code, 0);
     EXPECT_TRUE(run.out.contains(
@@ -175,7 +174,7 @@ TEST(GameCommand, ShowListsTheSameValuesAsIniSections)
 TEST(GameCommand, ShowOfADamagedStateFilePrintsOnlyTheError)
 {
     QTemporaryDir dir;
-    const SampleInstallation sample = writeSampleInstallation(dir.path(), SampleInstallationOptions {});
+    const sample::SampleInstallation sample = writeSampleInstallation(dir.path(), sample::SampleInstallationOptions {});
     QFile state(sample.stateFile);
     ASSERT_TRUE(state.resize(1200)); // ends inside the lap records of slot 7
     const ToolRun run
@@ -273,7 +272,7 @@ TEST(GameCommand, IfUnconfiguredWritesAndConfiguresOnlyWithoutAGameDirectory)
             EXPECT_TRUE(run.out.contains(QStringLiteral("sample GP2 installation was written to ") + dir));
             EXPECT_EQ(registry.get(QStringLiteral("Gp2Path")), dir);
             EXPECT_EQ(registry.get(QStringLiteral("TrackPath")), dir + QStringLiteral("/tracks/"));
-            EXPECT_TRUE(isSampleInstallation(dir));
+            EXPECT_TRUE(sample::isSampleInstallation(dir));
 
             // The next run finds it configured and does nothing.
             const QString track = dir + QStringLiteral("/tracks/sample01.dat");
@@ -287,7 +286,7 @@ TEST(GameCommand, IfUnconfiguredWritesAndConfiguresOnlyWithoutAGameDirectory)
         ScopedRegistry registry;
         QTemporaryDir home;
         const QString dir = home.filePath(QStringLiteral("sample"));
-        writeSampleInstallation(dir, SampleInstallationOptions {});
+        writeSampleInstallation(dir, sample::SampleInstallationOptions {});
         const QString circuit = dir + QStringLiteral("/Circuits/f1ct01.dat");
         writeFileBytes(circuit, "kept");
         registry.set(QStringLiteral("TrackPath"), QStringLiteral("/my/tracks/"));

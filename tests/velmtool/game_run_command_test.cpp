@@ -1,5 +1,4 @@
 // velmtool game run: the game's program as the "Gp2" button starts it.
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "game/dos_settings.h"
@@ -31,7 +30,7 @@ struct RunFixture {
         QDir().mkpath(game);
         sandbox.env().set("VELMORA_REGISTRY", sandbox.path(QStringLiteral("registry.reg")));
     }
-    void settings(const DosSettings& dos) const { writeDosSettings(clsReg(), dos); }
+    void settings(const game::DosSettings& dos) const { writeDosSettings(harnix::clsReg(), dos); }
     ToolRun run(QStringList args) const
     {
         args.prepend(game);

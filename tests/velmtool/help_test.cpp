@@ -1,5 +1,4 @@
 #include "harnix/program_version.h"
-#include "namespaces.h"
 #include "support/file_fixtures.h"
 #include "support/info_block_fixture.h"
 #include "support/velmtool_run.h"
@@ -17,7 +16,7 @@ namespace velmora::test {
 
 namespace {
 
-QString nameOf(const Command& command)
+QString nameOf(const tool::Command& command)
 {
     return command.words.join(QLatin1Char(' '));
 }
@@ -25,14 +24,14 @@ QString nameOf(const Command& command)
 void expectWithinWidth(const QString& text, const QString& what)
 {
     for (const QString& line : text.split(QLatin1Char('\n')))
-        EXPECT_LE(line.size(), kHelpWidth) << what.toStdString() << ": " << line.toStdString();
+        EXPECT_LE(line.size(), tool::kHelpWidth) << what.toStdString() << ": " << line.toStdString();
 }
 
 // A table over every command: one added without help, or with a usage the help cannot lay out,
 // fails here.
 TEST(VelmtoolHelp, EveryCommandAnswersHelpWithItsUsage)
 {
-    for (const Command& command : allCommands()) {
+    for (const tool::Command& command : tool::allCommands()) {
         SCOPED_TRACE(nameOf(command).toStdString());
         EXPECT_FALSE(command.summary.isEmpty());
         const QString usage = QStringLiteral("Usage: velmtool ") + nameOf(command);
@@ -78,7 +77,7 @@ TEST(VelmtoolHelp, HelpWinsOverTheCommandsOwnChecksAndWritesNothing)
 
 TEST(VelmtoolHelp, ListsEveryCommandUnderASubject)
 {
-    const std::vector<Command> commands = allCommands();
+    const std::vector<tool::Command> commands = tool::allCommands();
     const ToolRun help = velmtool({ "--help" });
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(velmtool({ "help" }).out, help.out);
@@ -88,14 +87,14 @@ TEST(VelmtoolHelp, ListsEveryCommandUnderASubject)
     EXPECT_EQ(none.err, help.out);
 
     qsizetype lastSubject = -1;
-    for (const Subject& subject : subjects()) {
+    for (const tool::Subject& subject : tool::subjects()) {
         const qsizetype at = help.out.indexOf(QLatin1Char('\n') + subject.title + QStringLiteral(":\n"));
         EXPECT_GT(at, lastSubject) << subject.title.toStdString();
         lastSubject = at;
     }
-    for (const Command& command : commands) {
+    for (const tool::Command& command : commands) {
         SCOPED_TRACE(nameOf(command).toStdString());
-        const Subject* subject = subjectOf(command);
+        const tool::Subject* subject = subjectOf(command);
         ASSERT_NE(subject, nullptr) << "add the command's first word to a subject";
         // Listed under its subject: after the subject's title and before the next one.
         const qsizetype title = help.out.indexOf(QLatin1Char('\n') + subject->title + QStringLiteral(":\n"));
@@ -113,7 +112,7 @@ TEST(VelmtoolHelp, ListsEveryCommandUnderASubject)
 
 TEST(VelmtoolHelp, GroupWordsListTheirCommands)
 {
-    const std::vector<Command> commands = allCommands();
+    const std::vector<tool::Command> commands = tool::allCommands();
     struct Case {
         QStringList asked;
         QStringList firstWords; // the commands it must list
@@ -134,7 +133,7 @@ TEST(VelmtoolHelp, GroupWordsListTheirCommands)
         const ToolRun run = velmtool(c.asked);
         EXPECT_EQ(run.code, c.code);
         const QString& shown = c.code == 0 ? run.out : run.err;
-        for (const Command& command : commands) {
+        for (const tool::Command& command : commands) {
             const bool listed = shown.contains(QStringLiteral("\n  ") + nameOf(command) + QLatin1Char(' '))
                 || shown.startsWith(QStringLiteral("  ") + nameOf(command) + QLatin1Char(' '));
             EXPECT_EQ(listed, c.firstWords.contains(command.words.first())) << nameOf(command).toStdString();
@@ -147,11 +146,11 @@ TEST(VelmtoolHelp, GroupWordsListTheirCommands)
 
 TEST(VelmtoolHelp, EveryHelpTextFitsEightyColumns)
 {
-    const std::vector<Command> commands = allCommands();
+    const std::vector<tool::Command> commands = tool::allCommands();
     expectWithinWidth(velmtool({ "--help" }).out, QStringLiteral("velmtool --help"));
-    for (const Subject& subject : subjects())
+    for (const tool::Subject& subject : tool::subjects())
         expectWithinWidth(velmtool({ "help", subject.key }).out, subject.key);
-    for (const Command& command : commands) {
+    for (const tool::Command& command : commands) {
         expectWithinWidth(commandHelpText(command), nameOf(command));
         expectWithinWidth(velmtool({ command.words.first(), "--help" }).out, command.words.first());
         // A wrong argument shows the usage too.
@@ -167,10 +166,10 @@ TEST(VelmtoolHelp, VersionIsTheProgramsVersion)
     for (const char* option : { "--version", "-v" }) {
         const ToolRun run = velmtool({ option });
         EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(run.out, QStringLiteral("velmtool (Gp2 Velmora) ") + programVersion() + QLatin1Char('\n'));
+        EXPECT_EQ(run.out, QStringLiteral("velmtool (Gp2 Velmora) ") + harnix::programVersion() + QLatin1Char('\n'));
     }
     // The build's project version is the same one.
-    EXPECT_EQ(programVersion(), QStringLiteral(VELMORA_PROJECT_VERSION));
+    EXPECT_EQ(harnix::programVersion(), QStringLiteral(VELMORA_PROJECT_VERSION));
 }
 
 // The usage line is what completion and the manual page read: an option a command asks for
@@ -180,21 +179,21 @@ TEST(VelmtoolHelp, UsageNamesEveryOptionTheCommandAsksFor)
     QTemporaryDir dir;
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    for (const Command& command : allCommands()) {
+    for (const tool::Command& command : tool::allCommands()) {
         SCOPED_TRACE(nameOf(command).toStdString());
         QString outText;
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        TerminalMessages messages(err);
-        CommandContext context { {}, out, err, messages, {} };
+        tool::TerminalMessages messages(err);
+        tool::CommandContext context { {}, out, err, messages, {} };
         try {
             command.run(context);
         } catch (const std::exception&) {
             // Without arguments every command stops; what it asked for until then counts.
         }
         QStringList named;
-        for (const UsageOption& option : usageOptions(command))
+        for (const tool::UsageOption& option : usageOptions(command))
             named << option.name;
         for (const QString& option : context.asked)
             EXPECT_TRUE(named.contains(option)) << option.toStdString() << " is missing from the usage line";
@@ -303,11 +302,11 @@ TEST(VelmtoolManPage, ListsEveryCommandWithItsUsage)
     const QString page = manPage("velmtool.1");
     ASSERT_FALSE(page.isEmpty());
     const QStringList lines = plainLines(page);
-    for (const Command& command : allCommands()) {
+    for (const tool::Command& command : tool::allCommands()) {
         const QString usage = nameOf(command) + QLatin1Char(' ') + command.arguments;
         EXPECT_TRUE(lines.contains(usage.trimmed())) << usage.toStdString() << " is not in velmtool.1";
     }
-    for (const Subject& subject : subjects())
+    for (const tool::Subject& subject : tool::subjects())
         EXPECT_TRUE(lines.contains(QStringLiteral(".SS ") + subject.title)) << subject.title.toStdString();
 }
 
@@ -317,7 +316,7 @@ TEST(VelmtoolManPage, PagesCarryTheProgramVersion)
         SCOPED_TRACE(name);
         const QString page = manPage(name);
         const QString th = page.mid(page.indexOf(QStringLiteral("\n.TH ")) + 1).section(QLatin1Char('\n'), 0, 0);
-        EXPECT_TRUE(th.contains(QStringLiteral("\"Gp2 Velmora ") + programVersion() + QLatin1Char('"')))
+        EXPECT_TRUE(th.contains(QStringLiteral("\"Gp2 Velmora ") + harnix::programVersion() + QLatin1Char('"')))
             << th.toStdString();
     }
     const QString velm = plainLines(manPage("velm.1")).join(QLatin1Char('\n'));

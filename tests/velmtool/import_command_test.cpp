@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 #include "velmtool/command.h"
 
@@ -24,18 +23,18 @@ namespace {
 
 class ImportCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_sample = writeSampleInstallation(gp2(), SampleInstallationOptions()); }
+    void SetUp() override { m_sample = writeSampleInstallation(gp2(), sample::SampleInstallationOptions()); }
 
     QString gp2() const { return m_dir.filePath(QStringLiteral("gp2")); }
     QString file(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     QString value(const QString& season, const QString& section, const char* key) const
     {
-        return GetIniValue(section, QLatin1String(key), season);
+        return season::GetIniValue(section, QLatin1String(key), season);
     }
 
     TestProgramDir m_programDir; // Mall.lda and Corvex
     QTemporaryDir m_dir;
-    SampleInstallation m_sample;
+    sample::SampleInstallation m_sample;
 };
 
 TEST_F(ImportCommandTest, SeasonImportMakesAMissingSeasonFromTheTemplate)
@@ -49,21 +48,21 @@ TEST_F(ImportCommandTest, SeasonImportMakesAMissingSeasonFromTheTemplate)
     EXPECT_TRUE(readFileBytes(season).startsWith("[Track 1]\r\nTPath="));
     for (int slot = 1; slot <= 16; ++slot) {
         SCOPED_TRACE(slot);
-        const SampleCircuit& c = sampleCalendar()[static_cast<std::size_t>(slot - 1)];
-        const SlotData data = LoadTrackData(slot, season);
+        const sample::SampleCircuit& c = sample::sampleCalendar()[static_cast<std::size_t>(slot - 1)];
+        const season::SlotData data = season::LoadTrackData(slot, season);
         EXPECT_EQ(data.name, QLatin1String(c.name));
         EXPECT_EQ(data.laps, QString::number(c.laps));
         EXPECT_EQ(data.path, m_sample.circuits.at(slot - 1));
         EXPECT_TRUE(data.qTime.isEmpty()); // the dialog's defaults take no lap times
     }
-    EXPECT_EQ(value(season, QStringLiteral("Misc"), "Point"), QLatin1String(sampleSettings()[0].value));
+    EXPECT_EQ(value(season, QStringLiteral("Misc"), "Point"), QLatin1String(sample::sampleSettings()[0].value));
     EXPECT_EQ(value(season, QStringLiteral("Player"), "RPower"), QStringLiteral("780")); // the template's: no settings
 }
 
 TEST_F(ImportCommandTest, SeasonImportTakesTheSlotsAndDataAsked)
 {
     const QString season = file("old.vls");
-    SlotData old;
+    season::SlotData old;
     old.path = QStringLiteral("/t.dat");
     old.laps = QStringLiteral("9");
     old.name = QStringLiteral("Old");
@@ -77,15 +76,15 @@ TEST_F(ImportCommandTest, SeasonImportTakesTheSlotsAndDataAsked)
     for (int slot = 1; slot <= 16; ++slot) {
         SCOPED_TRACE(slot);
         const bool asked = slot == 3 || slot == 16;
-        const SampleCircuit& c = sampleCalendar()[static_cast<std::size_t>(slot - 1)];
-        const SlotData data = LoadTrackData(slot, season);
+        const sample::SampleCircuit& c = sample::sampleCalendar()[static_cast<std::size_t>(slot - 1)];
+        const season::SlotData data = season::LoadTrackData(slot, season);
         EXPECT_EQ(data.laps, asked ? QString::number(c.laps) : QStringLiteral("9"));
         EXPECT_EQ(data.rTime, asked ? QString::fromLatin1(c.raceRecord) : QString());
         EXPECT_EQ(data.name, QStringLiteral("Old"));
         EXPECT_EQ(data.path, QStringLiteral("/t.dat"));
     }
     EXPECT_EQ(value(season, QStringLiteral("Player"), "RPower"), QStringLiteral("740"));
-    EXPECT_EQ(value(season, QStringLiteral("Misc"), "Quick"), QString::number(kSampleQuickRace));
+    EXPECT_EQ(value(season, QStringLiteral("Misc"), "Quick"), QString::number(sample::kSampleQuickRace));
     EXPECT_TRUE(value(season, QStringLiteral("Misc"), "Point").isEmpty());
 }
 
@@ -116,7 +115,7 @@ TEST_F(ImportCommandTest, SeasonImportRefusesBeforeWritingAnything)
 TEST_F(ImportCommandTest, SettingsExportThenImportRoundTrip)
 {
     const QString source = file("source.vls");
-    MiscSettings misc;
+    season::MiscSettings misc;
     misc.year = 2011;
     misc.quick = 42;
     misc.grip = 333;
@@ -129,14 +128,14 @@ TEST_F(ImportCommandTest, SettingsExportThenImportRoundTrip)
         = velmtool({ QStringLiteral("settings"), QStringLiteral("export"), source, QStringLiteral("--gp2"), gp2() });
     ASSERT_EQ(out.code, 0) << out.err.toStdString();
     const QByteArray state = readFileBytes(m_sample.stateFile);
-    EXPECT_EQ(quint8(state.at(kQuickRaceOffset)), 42);
+    EXPECT_EQ(quint8(state.at(game::kQuickRaceOffset)), 42);
     EXPECT_EQ(withGp2Checksum(state), state);
 
     const QString target = file("target.vls");
     const ToolRun in
         = velmtool({ QStringLiteral("settings"), QStringLiteral("import"), target, QStringLiteral("--gp2"), gp2() });
     ASSERT_EQ(in.code, 0) << in.err.toStdString();
-    MiscSettings back;
+    season::MiscSettings back;
     back.ccFuel = false;
     LoadMiscData(target, back);
     back.aids = misc.aids; // read as text; compared below
@@ -177,7 +176,7 @@ TEST_F(ImportCommandTest, SettingsExportWithUnknownEditionMovesOnlyTheQuickRace)
     writeBytesAt(m_sample.gp2Exe, QFileInfo(m_sample.gp2Exe).size(), QByteArray(1, '\0'));
     const QByteArray exe = readFileBytes(m_sample.gp2Exe);
     const QString season = file("season.vls");
-    MiscSettings misc;
+    season::MiscSettings misc;
     misc.quick = 61;
     misc.year = 2020;
     SaveMiscData(misc, season);
@@ -189,7 +188,7 @@ TEST_F(ImportCommandTest, SettingsExportWithUnknownEditionMovesOnlyTheQuickRace)
     EXPECT_TRUE(run.err.contains(QStringLiteral("Velmora was not able to check your Gp2 Version.")))
         << run.err.toStdString();
     EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
-    EXPECT_EQ(quint8(readFileBytes(m_sample.stateFile).at(kQuickRaceOffset)), 61);
+    EXPECT_EQ(quint8(readFileBytes(m_sample.stateFile).at(game::kQuickRaceOffset)), 61);
 }
 
 } // namespace

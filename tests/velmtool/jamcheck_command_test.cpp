@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
 #include "support/qt_gtest_printers.h"

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "support/file_fixtures.h"
@@ -26,7 +25,7 @@ JamsRun jams(const QStringList& args)
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    const int code = runVelmtool(QStringList { QStringLiteral("jams") } + args, outStream, errStream);
+    const int code = tool::runVelmtool(QStringList { QStringLiteral("jams") } + args, outStream, errStream);
     outStream.flush();
     errStream.flush();
     return { code, out, err };

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "laptime/rec_file.h"
@@ -100,8 +99,8 @@ TEST_F(LapsCommand, RecExportThenImport)
 {
     const QString from = path("from.vls");
     const QString into = path("into.vls");
-    SaveIniValue(QStringLiteral("Track 7"), QStringLiteral("QDriver"), QStringLiteral("Seven"), from);
-    SaveIniValue(QStringLiteral("Track 16"), QStringLiteral("RTime"), QStringLiteral("2:01.250"), from);
+    season::SaveIniValue(QStringLiteral("Track 7"), QStringLiteral("QDriver"), QStringLiteral("Seven"), from);
+    season::SaveIniValue(QStringLiteral("Track 16"), QStringLiteral("RTime"), QStringLiteral("2:01.250"), from);
     writeFileBytes(into, "[Track 1]\r\nName=Monza\r\n");
     const QString gp2 = path("gp2");
     writeFileBytes(gp2 + QStringLiteral("/F1GSTATE.SAV"), stateFileBytes());
@@ -111,21 +110,22 @@ TEST_F(LapsCommand, RecExportThenImport)
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty());
     const QByteArray bytes = readFileBytes(rec);
-    ASSERT_EQ(bytes.size(), kRecImageSize);
+    ASSERT_EQ(bytes.size(), laptime::kRecImageSize);
     EXPECT_EQ(bytes, withGp2Checksum(bytes));
     // A byte no season key covers comes from the state file, found in any letter case.
     EXPECT_EQ(static_cast<quint8>(bytes.at(32 + 23)), stateFilePatternByte(649 + 23));
 
     run = velmtool({ "rec", "import", rec, into });
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 7"), QStringLiteral("QDriver"), into), QStringLiteral("Seven"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 16"), QStringLiteral("RTime"), into), QStringLiteral("2:01.250"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), into), QStringLiteral("Monza"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 7"), QStringLiteral("QDriver"), into), QStringLiteral("Seven"));
+    EXPECT_EQ(
+        season::GetIniValue(QStringLiteral("Track 16"), QStringLiteral("RTime"), into), QStringLiteral("2:01.250"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), into), QStringLiteral("Monza"));
 
     // Without a game directory the block is zeros, and the tool says so.
     run = velmtool({ "rec", "export", from, rec });
     EXPECT_EQ(run.code, 0);
-    EXPECT_TRUE(run.err.contains(recExportWithoutStateFileText()));
+    EXPECT_TRUE(run.err.contains(laptime::recExportWithoutStateFileText()));
     EXPECT_EQ(readFileBytes(rec).at(32 + 23), '\0');
 }
 

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "season/profile.h"
 #include "season/season_document.h"
 #include "support/file_fixtures.h"
@@ -26,7 +25,7 @@ protected:
     QString file(const QString& name) const { return dir.filePath(name); }
     QString name(const QString& season, int slot) const
     {
-        return GetIniValue(QStringLiteral("Track ") + QString::number(slot), QStringLiteral("Name"), season);
+        return season::GetIniValue(QStringLiteral("Track ") + QString::number(slot), QStringLiteral("Name"), season);
     }
     QString tracksDir(int count)
     {
@@ -50,11 +49,11 @@ TEST_F(SeasonToolsCommandTest, ConvertWritesTheSlotsIntoANewSeason)
         = velmtool({ "season", "convert", file(QStringLiteral("old.set")), file(QStringLiteral("out.vls")) });
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString out = file(QStringLiteral("out.vls"));
-    EXPECT_TRUE(SeasonDocument::isSeasonDocument(out));
+    EXPECT_TRUE(season::SeasonDocument::isSeasonDocument(out));
     EXPECT_EQ(name(out, 1), QStringLiteral("Monza"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Length"), out), QStringLiteral("4499"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Length"), out), QStringLiteral("4499"));
     // A new season: nothing of the file it replaced is left.
-    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), out), QString());
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), out), QString());
 }
 
 TEST_F(SeasonToolsCommandTest, ConvertRefusesOtherFiles)
@@ -82,19 +81,21 @@ TEST_F(SeasonToolsCommandTest, RandomWithASeedIsRepeatable)
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
     ASSERT_EQ(velmtool({ "season", "random", tracks, b, "--seed", "99" }).code, 0);
     EXPECT_EQ(readFileBytes(a), readFileBytes(b));
-    EXPECT_TRUE(SeasonDocument::isSeasonDocument(a));
+    EXPECT_TRUE(season::SeasonDocument::isSeasonDocument(a));
 
     QSet<QString> names;
     for (int slot = 1; slot <= 16; ++slot) {
-        const QString path = GetIniValue(QStringLiteral("Track ") + QString::number(slot), QStringLiteral("TPath"), a);
+        const QString path
+            = season::GetIniValue(QStringLiteral("Track ") + QString::number(slot), QStringLiteral("TPath"), a);
         EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(tracks).absoluteFilePath());
         EXPECT_TRUE(first.out.contains(QString::number(slot) + QLatin1Char('\t') + path + QLatin1Char('\n')));
         names.insert(name(a, slot));
     }
     EXPECT_EQ(names.size(), 16);
     // The template's other sections come along.
-    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), a),
-        GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), programDir.file(QStringLiteral("Mall.lda"))));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), a),
+        season::GetIniValue(
+            QStringLiteral("Misc"), QStringLiteral("Year"), programDir.file(QStringLiteral("Mall.lda"))));
 }
 
 // A season used from another folder must still find its tracks.
@@ -107,7 +108,7 @@ TEST_F(SeasonToolsCommandTest, RandomStoresFullPathsForARelativeFolder)
     QDir::setCurrent(before);
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     for (int slot = 1; slot <= 16; ++slot) {
-        const QString path = GetIniValue(
+        const QString path = season::GetIniValue(
             QStringLiteral("Track ") + QString::number(slot), QStringLiteral("TPath"), file(QStringLiteral("out.vls")));
         EXPECT_TRUE(QFileInfo(path).isAbsolute()) << path.toStdString();
         EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();

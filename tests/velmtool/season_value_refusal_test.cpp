@@ -1,6 +1,5 @@
 // Values a season cannot hold (characters outside Windows-1252, more than the 254 characters a value
 // reads back) are refused by the commands that would write them, with exit 1 and nothing written.
-#include "namespaces.h"
 #include "season/profile.h"
 #include "support/file_fixtures.h"
 #include "support/foreign_season_fixture.h"
@@ -100,7 +99,7 @@ TEST_F(SeasonValueRefusalTest, IniSetRefusesWhatAProfileCannotHoldNamingTheKey)
     for (const QString& value : { QString(254, QLatin1Char('x')), QStringLiteral("Jerez € café") }) {
         const ToolRun run = velmtool({ "ini", "set", season, "Track 1", "TPath", value });
         ASSERT_EQ(run.code, 0) << run.err.toStdString();
-        EXPECT_EQ(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), season), value);
+        EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), season), value);
     }
 }
 

@@ -1,6 +1,5 @@
 // A command whose write fails says so, naming the user's file and the cause, exits with 1 and
 // leaves the file as it was; it never reports what it did not do.
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "harnix/atomic_file.h"
@@ -31,13 +30,13 @@ TEST(SeasonWriteFailures, AFailedWriteIsToldAndLeavesTheFileAsItWas)
         GTEST_SKIP() << disk.skipReason().toStdString();
     TestProgramDir programDir; // Mall.lda, Org.lda and Corvex
     QTemporaryDir dir;
-    SampleInstallationOptions sampleOptions;
+    sample::SampleInstallationOptions sampleOptions;
     sampleOptions.sampleTracks = 16;
     const QString gp2 = dir.filePath(QStringLiteral("gp2"));
-    const SampleInstallation sample = writeSampleInstallation(gp2, sampleOptions);
+    const sample::SampleInstallation sample = writeSampleInstallation(gp2, sampleOptions);
     const QString tracks = dir.filePath(QStringLiteral("gp2/tracks"));
     const QString rec = dir.filePath(QStringLiteral("laps.rec"));
-    writeFileBytes(rec, recFileHeader() + QByteArray(kRecBlockSize, '\0'));
+    writeFileBytes(rec, laptime::recFileHeader() + QByteArray(laptime::kRecBlockSize, '\0'));
 
     const QString source = dir.filePath(QStringLiteral("source.vls"));
     writeFileBytes(source, "[Track 1]\r\nQDriver=Ann\r\n");
@@ -65,7 +64,7 @@ TEST(SeasonWriteFailures, AFailedWriteIsToldAndLeavesTheFileAsItWas)
             store, storeBytes },
         { "laps delete", { "laps", "delete", store, "1" }, store, storeBytes },
         { "rec export", { "rec", "export", source, out, "--gp2", gp2 }, out,
-            recFileHeader() + QByteArray(kRecBlockSize + 4, '\x01') },
+            laptime::recFileHeader() + QByteArray(laptime::kRecBlockSize + 4, '\x01') },
     };
     struct Fault {
         const char* name;

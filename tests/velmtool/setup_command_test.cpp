@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "setup/car_setup.h"
@@ -18,17 +17,17 @@ namespace velmora::test {
 
 namespace {
 
-CarSetup showableSetup()
+setup::CarSetup showableSetup()
 {
-    CarSetup s = editorNewSetup();
-    s.setRideHeight(CarSetup::Wheel::RearLeft, 117);
-    s.setSpringRate(CarSetup::Wheel::FrontRight, 90);
+    setup::CarSetup s = setup::editorNewSetup();
+    s.setRideHeight(setup::CarSetup::Wheel::RearLeft, 117);
+    s.setSpringRate(setup::CarSetup::Wheel::FrontRight, 90);
     s.setFrontAntiRoll(10);
-    s.setPacker(CarSetup::Wheel::RearRight, 7);
+    s.setPacker(setup::CarSetup::Wheel::RearRight, 7);
     return s;
 }
 
-QByteArray setupFileBytes(const CarSetup& setup)
+QByteArray setupFileBytes(const setup::CarSetup& setup)
 {
     QByteArray header(32, '\x33');
     header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
@@ -84,7 +83,7 @@ TEST_F(SetupCommandTest, ShowPrintsEachFieldInTheEditorsUnits)
 
 TEST_F(SetupCommandTest, ShowNamesAnAntiRollPositionPastTheList)
 {
-    CarSetup setup = showableSetup();
+    setup::CarSetup setup = showableSetup();
     setup.setRearAntiRoll(14);
     const QString path = file(QStringLiteral("odd.cs"), setupFileBytes(setup));
     const ToolRun text = velmtool({ QStringLiteral("setup"), QStringLiteral("show"), path });
@@ -96,7 +95,7 @@ TEST_F(SetupCommandTest, ShowNamesAnAntiRollPositionPastTheList)
 
 TEST_F(SetupCommandTest, ShowReadsATracksRecords)
 {
-    CarSetup race = showableSetup();
+    setup::CarSetup race = showableSetup();
     race.setFrontWing(20);
     const QString track
         = file(QStringLiteral("t.dat"), trackFileBytes(kTrackFixtureSize, TrackSetups { showableSetup(), race }));
@@ -123,23 +122,23 @@ TEST_F(SetupCommandTest, StoreWritesTheChosenKindsAndRenewsTheChecksum)
         bool qual;
         bool race;
     };
-    const CarSetup stored = showableSetup();
+    const setup::CarSetup stored = showableSetup();
     const QString from = file(QStringLiteral("from.cs"), setupFileBytes(stored));
     for (const Case& c : { Case { "qual", true, false }, Case { "race", false, true }, Case { "both", true, true } }) {
         SCOPED_TRACE(c.kind);
-        const CarSetup oldQual = patternSetup(1);
-        const CarSetup oldRace = patternSetup(2);
+        const setup::CarSetup oldQual = patternSetup(1);
+        const setup::CarSetup oldRace = patternSetup(2);
         const QString track
             = file(QStringLiteral("t.dat"), trackFileBytes(kTrackFixtureSize, TrackSetups { oldQual, oldRace }));
         const QByteArray before = readFileBytes(track);
         const ToolRun run = velmtool({ QStringLiteral("setup"), QStringLiteral("store"), track,
             QStringLiteral("--kind"), QLatin1String(c.kind), QStringLiteral("--from"), from });
         EXPECT_EQ(run.code, 0) << run.err.toStdString();
-        EXPECT_EQ(readTrackSetup(track, RecordKind::Qual), c.qual ? stored : oldQual);
-        EXPECT_EQ(readTrackSetup(track, RecordKind::Race), c.race ? stored : oldRace);
+        EXPECT_EQ(setup::readTrackSetup(track, game::RecordKind::Qual), c.qual ? stored : oldQual);
+        EXPECT_EQ(setup::readTrackSetup(track, game::RecordKind::Race), c.race ? stored : oldRace);
         const QByteArray after = readFileBytes(track);
         EXPECT_TRUE(checksumValid(after));
-        EXPECT_EQ(after.left(kSetupMarkerOffset), before.left(kSetupMarkerOffset));
+        EXPECT_EQ(after.left(setup::kSetupMarkerOffset), before.left(setup::kSetupMarkerOffset));
     }
 
     // A track without setups gets its marker and flag.
@@ -148,7 +147,7 @@ TEST_F(SetupCommandTest, StoreWritesTheChosenKindsAndRenewsTheChecksum)
                            QStringLiteral("qual"), QStringLiteral("--from"), from })
                   .code,
         0);
-    EXPECT_TRUE(HasSetup(bare));
+    EXPECT_TRUE(setup::HasSetup(bare));
 }
 
 TEST_F(SetupCommandTest, RemoveZeroesTheAreaAndRenewsTheChecksum)
@@ -159,9 +158,9 @@ TEST_F(SetupCommandTest, RemoveZeroesTheAreaAndRenewsTheChecksum)
     const ToolRun run = velmtool({ QStringLiteral("setup"), QStringLiteral("remove"), track });
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     const QByteArray after = readFileBytes(track);
-    EXPECT_EQ(after.mid(kSetupMarkerOffset, kSetupAreaSize), QByteArray(kSetupAreaSize, '\0'));
-    EXPECT_EQ(after.left(kSetupMarkerOffset), before.left(kSetupMarkerOffset));
-    EXPECT_FALSE(HasSetup(track));
+    EXPECT_EQ(after.mid(setup::kSetupMarkerOffset, setup::kSetupAreaSize), QByteArray(setup::kSetupAreaSize, '\0'));
+    EXPECT_EQ(after.left(setup::kSetupMarkerOffset), before.left(setup::kSetupMarkerOffset));
+    EXPECT_FALSE(setup::HasSetup(track));
     EXPECT_TRUE(checksumValid(after));
 }
 

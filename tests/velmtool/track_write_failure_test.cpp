@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "support/velmtool_run.h"
 
 #include "harnix/runtime_error.h"
@@ -16,7 +15,7 @@ namespace velmora::test {
 
 namespace {
 
-QByteArray setupFileBytes(const CarSetup& setup)
+QByteArray setupFileBytes(const setup::CarSetup& setup)
 {
     QByteArray header(32, '\0');
     header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
@@ -55,7 +54,7 @@ TEST(TrackWriteFailure, TheTrackStaysAsItWasAndTheMessageNamesIt)
             const ToolRun run = velmtool(QStringList(command.args) << volume.file());
             EXPECT_EQ(run.code, 1);
             EXPECT_TRUE(run.err.contains(volume.file())) << run.err.toStdString();
-            EXPECT_TRUE(run.err.contains(standardErrorDescription(fault.error))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(harnix::standardErrorDescription(fault.error))) << run.err.toStdString();
             EXPECT_EQ(readFileBytes(volume.file()), original);
             EXPECT_EQ(volume.entries(), QStringList { QStringLiteral("f1ct01.dat") });
         }

@@ -1,7 +1,6 @@
 // Export.bat run in the real DOSBox, with a stand-in for gp2hipic.exe that prints the file it is
 // given: its output shows which bytes DOS read by each name Export.bat holds. Also the lines DOS
 // cannot take, which are refused before the game is written, and runs that are stopped.
-#include "namespaces.h"
 #include "workflow/export_batch_run.h"
 #include "workflow/season_export.h"
 
@@ -103,7 +102,7 @@ QString sampleGame()
     static QString written;
     if (written.isEmpty()) {
         const QString path = store.filePath(QStringLiteral("gp2"));
-        writeSampleInstallation(path, SampleInstallationOptions {});
+        writeSampleInstallation(path, sample::SampleInstallationOptions {});
         // The menu pictures' index; the stand-in prints it for the -d line.
         writeFileBytes(path + QStringLiteral("/bitmaps/f1pcsvga.bin"), "menu picture index");
         written = path;
@@ -122,11 +121,11 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
-ExportOptions optionsFor(int slot, std::initializer_list<ExportData> data)
+workflow::ExportOptions optionsFor(int slot, std::initializer_list<workflow::ExportData> data)
 {
-    ExportOptions options;
+    workflow::ExportOptions options;
     options.slots[static_cast<size_t>(slot - 1)] = true;
-    for (const ExportData kind : data)
+    for (const workflow::ExportData kind : data)
         options.check(kind, true);
     return options;
 }
@@ -151,18 +150,18 @@ protected:
     {
         gp2 = folder;
         copyFolder(sampleGame(), gp2);
-        game = GameInstall { gp2, 0 };
+        game = game::GameInstall { gp2, 0 };
     }
     QString exe() const { return gp2 + QStringLiteral("/gp2.exe"); }
     QString tool() const { return gp2 + QStringLiteral("/gp2hipic.exe"); }
 
     void set(int slot, const char* key, const QString& value) const
     {
-        SaveIniValue(slotSection(slot), QLatin1String(key), value, season);
+        season::SaveIniValue(season::slotSection(slot), QLatin1String(key), value, season);
     }
     void setMisc(const char* key, const QString& value) const
     {
-        SaveIniValue(QStringLiteral("Misc"), QLatin1String(key), value, season);
+        season::SaveIniValue(QStringLiteral("Misc"), QLatin1String(key), value, season);
     }
     QString newFile(const QString& path, const QByteArray& bytes) const
     {
@@ -171,30 +170,31 @@ protected:
         return path;
     }
 
-    ExportResult run(const ExportOptions& options)
+    workflow::ExportResult run(const workflow::ExportOptions& options)
     {
         return exportSeason(season, options, game, program.path(), messages, files);
     }
     // Export.bat of `result` run in DOSBox as velmtool --run-dos runs it.
-    BatchRunOutcome runBatch(const ExportResult& result, const DosSettings& dos)
+    workflow::BatchRunOutcome runBatch(const workflow::ExportResult& result, const game::DosSettings& dos)
     {
-        DosRunner runner(dos, gp2);
-        ExportBatchRun batch(result, runner.drive(), gp2);
+        game::DosRunner runner(dos, gp2);
+        workflow::ExportBatchRun batch(result, runner.drive(), gp2);
         return batch.finish(runner.run(batch.job()));
     }
-    static QByteArray lastLog() { return readFileBytes(DosRunner::logFilePath()); }
+    static QByteArray lastLog() { return readFileBytes(game::DosRunner::logFilePath()); }
 
     // The pictures of slot 3 and the endless patch, exported and ready to run.
-    ExportResult exportEndlessPatch()
+    workflow::ExportResult exportEndlessPatch()
     {
         install(dir.filePath(QStringLiteral("gp2")));
         set(3, "BPic", newFile(dir.filePath(QStringLiteral("menu.bmp")), "slot three picture"));
         patch = newFile(dir.filePath(QStringLiteral("endless.bat")), kEndlessPatch);
         setMisc("ExePath", patch);
         setMisc("Exe", QStringLiteral("CC "));
-        ExportOptions options = optionsFor(3, { ExportData::Pictures, ExportData::Gp2Edit });
-        options.runBatchWith = DosSettings { QStringLiteral("dosbox"), {}, {} };
-        ExportResult result = run(options);
+        workflow::ExportOptions options
+            = optionsFor(3, { workflow::ExportData::Pictures, workflow::ExportData::Gp2Edit });
+        options.runBatchWith = game::DosSettings { QStringLiteral("dosbox"), {}, {} };
+        workflow::ExportResult result = run(options);
         EXPECT_EQ(result.batchLines.size(), 2);
         return result;
     }
@@ -205,10 +205,10 @@ protected:
     QString season;
     QString gp2;
     QString patch;
-    GameInstall game;
+    game::GameInstall game;
     RecordingMessages messages;
     NoDialogs dialogs;
-    clsFile files { dialogs };
+    harnix::clsFile files { dialogs };
 };
 
 enum class Naming { Direct, Copied, Refused };
@@ -293,8 +293,9 @@ TEST_F(ExportBatchDosTest, DosReadsExactlyTheSeasonsPictureOrTheExportIsRefusedU
         set(16, "BPic", picture);
         set(16, "Laps", QStringLiteral("61"));
 
-        const DosSettings dos { QStringLiteral("dosbox"), {}, c.drive.isEmpty() ? QString() : drive };
-        ExportOptions options = optionsFor(16, { ExportData::Pictures, ExportData::Laps });
+        const game::DosSettings dos { QStringLiteral("dosbox"), {}, c.drive.isEmpty() ? QString() : drive };
+        workflow::ExportOptions options
+            = optionsFor(16, { workflow::ExportData::Pictures, workflow::ExportData::Laps });
         options.runBatchWith = dos;
         options.dosDriveFolder = dos.driveFolder;
         if (!c.keptBatch.isEmpty()) {
@@ -305,17 +306,17 @@ TEST_F(ExportBatchDosTest, DosReadsExactlyTheSeasonsPictureOrTheExportIsRefusedU
 
         if (c.naming == Naming::Refused) {
             const Snapshot before = snapshot(base);
-            const RuntimeError error = caughtError([&] { run(options); });
+            const harnix::RuntimeError error = caughtError([&] { run(options); });
             EXPECT_NE(error.number(), 0);
             EXPECT_TRUE(error.description().contains(QString::fromLatin1(c.refusal))) << error.what();
             EXPECT_TRUE(snapshot(base) == before);
             EXPECT_FALSE(QFileInfo::exists(tool()));
-            EXPECT_TRUE(RestorePointStore(gp2).list().empty());
+            EXPECT_TRUE(game::RestorePointStore(gp2).list().empty());
             EXPECT_EQ(workFoldersUnder(base), QStringList());
             continue;
         }
 
-        ExportResult result = run(options);
+        workflow::ExportResult result = run(options);
         ASSERT_EQ(result.batchLines.size(), 2);
         const QString line = result.batchLines.first();
         const QString named = line.section(QLatin1Char(' '), -1);
@@ -333,7 +334,7 @@ TEST_F(ExportBatchDosTest, DosReadsExactlyTheSeasonsPictureOrTheExportIsRefusedU
         }
         EXPECT_EQ(readFileBytes(tool()), dosCatProgram());
 
-        const BatchRunOutcome outcome = runBatch(result, dos);
+        const workflow::BatchRunOutcome outcome = runBatch(result, dos);
         EXPECT_TRUE(outcome.ok) << outcome.failure.toStdString();
         const QByteArray log = lastLog();
         EXPECT_TRUE(logBlock(log, 1).contains(pictureBytes)) << log.toStdString();
@@ -348,21 +349,21 @@ TEST_F(ExportBatchDosTest, WithoutDosBoxAPicturesExportIsRefusedBeforeWriting)
     install(dir.filePath(QStringLiteral("gp2")));
     set(16, "BPic", newFile(dir.filePath(QStringLiteral("menu.bmp")), "picture"));
     set(16, "Laps", QStringLiteral("61"));
-    ExportOptions options = optionsFor(16, { ExportData::Pictures, ExportData::Laps });
-    options.runBatchWith = DosSettings { QStringLiteral("no-such-dosbox"), {}, {} };
+    workflow::ExportOptions options = optionsFor(16, { workflow::ExportData::Pictures, workflow::ExportData::Laps });
+    options.runBatchWith = game::DosSettings { QStringLiteral("no-such-dosbox"), {}, {} };
     const Snapshot before = snapshot(gp2);
-    const RuntimeError error = caughtError([&] { run(options); });
+    const harnix::RuntimeError error = caughtError([&] { run(options); });
     EXPECT_EQ(error.number(), 53);
     EXPECT_TRUE(error.description().contains(QStringLiteral("there is no program \"no-such-dosbox\""))) << error.what();
     EXPECT_TRUE(error.description().contains(QStringLiteral("Nothing was exported."))) << error.what();
     EXPECT_TRUE(snapshot(gp2) == before);
     EXPECT_FALSE(QFileInfo::exists(tool()));
-    EXPECT_TRUE(RestorePointStore(gp2).list().empty());
+    EXPECT_TRUE(game::RestorePointStore(gp2).list().empty());
     EXPECT_EQ(workFoldersUnder(gp2), QStringList());
 
     // Not run in DOSBox, the same export writes.
     options.runBatchWith.reset();
-    const ExportResult written = run(options);
+    const workflow::ExportResult written = run(options);
     EXPECT_EQ(readFileBytes(tool()), dosCatProgram());
     EXPECT_FALSE(written.restorePointId.isEmpty());
 }
@@ -372,14 +373,14 @@ TEST_F(ExportBatchDosTest, ALineDosCannotStartIsNamedWithItsSubject)
     install(dir.filePath(QStringLiteral("gp2")));
     const QString picture = newFile(dir.filePath(QStringLiteral("menu.bmp")), "picture");
     set(3, "BPic", picture);
-    ExportOptions options = optionsFor(3, { ExportData::Pictures });
-    const DosSettings dos { QStringLiteral("dosbox"), {}, {} };
+    workflow::ExportOptions options = optionsFor(3, { workflow::ExportData::Pictures });
+    const game::DosSettings dos { QStringLiteral("dosbox"), {}, {} };
     options.runBatchWith = dos;
-    const ExportResult result = run(options);
+    const workflow::ExportResult result = run(options);
     ASSERT_EQ(result.batchLineSubjects.size(), 1);
     ASSERT_TRUE(QFile::remove(tool()));
 
-    const BatchRunOutcome outcome = runBatch(result, dos);
+    const workflow::BatchRunOutcome outcome = runBatch(result, dos);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.failure.contains(
         QStringLiteral("Line 1 (%1): DOS could not start").arg(result.batchLineSubjects.first())))
@@ -411,35 +412,36 @@ TEST_F(ExportBatchDosTest, AGp2EditLineDosCannotRunIsRefusedBeforeWriting)
         setMisc("ExePath", newFile(dir.filePath(c.patchName), "patch"));
         setMisc("Exe", c.codes);
         set(16, "Laps", QStringLiteral("61"));
-        ExportOptions options = optionsFor(16, { ExportData::Gp2Edit, ExportData::Laps });
-        options.runBatchWith = DosSettings { QStringLiteral("dosbox"), {}, c.gameFolder == deep ? drive : QString() };
+        workflow::ExportOptions options = optionsFor(16, { workflow::ExportData::Gp2Edit, workflow::ExportData::Laps });
+        options.runBatchWith
+            = game::DosSettings { QStringLiteral("dosbox"), {}, c.gameFolder == deep ? drive : QString() };
         options.dosDriveFolder = options.runBatchWith->driveFolder;
         const Snapshot before = snapshot(gp2);
-        const RuntimeError error = caughtError([&] { run(options); });
+        const harnix::RuntimeError error = caughtError([&] { run(options); });
         EXPECT_EQ(error.number(), 5);
         EXPECT_TRUE(error.description().contains(QString::fromLatin1(c.refusal))) << error.what();
         EXPECT_TRUE(snapshot(gp2) == before);
-        EXPECT_TRUE(RestorePointStore(gp2).list().empty());
+        EXPECT_TRUE(game::RestorePointStore(gp2).list().empty());
         EXPECT_EQ(workFoldersUnder(drive) + workFoldersUnder(gp2), QStringList());
     }
 }
 
 TEST_F(ExportBatchDosTest, ACancelAfterALineRanTellsWhatRanAndWhatChanged)
 {
-    const ExportResult result = exportEndlessPatch();
+    const workflow::ExportResult result = exportEndlessPatch();
     const qint64 exeSize = QFileInfo(exe()).size();
-    DosRunner runner(DosSettings { QStringLiteral("dosbox"), {}, {} }, gp2);
-    auto batch = std::make_unique<ExportBatchRun>(result, runner.drive(), gp2);
+    game::DosRunner runner(game::DosSettings { QStringLiteral("dosbox"), {}, {} }, gp2);
+    auto batch = std::make_unique<workflow::ExportBatchRun>(result, runner.drive(), gp2);
     const QString work = batch->job().workFolder->hostPath();
 
-    std::optional<DosRunResult> ended;
+    std::optional<game::DosRunResult> ended;
     QEventLoop loop;
-    const auto end = [&](const DosRunResult& run) {
+    const auto end = [&](const game::DosRunResult& run) {
         ended = run;
         loop.quit();
     };
-    QObject::connect(&runner, &DosRunner::finished, &loop, end);
-    QObject::connect(&runner, &DosRunner::failed, &loop, end);
+    QObject::connect(&runner, &game::DosRunner::finished, &loop, end);
+    QObject::connect(&runner, &game::DosRunner::failed, &loop, end);
     // Cancelled once line 1 has ended and the patch has marked gp2.exe.
     const QDeadlineTimer deadline(60000);
     bool waitedInVain = false;
@@ -458,9 +460,9 @@ TEST_F(ExportBatchDosTest, ACancelAfterALineRanTellsWhatRanAndWhatChanged)
     loop.exec();
     ASSERT_TRUE(ended.has_value());
     EXPECT_FALSE(waitedInVain) << "the patch line did not begin within a minute";
-    EXPECT_EQ(ended->status, DosRunStatus::Cancelled);
+    EXPECT_EQ(ended->status, game::DosRunStatus::Cancelled);
 
-    const BatchRunOutcome outcome = batch->finish(*ended);
+    const workflow::BatchRunOutcome outcome = batch->finish(*ended);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_TRUE(outcome.failure.startsWith(QStringLiteral("The DOS program was stopped.")))
@@ -483,17 +485,17 @@ TEST_F(ExportBatchDosTest, ACancelAfterALineRanTellsWhatRanAndWhatChanged)
 
 TEST_F(ExportBatchDosTest, ARunThatDoesNotEndInTimeIsStoppedAndClearedAway)
 {
-    const ExportResult result = exportEndlessPatch();
-    DosRunner runner(DosSettings { QStringLiteral("dosbox"), {}, {} }, gp2);
-    auto batch = std::make_unique<ExportBatchRun>(result, runner.drive(), gp2, 2000);
+    const workflow::ExportResult result = exportEndlessPatch();
+    game::DosRunner runner(game::DosSettings { QStringLiteral("dosbox"), {}, {} }, gp2);
+    auto batch = std::make_unique<workflow::ExportBatchRun>(result, runner.drive(), gp2, 2000);
     const QString work = batch->job().workFolder->hostPath();
-    const DosRunResult ran = runner.run(batch->job());
-    EXPECT_EQ(ran.status, DosRunStatus::TimedOut);
+    const game::DosRunResult ran = runner.run(batch->job());
+    EXPECT_EQ(ran.status, game::DosRunStatus::TimedOut);
     EXPECT_EQ(ran.signal, 0);
     EXPECT_FALSE(runner.isRunning());
     EXPECT_EQ(dosboxesNaming(gp2), QStringList());
 
-    const BatchRunOutcome outcome = batch->finish(ran);
+    const workflow::BatchRunOutcome outcome = batch->finish(ran);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.failure.contains(QStringLiteral("did not end within 2 seconds; DOSBox was stopped")))
         << outcome.failure.toStdString();

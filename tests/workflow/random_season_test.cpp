@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "workflow/random_season.h"
 
 #include "season/profile.h"
@@ -33,12 +32,12 @@ QStringList names(int count)
 TEST(DrawSeasonTracks, FewerThanSixteenGiveNothing)
 {
     int picks = 0;
-    const RandomPick counting = [&picks](int) {
+    const workflow::RandomPick counting = [&picks](int) {
         ++picks;
         return 0;
     };
-    EXPECT_TRUE(drawSeasonTracks(names(15), counting).isEmpty());
-    EXPECT_TRUE(drawSeasonTracks({}, counting).isEmpty());
+    EXPECT_TRUE(workflow::drawSeasonTracks(names(15), counting).isEmpty());
+    EXPECT_TRUE(workflow::drawSeasonTracks({}, counting).isEmpty());
     EXPECT_EQ(picks, 0);
 }
 
@@ -49,11 +48,11 @@ TEST(DrawSeasonTracks, EveryChoiceIsAmongTheFilesRemaining)
     for (int count : { 16, 17, 20 }) {
         SCOPED_TRACE(count);
         std::vector<int> bounds;
-        const RandomPick last = [&bounds](int bound) {
+        const workflow::RandomPick last = [&bounds](int bound) {
             bounds.push_back(bound);
             return bound - 1;
         };
-        const QStringList slots = drawSeasonTracks(names(count), last);
+        const QStringList slots = workflow::drawSeasonTracks(names(count), last);
         std::vector<int> expected;
         for (int left = count; left >= 1; --left)
             expected.push_back(left);
@@ -67,10 +66,10 @@ TEST(DrawSeasonTracks, EveryChoiceIsAmongTheFilesRemaining)
 
 TEST(DrawSeasonTracks, SixteenTracksAllGoInInRandomOrder)
 {
-    const RandomPick pick = seededPick(20240611);
+    const workflow::RandomPick pick = workflow::seededPick(20240611);
     QSet<QString> orders;
     for (int run = 0; run < 20; ++run) {
-        const QStringList slots = drawSeasonTracks(names(16), pick);
+        const QStringList slots = workflow::drawSeasonTracks(names(16), pick);
         ASSERT_EQ(slots.size(), 16);
         QStringList sorted = slots;
         sorted.sort();
@@ -85,12 +84,12 @@ TEST(DrawSeasonTracks, SixteenTracksAllGoInInRandomOrder)
 TEST(DrawSeasonTracks, WithSeventeenEachIsLeftOutAboutEquallyOften)
 {
     constexpr int kRuns = 17 * 200;
-    const RandomPick pick = seededPick(7);
+    const workflow::RandomPick pick = workflow::seededPick(7);
     const QStringList files = names(17);
     std::map<QString, int> leftOut;
     std::map<QString, int> firstSlot;
     for (int run = 0; run < kRuns; ++run) {
-        const QStringList slots = drawSeasonTracks(files, pick);
+        const QStringList slots = workflow::drawSeasonTracks(files, pick);
         ASSERT_EQ(slots.size(), 16);
         for (const QString& file : files) {
             if (!slots.contains(file))
@@ -109,8 +108,8 @@ TEST(DrawSeasonTracks, WithSeventeenEachIsLeftOutAboutEquallyOften)
 
 TEST(SeededPick, SameSeedSameDraws)
 {
-    const RandomPick a = seededPick(42);
-    const RandomPick b = seededPick(42);
+    const workflow::RandomPick a = workflow::seededPick(42);
+    const workflow::RandomPick b = workflow::seededPick(42);
     for (int i = 0; i < 50; ++i) {
         const int x = a(17);
         EXPECT_EQ(x, b(17));
@@ -118,9 +117,9 @@ TEST(SeededPick, SameSeedSameDraws)
         EXPECT_LT(x, 17);
     }
     // Copies draw on from the same sequence rather than repeating it.
-    const RandomPick c = seededPick(42);
-    const RandomPick copy = c;
-    const RandomPick fresh = seededPick(42);
+    const workflow::RandomPick c = workflow::seededPick(42);
+    const workflow::RandomPick copy = c;
+    const workflow::RandomPick fresh = workflow::seededPick(42);
     const int first = c(1000);
     EXPECT_EQ(first, fresh(1000));
     EXPECT_EQ(copy(1000), fresh(1000));
@@ -138,7 +137,7 @@ class RandomSeasonTest : public ::testing::Test {
 protected:
     TestProgramDir programDir;
     QTemporaryDir tracks;
-    SeasonDocument document { programDir.path() };
+    season::SeasonDocument document { programDir.path() };
 
     QString track(int n, const QByteArray& bytes)
     {
@@ -148,7 +147,7 @@ protected:
     }
     QString value(int slot, const char* key) const
     {
-        return GetIniValue(slotSection(slot), QLatin1String(key), document.workingCopy());
+        return season::GetIniValue(season::slotSection(slot), QLatin1String(key), document.workingCopy());
     }
 };
 
@@ -161,8 +160,8 @@ TEST_F(RandomSeasonTest, FillsEachSlotFromItsTracksInformation)
     document.saveAs(tracks.filePath(QStringLiteral("named.vls")));
     const QString before = document.workingCopy();
 
-    const AdjectiveOf adjective = [](const QString& country) { return QStringLiteral("Adj of ") + country; };
-    ASSERT_TRUE(randomSeason(files, document, seededPick(3), adjective));
+    const workflow::AdjectiveOf adjective = [](const QString& country) { return QStringLiteral("Adj of ") + country; };
+    ASSERT_TRUE(workflow::randomSeason(files, document, workflow::seededPick(3), adjective));
     EXPECT_TRUE(document.isUntitled());
     EXPECT_NE(document.workingCopy(), before);
     EXPECT_FALSE(QFileInfo::exists(before));
@@ -197,7 +196,7 @@ TEST_F(RandomSeasonTest, FilesThatAreNoTracksLeaveTheirSlotsEmpty)
     const QString broken = track(16, trackWithHead("#GP2INFO|Name|open")); // no closing bar
     files << plain << broken;
 
-    ASSERT_TRUE(randomSeason(files, document, seededPick(11), {}));
+    ASSERT_TRUE(workflow::randomSeason(files, document, workflow::seededPick(11), {}));
     int empty = 0;
     for (int slot = 1; slot <= 16; ++slot) {
         const QString path = value(slot, "TPath");
@@ -214,12 +213,13 @@ TEST_F(RandomSeasonTest, FilesThatAreNoTracksLeaveTheirSlotsEmpty)
 TEST_F(RandomSeasonTest, FewerThanSixteenTracksChangeNothing)
 {
     document.NewWorkingCopy();
-    SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Kept"), document.workingCopy());
+    season::SaveIniValue(
+        QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("Kept"), document.workingCopy());
     const QString before = document.workingCopy();
     QStringList files;
     for (int n = 1; n <= 15; ++n)
         files << track(n, trackWithHead(infoBlock(n, QStringLiteral("Italy"))));
-    EXPECT_FALSE(randomSeason(files, document, seededPick(1), {}));
+    EXPECT_FALSE(workflow::randomSeason(files, document, workflow::seededPick(1), {}));
     EXPECT_EQ(document.workingCopy(), before);
     EXPECT_EQ(value(1, "Name"), QStringLiteral("Kept"));
 }

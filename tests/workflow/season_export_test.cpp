@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "workflow/season_export.h"
 
 #include "corvex/gp2_checksum.h"
@@ -71,18 +70,18 @@ void makeReadOnly(const QString& path)
     QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
 }
 
-TrackTexts textsOf(const QString& exe, int edition)
+game::TrackTexts textsOf(const QString& exe, int edition)
 {
     QFile file(exe);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return ExeTables(file, edition).ReadTrackTexts();
+    return game::ExeTables(file, edition).ReadTrackTexts();
 }
 
-QString trackItemOf(const QString& exe, int edition, int slot, TrackItem item)
+QString trackItemOf(const QString& exe, int edition, int slot, game::TrackItem item)
 {
     QFile file(exe);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return ExeTables(file, edition).ReadTrackItem(slot, item);
+    return game::ExeTables(file, edition).ReadTrackItem(slot, item);
 }
 
 QByteArray bytesAt(const QString& path, qint64 offset, qint64 count)
@@ -92,9 +91,10 @@ QByteArray bytesAt(const QString& path, qint64 offset, qint64 count)
 
 bool checksumValid(const QByteArray& bytes)
 {
-    const Gp2Checksum c = computeGp2Checksum(
+    const corvex::Gp2Checksum c = corvex::computeGp2Checksum(
         reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size() - 4));
-    return readUInt16LE(bytes, bytes.size() - 4) == c.sum && readUInt16LE(bytes, bytes.size() - 2) == c.cyclic;
+    return game::readUInt16LE(bytes, bytes.size() - 4) == c.sum
+        && game::readUInt16LE(bytes, bytes.size() - 2) == c.cyclic;
 }
 
 QByteArray batchBytes(const QStringList& lines)
@@ -143,17 +143,17 @@ QStringList rebased(const QStringList& paths, const QString& from, const QString
 }
 
 // The builder syncs every file it writes, so each layout is written once and copied for each test.
-SampleInstallation copyOfSample(const SampleInstallationOptions& options, const QString& to)
+sample::SampleInstallation copyOfSample(const sample::SampleInstallationOptions& options, const QString& to)
 {
     static QTemporaryDir store;
-    static std::map<std::pair<int, bool>, SampleInstallation> written;
+    static std::map<std::pair<int, bool>, sample::SampleInstallation> written;
     const std::pair key { options.edition, options.upperCaseNames };
     const QString from = store.filePath(QStringLiteral("%1-%2").arg(key.first).arg(key.second));
     if (!written.count(key))
         written[key] = writeSampleInstallation(from, options);
-    const SampleInstallation& original = written.at(key);
+    const sample::SampleInstallation& original = written.at(key);
     copyTree(from, to);
-    SampleInstallation copy = original;
+    sample::SampleInstallation copy = original;
     copy.gp2Exe = rebased({ original.gp2Exe }, from, to).first();
     copy.stateFile = rebased({ original.stateFile }, from, to).first();
     copy.circuits = rebased(original.circuits, from, to);
@@ -163,26 +163,26 @@ SampleInstallation copyOfSample(const SampleInstallationOptions& options, const 
     return copy;
 }
 
-ExportOptions optionsFor(std::initializer_list<int> slots, std::initializer_list<ExportData> data)
+workflow::ExportOptions optionsFor(std::initializer_list<int> slots, std::initializer_list<workflow::ExportData> data)
 {
-    ExportOptions options;
+    workflow::ExportOptions options;
     for (const int slot : slots)
         options.slots[static_cast<size_t>(slot - 1)] = true;
-    for (const ExportData kind : data)
+    for (const workflow::ExportData kind : data)
         options.check(kind, true);
     return options;
 }
 
-ExportOptions allSlots(std::initializer_list<ExportData> data)
+workflow::ExportOptions allSlots(std::initializer_list<workflow::ExportData> data)
 {
-    ExportOptions options = optionsFor({}, data);
+    workflow::ExportOptions options = optionsFor({}, data);
     options.slots.fill(true);
     return options;
 }
 
-ExportOptions everything()
+workflow::ExportOptions everything()
 {
-    ExportOptions options;
+    workflow::ExportOptions options;
     options.slots.fill(true);
     options.checked.fill(true);
     return options;
@@ -190,9 +190,9 @@ ExportOptions everything()
 
 class SeasonExportTest : public ::testing::Test {
 protected:
-    void SetUp() override { install(SampleInstallationOptions {}); }
+    void SetUp() override { install(sample::SampleInstallationOptions {}); }
 
-    void install(SampleInstallationOptions options, const QString& folder = QStringLiteral("gp2"))
+    void install(sample::SampleInstallationOptions options, const QString& folder = QStringLiteral("gp2"))
     {
         ASSERT_TRUE(dir.isValid());
         options.sampleTracks = 16;
@@ -204,7 +204,7 @@ protected:
         QFile::remove(season);
         ASSERT_TRUE(QFile::copy(program.file(QStringLiteral("Mall.lda")), season));
         writeFileBytes(program.file(QStringLiteral("Gp2Utils/gp2hipic.exe")), "picture tool");
-        game = GameInstall { gp2, 0 };
+        game = game::GameInstall { gp2, 0 };
     }
 
     QString exe() const { return sample.gp2Exe; }
@@ -212,11 +212,11 @@ protected:
 
     void set(int slot, const char* key, const QString& value) const
     {
-        SaveIniValue(slotSection(slot), QLatin1String(key), value, season);
+        season::SaveIniValue(season::slotSection(slot), QLatin1String(key), value, season);
     }
     void setMisc(const char* key, const QString& value) const
     {
-        SaveIniValue(QStringLiteral("Misc"), QLatin1String(key), value, season);
+        season::SaveIniValue(QStringLiteral("Misc"), QLatin1String(key), value, season);
     }
     // Slots carry custom track n and data of their own, every text shorter than the stock ones.
     // Written in one go: each single write of the season syncs the file.
@@ -225,7 +225,7 @@ protected:
         QByteArray content = readFileBytes(season);
         for (const int n : slots) {
             const auto put = [&](const char* key, const QString& value) {
-                content = profileWrite(content, slotSection(n).toLatin1(), key, value.toLatin1());
+                content = season::profileWrite(content, season::slotSection(n).toLatin1(), key, value.toLatin1());
             };
             put("TPath", sample.tracks.at(n - 1));
             put("Laps", QString::number(40 + n));
@@ -249,7 +249,7 @@ protected:
         return path;
     }
 
-    ExportResult run(const ExportOptions& options)
+    workflow::ExportResult run(const workflow::ExportOptions& options)
     {
         return exportSeason(season, options, game, program.path(), messages, files);
     }
@@ -258,12 +258,12 @@ protected:
     QTemporaryDir dir;
     int edition = 2;
     QString gp2;
-    SampleInstallation sample;
+    sample::SampleInstallation sample;
     QString season;
-    GameInstall game;
+    game::GameInstall game;
     RecordingMessages messages;
     NoDialogs dialogs;
-    clsFile files { dialogs };
+    harnix::clsFile files { dialogs };
 };
 
 struct LayoutCase {
@@ -280,7 +280,7 @@ class ExportLayoutTest : public SeasonExportTest, public ::testing::WithParamInt
 protected:
     void SetUp() override
     {
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.edition = GetParam().edition;
         options.upperCaseNames = GetParam().upperCase;
         install(options);
@@ -293,13 +293,14 @@ TEST_P(ExportLayoutTest, OnlyTheExportedSlotChanges)
     makeReadOnly(exe());
     makeReadOnly(sample.circuits.at(4));
     const QByteArray before = readFileBytes(exe());
-    const TrackTexts textsBefore = textsOf(exe(), edition);
+    const game::TrackTexts textsBefore = textsOf(exe(), edition);
     std::vector<QByteArray> circuitsBefore;
     for (const QString& circuit : sample.circuits)
         circuitsBefore.push_back(readFileBytes(circuit));
 
-    const ExportResult result = run(optionsFor(
-        { 5 }, { ExportData::Track, ExportData::TrackName, ExportData::Laps, ExportData::Length, ExportData::Wear }));
+    const workflow::ExportResult result = run(optionsFor({ 5 },
+        { workflow::ExportData::Track, workflow::ExportData::TrackName, workflow::ExportData::Laps,
+            workflow::ExportData::Length, workflow::ExportData::Wear }));
     EXPECT_EQ(result.exeVersion, edition);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 
@@ -309,8 +310,8 @@ TEST_P(ExportLayoutTest, OnlyTheExportedSlotChanges)
     const struct {
         qint64 start;
         qint64 size;
-    } owned[] = { { GP2Info::Laps(edition) + 4, 1 }, { GP2Info::Length(edition) + 7 * 4, 2 },
-        { GP2Info::Ware() + 2 * 4, 2 }, { GP2Info::Text(edition), textsBefore.blockLength } };
+    } owned[] = { { game::GP2Info::Laps(edition) + 4, 1 }, { game::GP2Info::Length(edition) + 7 * 4, 2 },
+        { game::GP2Info::Ware() + 2 * 4, 2 }, { game::GP2Info::Text(edition), textsBefore.blockLength } };
     qsizetype strayChanges = 0;
     for (qsizetype i = 0; i < after.size(); ++i) {
         if (after.at(i) == before.at(i))
@@ -322,10 +323,10 @@ TEST_P(ExportLayoutTest, OnlyTheExportedSlotChanges)
     }
     EXPECT_EQ(strayChanges, 0);
 
-    EXPECT_EQ(trackItemOf(exe(), edition, 5, TrackItem::Laps), QStringLiteral("45"));
-    EXPECT_EQ(trackItemOf(exe(), edition, 5, TrackItem::Length), QStringLiteral("4005"));
-    EXPECT_EQ(trackItemOf(exe(), edition, 5, TrackItem::Ware), QStringLiteral("20005"));
-    const TrackTexts texts = textsOf(exe(), edition);
+    EXPECT_EQ(trackItemOf(exe(), edition, 5, game::TrackItem::Laps), QStringLiteral("45"));
+    EXPECT_EQ(trackItemOf(exe(), edition, 5, game::TrackItem::Length), QStringLiteral("4005"));
+    EXPECT_EQ(trackItemOf(exe(), edition, 5, game::TrackItem::Ware), QStringLiteral("20005"));
+    const game::TrackTexts texts = textsOf(exe(), edition);
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(texts.names.at(i), i == 4 ? QStringLiteral("Ring 5") : textsBefore.names.at(i));
@@ -369,20 +370,22 @@ TEST_F(SeasonExportTest, ExportBatHoldsThePictureAndGp2EditLines)
     const QString lineD = tool + QStringLiteral(" -d ") + bin;
     const struct {
         const char* name;
-        ExportOptions options;
+        workflow::ExportOptions options;
         QStringList lines;
     } cases[] = {
-        { "slot 3 pictures", optionsFor({ 3 }, { ExportData::Pictures }), { picture(3, 1), picture(19, 2) } },
-        { "slot 16 pictures", optionsFor({ 16 }, { ExportData::Pictures }), { picture(16, 1), picture(32, 2), lineD } },
-        { "both slots and the patch", optionsFor({ 3, 16 }, { ExportData::Pictures, ExportData::Gp2Edit }),
+        { "slot 3 pictures", optionsFor({ 3 }, { workflow::ExportData::Pictures }), { picture(3, 1), picture(19, 2) } },
+        { "slot 16 pictures", optionsFor({ 16 }, { workflow::ExportData::Pictures }),
+            { picture(16, 1), picture(32, 2), lineD } },
+        { "both slots and the patch",
+            optionsFor({ 3, 16 }, { workflow::ExportData::Pictures, workflow::ExportData::Gp2Edit }),
             { picture(3, 1), picture(19, 2), picture(16, 1), picture(32, 2), lineD,
                 QStringLiteral("C:\\VELM0001\\P0003.EXE C:\\ CC DD") } },
-        { "the patch alone", optionsFor({ 3 }, { ExportData::Gp2Edit }),
+        { "the patch alone", optionsFor({ 3 }, { workflow::ExportData::Gp2Edit }),
             { QStringLiteral("C:\\VELM0001\\P0001.EXE C:\\ CC DD") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ExportResult result = run(c.options);
+        workflow::ExportResult result = run(c.options);
         EXPECT_EQ(result.batchLines, c.lines);
         EXPECT_EQ(readFileBytes(bat()), batchBytes(c.lines));
         EXPECT_EQ(result.batchFile, bat());
@@ -404,9 +407,9 @@ TEST_F(SeasonExportTest, FilesOnDriveCAreNamedByTheirDosPaths)
     const QString picture = newFile(QStringLiteral("pics/Big3.bmp"));
     set(16, "BPic", picture);
     set(16, "SPic", newFile(QStringLiteral("pics/a long name.bmp")));
-    ExportOptions options = optionsFor({ 16 }, { ExportData::Pictures });
+    workflow::ExportOptions options = optionsFor({ 16 }, { workflow::ExportData::Pictures });
     options.dosDriveFolder = dir.path();
-    const ExportResult result = run(options);
+    const workflow::ExportResult result = run(options);
     ASSERT_EQ(result.batchLines.size(), 3);
     // Case as on disk does not matter to DOS; a name DOS cannot take is copied.
     EXPECT_EQ(result.batchLines.at(0),
@@ -424,14 +427,14 @@ TEST_F(SeasonExportTest, ExportBatHoldsOnlyTheLastExport)
     set(3, "BPic", picture);
     writeFileBytes(program.dataFile(QStringLiteral("Bat/left over.txt")), "old");
 
-    run(optionsFor({ 16 }, { ExportData::Pictures }));
-    const ExportResult second = run(optionsFor({ 3 }, { ExportData::Pictures }));
+    run(optionsFor({ 16 }, { workflow::ExportData::Pictures }));
+    const workflow::ExportResult second = run(optionsFor({ 3 }, { workflow::ExportData::Pictures }));
     EXPECT_EQ(second.batchLines.size(), 1);
     EXPECT_EQ(readFileBytes(bat()), batchBytes(second.batchLines));
     EXPECT_FALSE(QFileInfo::exists(program.dataFile(QStringLiteral("Bat/left over.txt"))));
 
     // An export without batch lines leaves no Export.bat to open.
-    const ExportResult third = run(optionsFor({ 3 }, { ExportData::Laps }));
+    const workflow::ExportResult third = run(optionsFor({ 3 }, { workflow::ExportData::Laps }));
     EXPECT_FALSE(QFileInfo::exists(bat()));
     EXPECT_FALSE(third.openBatch);
 }
@@ -471,7 +474,7 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
         QFile::copy(season, saved);
         c.spoil();
         const Snapshot before = snapshot({ gp2, program.dataFile(QStringLiteral("Bat")) });
-        const RuntimeError error = caughtError([&] { run(everything()); });
+        const harnix::RuntimeError error = caughtError([&] { run(everything()); });
         EXPECT_EQ(error.number(), c.error);
         EXPECT_TRUE(error.description().contains(QString::fromLatin1(c.named))) << error.what();
         EXPECT_TRUE(snapshot({ gp2, program.dataFile(QStringLiteral("Bat")) }) == before);
@@ -491,20 +494,21 @@ TEST_F(SeasonExportTest, AGameFolderDosCannotReachStopsTheExportUntouched)
     // drive C: one folder up it must have a DOS name.
     for (const char* folder : { "gp2 ^x", "Grand Prix 2", "gp2%x" }) {
         SCOPED_TRACE(folder);
-        install(SampleInstallationOptions {}, QString::fromLatin1(folder));
+        install(sample::SampleInstallationOptions {}, QString::fromLatin1(folder));
         set(16, "BPic", sample.largePictures.first());
-        ExportOptions options = optionsFor({ 16 }, { ExportData::Pictures, ExportData::Laps });
+        workflow::ExportOptions options
+            = optionsFor({ 16 }, { workflow::ExportData::Pictures, workflow::ExportData::Laps });
         options.dosDriveFolder = dir.path();
         const Snapshot before = snapshot({ gp2 });
-        const RuntimeError error = caughtError([&] { run(options); });
+        const harnix::RuntimeError error = caughtError([&] { run(options); });
         EXPECT_EQ(error.number(), 76);
         EXPECT_TRUE(error.description().contains(QStringLiteral("cannot be reached from DOS"))) << error.what();
         EXPECT_TRUE(snapshot({ gp2 }) == before);
         // Without batch lines the folder serves, and as drive C: itself it does unless DOSBox
         // cannot mount it (a per cent sign on its command line).
-        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Laps })); }), 0);
+        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { workflow::ExportData::Laps })); }), 0);
         const bool mountable = !QString::fromLatin1(folder).contains(QLatin1Char('%'));
-        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { ExportData::Pictures })); }), mountable ? 0 : 75);
+        EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { workflow::ExportData::Pictures })); }), mountable ? 0 : 75);
     }
 }
 
@@ -512,7 +516,7 @@ TEST_F(SeasonExportTest, GameSlotFileAsTrackCopiesNothing)
 {
     set(5, "TPath", sample.circuits.at(4));
     const QByteArray before = readFileBytes(sample.circuits.at(4));
-    const ExportResult result = run(optionsFor({ 5 }, { ExportData::Track }));
+    const workflow::ExportResult result = run(optionsFor({ 5 }, { workflow::ExportData::Track }));
     EXPECT_TRUE(result.copiedTracks.isEmpty());
     EXPECT_EQ(readFileBytes(sample.circuits.at(4)), before);
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -532,7 +536,7 @@ TEST_F(SeasonExportTest, TemporaryFilesOfAKilledExportAreClearedByTheNext)
     const QStringList before = QDir(circuits).entryList(QDir::Files | QDir::Hidden);
 
     set(3, "TPath", sample.tracks.at(2));
-    run(optionsFor({ 3 }, { ExportData::Track }));
+    run(optionsFor({ 3 }, { workflow::ExportData::Track }));
 
     QStringList expected = before;
     expected.removeAll(QFileInfo(stale).fileName());
@@ -545,7 +549,7 @@ TEST_F(SeasonExportTest, MovedGameSlotFilesGoWhereTheSeasonPutsThem)
     set(5, "TPath", sample.tracks.at(0));
     set(7, "TPath", sample.circuits.at(4));
     const QByteArray oldFive = readFileBytes(sample.circuits.at(4));
-    run(optionsFor({ 5, 7 }, { ExportData::Track }));
+    run(optionsFor({ 5, 7 }, { workflow::ExportData::Track }));
     EXPECT_EQ(readFileBytes(sample.circuits.at(4)), readFileBytes(sample.tracks.at(0)));
     EXPECT_EQ(readFileBytes(sample.circuits.at(6)), oldFive);
 }
@@ -557,7 +561,8 @@ TEST_F(SeasonExportTest, MissingTrackIsReportedAndTheExportGoesOn)
     set(3, "TPath", missing);
     const QByteArray slotThree = readFileBytes(sample.circuits.at(2));
 
-    const ExportResult result = run(optionsFor({ 3, 4 }, { ExportData::Track, ExportData::Laps }));
+    const workflow::ExportResult result
+        = run(optionsFor({ 3, 4 }, { workflow::ExportData::Track, workflow::ExportData::Laps }));
     // Told once, with everything else left out, after the export.
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_TRUE(result.missingTrack);
@@ -567,67 +572,72 @@ TEST_F(SeasonExportTest, MissingTrackIsReportedAndTheExportGoesOn)
                              "track from this track set and add it once more from the new location.") });
     EXPECT_EQ(readFileBytes(sample.circuits.at(2)), slotThree);
     EXPECT_EQ(readFileBytes(sample.circuits.at(3)), readFileBytes(sample.tracks.at(3)));
-    EXPECT_EQ(trackItemOf(exe(), edition, 3, TrackItem::Laps), QStringLiteral("43"));
-    EXPECT_EQ(trackItemOf(exe(), edition, 4, TrackItem::Laps), QStringLiteral("44"));
+    EXPECT_EQ(trackItemOf(exe(), edition, 3, game::TrackItem::Laps), QStringLiteral("43"));
+    EXPECT_EQ(trackItemOf(exe(), edition, 4, game::TrackItem::Laps), QStringLiteral("44"));
 }
 
 TEST_F(SeasonExportTest, MissingStateFileIsNeitherWrittenNorCreated)
 {
     fillAll();
     ASSERT_TRUE(QFile::remove(sample.stateFile));
-    ExportOptions options = optionsFor({ 1, 2 },
-        { ExportData::Laps, ExportData::Times, ExportData::Settings, ExportData::QualSetup, ExportData::RaceSetup });
+    workflow::ExportOptions options = optionsFor({ 1, 2 },
+        { workflow::ExportData::Laps, workflow::ExportData::Times, workflow::ExportData::Settings,
+            workflow::ExportData::QualSetup, workflow::ExportData::RaceSetup });
     EXPECT_EQ(errorOf([&] { run(options); }), 0);
     EXPECT_FALSE(QFileInfo::exists(sample.stateFile));
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(trackItemOf(exe(), edition, 2, TrackItem::Laps), QStringLiteral("42"));
+    EXPECT_EQ(trackItemOf(exe(), edition, 2, game::TrackItem::Laps), QStringLiteral("42"));
 }
 
 TEST_F(SeasonExportTest, EmptySlotKeepsTheGameSetups)
 {
     const QByteArray before = readFileBytes(sample.stateFile);
-    EXPECT_EQ(errorOf([&] { run(optionsFor({ 2 }, { ExportData::QualSetup, ExportData::RaceSetup })); }), 0);
+    EXPECT_EQ(errorOf([&] {
+        run(optionsFor({ 2 }, { workflow::ExportData::QualSetup, workflow::ExportData::RaceSetup }));
+    }),
+        0);
     const QByteArray after = readFileBytes(sample.stateFile);
-    for (const RecordKind kind : { RecordKind::Qual, RecordKind::Race })
-        EXPECT_EQ(after.mid(gameStateSetupOffset(2, kind), 48), before.mid(gameStateSetupOffset(2, kind), 48));
+    for (const game::RecordKind kind : { game::RecordKind::Qual, game::RecordKind::Race })
+        EXPECT_EQ(
+            after.mid(setup::gameStateSetupOffset(2, kind), 48), before.mid(setup::gameStateSetupOffset(2, kind), 48));
 }
 
 TEST_F(SeasonExportTest, GameDefaultsThroughTheSettingsBox)
 {
     // What "GP2 Default" leaves on the Misc Settings page, with the fuel display on.
-    MiscSettings defaults;
+    season::MiscSettings defaults;
     defaults.zeroAsOne = true;
     defaults.ccFuel = true;
     SaveMiscData(defaults, season);
-    writeBytesAt(sample.stateFile, kQuickRaceOffset, QByteArray(1, char(50)));
+    writeBytesAt(sample.stateFile, game::kQuickRaceOffset, QByteArray(1, char(50)));
 
-    run(optionsFor({}, { ExportData::Settings }));
+    run(optionsFor({}, { workflow::ExportData::Settings }));
     const struct {
         const char* item;
         qint64 offset;
         QByteArray bytes;
     } expected[] = {
-        { "year", GP2Info::Level(edition), "1994" },
-        { "grip", GP2Info::PGrip(), QByteArray("\xC6\x00", 2) },
-        { "qualifying power", GP2Info::PQPower(), QByteArray("\x16\x03", 2) },
-        { "race power", GP2Info::PRPower(), QByteArray("\x0C\x03", 2) },
-        { "save record off", GP2Info::SaveLapTime(), QByteArray("\x5C\x72", 2) },
-        { "save record off, second pair", GP2Info::SaveLapTime2(), QByteArray("\x72\x5C", 2) },
-        { "limiter on", GP2Info::NoPitSpeed(), QByteArray("\x74", 1) },
-        { "pit speed 50 mph", GP2Info::PitSpeed(), QByteArray("\xD0\x40\x00\x00", 4) },
-        { "car 1 shown as 0", GP2Info::OneAsNull(edition), QByteArray("\xFF", 1) },
-        { "default aids", GP2Info::Help(), QByteArray("\x7F\x7E\x7E\x72\x42", 5) },
-        { "car weight", GP2Info::CWeight(), QByteArray("\x21\x05", 2) },
-        { "player weight", GP2Info::PWeight(), QByteArray("\x21\x05", 2) },
-        { "own power", GP2Info::UseTeam(), QByteArray("\xFF", 1) },
-        { "fuel load shown", GP2Info::CCFuel(), QByteArray("\xEB", 1) },
+        { "year", game::GP2Info::Level(edition), "1994" },
+        { "grip", game::GP2Info::PGrip(), QByteArray("\xC6\x00", 2) },
+        { "qualifying power", game::GP2Info::PQPower(), QByteArray("\x16\x03", 2) },
+        { "race power", game::GP2Info::PRPower(), QByteArray("\x0C\x03", 2) },
+        { "save record off", game::GP2Info::SaveLapTime(), QByteArray("\x5C\x72", 2) },
+        { "save record off, second pair", game::GP2Info::SaveLapTime2(), QByteArray("\x72\x5C", 2) },
+        { "limiter on", game::GP2Info::NoPitSpeed(), QByteArray("\x74", 1) },
+        { "pit speed 50 mph", game::GP2Info::PitSpeed(), QByteArray("\xD0\x40\x00\x00", 4) },
+        { "car 1 shown as 0", game::GP2Info::OneAsNull(edition), QByteArray("\xFF", 1) },
+        { "default aids", game::GP2Info::Help(), QByteArray("\x7F\x7E\x7E\x72\x42", 5) },
+        { "car weight", game::GP2Info::CWeight(), QByteArray("\x21\x05", 2) },
+        { "player weight", game::GP2Info::PWeight(), QByteArray("\x21\x05", 2) },
+        { "own power", game::GP2Info::UseTeam(), QByteArray("\xFF", 1) },
+        { "fuel load shown", game::GP2Info::CCFuel(), QByteArray("\xEB", 1) },
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.item);
         EXPECT_EQ(bytesAt(exe(), e.offset, e.bytes.size()), e.bytes);
     }
     const QByteArray state = readFileBytes(sample.stateFile);
-    EXPECT_EQ(static_cast<quint8>(state.at(kQuickRaceOffset)), 5);
+    EXPECT_EQ(static_cast<quint8>(state.at(game::kQuickRaceOffset)), 5);
     EXPECT_TRUE(checksumValid(state));
 }
 
@@ -641,14 +651,15 @@ TEST_F(SeasonExportTest, UnknownEditionLeavesGp2ExeByteForByte)
     makeReadOnly(exe());
     const Snapshot before = snapshot({ gp2 });
 
-    const ExportResult result = run(everything());
+    const workflow::ExportResult result = run(everything());
     EXPECT_EQ(result.exeVersion, 0);
     EXPECT_EQ(before.at(exe()), snapshot({ gp2 }).at(exe()));
     EXPECT_EQ(readFileBytes(sample.circuits.at(4)), readFileBytes(sample.tracks.at(4)));
     QFile state(sample.stateFile);
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadLapRecord(state, kStateFileLapRecordBase, 5, RecordKind::Race).time, QStringLiteral("1:15.250"));
-    EXPECT_EQ(result.notes.count(unknownEditionText()), 1);
+    EXPECT_EQ(ReadLapRecord(state, game::kStateFileLapRecordBase, 5, game::RecordKind::Race).time,
+        QStringLiteral("1:15.250"));
+    EXPECT_EQ(result.notes.count(game::unknownEditionText()), 1);
     EXPECT_EQ(result.notes.filter(QStringLiteral("gp2.exe was left unchanged")).size(), 1);
 }
 
@@ -656,14 +667,14 @@ TEST_F(SeasonExportTest, InitialOptionsAreTheDialogBoxes)
 {
     std::array<bool, 16> occupied {};
     occupied[2] = true;
-    const ExportOptions options = initialExportOptions(occupied);
+    const workflow::ExportOptions options = workflow::initialExportOptions(occupied);
     EXPECT_EQ(options.slots, occupied);
-    for (int i = 0; i < kExportDataCount; ++i) {
-        const auto kind = static_cast<ExportData>(i);
+    for (int i = 0; i < workflow::kExportDataCount; ++i) {
+        const auto kind = static_cast<workflow::ExportData>(i);
         SCOPED_TRACE(i);
         EXPECT_EQ(options.takes(kind),
-            kind == ExportData::Track || kind == ExportData::TrackName || kind == ExportData::Laps
-                || kind == ExportData::Length);
+            kind == workflow::ExportData::Track || kind == workflow::ExportData::TrackName
+                || kind == workflow::ExportData::Laps || kind == workflow::ExportData::Length);
     }
 }
 
@@ -673,34 +684,34 @@ TEST_F(SeasonExportTest, RestoringTheExportsRestorePointGivesBackEveryFileByteFo
 {
     fillAll();
     const Snapshot before = snapshot({ gp2 });
-    ExportOptions options = everything();
+    workflow::ExportOptions options = everything();
     options.seasonName = QStringLiteral("Summer.vls");
-    const ExportResult result = run(options);
+    const workflow::ExportResult result = run(options);
     ASSERT_FALSE(result.restorePointId.isEmpty());
     ASSERT_NE(snapshot({ gp2 }), before);
 
-    const RestorePointStore store(gp2);
-    const std::optional<RestorePoint> point = store.find(result.restorePointId);
+    const game::RestorePointStore store(gp2);
+    const std::optional<game::RestorePoint> point = store.find(result.restorePointId);
     ASSERT_TRUE(point.has_value());
     EXPECT_EQ(point->season, QStringLiteral("Summer.vls"));
     EXPECT_TRUE(point->items.contains(QStringLiteral("names")));
     // What the export changed and what Export.bat's picture tool will: gp2.exe, the state file, the
     // 16 slot files, the picture tool it copied in and the picture file.
     QStringList kept;
-    for (const RestoreFile& file : point->files)
+    for (const game::RestoreFile& file : point->files)
         kept << QDir(gp2).absoluteFilePath(file.relativePath);
     QStringList expected = QStringList { exe(), sample.stateFile } + sample.circuits;
-    const QString tool = resolveGamePath(gp2, QStringLiteral("gp2hipic.exe"));
-    const QString pictures = resolveGamePath(gp2, QStringLiteral("bitmaps/f1pcsvga.bin"));
+    const QString tool = game::resolveGamePath(gp2, QStringLiteral("gp2hipic.exe"));
+    const QString pictures = game::resolveGamePath(gp2, QStringLiteral("bitmaps/f1pcsvga.bin"));
     expected << tool << pictures;
     kept.sort();
     expected.sort();
     EXPECT_EQ(kept, expected);
     EXPECT_TRUE(filesChangedSince(*point, gp2).isEmpty());
 
-    const RestoreOutcome outcome = restoreGameFiles(*point, gp2);
+    const game::RestoreOutcome outcome = restoreGameFiles(*point, gp2);
     // Export.bat did not run, so the picture file is as it was.
-    EXPECT_EQ(outcome.unchanged, QStringList { gameRelativePath(gp2, pictures) });
+    EXPECT_EQ(outcome.unchanged, QStringList { game::gameRelativePath(gp2, pictures) });
     EXPECT_FALSE(QFileInfo::exists(tool));
     EXPECT_EQ(snapshot({ gp2 }), before);
     // A second restore finds everything as it keeps it.
@@ -710,29 +721,30 @@ TEST_F(SeasonExportTest, RestoringTheExportsRestorePointGivesBackEveryFileByteFo
 TEST_F(SeasonExportTest, AFileChangedSinceTheExportIsNamedBeforeARestore)
 {
     fillSlots({ 3 });
-    const ExportResult result = run(optionsFor({ 3 }, { ExportData::Track, ExportData::Laps }));
-    const std::optional<RestorePoint> point = RestorePointStore(gp2).find({});
+    const workflow::ExportResult result
+        = run(optionsFor({ 3 }, { workflow::ExportData::Track, workflow::ExportData::Laps }));
+    const std::optional<game::RestorePoint> point = game::RestorePointStore(gp2).find({});
     ASSERT_TRUE(point.has_value());
     EXPECT_EQ(point->id, result.restorePointId);
 
     writeFileBytes(sample.circuits.at(2), "a track some other tool installed");
-    EXPECT_EQ(filesChangedSince(*point, gp2), QStringList { gameRelativePath(gp2, sample.circuits.at(2)) });
+    EXPECT_EQ(filesChangedSince(*point, gp2), QStringList { game::gameRelativePath(gp2, sample.circuits.at(2)) });
 }
 
 TEST_F(SeasonExportTest, AnExportThatChangesNothingKeepsNoRestorePoint)
 {
     fillSlots({ 2 });
-    run(optionsFor({ 2 }, { ExportData::Laps }));
-    ASSERT_EQ(RestorePointStore(gp2).list().size(), 1U);
+    run(optionsFor({ 2 }, { workflow::ExportData::Laps }));
+    ASSERT_EQ(game::RestorePointStore(gp2).list().size(), 1U);
     // The same laps again: gp2.exe and the state file stay as they are.
-    const ExportResult again = run(optionsFor({ 2 }, { ExportData::Laps }));
+    const workflow::ExportResult again = run(optionsFor({ 2 }, { workflow::ExportData::Laps }));
     EXPECT_TRUE(again.restorePointId.isEmpty());
-    EXPECT_EQ(RestorePointStore(gp2).list().size(), 1U);
+    EXPECT_EQ(game::RestorePointStore(gp2).list().size(), 1U);
 }
 
 TEST_F(SeasonExportTest, TheRoomForTrackTextsSurvivesShortBlocks)
 {
-    const TrackTexts stock = textsOf(exe(), edition);
+    const game::TrackTexts stock = textsOf(exe(), edition);
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         const bool longTexts = round % 2 == 0;
@@ -742,7 +754,7 @@ TEST_F(SeasonExportTest, TheRoomForTrackTextsSurvivesShortBlocks)
             set(slot, "Country", longTexts ? stock.countries.at(i) : QStringLiteral("C"));
             set(slot, "Adjective", longTexts ? stock.adjectives.at(i).trimmed() : QStringLiteral("A"));
         }
-        ASSERT_EQ(errorOf([&] { run(allSlots({ ExportData::TrackName })); }), 0);
+        ASSERT_EQ(errorOf([&] { run(allSlots({ workflow::ExportData::TrackName })); }), 0);
         EXPECT_EQ(textsOf(exe(), edition).names.first(), longTexts ? stock.names.first() : QStringLiteral("N"));
     }
     // What never fitted is still refused, naming what grew: the stock texts fill the room.
@@ -752,7 +764,7 @@ TEST_F(SeasonExportTest, TheRoomForTrackTextsSurvivesShortBlocks)
         set(slot, "Adjective", stock.adjectives.at(slot - 1).trimmed());
     }
     set(1, "Name", stock.names.first() + QStringLiteral("x"));
-    const RuntimeError refused = caughtError([&] { run(allSlots({ ExportData::TrackName })); });
+    const harnix::RuntimeError refused = caughtError([&] { run(allSlots({ workflow::ExportData::TrackName })); });
     EXPECT_EQ(refused.number(), 6);
     EXPECT_TRUE(refused.description().contains(QStringLiteral("slot 1 name")));
 }
@@ -761,20 +773,21 @@ TEST_F(SeasonExportTest, AFailedStateFileWritePutsGp2ExeBack)
 {
     fillAll();
     const Snapshot before = snapshot({ gp2 });
-    ExportOptions options = everything();
+    workflow::ExportOptions options = everything();
     QStringList written;
     options.beforeWrite = [&](const QString& file) {
         written << file;
         if (file == sample.stateFile)
-            throw RuntimeError(ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + file);
+            throw harnix::RuntimeError(
+                harnix::ErrorCode::PermissionDenied, QStringLiteral("Permission denied: ") + file);
     };
-    const RuntimeError error = caughtError([&] { run(options); });
+    const harnix::RuntimeError error = caughtError([&] { run(options); });
     EXPECT_EQ(error.number(), 70);
     EXPECT_TRUE(error.description().contains(QStringLiteral("were put back as they were"))) << error.what();
     ASSERT_TRUE(written.contains(exe()));
     EXPECT_EQ(snapshot({ gp2 }), before);
     // Nothing of the export is left, so there is nothing to restore either.
-    EXPECT_TRUE(RestorePointStore(gp2).list().empty());
+    EXPECT_TRUE(game::RestorePointStore(gp2).list().empty());
 }
 
 TEST_F(SeasonExportTest, NoRoomOnTheGameVolumeStopsTheExportBeforeItsFirstWrite)
@@ -782,16 +795,16 @@ TEST_F(SeasonExportTest, NoRoomOnTheGameVolumeStopsTheExportBeforeItsFirstWrite)
     FullFileSystem volume(2048);
     if (!volume.available())
         GTEST_SKIP() << volume.skipReason().toStdString();
-    install(SampleInstallationOptions {}, volume.path() + QStringLiteral("/gp2"));
+    install(sample::SampleInstallationOptions {}, volume.path() + QStringLiteral("/gp2"));
     fillAll();
     volume.fill();
     const Snapshot before = snapshot({ gp2 });
-    const RuntimeError error = caughtError([&] { run(everything()); });
+    const harnix::RuntimeError error = caughtError([&] { run(everything()); });
     EXPECT_EQ(error.number(), 61);
     EXPECT_TRUE(error.description().contains(QStringLiteral("nothing was written"))) << error.what();
     volume.drain();
     EXPECT_EQ(snapshot({ gp2 }), before);
-    EXPECT_TRUE(RestorePointStore(gp2).list().empty());
+    EXPECT_TRUE(game::RestorePointStore(gp2).list().empty());
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "workflow/season_import.h"
 
 #include "game/game_install.h"
@@ -73,7 +72,7 @@ protected:
         QFile::remove(file);
         for (int slot = 1; slot <= 16; ++slot) {
             const QString n = QString::number(slot);
-            SaveTrackData(slot,
+            season::SaveTrackData(slot,
                 { QStringLiteral("/old/track") + n + QStringLiteral(".dat"), QStringLiteral("10"), QStringLiteral("1"),
                     QStringLiteral("1000"), QStringLiteral("Old ") + n, QStringLiteral("Land ") + n,
                     QStringLiteral("Oldish"), QStringLiteral("2:00.000"), QStringLiteral("2:01.000"),
@@ -82,25 +81,26 @@ protected:
                     QStringLiteral("/old/big.bmp"), QStringLiteral("/old/small.bmp") },
                 file);
         }
-        MiscSettings misc;
+        season::MiscSettings misc;
         misc.year = 2001;
         misc.quick = 40;
         misc.rPower = 1000;
         misc.ccFuel = true;
         misc.useTeamPower = false;
         SaveMiscData(misc, file);
-        SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), QString(52, QLatin1Char('9')), file);
+        season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), QString(52, QLatin1Char('9')), file);
         return file;
     }
 
-    GameInstall install(const SampleInstallationOptions& options = {}, const QString& name = QStringLiteral("gp2"))
+    game::GameInstall install(
+        const sample::SampleInstallationOptions& options = {}, const QString& name = QStringLiteral("gp2"))
     {
         m_sample = writeSampleInstallation(m_dir.filePath(name), options);
         return { m_dir.filePath(name), 0 };
     }
 
     QTemporaryDir m_dir;
-    SampleInstallation m_sample;
+    sample::SampleInstallation m_sample;
     RecordingMessages m_messages;
 };
 
@@ -112,22 +112,22 @@ TEST_F(SeasonImportTest, DefaultsReadTheCircuitsAndPointsOfEveryEdition)
     };
     for (const Case& c : { Case { 1, false }, Case { 2, true }, Case { 7, false } }) {
         SCOPED_TRACE(c.edition);
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.edition = c.edition;
         options.upperCaseNames = c.upperCase;
-        GameInstall game = install(options, QStringLiteral("gp2-%1").arg(c.edition));
+        game::GameInstall game = install(options, QStringLiteral("gp2-%1").arg(c.edition));
         const QString season = filledSeason();
         const SeasonValues before = seasonValues(season);
 
-        const ImportResult result = importSeason(game, season, ImportOptions(), m_messages);
+        const workflow::ImportResult result = importSeason(game, season, workflow::ImportOptions(), m_messages);
 
         EXPECT_EQ(result.exeVersion, c.edition);
         EXPECT_EQ(game.exeVersion, c.edition);
         EXPECT_TRUE(m_messages.shown.isEmpty());
         for (int slot = 1; slot <= 16; ++slot) {
             SCOPED_TRACE(slot);
-            const SampleCircuit& circuit = sampleCalendar()[static_cast<std::size_t>(slot - 1)];
-            const SlotData data = LoadTrackData(slot, season);
+            const sample::SampleCircuit& circuit = sample::sampleCalendar()[static_cast<std::size_t>(slot - 1)];
+            const season::SlotData data = season::LoadTrackData(slot, season);
             EXPECT_EQ(data.name, QLatin1String(circuit.name));
             EXPECT_EQ(data.country, QLatin1String(circuit.country));
             EXPECT_EQ(data.adjective, QString::fromLatin1(circuit.adjective).trimmed());
@@ -139,8 +139,8 @@ TEST_F(SeasonImportTest, DefaultsReadTheCircuitsAndPointsOfEveryEdition)
             EXPECT_TRUE(result.occupied[static_cast<std::size_t>(slot - 1)]);
             EXPECT_EQ(data.qTime, QStringLiteral("2:01.000")); // lap times are not among the defaults
         }
-        EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), season),
-            QLatin1String(sampleSettings()[0].value));
+        EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), season),
+            QLatin1String(sample::sampleSettings()[0].value));
         const SeasonValues after = seasonValues(season);
         for (const auto& [section, key] : changedKeys(before, after))
             EXPECT_TRUE(section.startsWith(QLatin1String("track ")) || key == QLatin1String("point"))
@@ -150,15 +150,15 @@ TEST_F(SeasonImportTest, DefaultsReadTheCircuitsAndPointsOfEveryEdition)
 
 TEST_F(SeasonImportTest, SlotThreeNamesAloneChangeOnlyItsTextsAndTrack)
 {
-    GameInstall game = install();
+    game::GameInstall game = install();
     const QString season = filledSeason();
     const SeasonValues before = seasonValues(season);
-    ImportOptions options;
+    workflow::ImportOptions options;
     options.slots.fill(false);
     options.slots[2] = true;
     options.laps = options.trackLength = options.wear = options.points = false;
 
-    const ImportResult result = importSeason(game, season, options, m_messages);
+    const workflow::ImportResult result = importSeason(game, season, options, m_messages);
 
     const SeasonValues after = seasonValues(season);
     const std::vector<std::pair<QString, QString>> expected { { QStringLiteral("track 3"),
@@ -173,7 +173,8 @@ TEST_F(SeasonImportTest, SlotThreeNamesAloneChangeOnlyItsTextsAndTrack)
     EXPECT_EQ(value("country"), "San Marino");
     // The game's own adjective, its trailing blank included.
     EXPECT_EQ(value("adjective"), "San Marino ");
-    EXPECT_EQ(QString::fromLatin1(value("tpath")), resolveGamePath(game.gp2Dir, QStringLiteral("Circuits/f1ct03.dat")));
+    EXPECT_EQ(
+        QString::fromLatin1(value("tpath")), game::resolveGamePath(game.gp2Dir, QStringLiteral("Circuits/f1ct03.dat")));
     std::array<bool, 16> occupied {};
     occupied[2] = true;
     EXPECT_EQ(result.occupied, occupied);
@@ -181,12 +182,12 @@ TEST_F(SeasonImportTest, SlotThreeNamesAloneChangeOnlyItsTextsAndTrack)
 
 TEST_F(SeasonImportTest, LapTimesAndQuickRaceComeFromTheStateFile)
 {
-    GameInstall game = install();
+    game::GameInstall game = install();
     // Slot 2's qualifying driver field all zero bytes: no name at all.
-    writeBytesAt(
-        m_sample.stateFile, lapRecordOffset(kStateFileLapRecordBase, 2, RecordKind::Qual), QByteArray(23, '\0'));
+    writeBytesAt(m_sample.stateFile, lapRecordOffset(game::kStateFileLapRecordBase, 2, game::RecordKind::Qual),
+        QByteArray(23, '\0'));
     const QString season = filledSeason();
-    ImportOptions options;
+    workflow::ImportOptions options;
     options.lapTimes = true;
     options.settings = true;
 
@@ -194,8 +195,8 @@ TEST_F(SeasonImportTest, LapTimesAndQuickRaceComeFromTheStateFile)
 
     for (int slot = 1; slot <= 16; ++slot) {
         SCOPED_TRACE(slot);
-        const SampleCircuit& circuit = sampleCalendar()[static_cast<std::size_t>(slot - 1)];
-        const SlotData data = LoadTrackData(slot, season);
+        const sample::SampleCircuit& circuit = sample::sampleCalendar()[static_cast<std::size_t>(slot - 1)];
+        const season::SlotData data = season::LoadTrackData(slot, season);
         EXPECT_EQ(data.qTime, QLatin1String(circuit.qualifyingRecord));
         EXPECT_EQ(data.rTime, QLatin1String(circuit.raceRecord));
         EXPECT_EQ(data.rDate, QLatin1String(circuit.raceDate));
@@ -204,21 +205,22 @@ TEST_F(SeasonImportTest, LapTimesAndQuickRaceComeFromTheStateFile)
         EXPECT_FALSE(data.qTeam.isEmpty());
         EXPECT_EQ(data.qDriver.isEmpty(), slot == 2);
     }
-    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), season), QString::number(kSampleQuickRace));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), season),
+        QString::number(sample::kSampleQuickRace));
 }
 
 TEST_F(SeasonImportTest, SettingsComeFromGp2ExeExceptTheFuelDisplay)
 {
-    GameInstall game = install();
+    game::GameInstall game = install();
     const QString season = filledSeason();
-    ImportOptions options;
+    workflow::ImportOptions options;
     options.settings = true;
 
     importSeason(game, season, options, m_messages);
 
-    for (const SampleSetting& s : sampleSettings()) {
+    for (const sample::SampleSetting& s : sample::sampleSettings()) {
         SCOPED_TRACE(s.key);
-        const QString value = GetIniValue(QLatin1String(s.section), QLatin1String(s.key), season);
+        const QString value = season::GetIniValue(QLatin1String(s.section), QLatin1String(s.key), season);
         if (QLatin1String(s.key) == QLatin1String("CCFuel"))
             EXPECT_EQ(value, QStringLiteral("1")); // read by the Misc page's Import only
         else
@@ -228,12 +230,12 @@ TEST_F(SeasonImportTest, SettingsComeFromGp2ExeExceptTheFuelDisplay)
 
 TEST_F(SeasonImportTest, WithoutStateFileNoRecordIsReadAndNothingCreated)
 {
-    SampleInstallationOptions noState;
+    sample::SampleInstallationOptions noState;
     noState.withStateFile = false;
-    GameInstall game = install(noState);
+    game::GameInstall game = install(noState);
     const QString season = filledSeason();
     const SeasonValues before = seasonValues(season);
-    ImportOptions options;
+    workflow::ImportOptions options;
     options.lapTimes = true;
     options.settings = true;
 
@@ -243,29 +245,29 @@ TEST_F(SeasonImportTest, WithoutStateFileNoRecordIsReadAndNothingCreated)
         EXPECT_FALSE(key.startsWith(QLatin1Char('q')) && key != QLatin1String("qpower")) << key.toStdString();
         EXPECT_FALSE(key.startsWith(QLatin1Char('r')) && key != QLatin1String("rpower")) << key.toStdString();
     }
-    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), season), QStringLiteral("40"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("RPower"), season), QStringLiteral("740"));
-    EXPECT_FALSE(QFileInfo::exists(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), season), QStringLiteral("40"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Player"), QStringLiteral("RPower"), season), QStringLiteral("740"));
+    EXPECT_FALSE(QFileInfo::exists(game::resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))));
 }
 
 TEST_F(SeasonImportTest, UnknownEditionReadsOnlyTheStateFile)
 {
-    GameInstall game = install();
+    game::GameInstall game = install();
     writeBytesAt(m_sample.gp2Exe, QFileInfo(m_sample.gp2Exe).size(), QByteArray(1, '\0'));
     const QByteArray exe = readFileBytes(m_sample.gp2Exe);
     const QString season = filledSeason();
     const SeasonValues before = seasonValues(season);
-    ImportOptions options;
+    workflow::ImportOptions options;
     options.lapTimes = true;
     options.settings = true;
 
-    const ImportResult result = importSeason(game, season, options, m_messages);
+    const workflow::ImportResult result = importSeason(game, season, options, m_messages);
 
     EXPECT_EQ(result.exeVersion, 0);
     // Told after the import, in one message with everything else left out.
     EXPECT_TRUE(m_messages.texts().isEmpty());
     ASSERT_EQ(result.notes.size(), 2);
-    EXPECT_EQ(result.notes.first(), unknownEditionText());
+    EXPECT_EQ(result.notes.first(), game::unknownEditionText());
     EXPECT_TRUE(result.notes.at(1).startsWith(QStringLiteral("Nothing was read from gp2.exe")));
     const std::array<bool, 16> none {};
     EXPECT_EQ(result.occupied, none);
@@ -274,25 +276,25 @@ TEST_F(SeasonImportTest, UnknownEditionReadsOnlyTheStateFile)
             || key.endsWith(QLatin1String("driver")) || key.endsWith(QLatin1String("team"));
         EXPECT_TRUE(record || key == QLatin1String("quick")) << section.toStdString() << '/' << key.toStdString();
     }
-    EXPECT_EQ(LoadTrackData(1, season).qTime, QLatin1String(sampleCalendar()[0].qualifyingRecord));
+    EXPECT_EQ(season::LoadTrackData(1, season).qTime, QLatin1String(sample::sampleCalendar()[0].qualifyingRecord));
     EXPECT_EQ(readFileBytes(m_sample.gp2Exe), exe);
 }
 
 TEST_F(SeasonImportTest, FailureLeavesTheWorkingCopyAsItWas)
 {
-    GameInstall game = install();
+    game::GameInstall game = install();
     // Long enough for the first slots' records, not for slot 16's.
-    QFile::resize(m_sample.stateFile, lapRecordOffset(kStateFileLapRecordBase, 16, RecordKind::Qual) + 10);
+    QFile::resize(m_sample.stateFile, lapRecordOffset(game::kStateFileLapRecordBase, 16, game::RecordKind::Qual) + 10);
     const QString season = filledSeason();
     const QByteArray before = readFileBytes(season);
-    ImportOptions options;
+    workflow::ImportOptions options;
     options.lapTimes = true;
 
     try {
         importSeason(game, season, options, m_messages);
         FAIL() << "a short state file was read";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), static_cast<int>(ErrorCode::InputPastEndOfFile));
+    } catch (const harnix::RuntimeError& e) {
+        EXPECT_EQ(e.number(), static_cast<int>(harnix::ErrorCode::InputPastEndOfFile));
     }
     EXPECT_EQ(readFileBytes(season), before);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("velm1.lda") });
@@ -300,14 +302,14 @@ TEST_F(SeasonImportTest, FailureLeavesTheWorkingCopyAsItWas)
 
 TEST_F(SeasonImportTest, MissingGp2ExeIsFileNotFound)
 {
-    GameInstall game { m_dir.filePath(QStringLiteral("nowhere")), 2 };
+    game::GameInstall game { m_dir.filePath(QStringLiteral("nowhere")), 2 };
     const QString season = filledSeason();
     const QByteArray before = readFileBytes(season);
     try {
-        importSeason(game, season, ImportOptions(), m_messages);
+        importSeason(game, season, workflow::ImportOptions(), m_messages);
         FAIL() << "imported without gp2.exe";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), static_cast<int>(ErrorCode::FileNotFound));
+    } catch (const harnix::RuntimeError& e) {
+        EXPECT_EQ(e.number(), static_cast<int>(harnix::ErrorCode::FileNotFound));
     }
     EXPECT_EQ(readFileBytes(season), before);
 }

@@ -1,6 +1,5 @@
 // Every operation that writes many values into one season writes them in one replacement of the
 // file, or, when that fails, leaves the season as it was and says why, naming it.
-#include "namespaces.h"
 
 #include "game/game_install.h"
 #include "harnix/atomic_file.h"
@@ -42,14 +41,14 @@ TEST(SeasonWrites, AllValuesInOneWriteOrNoneAndTheSeasonNamed)
         GTEST_SKIP() << disk.skipReason().toStdString();
     TestProgramDir programDir; // Org.lda for the random season's track information
     QTemporaryDir dir;
-    SampleInstallationOptions sampleOptions;
+    sample::SampleInstallationOptions sampleOptions;
     sampleOptions.sampleTracks = 16;
     const QString gp2 = dir.filePath(QStringLiteral("gp2"));
-    const SampleInstallation sample = writeSampleInstallation(gp2, sampleOptions);
+    const sample::SampleInstallation sample = writeSampleInstallation(gp2, sampleOptions);
     const QString rec = dir.filePath(QStringLiteral("laps.rec"));
-    writeFileBytes(rec, recFileHeader() + QByteArray(kRecBlockSize, '\0'));
+    writeFileBytes(rec, laptime::recFileHeader() + QByteArray(laptime::kRecBlockSize, '\0'));
     RecordingMessages messages;
-    ImportOptions everything;
+    workflow::ImportOptions everything;
     everything.lapTimes = true;
     everything.settings = true;
 
@@ -60,27 +59,27 @@ TEST(SeasonWrites, AllValuesInOneWriteOrNoneAndTheSeasonNamed)
     const Writer writers[] = {
         { "settings import",
             [&](const QString& season) {
-                importSettings(GameInstall { gp2, 2 }, season);
+                workflow::importSettings(game::GameInstall { gp2, 2 }, season);
             } },
         { "season import",
             [&](const QString& season) {
-                GameInstall game { gp2, 0 };
+                game::GameInstall game { gp2, 0 };
                 importSeason(game, season, everything, messages);
             } },
-        { "lap record import", [&](const QString& season) { importRecFile(rec, season); } },
+        { "lap record import", [&](const QString& season) { laptime::importRecFile(rec, season); } },
         { "random slots",
-            [&](const QString& season) { writeRandomSlots(sample.tracks, season, programDir.path(), {}); } },
+            [&](const QString& season) { workflow::writeRandomSlots(sample.tracks, season, programDir.path(), {}); } },
     };
     const QString season = disk.path() + QStringLiteral("/season.vls");
     struct Fault {
         const char* name;
-        ErrorCode error;
+        harnix::ErrorCode error;
         std::function<void()> begin;
         std::function<void()> end;
     };
     const Fault faults[] = {
-        { "full disk", ErrorCode::DiskFull, [&] { disk.fill(); }, [&] { disk.drain(); } },
-        { "read-only season", ErrorCode::PermissionDenied,
+        { "full disk", harnix::ErrorCode::DiskFull, [&] { disk.fill(); }, [&] { disk.drain(); } },
+        { "read-only season", harnix::ErrorCode::PermissionDenied,
             [&] { QFile::setPermissions(season, QFileDevice::ReadOwner); },
             [&] { QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::WriteOwner); } },
     };
@@ -93,7 +92,7 @@ TEST(SeasonWrites, AllValuesInOneWriteOrNoneAndTheSeasonNamed)
             RenameWatch watch(disk.path());
             ASSERT_TRUE(watch.valid());
             f.begin();
-            const RuntimeError error = caughtError([&] { w.write(season); });
+            const harnix::RuntimeError error = caughtError([&] { w.write(season); });
             f.end();
             EXPECT_EQ(error.number(), static_cast<int>(f.error));
             EXPECT_TRUE(error.description().contains(season)) << error.description().toStdString();

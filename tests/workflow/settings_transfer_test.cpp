@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "workflow/settings_transfer.h"
 
 #include "game/restore_game_files.h"
@@ -54,9 +53,9 @@ const Key kSeason[] = {
 
 class SettingsTransferTest : public ::testing::Test {
 protected:
-    GameInstall install(bool withStateFile = true)
+    game::GameInstall install(bool withStateFile = true)
     {
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.withStateFile = withStateFile;
         m_sample = writeSampleInstallation(m_dir.filePath(QStringLiteral("gp2")), options);
         return { m_dir.filePath(QStringLiteral("gp2")), 2 };
@@ -69,26 +68,30 @@ protected:
         QString file = season("settings.vls");
         QFile::remove(file);
         for (const Key& k : kSeason)
-            SaveIniValue(QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.value), file);
+            season::SaveIniValue(QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.value), file);
         return file;
     }
 
-    quint8 quickRaceByte() const { return static_cast<quint8>(readFileBytes(m_sample.stateFile).at(kQuickRaceOffset)); }
+    quint8 quickRaceByte() const
+    {
+        return static_cast<quint8>(readFileBytes(m_sample.stateFile).at(game::kQuickRaceOffset));
+    }
 
     TestProgramDir m_programDir; // Corvex renews the state file's checksum
     QTemporaryDir m_dir;
-    SampleInstallation m_sample;
+    sample::SampleInstallation m_sample;
     RecordingMessages m_messages;
 };
 
 TEST_F(SettingsTransferTest, TheExportKeepsARestorePointThatPutsBothFilesBack)
 {
-    const GameInstall game = install();
+    const game::GameInstall game = install();
     const QByteArray exe = readFileBytes(m_sample.gp2Exe);
     const QByteArray state = readFileBytes(m_sample.stateFile);
-    const SettingsTransfer exported = exportSettings(game, filledSeason(), QStringLiteral("Mine.vls"));
+    const workflow::SettingsTransfer exported
+        = workflow::exportSettings(game, filledSeason(), QStringLiteral("Mine.vls"));
     ASSERT_FALSE(exported.restorePointId.isEmpty());
-    const std::optional<RestorePoint> point = RestorePointStore(game.gp2Dir).find(exported.restorePointId);
+    const std::optional<game::RestorePoint> point = game::RestorePointStore(game.gp2Dir).find(exported.restorePointId);
     ASSERT_TRUE(point.has_value());
     EXPECT_EQ(point->items, QStringList { QStringLiteral("settings") });
     EXPECT_EQ(point->season, QStringLiteral("Mine.vls"));
@@ -99,10 +102,10 @@ TEST_F(SettingsTransferTest, TheExportKeepsARestorePointThatPutsBothFilesBack)
 
 TEST_F(SettingsTransferTest, ExportThenImportGivesTheSeasonBack)
 {
-    const GameInstall game = install();
+    const game::GameInstall game = install();
     const QString source = filledSeason();
 
-    const SettingsTransfer exported = exportSettings(game, source);
+    const workflow::SettingsTransfer exported = workflow::exportSettings(game, source);
     EXPECT_TRUE(exported.gp2Exe);
     EXPECT_TRUE(exported.stateFile);
     EXPECT_EQ(quickRaceByte(), 37);
@@ -110,12 +113,12 @@ TEST_F(SettingsTransferTest, ExportThenImportGivesTheSeasonBack)
     EXPECT_EQ(withGp2Checksum(state), state);
 
     const QString target = season("back.vls");
-    const SettingsTransfer imported = importSettings(game, target);
+    const workflow::SettingsTransfer imported = workflow::importSettings(game, target);
     EXPECT_TRUE(imported.gp2Exe);
     EXPECT_TRUE(imported.stateFile);
     for (const Key& k : kSeason) {
         SCOPED_TRACE(k.key);
-        EXPECT_EQ(GetIniValue(QLatin1String(k.section), QLatin1String(k.key), target), QLatin1String(k.value));
+        EXPECT_EQ(season::GetIniValue(QLatin1String(k.section), QLatin1String(k.key), target), QLatin1String(k.value));
     }
     EXPECT_TRUE(m_messages.shown.isEmpty());
 }
@@ -126,23 +129,23 @@ TEST_F(SettingsTransferTest, BadValueWritesNeitherFile)
         const char* section;
         const char* key;
         const char* value;
-        ErrorCode error;
+        harnix::ErrorCode error;
     };
     // Each fails after Aids, the first value written, would already have gone in.
-    for (const Case& c : { Case { "Player", "Grip", "abc", ErrorCode::TypeMismatch },
-             Case { "Player", "Weight", "40000", ErrorCode::Overflow },
-             Case { "Player", "Speed", "fast", ErrorCode::TypeMismatch },
-             Case { "Misc", "Quick", "x", ErrorCode::TypeMismatch } }) {
+    for (const Case& c : { Case { "Player", "Grip", "abc", harnix::ErrorCode::TypeMismatch },
+             Case { "Player", "Weight", "40000", harnix::ErrorCode::Overflow },
+             Case { "Player", "Speed", "fast", harnix::ErrorCode::TypeMismatch },
+             Case { "Misc", "Quick", "x", harnix::ErrorCode::TypeMismatch } }) {
         SCOPED_TRACE(c.key);
-        const GameInstall game = install();
+        const game::GameInstall game = install();
         const QString file = filledSeason();
-        SaveIniValue(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value), file);
+        season::SaveIniValue(QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.value), file);
         const QByteArray exe = readFileBytes(m_sample.gp2Exe);
         const QByteArray state = readFileBytes(m_sample.stateFile);
         try {
-            exportSettings(game, file);
+            workflow::exportSettings(game, file);
             ADD_FAILURE() << "exported " << c.value;
-        } catch (const RuntimeError& e) {
+        } catch (const harnix::RuntimeError& e) {
             EXPECT_EQ(e.number(), static_cast<int>(c.error));
         }
         EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
@@ -152,13 +155,13 @@ TEST_F(SettingsTransferTest, BadValueWritesNeitherFile)
 
 TEST_F(SettingsTransferTest, UnknownEditionLeavesGp2ExeAndStillMovesTheQuickRace)
 {
-    GameInstall game = install();
+    game::GameInstall game = install();
     game.exeVersion = 0;
     writeBytesAt(m_sample.gp2Exe, QFileInfo(m_sample.gp2Exe).size(), QByteArray(1, '\0'));
     const QByteArray exe = readFileBytes(m_sample.gp2Exe);
     const QString file = filledSeason();
 
-    const SettingsTransfer exported = exportSettings(game, file);
+    const workflow::SettingsTransfer exported = workflow::exportSettings(game, file);
     EXPECT_FALSE(exported.gp2Exe);
     EXPECT_TRUE(exported.stateFile);
     EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
@@ -166,50 +169,50 @@ TEST_F(SettingsTransferTest, UnknownEditionLeavesGp2ExeAndStillMovesTheQuickRace
     const QByteArray state = readFileBytes(m_sample.stateFile);
     EXPECT_EQ(withGp2Checksum(state), state);
 
-    writeBytesAt(m_sample.stateFile, kQuickRaceOffset, QByteArray(1, '\x0B'));
-    const SettingsTransfer imported = importSettings(game, file);
+    writeBytesAt(m_sample.stateFile, game::kQuickRaceOffset, QByteArray(1, '\x0B'));
+    const workflow::SettingsTransfer imported = workflow::importSettings(game, file);
     EXPECT_FALSE(imported.gp2Exe);
     EXPECT_TRUE(imported.stateFile);
     for (const Key& k : kSeason) {
         SCOPED_TRACE(k.key);
         const bool quick = QLatin1String(k.key) == QLatin1String("Quick");
-        EXPECT_EQ(GetIniValue(QLatin1String(k.section), QLatin1String(k.key), file),
+        EXPECT_EQ(season::GetIniValue(QLatin1String(k.section), QLatin1String(k.key), file),
             quick ? QStringLiteral("11") : QString::fromLatin1(k.value));
     }
 }
 
 TEST_F(SettingsTransferTest, WithoutStateFileTheQuickRaceStaysAndNothingIsCreated)
 {
-    const GameInstall game = install(false);
+    const game::GameInstall game = install(false);
     const QString file = filledSeason();
 
-    EXPECT_FALSE(exportSettings(game, file).stateFile);
-    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), QStringLiteral("12"), file);
-    EXPECT_FALSE(importSettings(game, file).stateFile);
+    EXPECT_FALSE(workflow::exportSettings(game, file).stateFile);
+    season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), QStringLiteral("12"), file);
+    EXPECT_FALSE(workflow::importSettings(game, file).stateFile);
 
-    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), file), QStringLiteral("12"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Grip"), file), QStringLiteral("321"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), file), QStringLiteral("12"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Player"), QStringLiteral("Grip"), file), QStringLiteral("321"));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("gp2/f1gstate.sav"))));
 }
 
 TEST_F(SettingsTransferTest, ImportStoresWhatNoControlShowsAndKeepsUndecidedSwitches)
 {
-    const GameInstall game = install();
-    writeBytesAt(m_sample.gp2Exe, GP2Info::PWeight(), uint16LE(300));
-    writeBytesAt(m_sample.gp2Exe, GP2Info::PGrip(), uint16LE(static_cast<quint16>(-5)));
-    writeBytesAt(m_sample.gp2Exe, GP2Info::UseTeam(), QByteArray(1, '\x07'));
-    writeBytesAt(m_sample.gp2Exe, GP2Info::CCFuel(), QByteArray(1, '\x09'));
-    writeBytesAt(m_sample.gp2Exe, GP2Info::NoPitSpeed(), QByteArray(1, '\x01'));
+    const game::GameInstall game = install();
+    writeBytesAt(m_sample.gp2Exe, game::GP2Info::PWeight(), game::uint16LE(300));
+    writeBytesAt(m_sample.gp2Exe, game::GP2Info::PGrip(), game::uint16LE(static_cast<quint16>(-5)));
+    writeBytesAt(m_sample.gp2Exe, game::GP2Info::UseTeam(), QByteArray(1, '\x07'));
+    writeBytesAt(m_sample.gp2Exe, game::GP2Info::CCFuel(), QByteArray(1, '\x09'));
+    writeBytesAt(m_sample.gp2Exe, game::GP2Info::NoPitSpeed(), QByteArray(1, '\x01'));
     const QString file = filledSeason();
 
-    importSettings(game, file);
+    workflow::importSettings(game, file);
 
-    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Weight"), file), QStringLiteral("300"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Grip"), file), QStringLiteral("-5"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("UseTeam"), file), QStringLiteral("0"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Misc"), QStringLiteral("CCFuel"), file), QStringLiteral("1"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("NoSpeed"), file), QStringLiteral("1"));
-    EXPECT_EQ(GetIniValue(QStringLiteral("Player"), QStringLiteral("Speed"), file), QStringLiteral("50"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Player"), QStringLiteral("Weight"), file), QStringLiteral("300"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Player"), QStringLiteral("Grip"), file), QStringLiteral("-5"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Player"), QStringLiteral("UseTeam"), file), QStringLiteral("0"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("CCFuel"), file), QStringLiteral("1"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Player"), QStringLiteral("NoSpeed"), file), QStringLiteral("1"));
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Player"), QStringLiteral("Speed"), file), QStringLiteral("50"));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "velmtool/command_completion.h"
-#include "namespaces.h"
 
 #include "velmtool/command_help.h"
 

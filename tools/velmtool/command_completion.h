@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include <QStringList>

@@ -1,5 +1,4 @@
 #include "velmtool/command_help.h"
-#include "namespaces.h"
 
 #include "harnix/messages.h"
 #include "harnix/program_version.h"
@@ -167,7 +166,8 @@ const Subject* subjectOf(const Command& command)
 
 QString toolVersionText()
 {
-    return QStringLiteral("velmtool (") + programTitle() + QStringLiteral(") ") + programVersion() + QLatin1Char('\n');
+    return QStringLiteral("velmtool (") + harnix::programTitle() + QStringLiteral(") ") + harnix::programVersion()
+        + QLatin1Char('\n');
 }
 
 QString toolHelpText(const std::vector<Command>& commands)
@@ -182,7 +182,7 @@ QString toolHelpText(const std::vector<Command>& commands)
     QString text = QStringLiteral("Usage: velmtool COMMAND [ARGUMENTS]\n"
                                   "       velmtool help [COMMAND]\n"
                                   "       velmtool --version\n\n");
-    text += wrapText(programTitle()
+    text += wrapText(harnix::programTitle()
             + QStringLiteral(" on the command line: the program's work on seasons, the game, tracks, car setups "
                              "and lap times, without a window."),
         0);

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "velmtool/command_completion.h"
@@ -229,7 +228,7 @@ int runVelmtool(const QStringList& arguments, QTextStream& out, QTextStream& err
     } catch (const UsageError& e) {
         err << "velmtool: " << e.what() << '\n' << usageText(*match);
         return 2;
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         err << "velmtool: " << e.description() << " (error " << e.number() << ")\n";
         return 1;
     } catch (const std::exception& e) {

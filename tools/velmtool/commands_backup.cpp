@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
@@ -29,8 +28,9 @@ int trackBackup(CommandContext& c)
     const bool withGameJams = c.takeFlag(QStringLiteral("--with-game-jams"));
     const QString gp2 = gp2Option(c);
     c.expectArguments(2, "TRACK and OUT.zip expected");
-    const QString programDir = programDirectory();
-    const BackupReport report = BackupTrack(c.args.at(0), c.args.at(1), withGameJams, { programDir, gp2 });
+    const QString programDir = harnix::programDirectory();
+    const track::BackupReport report
+        = track::BackupTrack(c.args.at(0), c.args.at(1), withGameJams, { programDir, gp2 });
     for (const QString& entry : report.jamFiles)
         c.out << entry << '\n';
     const QString notice = backupNotice(report, programDir);
@@ -45,12 +45,13 @@ int trackUninstall(CommandContext& c)
     const QString trackDir = c.takeOption(QStringLiteral("--track-dir"));
     c.expectArguments(1, "one TRACK expected");
     if (c.messages.question(QStringLiteral("Are you sure you want to delete all extra jam files and the track file?"),
-            Messages::Buttons::YesNo, Messages::Icon::Warning)
-        != Messages::Answer::Yes) {
+            harnix::Messages::Buttons::YesNo, harnix::Messages::Icon::Warning)
+        != harnix::Messages::Answer::Yes) {
         c.err << "velmtool: nothing deleted; add --yes to uninstall\n";
         return 1;
     }
-    const UninstallReport report = uninstallTrack(c.args.first(), gp2, programDirectory(), trackDir);
+    const track::UninstallReport report
+        = track::uninstallTrack(c.args.first(), gp2, harnix::programDirectory(), trackDir);
     for (const QString& name : report.deleted)
         c.out << "deleted " << name << '\n';
     c.out << "deleted " << QDir::toNativeSeparators(c.args.first()) << '\n';
@@ -66,12 +67,12 @@ int jamConvert(CommandContext& c)
     const QString path = c.args.first();
     const QFileInfo source(path);
     if (!source.isFile())
-        throw RuntimeError(ErrorCode::FileNotFound, QStringLiteral("File not found: ") + path);
-    corvex_library::convertFile(path);
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, QStringLiteral("File not found: ") + path);
+    game::corvex_library::convertFile(path);
     // Corvex does not say whether it worked; the .jad form has the jam file's length.
-    const QString jad = jadName(path);
+    const QString jad = track::jadName(path);
     if (!QFileInfo(jad).isFile() || QFileInfo(jad).size() != source.size())
-        throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + jad);
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess, QStringLiteral("Path/File access error: ") + jad);
     c.out << jad << '\n';
     return 0;
 }

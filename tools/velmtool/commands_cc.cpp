@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "harnix/runtime_error.h"
@@ -38,39 +37,39 @@ template <typename Fields> struct RecordRead {
     QString error;
 };
 
-RecordRead<CCSetupReading> readCC(const QString& path)
+RecordRead<track::CCSetupReading> readCC(const QString& path)
 {
-    RecordRead<CCSetupReading> out;
+    RecordRead<track::CCSetupReading> out;
     try {
-        const std::optional<qint64> position = locateCCSetupInFile(path);
+        const std::optional<qint64> position = track::locateCCSetupInFile(path);
         if (!position)
-            throw ccSetupNotFound();
+            throw track::ccSetupNotFound();
         out.position = *position;
-        out.fields = readCCSetup(readTrackRecord(path, *position, kCCSetupSize));
-    } catch (const RuntimeError& e) {
+        out.fields = track::readCCSetup(track::readTrackRecord(path, *position, track::kCCSetupSize));
+    } catch (const harnix::RuntimeError& e) {
         out.error = e.description();
     }
     return out;
 }
 
-RecordRead<PitStopStrategy> readPit(const QString& path)
+RecordRead<track::PitStopStrategy> readPit(const QString& path)
 {
-    RecordRead<PitStopStrategy> out;
+    RecordRead<track::PitStopStrategy> out;
     try {
-        const PitStopLocation location = locatePitStopInFile(path);
+        const track::PitStopLocation location = track::locatePitStopInFile(path);
         if (!location.found())
             throw pitStopNotFound(location.result);
         out.position = location.position;
-        out.fields = readPitStop(readTrackRecord(path, location.position, kPitStopSize));
-    } catch (const RuntimeError& e) {
+        out.fields = track::readPitStop(track::readTrackRecord(path, location.position, track::kPitStopSize));
+    } catch (const harnix::RuntimeError& e) {
         out.error = e.description();
     }
     return out;
 }
 
-QString ccJson(const CCSetupReading& r, qint64 position)
+QString ccJson(const track::CCSetupReading& r, qint64 position)
 {
-    const CCSetup& s = r.setup;
+    const track::CCSetup& s = r.setup;
     QStringList gears;
     for (int gear : s.gears)
         gears << QString::number(gear);
@@ -80,24 +79,24 @@ QString ccJson(const CCSetupReading& r, qint64 position)
     const QStringList members { member("position", position), member("frontWing", s.frontWing),
         member("frontWingMax", r.frontWingMax), member("rearWing", s.rearWing), member("rearWingMax", r.rearWingMax),
         member("gears", QLatin1Char('[') + gears.join(QLatin1Char(',')) + QLatin1Char(']')),
-        member("tyre", jsonString(tyreCompoundNames().at(s.tyre))), member("grip", s.grip),
+        member("tyre", jsonString(track::tyreCompoundNames().at(s.tyre))), member("grip", s.grip),
         member("brakeBalance", s.brakeBalance), member("acceleration", s.acceleration),
         member("airResistance", s.airResistance), member("fuel", s.fuel),
         member("notes", QLatin1Char('[') + notes.join(QLatin1Char(',')) + QLatin1Char(']')) };
     return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-QString pitJson(const PitStopStrategy& values, qint64 position)
+QString pitJson(const track::PitStopStrategy& values, qint64 position)
 {
     QStringList members { member("position", position) };
-    for (int i = 0; i < kPitStopFieldCount; ++i)
-        members << member(pitStopFields()[i].key, values[i]);
+    for (int i = 0; i < track::kPitStopFieldCount; ++i)
+        members << member(track::pitStopFields()[i].key, values[i]);
     return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-void printCC(QTextStream& out, const CCSetupReading& r, qint64 position)
+void printCC(QTextStream& out, const track::CCSetupReading& r, qint64 position)
 {
-    const CCSetup& s = r.setup;
+    const track::CCSetup& s = r.setup;
     out << "CC car setup (byte " << position << "):\n";
     for (QString note : r.notes)
         out << "  Note: " << note.replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
@@ -105,7 +104,7 @@ void printCC(QTextStream& out, const CCSetupReading& r, qint64 position)
     for (int gear : s.gears)
         out << ' ' << gear;
     out << '\n'
-        << "  Tyre compound: " << tyreCompoundNames().at(s.tyre) << '\n'
+        << "  Tyre compound: " << track::tyreCompoundNames().at(s.tyre) << '\n'
         << "  Track grip: " << s.grip << '\n'
         << "  Brake balance: " << s.brakeBalance << '\n'
         << "  Acceleration: " << s.acceleration << '\n'
@@ -113,7 +112,7 @@ void printCC(QTextStream& out, const CCSetupReading& r, qint64 position)
         << "  Fuel load: " << s.fuel << '\n';
 }
 
-void printPit(QTextStream& out, const PitStopStrategy& v, qint64 position)
+void printPit(QTextStream& out, const track::PitStopStrategy& v, qint64 position)
 {
     out << "Pit-stop strategy (byte " << position << "):\n"
         << "  Laps: " << v[0] << '\n';
@@ -134,8 +133,8 @@ int trackCc(CommandContext& c)
     const bool json = c.takeFlag(QStringLiteral("--json"));
     c.expectArguments(1, "one TRACK expected");
     const QString path = c.args.first();
-    const RecordRead<CCSetupReading> cc = readCC(path);
-    const RecordRead<PitStopStrategy> pit = readPit(path);
+    const RecordRead<track::CCSetupReading> cc = readCC(path);
+    const RecordRead<track::PitStopStrategy> pit = readPit(path);
     for (const QString* error : { &cc.error, &pit.error }) {
         // Said once, with the file named once.
         if (error->isEmpty() || (error == &pit.error && pit.error == cc.error))

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
@@ -12,13 +11,13 @@ void addChecksumCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("checksum"), QStringLiteral("write") }, QStringLiteral("FILE"),
         QStringLiteral("renew the GP2 checksum in the last four bytes of FILE"), [](CommandContext& c) {
             c.expectArguments(1, "one FILE expected");
-            WriteChecksum(c.args.first(), c.messages);
+            game::WriteChecksum(c.args.first(), c.messages);
             return c.messages.sawFailure() ? 1 : 0;
         } });
     commands.push_back({ { QStringLiteral("checksum"), QStringLiteral("show") }, QStringLiteral("FILE"),
         QStringLiteral("print the two checksum words stored in FILE"), [](CommandContext& c) {
             c.expectArguments(1, "one FILE expected");
-            c.out << checksumViewText(c.args.first()) << '\n';
+            c.out << track::checksumViewText(c.args.first()) << '\n';
             return 0;
         } });
 }

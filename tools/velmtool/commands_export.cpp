@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "velmtool/terminal_messages.h"
@@ -30,10 +29,10 @@ namespace velmora::tool {
 namespace {
 
 // The export asks no file questions; a dialog would have nobody to answer it.
-class NoDialogs final : public Dialogs {
+class NoDialogs final : public harnix::Dialogs {
 public:
-    QString openFile(const FileDialogRequest&) override { return {}; }
-    QString saveFile(const FileDialogRequest&) override { return {}; }
+    QString openFile(const harnix::FileDialogRequest&) override { return {}; }
+    QString saveFile(const harnix::FileDialogRequest&) override { return {}; }
     QString browseFolder(const QString&, QWidget*, const QString&) override { return {}; }
 };
 
@@ -61,16 +60,16 @@ std::array<bool, 16> parseSlots(const QString& text)
     return slots;
 }
 
-std::array<bool, kExportDataCount> parseData(const QString& text)
+std::array<bool, workflow::kExportDataCount> parseData(const QString& text)
 {
-    std::array<bool, kExportDataCount> checked {};
+    std::array<bool, workflow::kExportDataCount> checked {};
     const QStringList items = listOf(text);
     if (items.isEmpty())
         throw UsageError("--data takes names separated by commas");
     for (const QString& item : items) {
         bool known = false;
-        for (int i = 0; i < kExportDataCount; ++i) {
-            if (item == exportDataName(static_cast<ExportData>(i))) {
+        for (int i = 0; i < workflow::kExportDataCount; ++i) {
+            if (item == exportDataName(static_cast<workflow::ExportData>(i))) {
                 checked[static_cast<size_t>(i)] = true;
                 known = true;
             }
@@ -92,38 +91,40 @@ int seasonExport(CommandContext& c)
     c.expectArguments(1, "one SEASON.vls expected");
     if (!timeoutText.isNull() && !runDos)
         throw UsageError("--timeout is for --run-dos");
-    const int timeoutMs = timeoutText.isNull() ? kExportBatchTimeoutSeconds * 1000 : parseTimeout(timeoutText);
+    const int timeoutMs
+        = timeoutText.isNull() ? workflow::kExportBatchTimeoutSeconds * 1000 : parseTimeout(timeoutText);
     if (gp2.isEmpty())
         throw UsageError("--gp2 DIR is needed");
     const QString season = c.args.first();
     if (!QFileInfo(season).isFile())
-        throw RuntimeError(ErrorCode::FileNotFound, season + QStringLiteral(": no such file"));
-    if (!SeasonDocument::isSeasonDocument(season))
-        throw RuntimeError(ErrorCode::InvalidArgument, season + QStringLiteral(" is not a season file"));
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, season + QStringLiteral(": no such file"));
+    if (!season::SeasonDocument::isSeasonDocument(season))
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::InvalidArgument, season + QStringLiteral(" is not a season file"));
 
     std::array<bool, 16> occupied {};
     for (int slot = 1; slot <= 16; ++slot)
         occupied[static_cast<size_t>(slot - 1)]
-            = !GetIniValue(slotSection(slot), QStringLiteral("TPath"), season).isEmpty();
-    ExportOptions options = initialExportOptions(occupied);
+            = !season::GetIniValue(season::slotSection(slot), QStringLiteral("TPath"), season).isEmpty();
+    workflow::ExportOptions options = workflow::initialExportOptions(occupied);
     if (!slotsText.isNull())
         options.slots = parseSlots(slotsText);
     if (!dataText.isNull())
         options.checked = parseData(dataText);
 
-    GameInstall game { absolutePath(gp2), 0 };
+    game::GameInstall game { absolutePath(gp2), 0 };
     // What the dialog would not let the user tick.
-    const bool stateFile = QFileInfo(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
-    for (const ExportData kind :
-        { ExportData::Times, ExportData::Settings, ExportData::QualSetup, ExportData::RaceSetup })
+    const bool stateFile = QFileInfo(game::resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
+    for (const workflow::ExportData kind : { workflow::ExportData::Times, workflow::ExportData::Settings,
+             workflow::ExportData::QualSetup, workflow::ExportData::RaceSetup })
         options.enabled[static_cast<size_t>(kind)] = stateFile;
-    options.enabled[static_cast<size_t>(ExportData::Gp2Edit)]
-        = !GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), season).isEmpty();
+    options.enabled[static_cast<size_t>(workflow::ExportData::Gp2Edit)]
+        = !season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), season).isEmpty();
     for (size_t i = 0; i < options.checked.size(); ++i) {
         if (options.checked[i] && !options.enabled[i])
-            c.err << "velmtool: " << exportDataName(static_cast<ExportData>(i)) << " skipped: "
-                  << (i == static_cast<size_t>(ExportData::Gp2Edit) ? "the season has no Gp2Edit file"
-                                                                    : "the Gp2 directory has no f1gstate.sav")
+            c.err << "velmtool: " << exportDataName(static_cast<workflow::ExportData>(i)) << " skipped: "
+                  << (i == static_cast<size_t>(workflow::ExportData::Gp2Edit) ? "the season has no Gp2Edit file"
+                                                                              : "the Gp2 directory has no f1gstate.sav")
                   << '\n';
     }
 
@@ -131,21 +132,23 @@ int seasonExport(CommandContext& c)
     // it, and runs it only with --run-dos.
     QTemporaryDir scratch;
     if (batchDir.isEmpty() && !scratch.isValid())
-        throw RuntimeError(ErrorCode::PathFileAccess, QStringLiteral("no temporary folder for Export.bat"));
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::PathFileAccess, QStringLiteral("no temporary folder for Export.bat"));
     options.batchDir = batchDir.isEmpty() ? scratch.path() : absolutePath(batchDir);
     // A kept Export.bat is run later by hand: the copies it reads stay beside it.
     options.keepCopiesWithBatch = !batchDir.isEmpty();
 
     options.seasonName = QFileInfo(season).fileName();
-    const clsReg registry;
-    options.restoreLimits = RestoreLimits::fromRegistry(registry);
-    const DosSettings dos = readDosSettings(registry);
+    const harnix::clsReg registry;
+    options.restoreLimits = game::RestoreLimits::fromRegistry(registry);
+    const game::DosSettings dos = game::readDosSettings(registry);
     options.dosDriveFolder = dosDriveFolder(dos, game.gp2Dir);
     if (runDos)
         options.runBatchWith = dos;
     NoDialogs dialogs;
-    clsFile files(dialogs);
-    ExportResult result = exportSeason(absolutePath(season), options, game, programDirectory(), c.messages, files);
+    harnix::clsFile files(dialogs);
+    workflow::ExportResult result
+        = exportSeason(absolutePath(season), options, game, harnix::programDirectory(), c.messages, files);
     for (const QString& note : result.notes)
         c.err << "velmtool: "
               << QString(note)
@@ -175,9 +178,9 @@ int seasonExport(CommandContext& c)
               << QDir::toNativeSeparators(result.workFolder->hostPath())
               << "; the next export with the same --bat DIR replaces them.\n";
     if (!result.batchLines.isEmpty() && runDos) {
-        DosRunner runner(dos, game.gp2Dir);
-        ExportBatchRun batch(result, runner.drive(), game.gp2Dir, timeoutMs);
-        const BatchRunOutcome outcome = batch.finish(runner.run(batch.job()));
+        game::DosRunner runner(dos, game.gp2Dir);
+        workflow::ExportBatchRun batch(result, runner.drive(), game.gp2Dir, timeoutMs);
+        const workflow::BatchRunOutcome outcome = batch.finish(runner.run(batch.job()));
         c.out << outcome.report << '\n';
         if (!outcome.ok) {
             c.err << "velmtool: " << outcome.failure;
@@ -185,7 +188,7 @@ int seasonExport(CommandContext& c)
                 c.err << ' ' << restore;
             c.err << '\n';
             // The work folders go on the way out; then we end as the signal asked.
-            return outcome.signal != 0 ? TerminationWatch::exitCodeFor(outcome.signal) : 1;
+            return outcome.signal != 0 ? harnix::TerminationWatch::exitCodeFor(outcome.signal) : 1;
         }
     }
     // A missing track or a failed checksum was told on stderr; the rest is in place.
@@ -197,8 +200,8 @@ int seasonExport(CommandContext& c)
 void addExportCommands(std::vector<Command>& commands)
 {
     QStringList dataNames;
-    for (int i = 0; i < kExportDataCount; ++i)
-        dataNames << exportDataName(static_cast<ExportData>(i));
+    for (int i = 0; i < workflow::kExportDataCount; ++i)
+        dataNames << exportDataName(static_cast<workflow::ExportData>(i));
     commands.push_back({ { QStringLiteral("season"), QStringLiteral("export") },
         QStringLiteral("SEASON.vls --gp2 DIR [--slots LIST] [--data LIST] [--bat DIR] [--run-dos [--timeout SECONDS]]"),
         QStringLiteral("install a season into a GP2 directory, as File > Export > Data to Gp2 does"), seasonExport,
@@ -216,7 +219,7 @@ void addExportCommands(std::vector<Command>& commands)
                              "removed afterwards, also when velmtool is stopped with SIGINT or SIGTERM.\n"
                              "--timeout SECONDS  with --run-dos: stop DOSBox when Export.bat has not ended after "
                              "this long (by default ")
-            + QString::number(kExportBatchTimeoutSeconds)
+            + QString::number(workflow::kExportBatchTimeoutSeconds)
             + QStringLiteral(" seconds).\n"
                              "Before it writes, the export keeps a restore point of the game files it changes and "
                              "prints its ID; velmtool game restore DIR ID --yes puts them back.") });

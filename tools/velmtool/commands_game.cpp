@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "game/dos_runner.h"
@@ -39,24 +38,24 @@ template <typename Call> auto aboutFile(const QString& path, Call&& call) -> dec
 {
     try {
         return call();
-    } catch (const RuntimeError& e) {
+    } catch (const harnix::RuntimeError& e) {
         if (e.description().contains(QDir::toNativeSeparators(path)))
             throw;
-        throw RuntimeError(e.number(), path + QStringLiteral(": ") + e.description());
+        throw harnix::RuntimeError(e.number(), path + QStringLiteral(": ") + e.description());
     }
 }
 
 QString gp2ExeOf(const QString& dir)
 {
-    return resolveGamePath(dir, QStringLiteral("gp2.exe"));
+    return game::resolveGamePath(dir, QStringLiteral("gp2.exe"));
 }
 
 // The edition of the directory's gp2.exe; 0 after telling why it is none.
 int editionOf(CommandContext& c, const QString& exe)
 {
-    const int version = aboutFile(exe, [&exe] { return detectEditionOf(exe); });
+    const int version = aboutFile(exe, [&exe] { return game::detectEditionOf(exe); });
     if (version == 0)
-        c.err << "velmtool: " << unknownEditionText() << '\n'
+        c.err << "velmtool: " << game::unknownEditionText() << '\n'
               << exe << " is " << QFileInfo(exe).size() << " bytes long, the size of no edition of gp2.exe.\n";
     return version;
 }
@@ -67,7 +66,7 @@ int gameEdition(CommandContext& c)
     const int version = editionOf(c, gp2ExeOf(c.args.first()));
     if (version == 0)
         return 1;
-    c.out << version << ' ' << editionLabel(version) << '\n';
+    c.out << version << ' ' << game::editionLabel(version) << '\n';
     return 0;
 }
 
@@ -77,28 +76,29 @@ Sections readGame(const QString& dir, int version)
 {
     const QString exePath = gp2ExeOf(dir);
     QFile exe(exePath);
-    aboutFile(exePath, [&exe] { openExistingFile(exe, QIODevice::ReadOnly); });
-    ExeTables tables(exe, version);
+    aboutFile(exePath, [&exe] { harnix::openExistingFile(exe, QIODevice::ReadOnly); });
+    game::ExeTables tables(exe, version);
 
-    const QString statePath = resolveGamePath(dir, QStringLiteral("f1gstate.sav"));
+    const QString statePath = game::resolveGamePath(dir, QStringLiteral("f1gstate.sav"));
     QFile state(statePath);
     const bool withState = QFileInfo(statePath).isFile();
     if (withState)
-        aboutFile(statePath, [&state] { openExistingFile(state, QIODevice::ReadOnly); });
+        aboutFile(statePath, [&state] { harnix::openExistingFile(state, QIODevice::ReadOnly); });
 
     Sections sections;
-    const TrackTexts texts = aboutFile(exePath, [&tables] { return tables.ReadTrackTexts(); });
+    const game::TrackTexts texts = aboutFile(exePath, [&tables] { return tables.ReadTrackTexts(); });
     for (int slot = 1; slot <= 16; ++slot) {
         const qsizetype i = slot - 1;
         Keys keys { { QStringLiteral("Name"), texts.names.at(i) }, { QStringLiteral("Country"), texts.countries.at(i) },
             { QStringLiteral("Adjective"), texts.adjectives.at(i) } };
-        for (const TrackItem item : { TrackItem::Laps, TrackItem::Length, TrackItem::Ware })
+        for (const game::TrackItem item : { game::TrackItem::Laps, game::TrackItem::Length, game::TrackItem::Ware })
             keys.append({ seasonKey(item), aboutFile(exePath, [&] { return tables.ReadTrackItem(slot, item); }) });
         if (withState) {
             for (const auto& [kind, prefix] :
-                { std::pair { RecordKind::Qual, 'Q' }, std::pair { RecordKind::Race, 'R' } }) {
-                const LapRecordTexts record = aboutFile(statePath,
-                    [&, recordKind = kind] { return ReadLapRecord(state, kStateFileLapRecordBase, slot, recordKind); });
+                { std::pair { game::RecordKind::Qual, 'Q' }, std::pair { game::RecordKind::Race, 'R' } }) {
+                const game::LapRecordTexts record = aboutFile(statePath, [&, recordKind = kind] {
+                    return ReadLapRecord(state, game::kStateFileLapRecordBase, slot, recordKind);
+                });
                 const QString p(QLatin1Char { prefix });
                 keys.append({ p + QStringLiteral("Driver"), record.driver });
                 keys.append({ p + QStringLiteral("Team"), record.team });
@@ -109,29 +109,29 @@ Sections readGame(const QString& dir, int version)
         sections.append({ QStringLiteral("Track ") + QString::number(slot), keys });
     }
 
-    const auto setting = [&](Keys& keys, ExeSetting item) {
+    const auto setting = [&](Keys& keys, game::ExeSetting item) {
         // An undecided byte leaves the season's key as it was: there is nothing to show.
         if (const std::optional<QString> value = aboutFile(exePath, [&] { return tables.ReadSetting(item); }))
             keys.append({ seasonKey(item), *value });
     };
     Keys misc;
-    for (const ExeSetting item : { ExeSetting::Point, ExeSetting::Year, ExeSetting::CWeight, ExeSetting::OneAsNull,
-             ExeSetting::SaveLap, ExeSetting::Aids, ExeSetting::CCFuel })
+    for (const game::ExeSetting item : { game::ExeSetting::Point, game::ExeSetting::Year, game::ExeSetting::CWeight,
+             game::ExeSetting::OneAsNull, game::ExeSetting::SaveLap, game::ExeSetting::Aids, game::ExeSetting::CCFuel })
         setting(misc, item);
     if (withState)
-        misc.append({ QStringLiteral("Quick"), aboutFile(statePath, [&state] { return ReadQuickRace(state); }) });
+        misc.append({ QStringLiteral("Quick"), aboutFile(statePath, [&state] { return game::ReadQuickRace(state); }) });
     sections.append({ QStringLiteral("Misc"), misc });
 
     Keys player;
-    setting(player, ExeSetting::RPower);
-    setting(player, ExeSetting::QPower);
-    setting(player, ExeSetting::Grip);
-    const PitSpeedTexts pit = aboutFile(exePath, [&tables] { return tables.readPitSpeed(); });
+    setting(player, game::ExeSetting::RPower);
+    setting(player, game::ExeSetting::QPower);
+    setting(player, game::ExeSetting::Grip);
+    const game::PitSpeedTexts pit = aboutFile(exePath, [&tables] { return tables.readPitSpeed(); });
     player.append({ QStringLiteral("Speed"), pit.speed });
     if (pit.noSpeed)
         player.append({ QStringLiteral("NoSpeed"), *pit.noSpeed });
-    setting(player, ExeSetting::Weight);
-    setting(player, ExeSetting::UseTeam);
+    setting(player, game::ExeSetting::Weight);
+    setting(player, game::ExeSetting::UseTeam);
     sections.append({ QStringLiteral("Player"), player });
     return sections;
 }
@@ -164,7 +164,7 @@ int gameShow(CommandContext& c)
         c.out << '{' << members.join(QLatin1Char(',')) << "}\n";
         return 0;
     }
-    c.out << "; " << QDir::toNativeSeparators(dir) << ": gp2.exe " << editionLabel(version) << '\n';
+    c.out << "; " << QDir::toNativeSeparators(dir) << ": gp2.exe " << game::editionLabel(version) << '\n';
     for (const auto& [section, keys] : sections) {
         c.out << '\n' << '[' << section << "]\n";
         for (const auto& [key, value] : keys)
@@ -186,28 +186,29 @@ int gameRun(CommandContext& c)
     const int timeoutMs = timeoutText.isNull() ? -1 : parseTimeout(timeoutText);
     const QString dir = absolutePath(c.args.first());
     if (!QFileInfo(dir).isDir())
-        throw RuntimeError(ErrorCode::PathNotFound, dir + QStringLiteral(" is no folder"));
+        throw harnix::RuntimeError(harnix::ErrorCode::PathNotFound, dir + QStringLiteral(" is no folder"));
     if (name.isEmpty())
         name = QStringLiteral("gp2.exe");
-    const QString program = QFileInfo(name).isAbsolute() ? name : resolveGamePath(dir, name);
-    const DosSettings settings = readDosSettings(clsReg());
+    const QString program = QFileInfo(name).isAbsolute() ? name : game::resolveGamePath(dir, name);
+    const game::DosSettings settings = game::readDosSettings(harnix::clsReg());
 
-    if (!isDosProgramPath(program)) {
+    if (!game::isDosProgramPath(program)) {
         if (!QFileInfo(program).isFile())
-            throw RuntimeError(ErrorCode::FileNotFound, program + QStringLiteral(" was not found"));
+            throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, program + QStringLiteral(" was not found"));
         if (!wait) {
-            if (!QProcess::startDetached(program, {}, programWorkingDirectory(program)))
-                throw RuntimeError(ErrorCode::PathFileAccess, program + QStringLiteral(" could not be started"));
+            if (!QProcess::startDetached(program, {}, game::programWorkingDirectory(program)))
+                throw harnix::RuntimeError(
+                    harnix::ErrorCode::PathFileAccess, program + QStringLiteral(" could not be started"));
             c.out << "Started " << program << ".\n";
             return 0;
         }
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setWorkingDirectory(programWorkingDirectory(program));
+        process.setWorkingDirectory(game::programWorkingDirectory(program));
         process.start(program, {});
         if (!process.waitForStarted(-1))
-            throw RuntimeError(
-                ErrorCode::PathFileAccess, program + QStringLiteral(" could not be started: ") + process.errorString());
+            throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
+                program + QStringLiteral(" could not be started: ") + process.errorString());
         if (!process.waitForFinished(timeoutMs)) {
             process.kill();
             process.waitForFinished(-1);
@@ -224,26 +225,26 @@ int gameRun(CommandContext& c)
         return 0;
     }
 
-    DosJob job;
+    game::DosJob job;
     job.program = program;
     job.timeoutMs = timeoutMs;
-    DosRunner runner(settings, dir);
+    game::DosRunner runner(settings, dir);
     if (!wait) {
-        const DosRunResult result = runner.startDetached(job);
-        if (result.status != DosRunStatus::Started) {
+        const game::DosRunResult result = runner.startDetached(job);
+        if (result.status != game::DosRunStatus::Started) {
             c.err << "velmtool: " << result.message << '\n';
             return 1;
         }
         c.out << "Started " << program << " in DOSBox, drive C: " << runner.driveFolder() << ".\n";
         return 0;
     }
-    const DosRunResult result = runner.run(job);
+    const game::DosRunResult result = runner.run(job);
     // DOS output is in the DOS code page; its ASCII part is what tools print.
     c.out << QString::fromLatin1(result.output);
     if (!result.ran()) {
         c.err << "velmtool: " << result.message << '\n';
         // The run's work folder is gone by now; end as the signal asked.
-        return result.signal != 0 ? TerminationWatch::exitCodeFor(result.signal) : 1;
+        return result.signal != 0 ? harnix::TerminationWatch::exitCodeFor(result.signal) : 1;
     }
     if (result.exitStatus.value_or(0) != 0) {
         c.err << "velmtool: " << QFileInfo(program).fileName() << " ended with errorlevel " << *result.exitStatus
@@ -255,7 +256,7 @@ int gameRun(CommandContext& c)
 
 bool holdsSample(const QString& dir)
 {
-    return isSampleInstallation(dir) && QFileInfo(gp2ExeOf(dir)).isFile();
+    return sample::isSampleInstallation(dir) && QFileInfo(gp2ExeOf(dir)).isFile();
 }
 
 // A folder of someone's own files, perhaps the game itself, is never written into.
@@ -263,18 +264,18 @@ void requireRoomForSample(const QString& dir)
 {
     const QFileInfo info(dir);
     if (info.exists() && !info.isDir())
-        throw RuntimeError(ErrorCode::PathFileAccess, dir + QStringLiteral(" is a file, not a folder"));
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess, dir + QStringLiteral(" is a file, not a folder"));
     if (info.isDir() && !QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-        && !isSampleInstallation(dir))
-        throw RuntimeError(ErrorCode::PathFileAccess,
+        && !sample::isSampleInstallation(dir))
+        throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             dir
                 + QStringLiteral(" is not empty and holds no sample installation. The sample is written only "
                                  "into a new or empty folder, so that no game or other files are replaced."));
 }
 
-QString summary(const SampleInstallation& sample, int edition)
+QString summary(const sample::SampleInstallation& sample, int edition)
 {
-    QStringList parts { QStringLiteral("gp2.exe (%1)").arg(editionLabel(edition)) };
+    QStringList parts { QStringLiteral("gp2.exe (%1)").arg(game::editionLabel(edition)) };
     if (!sample.stateFile.isEmpty())
         parts << QStringLiteral("f1gstate.sav");
     parts << QStringLiteral("%1 circuit files").arg(sample.circuits.size());
@@ -291,7 +292,7 @@ QString summary(const SampleInstallation& sample, int edition)
 int demo(CommandContext& c)
 {
     const bool ifUnconfigured = c.takeFlag(QStringLiteral("--if-unconfigured"));
-    SampleInstallationOptions options;
+    sample::SampleInstallationOptions options;
     options.upperCaseNames = c.takeFlag(QStringLiteral("--upper-case"));
     const QString editionText = c.takeOption(QStringLiteral("--edition"));
     c.expectArguments(1, "one DIR expected");
@@ -300,16 +301,17 @@ int demo(CommandContext& c)
     if (!editionText.isEmpty()) {
         bool ok = false;
         options.edition = editionText.toInt(&ok);
-        if (!ok || editionLabel(options.edition).isEmpty())
+        if (!ok || game::editionLabel(options.edition).isEmpty())
             throw UsageError("--edition takes 1 (American) to 7 (German)");
     }
     options.sampleTracks = kDemoTracks;
     options.picturesPerSize = kDemoPicturesPerSize;
     const QString dir = absolutePath(c.args.first());
 
-    const clsReg registry;
+    const harnix::clsReg registry;
     if (ifUnconfigured) {
-        const QString configured = registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), gp2PathValueName()).toText();
+        const QString configured
+            = registry.GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), game::gp2PathValueName()).toText();
         if (!configured.isEmpty() && QFileInfo(gp2ExeOf(configured)).isFile())
             return 0;
     }
@@ -317,18 +319,19 @@ int demo(CommandContext& c)
     const bool reuse = ifUnconfigured && holdsSample(dir);
     if (!reuse) {
         requireRoomForSample(dir);
-        const SampleInstallation sample = writeSampleInstallation(dir, options);
+        const sample::SampleInstallation sample = writeSampleInstallation(dir, options);
         c.out << "A sample GP2 installation was written to " << dir << ": " << summary(sample, options.edition)
               << ".\n";
     }
     if (!ifUnconfigured)
         return 0;
 
-    registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), gp2PathValueName(), dir);
+    registry.SaveValue(
+        harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(), game::gp2PathValueName(), dir);
     const QString trackPathName = QStringLiteral("TrackPath");
-    if (registry.GetValue(HKEY_CURRENT_USER, gameSettingsKey(), trackPathName).toText().isEmpty())
-        registry.SaveValue(
-            HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), trackPathName, dir + QStringLiteral("/tracks/"));
+    if (registry.GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), trackPathName).toText().isEmpty())
+        registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(), trackPathName,
+            dir + QStringLiteral("/tracks/"));
     if (reuse)
         c.out << "Velmora uses the sample GP2 installation in " << dir << ".\n";
     c.out << "No GP2 directory was configured, so Velmora starts with this sample; choose your own game with "

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
@@ -24,15 +23,16 @@ const QStringList kDataNames { QStringLiteral("names"), QStringLiteral("laps"), 
     QStringLiteral("wear"), QStringLiteral("points"), QStringLiteral("times"), QStringLiteral("settings") };
 
 // The game directory of --gp2, which must hold a gp2.exe.
-GameInstall gameOf(CommandContext& c)
+game::GameInstall gameOf(CommandContext& c)
 {
     const QString dir = c.takeOption(QStringLiteral("--gp2"));
     if (dir.isEmpty())
         throw UsageError("--gp2 DIR expected");
-    GameInstall game { absolutePath(dir), 0 };
-    const QString exe = resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe"));
+    game::GameInstall game { absolutePath(dir), 0 };
+    const QString exe = game::resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe"));
     if (!QFileInfo(exe).isFile())
-        throw RuntimeError(ErrorCode::FileNotFound, exe + QStringLiteral(": no gp2.exe in the game directory"));
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::FileNotFound, exe + QStringLiteral(": no gp2.exe in the game directory"));
     return game;
 }
 
@@ -46,7 +46,7 @@ QString seasonOf(CommandContext& c)
 
 QString templateFile()
 {
-    return programDirectory() + QStringLiteral("/Mall.lda");
+    return harnix::programDirectory() + QStringLiteral("/Mall.lda");
 }
 
 std::optional<std::array<bool, 16>> slotList(const QString& text)
@@ -64,7 +64,7 @@ std::optional<std::array<bool, 16>> slotList(const QString& text)
     return slots;
 }
 
-void applyData(const QString& text, ImportOptions& options)
+void applyData(const QString& text, workflow::ImportOptions& options)
 {
     if (text.isEmpty())
         return;
@@ -84,20 +84,20 @@ void applyData(const QString& text, ImportOptions& options)
     options.settings = names.contains(QStringLiteral("settings"));
 }
 
-bool needsGp2Exe(const ImportOptions& o)
+bool needsGp2Exe(const workflow::ImportOptions& o)
 {
     return o.trackNames || o.laps || o.trackLength || o.wear || o.points || o.settings;
 }
 
-bool hasStateFile(const GameInstall& game)
+bool hasStateFile(const game::GameInstall& game)
 {
-    return QFileInfo(resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
+    return QFileInfo(game::resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
 }
 
 int seasonImport(CommandContext& c)
 {
-    GameInstall game = gameOf(c);
-    ImportOptions options;
+    game::GameInstall game = gameOf(c);
+    workflow::ImportOptions options;
     if (const auto slots = slotList(c.takeOption(QStringLiteral("--slots"))))
         options.slots = *slots;
     applyData(c.takeOption(QStringLiteral("--data")), options);
@@ -107,11 +107,11 @@ int seasonImport(CommandContext& c)
 
     // A season that does not exist yet is made from the template only when the import succeeds;
     // every value goes into the season in one write.
-    StagedSeason staged(season, templateFile());
-    const GameSeason read = readGameSeason(game, options, c.messages);
+    season::StagedSeason staged(season, templateFile());
+    const workflow::GameSeason read = readGameSeason(game, options, c.messages);
     staged.write(read.values);
     staged.commit();
-    const ImportResult& result = read.result;
+    const workflow::ImportResult& result = read.result;
 
     if (result.exeVersion == 0 && needsGp2Exe(options)) {
         // Only the state file was read: no slot took anything from the game.
@@ -128,15 +128,15 @@ int seasonImport(CommandContext& c)
 }
 
 // The edition as the program would have found it last; 0 after saying so.
-int editionFor(CommandContext& c, GameInstall& game)
+int editionFor(CommandContext& c, game::GameInstall& game)
 {
-    game.exeVersion = detectEditionOf(resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
+    game.exeVersion = game::detectEditionOf(game::resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
     if (game.exeVersion == 0)
-        c.messages.information(unknownEditionText());
+        c.messages.information(game::unknownEditionText());
     return game.exeVersion;
 }
 
-int reportTransfer(CommandContext& c, const SettingsTransfer& done, const QString& what)
+int reportTransfer(CommandContext& c, const workflow::SettingsTransfer& done, const QString& what)
 {
     if (done.gp2Exe)
         c.out << what << " gp2.exe";
@@ -154,30 +154,30 @@ int reportTransfer(CommandContext& c, const SettingsTransfer& done, const QStrin
 
 int settingsExport(CommandContext& c)
 {
-    GameInstall game = gameOf(c);
+    game::GameInstall game = gameOf(c);
     const QString season = seasonOf(c);
     if (!QFileInfo(season).isFile())
-        throw RuntimeError(ErrorCode::FileNotFound, season + QStringLiteral(": no such season"));
-    if (const QStringList missing = missingExportSettings(season); !missing.isEmpty())
-        throw RuntimeError(ErrorCode::InvalidArgument,
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, season + QStringLiteral(": no such season"));
+    if (const QStringList missing = workflow::missingExportSettings(season); !missing.isEmpty())
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
             season + QStringLiteral(" lacks the settings ") + missing.join(QStringLiteral(", "))
                 + QStringLiteral("; nothing was written into the game (save the season from the window first)"));
     editionFor(c, game);
-    const SettingsTransfer done
-        = exportSettings(game, season, QFileInfo(season).fileName(), RestoreLimits::fromRegistry(clsReg()));
+    const workflow::SettingsTransfer done = workflow::exportSettings(
+        game, season, QFileInfo(season).fileName(), game::RestoreLimits::fromRegistry(harnix::clsReg()));
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" written into"));
 }
 
 int settingsImport(CommandContext& c)
 {
-    GameInstall game = gameOf(c);
+    game::GameInstall game = gameOf(c);
     const QString season = seasonOf(c);
     editionFor(c, game);
-    StagedSeason staged(season, templateFile());
-    const GameSettings read = readGameSettings(game);
+    season::StagedSeason staged(season, templateFile());
+    const workflow::GameSettings read = workflow::readGameSettings(game);
     staged.write(read.values);
     staged.commit();
-    const SettingsTransfer& done = read.done;
+    const workflow::SettingsTransfer& done = read.done;
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" read from"));
 }
 

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "season/profile.h"
@@ -18,10 +17,10 @@ int iniSet(CommandContext& c)
     // The file is Windows-1252 text read back 254 characters at a time: what it cannot hold is
     // refused, never stored as "?" or cut.
     const QString where = QStringLiteral("[%1] %2 in %3").arg(section, key, file);
-    requireSeasonValue(section, QStringLiteral("the section name of ") + where);
-    requireSeasonValue(key, QStringLiteral("the key name of ") + where);
-    requireSeasonValue(value, where);
-    saveIniValueOrThrow(section, key, value, file);
+    season::requireSeasonValue(section, QStringLiteral("the section name of ") + where);
+    season::requireSeasonValue(key, QStringLiteral("the key name of ") + where);
+    season::requireSeasonValue(value, where);
+    season::saveIniValueOrThrow(section, key, value, file);
     return 0;
 }
 
@@ -32,7 +31,7 @@ void addIniCommands(std::vector<Command>& commands)
     commands.push_back({ { QStringLiteral("ini"), QStringLiteral("get") }, QStringLiteral("FILE SECTION KEY"),
         QStringLiteral("print one value of a profile file (\"\" when missing)"), [](CommandContext& c) {
             c.expectArguments(3, "FILE SECTION KEY expected");
-            c.out << GetIniValue(c.args.at(1), c.args.at(2), c.args.at(0)) << '\n';
+            c.out << season::GetIniValue(c.args.at(1), c.args.at(2), c.args.at(0)) << '\n';
             return 0;
         } });
     commands.push_back({ { QStringLiteral("ini"), QStringLiteral("set") }, QStringLiteral("FILE SECTION KEY VALUE"),

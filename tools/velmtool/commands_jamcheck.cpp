@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "harnix/runtime_error.h"
@@ -18,8 +17,8 @@ int trackJamCheck(CommandContext& c)
     c.expectArguments(1, "one TRACK expected");
     // Without this every name would merely show as missing.
     if (!QFileInfo(gp2Dir).isDir())
-        throw RuntimeError(ErrorCode::PathNotFound, gp2Dir + QStringLiteral(": no such directory"));
-    for (const QString& line : CheckJam(c.args.first(), gp2Dir).lines)
+        throw harnix::RuntimeError(harnix::ErrorCode::PathNotFound, gp2Dir + QStringLiteral(": no such directory"));
+    for (const QString& line : track::CheckJam(c.args.first(), gp2Dir).lines)
         c.out << line << '\n';
     return 0;
 }

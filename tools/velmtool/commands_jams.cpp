@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "harnix/jam_list.h"
@@ -14,7 +13,7 @@ void addJamCommands(std::vector<Command>& commands)
         QStringLiteral("print the jam files a track file lists, one per line"), [](CommandContext& c) {
             const bool json = c.takeFlag(QStringLiteral("--json"));
             c.expectArguments(1, "one FILE expected");
-            const QStringList names = readTrackJamList(c.args.first());
+            const QStringList names = harnix::readTrackJamList(c.args.first());
             if (json) {
                 c.out << QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact) << '\n';
                 return 0;

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "harnix/cls_lap_time.h"
@@ -22,7 +21,7 @@ namespace {
 void requireFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        throw RuntimeError(ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
 }
 
 int lapsList(CommandContext& c)
@@ -31,11 +30,11 @@ int lapsList(CommandContext& c)
     c.expectArguments(1, "one STORE expected");
     const QString store = c.args.first();
     requireFile(store);
-    const QStringList lines = clsLapTime().getAllRecords(store);
+    const QStringList lines = harnix::clsLapTime().getAllRecords(store);
     if (json) {
         QJsonArray rows;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const LapRecordFields f = splitLapRecordLine(lines.at(i));
+            const laptime::LapRecordFields f = laptime::splitLapRecordLine(lines.at(i));
             rows.append(QJsonObject { { QStringLiteral("pos"), static_cast<qint64>(i + 1) },
                 { QStringLiteral("time"), f.time }, { QStringLiteral("date"), f.date },
                 { QStringLiteral("kind"), f.kind }, { QStringLiteral("driver"), f.driver },
@@ -46,7 +45,7 @@ int lapsList(CommandContext& c)
     }
     // Pos., then the six fields as the store keeps them, tab-separated.
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const LapRecordFields f = splitLapRecordLine(lines.at(i));
+        const laptime::LapRecordFields f = laptime::splitLapRecordLine(lines.at(i));
         c.out << (i + 1) << '\t' << f.time << '\t' << f.date << '\t' << f.kind << '\t' << f.driver << '\t' << f.team
               << '\t' << f.track << '\n';
     }
@@ -68,7 +67,7 @@ QString fieldOption(CommandContext& c, const char* name, qsizetype limit)
 
 int lapsAdd(CommandContext& c)
 {
-    LapRecordFields f;
+    laptime::LapRecordFields f;
     f.time = fieldOption(c, "time", 8);
     f.date = fieldOption(c, "date", 10);
     const QString kind = c.takeOption(QStringLiteral("--kind"));
@@ -83,7 +82,7 @@ int lapsAdd(CommandContext& c)
     else
         throw UsageError("--kind takes Qual or Race");
     const QString store = c.args.first();
-    const clsLapTime laps;
+    const harnix::clsLapTime laps;
     laps.SaveNew(store, lapRecordLine(f));
     c.out << "Added record " << laps.RecCount(store) << ": " << lapRecordLine(f) << '\n';
     return 0;
@@ -98,10 +97,10 @@ int lapsDelete(CommandContext& c)
         throw UsageError("N counts the records from 1");
     const QString store = c.args.first();
     requireFile(store);
-    const clsLapTime laps;
+    const harnix::clsLapTime laps;
     const QStringList lines = laps.getAllRecords(store);
     if (position > lines.size())
-        throw RuntimeError(ErrorCode::InputPastEndOfFile,
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
             QStringLiteral("%1 holds %2 records, none numbered %3").arg(store).arg(lines.size()).arg(position));
     // The store is replaced in one step; a tmpTime.lda an older deletion left beside it goes.
     const QString temp = QFileInfo(store).absoluteDir().filePath(QStringLiteral("tmpTime.lda"));
@@ -117,9 +116,9 @@ int recExport(CommandContext& c)
     const QString season = c.args.at(0);
     const QString rec = c.args.at(1);
     requireFile(season);
-    const RecExportResult result = exportRecFile(season, gp2Dir, rec, c.messages);
+    const laptime::RecExportResult result = laptime::exportRecFile(season, gp2Dir, rec, c.messages);
     if (!result.stateBlockCopied)
-        c.err << "velmtool: " << recExportWithoutStateFileText() << '\n';
+        c.err << "velmtool: " << laptime::recExportWithoutStateFileText() << '\n';
     if (c.messages.sawFailure())
         return 1;
     c.out << "The lap records of 16 slots were written to " << rec << '\n';
@@ -132,7 +131,7 @@ int recImport(CommandContext& c)
     const QString rec = c.args.at(0);
     const QString season = c.args.at(1);
     requireFile(season);
-    importRecFile(rec, season);
+    laptime::importRecFile(rec, season);
     c.out << "The lap records of 16 slots were read into " << season << '\n';
     return 0;
 }

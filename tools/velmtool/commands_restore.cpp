@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "velmtool/terminal_messages.h"
@@ -22,14 +21,14 @@ QString gameDirOf(CommandContext& c)
 {
     QString dir = absolutePath(c.args.first());
     if (!QFileInfo(dir).isDir())
-        throw RuntimeError(ErrorCode::PathNotFound, dir + QStringLiteral(": no such folder"));
+        throw harnix::RuntimeError(harnix::ErrorCode::PathNotFound, dir + QStringLiteral(": no such folder"));
     return dir;
 }
 
-QJsonObject pointJson(const RestorePoint& point)
+QJsonObject pointJson(const game::RestorePoint& point)
 {
     QJsonArray files;
-    for (const RestoreFile& file : point.files)
+    for (const game::RestoreFile& file : point.files)
         files.append(QJsonObject { { QStringLiteral("path"), file.relativePath },
             { QStringLiteral("existed"), file.existed }, { QStringLiteral("size"), file.size },
             { QStringLiteral("sha256"), QString::fromLatin1(file.sha256) } });
@@ -42,11 +41,11 @@ int restorePoints(CommandContext& c)
 {
     const bool json = c.takeFlag(QStringLiteral("--json"));
     c.expectArguments(1, "one DIR expected");
-    const RestorePointStore store(gameDirOf(c));
-    const std::vector<RestorePoint> points = store.list();
+    const game::RestorePointStore store(gameDirOf(c));
+    const std::vector<game::RestorePoint> points = store.list();
     if (json) {
         QJsonArray list;
-        for (const RestorePoint& point : points)
+        for (const game::RestorePoint& point : points)
             list.append(pointJson(point));
         c.out << QJsonDocument(list).toJson(QJsonDocument::Indented);
         return 0;
@@ -55,7 +54,7 @@ int restorePoints(CommandContext& c)
         c.out << "No restore points for " << QDir::toNativeSeparators(store.gp2Dir()) << ".\n";
         return 0;
     }
-    for (const RestorePoint& point : points)
+    for (const game::RestorePoint& point : points)
         c.out << point.id << "  " << point.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << "  "
               << (point.season.isEmpty() ? QStringLiteral("(untitled)") : point.season) << "  " << point.fileNames(true)
               << '\n';
@@ -68,10 +67,10 @@ int restore(CommandContext& c)
     if (c.args.size() > 2)
         throw UsageError("DIR [ID] expected");
     const QString id = c.args.size() == 2 ? c.args.at(1) : QString();
-    const RestorePointStore store(gameDirOf(c));
-    const std::optional<RestorePoint> point = store.find(id);
+    const game::RestorePointStore store(gameDirOf(c));
+    const std::optional<game::RestorePoint> point = store.find(id);
     if (!point)
-        throw RuntimeError(ErrorCode::FileNotFound,
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound,
             (id.isEmpty() ? QStringLiteral("No restore point") : QStringLiteral("No restore point ") + id)
                 + QStringLiteral(" for ") + QDir::toNativeSeparators(store.gp2Dir()));
     const QStringList changed = filesChangedSince(*point, store.gp2Dir());
@@ -83,11 +82,12 @@ int restore(CommandContext& c)
         : QStringLiteral("%1 changed since the export by something else. Put back %2 from restore point %3 all the "
                          "same?")
               .arg(names.join(QStringLiteral(", ")), point->fileNames(true), point->id);
-    if (c.messages.question(question, Messages::Buttons::YesNo, Messages::Icon::Warning) != Messages::Answer::Yes) {
+    if (c.messages.question(question, harnix::Messages::Buttons::YesNo, harnix::Messages::Icon::Warning)
+        != harnix::Messages::Answer::Yes) {
         c.err << "velmtool: nothing was written; add --yes to put the files back\n";
         return 1;
     }
-    const RestoreOutcome outcome = restoreGameFiles(*point, store.gp2Dir());
+    const game::RestoreOutcome outcome = restoreGameFiles(*point, store.gp2Dir());
     c.out << "Restore point " << point->id << ": "
           << (outcome.restored.isEmpty()            ? QStringLiteral("every file was already as it kept it")
                      : outcome.restored.size() == 1 ? QStringLiteral("1 file put back")

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 
 #include "harnix/atomic_file.h"
@@ -22,7 +21,7 @@ namespace {
 void requireFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        throw RuntimeError(ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
 }
 
 int seasonConvert(CommandContext& c)
@@ -31,10 +30,10 @@ int seasonConvert(CommandContext& c)
     const QString source = c.args.at(0);
     requireFile(source);
     // Told apart by length only; anything else is refused before the target is touched.
-    const ForeignSeason season = readForeignSeason(readWholeFile(source));
+    const track::ForeignSeason season = track::readForeignSeason(harnix::readWholeFile(source));
     requireForeignSeasonValues(season, source);
     // A new season in place of any file of that name, in one write: a failure leaves that file whole.
-    writeFileAtomically(c.args.at(1), foreignSeasonProfile(season));
+    harnix::writeFileAtomically(c.args.at(1), foreignSeasonProfile(season));
     return 0;
 }
 
@@ -51,35 +50,37 @@ int seasonRandom(CommandContext& c)
 {
     const QString seedText = c.takeOption(QStringLiteral("--seed"));
     c.expectArguments(2, "DIR OUT.vls expected");
-    const RandomPick pick = seedText.isEmpty() ? clockSeededPick() : seededPick(seedOf(seedText));
+    const workflow::RandomPick pick
+        = seedText.isEmpty() ? workflow::clockSeededPick() : workflow::seededPick(seedOf(seedText));
 
     // Full paths in the season: a relative folder would break once the season is used elsewhere.
     const QString dir = absolutePath(c.args.at(0));
     if (!QFileInfo(dir).isDir())
-        throw RuntimeError(ErrorCode::PathNotFound, c.args.at(0) + QStringLiteral(": Path not found"));
+        throw harnix::RuntimeError(harnix::ErrorCode::PathNotFound, c.args.at(0) + QStringLiteral(": Path not found"));
     QStringList files;
-    for (const FileListEntry& entry : ListFiles(dir, 0).files)
+    for (const track::FileListEntry& entry : track::ListFiles(dir, 0).files)
         files << entry.key;
-    const QStringList slots = drawSeasonTracks(files, pick);
+    const QStringList slots = workflow::drawSeasonTracks(files, pick);
     if (slots.isEmpty())
-        throw RuntimeError(ErrorCode::InvalidArgument,
+        throw harnix::RuntimeError(harnix::ErrorCode::InvalidArgument,
             c.args.at(0) + QStringLiteral(": a random season needs at least 16 tracks, the folder holds ")
                 + QString::number(files.size()));
 
-    const QString programDir = programDirectory();
+    const QString programDir = harnix::programDirectory();
     const QString templatePath = programDir + QStringLiteral("/Mall.lda");
-    const QString adjectivIni = adjectivIniPath();
-    const QList<IniValue> values = randomSlotValues(slots, programDir,
-        [&adjectivIni](const QString& country) { return adjectiveForCountry(country, adjectivIni); });
+    const QString adjectivIni = season::adjectivIniPath();
+    const QList<season::IniValue> values = workflow::randomSlotValues(slots, programDir,
+        [&adjectivIni](const QString& country) { return season::adjectiveForCountry(country, adjectivIni); });
     // A new season: the template and the drawn slots, put in place of any file of that name in one
     // write, so a failure leaves that file whole and never a half-written season.
     const QByteArray season = profileWriteAll(
-        QFileInfo(templatePath).isFile() ? readWholeFile(templatePath) : QByteArray("[Track 1]\r\n"), values);
-    writeFileAtomically(c.args.at(1), season);
+        QFileInfo(templatePath).isFile() ? harnix::readWholeFile(templatePath) : QByteArray("[Track 1]\r\n"), values);
+    harnix::writeFileAtomically(c.args.at(1), season);
     // What went where; a slot whose file is no track stays empty.
     for (int slot = 1; slot <= 16; ++slot)
         c.out << slot << '\t'
-              << fromWindows1252(profileLookup(season, toWindows1252(slotSection(slot)), QByteArrayLiteral("TPath")))
+              << harnix::fromWindows1252(season::profileLookup(
+                     season, harnix::toWindows1252(season::slotSection(slot)), QByteArrayLiteral("TPath")))
               << '\n';
     return 0;
 }

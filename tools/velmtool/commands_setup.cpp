@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
@@ -27,31 +26,31 @@ QString number(double value)
 }
 
 // The record's fields in the units the editor shows them in.
-QList<ShownValue> shownValues(const CarSetup& setup)
+QList<ShownValue> shownValues(const setup::CarSetup& setup)
 {
     QList<ShownValue> out;
-    for (const SetupField& field : setupFields()) {
+    for (const setup::SetupField& field : setup::setupFields()) {
         const QString key = QLatin1String(field.key);
         const int value = setupFieldValue(setup, field);
         switch (field.kind) {
-        case SetupFieldKind::Number:
+        case setup::SetupFieldKind::Number:
             out.append({ key, QString::number(value), QString::number(value) });
             break;
-        case SetupFieldKind::Brake: {
-            const QString front = number(brakeFrontShare(value) / 1000.0);
-            const QString rear = number(brakeRearShare(value) / 1000.0);
+        case setup::SetupFieldKind::Brake: {
+            const QString front = number(setup::brakeFrontShare(value) / 1000.0);
+            const QString rear = number(setup::brakeRearShare(value) / 1000.0);
             out.append({ QStringLiteral("BrakeFront"), front + QLatin1Char('%'), front });
             out.append({ QStringLiteral("BrakeRear"), rear + QLatin1Char('%'), rear });
             break;
         }
-        case SetupFieldKind::Spring:
+        case setup::SetupFieldKind::Spring:
             out.append({ key, QString::number(value * 10), QString::number(value * 10) });
             break;
-        case SetupFieldKind::RideHeight:
-            out.append({ key, rideHeightText(value), rideHeightText(value) });
+        case setup::SetupFieldKind::RideHeight:
+            out.append({ key, setup::rideHeightText(value), setup::rideHeightText(value) });
             break;
-        case SetupFieldKind::AntiRoll: {
-            const QStringList bars = field.offset == 44 ? rearAntiRollBars() : frontAntiRollBars();
+        case setup::SetupFieldKind::AntiRoll: {
+            const QStringList bars = field.offset == 44 ? setup::rearAntiRollBars() : setup::frontAntiRollBars();
             if (value < bars.size())
                 out.append({ key, bars.at(value), bars.at(value) });
             else
@@ -63,12 +62,12 @@ QList<ShownValue> shownValues(const CarSetup& setup)
     return out;
 }
 
-std::optional<RecordKind> kindNamed(const QString& name)
+std::optional<game::RecordKind> kindNamed(const QString& name)
 {
     if (name == QLatin1String("qual"))
-        return RecordKind::Qual;
+        return game::RecordKind::Qual;
     if (name == QLatin1String("race"))
-        return RecordKind::Race;
+        return game::RecordKind::Race;
     return std::nullopt;
 }
 
@@ -78,18 +77,18 @@ int setupShow(CommandContext& c)
     const QString track = c.takeOption(QStringLiteral("--track"));
     c.expectArguments(1, "one FILE expected");
     const QString path = c.args.first();
-    CarSetup setup;
+    setup::CarSetup setup;
     if (track.isEmpty()) {
-        setup = readSetupFile(path);
+        setup = setup::readSetupFile(path);
     } else {
-        const std::optional<RecordKind> kind = kindNamed(track);
+        const std::optional<game::RecordKind> kind = kindNamed(track);
         if (!kind)
             throw UsageError("--track takes qual or race");
-        if (!HasSetup(path)) {
+        if (!setup::HasSetup(path)) {
             c.err << "velmtool: " << path << ": holds no player car setup\n";
             return 1;
         }
-        setup = readTrackSetup(path, *kind);
+        setup = setup::readTrackSetup(path, *kind);
     }
     const QList<ShownValue> values = shownValues(setup);
     if (json) {
@@ -111,15 +110,15 @@ int setupStore(CommandContext& c)
     c.expectArguments(1, "one TRACK expected");
     if (from.isEmpty())
         throw UsageError("--from SETUPFILE expected");
-    QList<RecordKind> kinds;
+    QList<game::RecordKind> kinds;
     if (kindName == QLatin1String("both"))
-        kinds = { RecordKind::Race, RecordKind::Qual };
-    else if (const std::optional<RecordKind> kind = kindNamed(kindName))
+        kinds = { game::RecordKind::Race, game::RecordKind::Qual };
+    else if (const std::optional<game::RecordKind> kind = kindNamed(kindName))
         kinds = { *kind };
     else
         throw UsageError("--kind takes qual, race or both");
     const QString track = c.args.first();
-    const CarSetup setup = readSetupFile(from);
+    const setup::CarSetup setup = setup::readSetupFile(from);
     // Both kinds and the checksum in one replacement of the track.
     StoreSetup(track, kinds, setup);
     return 0;
@@ -128,7 +127,7 @@ int setupStore(CommandContext& c)
 int setupRemove(CommandContext& c)
 {
     c.expectArguments(1, "one TRACK expected");
-    RemoveSetup(c.args.first());
+    setup::RemoveSetup(c.args.first());
     return 0;
 }
 

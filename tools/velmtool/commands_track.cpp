@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "velmtool/command.h"
 #include "velmtool/terminal_messages.h"
 
@@ -14,10 +13,10 @@ namespace velmora::tool {
 namespace {
 
 // The track's current fields; a file that is no track ends the command.
-TrackInfo readTrack(CommandContext& c, const QString& path, bool& isTrack)
+track::TrackInfo readTrack(CommandContext& c, const QString& path, bool& isTrack)
 {
-    TrackInfo info;
-    isTrack = ReadTrackInfo(path, info, programDirectory());
+    track::TrackInfo info;
+    isTrack = ReadTrackInfo(path, info, harnix::programDirectory());
     if (!isTrack)
         c.err << "velmtool: " << path << ": not a GP2 track file\n";
     return info;
@@ -35,17 +34,17 @@ int trackInfo(CommandContext& c)
     const bool json = c.takeFlag(QStringLiteral("--json"));
     c.expectArguments(1, "one FILE expected");
     bool isTrack = false;
-    const TrackInfo info = readTrack(c, c.args.first(), isTrack);
+    const track::TrackInfo info = readTrack(c, c.args.first(), isTrack);
     if (!isTrack)
         return 1;
     if (json) {
         QStringList members;
-        for (const TrackInfoField& field : trackInfoFields())
+        for (const track::TrackInfoField& field : track::trackInfoFields())
             members << jsonString(QLatin1String(field.name)) + QLatin1Char(':') + jsonString(info.*field.member);
         c.out << '{' << members.join(QLatin1Char(',')) << "}\n";
         return 0;
     }
-    for (const TrackInfoField& field : trackInfoFields()) {
+    for (const track::TrackInfoField& field : track::trackInfoFields()) {
         // One field a line: a line break inside Misc shows as "\n".
         QString value = info.*field.member;
         value.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
@@ -58,10 +57,11 @@ int trackSetInfo(CommandContext& c)
 {
     c.expectAtLeastArguments(2, "FILE and at least one KEY=VALUE expected");
     const QString path = c.args.first();
-    QList<std::pair<QString TrackInfo::*, QString>> changes;
+    QList<std::pair<QString track::TrackInfo::*, QString>> changes;
     for (const QString& assignment : c.args.mid(1)) {
         const qsizetype equals = assignment.indexOf(QLatin1Char('='));
-        QString TrackInfo::*member = equals > 0 ? trackInfoMember(QStringView(assignment).first(equals)) : nullptr;
+        QString track::TrackInfo::*member
+            = equals > 0 ? track::trackInfoMember(QStringView(assignment).first(equals)) : nullptr;
         if (member == nullptr)
             throw UsageError(("\"" + assignment
                 + "\" is not KEY=VALUE with KEY one of Name, Country, Author, Year, "
@@ -71,7 +71,7 @@ int trackSetInfo(CommandContext& c)
         changes.append({ member, assignment.mid(equals + 1) });
     }
     bool isTrack = false;
-    TrackInfo info = readTrack(c, path, isTrack);
+    track::TrackInfo info = readTrack(c, path, isTrack);
     if (!isTrack)
         return 1;
     for (const auto& [member, value] : changes)

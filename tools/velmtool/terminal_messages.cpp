@@ -1,9 +1,9 @@
 #include "velmtool/terminal_messages.h"
-#include "namespaces.h"
 
 namespace velmora::tool {
 
-Messages::Answer TerminalMessages::show(const QString& text, const QString& /*title*/, Icon icon, Buttons buttons)
+harnix::Messages::Answer TerminalMessages::show(
+    const QString& text, const QString& /*title*/, Icon icon, Buttons buttons)
 {
     if (icon == Icon::Critical)
         m_sawFailure = true;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "harnix/messages.h"
-#include "namespaces.h"
 
 #include <QTextStream>
 
 namespace velmora::tool {
 
 // Messages on the terminal: texts go to stderr; questions take "--yes" as their answer, else No.
-class TerminalMessages final : public Messages {
+class TerminalMessages final : public harnix::Messages {
 public:
     explicit TerminalMessages(QTextStream& err)
         : m_err(err)

@@ -1,5 +1,4 @@
 #include "game/ui/add_exe.h"
-#include "namespaces.h"
 
 #include "game/gp2edit_patch.h"
 #include "game/ui/gp2edit_dialog.h"
@@ -17,7 +16,7 @@ const QString kSource = QStringLiteral("AddExe()");
 // Attaches a patch file when none is; false when there is none to show.
 bool attachPatchFile(const AddExeHost& host)
 {
-    if (!GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), host.workingCopy).isEmpty())
+    if (!season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), host.workingCopy).isEmpty())
         return true;
     const QString path = host.file.ShowOpen(QStringLiteral("Gp2Edit exe patch file (*.exe)|*.exe|All Files (*.*)|*.*|"),
         host.owner, QString(), QStringLiteral("Gp2Edit Dos Patch File"), QString());
@@ -29,8 +28,8 @@ bool attachPatchFile(const AddExeHost& host)
     }
     // A marked file too short for its section table is refused before anything is stored.
     readGp2EditSections(path);
-    requireSeasonValue(path, path);
-    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), path, host.workingCopy);
+    season::requireSeasonValue(path, path);
+    season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), path, host.workingCopy);
     return true;
 }
 
@@ -46,7 +45,7 @@ void AddExe(const AddExeHost& host, const ShowGp2EditDialog& show)
     Gp2EditDialog dialog(host.messages, host.workingCopy, host.owner);
     try {
         dialog.load();
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         showError(host.messages, kSource, error);
     }
     if (show)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QString>
 
 #include <functional>
@@ -24,9 +22,9 @@ class Gp2EditDialog;
 
 // What "A&dd/Edit Gp2Edit File..." works with.
 struct AddExeHost {
-    Messages& messages;
-    clsFile& file;
-    const clsReg& registry; // holds the patch files' author mark
+    harnix::Messages& messages;
+    harnix::clsFile& file;
+    const harnix::clsReg& registry; // holds the patch files' author mark
     QString workingCopy;
     QWidget* owner = nullptr;
 };

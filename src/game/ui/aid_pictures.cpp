@@ -1,5 +1,4 @@
 #include "game/ui/aid_pictures.h"
-#include "namespaces.h"
 
 #include <QImage>
 #include <QPainter>

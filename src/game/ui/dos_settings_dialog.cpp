@@ -1,5 +1,4 @@
 #include "game/ui/dos_settings_dialog.h"
-#include "namespaces.h"
 
 #include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
@@ -28,7 +27,7 @@ QLineEdit* textBox(QWidget* parent, const char* name)
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setMinimumWidth(kBoxWidth);
-    selectAllOnFocus(box);
+    controls::selectAllOnFocus(box);
     return box;
 }
 
@@ -50,8 +49,9 @@ QLabel* note(QWidget* parent, const char* text)
 
 } // namespace
 
-DosSettingsDialog::DosSettingsDialog(clsFile& files, const clsReg& registry, Messages& messages, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags())
+DosSettingsDialog::DosSettingsDialog(
+    harnix::clsFile& files, const harnix::clsReg& registry, harnix::Messages& messages, QWidget* parent)
+    : QDialog(parent, controls::fixedDialogFlags())
     , m_files(files)
     , m_registry(registry)
     , m_messages(messages)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/dos_settings.h"
-#include "namespaces.h"
 
 #include <QDialog>
 
@@ -20,7 +19,8 @@ namespace velmora::game::ui {
 class DosSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    DosSettingsDialog(clsFile& files, const clsReg& registry, Messages& messages, QWidget* parent = nullptr);
+    DosSettingsDialog(
+        harnix::clsFile& files, const harnix::clsReg& registry, harnix::Messages& messages, QWidget* parent = nullptr);
 
     QLineEdit* txtDosBox() const { return m_command; }
     QLineEdit* txtDosConf() const { return m_config; }
@@ -38,9 +38,9 @@ public:
     void cmdOK_Click();
 
 private:
-    clsFile& m_files;
-    const clsReg& m_registry;
-    Messages& m_messages;
+    harnix::clsFile& m_files;
+    const harnix::clsReg& m_registry;
+    harnix::Messages& m_messages;
     QLineEdit* m_command;
     QLineEdit* m_config;
     QLineEdit* m_drive;

@@ -1,5 +1,4 @@
 #include "game/ui/gp2edit_dialog.h"
-#include "namespaces.h"
 
 #include "controls/fixed_dialog.h"
 #include "game/gp2edit_patch.h"
@@ -27,8 +26,8 @@ constexpr int kCodeRole = Qt::UserRole;
 
 } // namespace
 
-Gp2EditDialog::Gp2EditDialog(Messages& messages, QString workingCopy, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags())
+Gp2EditDialog::Gp2EditDialog(harnix::Messages& messages, QString workingCopy, QWidget* parent)
+    : QDialog(parent, controls::fixedDialogFlags())
     , m_messages(messages)
     , m_workingCopy(std::move(workingCopy))
     , m_list(new QListWidget(this))
@@ -80,8 +79,8 @@ void Gp2EditDialog::load()
     m_warning->hide();
     m_save->setEnabled(false);
 
-    const QString path = GetIniValue(kMisc, kExePath, m_workingCopy);
-    const QString left = GetIniValue(kMisc, kExe, m_workingCopy) + QLatin1Char(' ');
+    const QString path = season::GetIniValue(kMisc, kExePath, m_workingCopy);
+    const QString left = season::GetIniValue(kMisc, kExe, m_workingCopy) + QLatin1Char(' ');
     const std::vector<Gp2EditEntry> entries = readGp2EditSections(path);
     for (const Gp2EditEntry& entry : entries) {
         auto* item = new QListWidgetItem(entry.caption, m_list);
@@ -112,15 +111,15 @@ void Gp2EditDialog::cmdSave_Click()
             if (item->checkState() != Qt::Checked)
                 left += item->data(kCodeRole).toString();
         }
-        SaveIniValue(kMisc, kExe, left, m_workingCopy);
+        season::SaveIniValue(kMisc, kExe, left, m_workingCopy);
     });
 }
 
 void Gp2EditDialog::cmdRemove_Click()
 {
     const bool removed = runGuarded(m_messages, QStringLiteral("cmdRemove_Click()"), [this] {
-        SaveIniValue(kMisc, kExe, QString(), m_workingCopy);
-        SaveIniValue(kMisc, kExePath, QString(), m_workingCopy);
+        season::SaveIniValue(kMisc, kExe, QString(), m_workingCopy);
+        season::SaveIniValue(kMisc, kExePath, QString(), m_workingCopy);
     });
     if (removed)
         accept();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -20,7 +18,7 @@ namespace velmora::game::ui {
 class Gp2EditDialog : public QDialog {
     Q_OBJECT
 public:
-    Gp2EditDialog(Messages& messages, QString workingCopy, QWidget* parent = nullptr);
+    Gp2EditDialog(harnix::Messages& messages, QString workingCopy, QWidget* parent = nullptr);
 
     // Fills the list from the file [Misc] ExePath names, an entry unticked when its code occurs in
     // [Misc] Exe. RuntimeError when the file cannot be read; the list then stays empty and
@@ -39,7 +37,7 @@ public:
     QLabel* Label1() const { return m_warning; }
 
 private:
-    Messages& m_messages;
+    harnix::Messages& m_messages;
     QString m_workingCopy;
     QListWidget* m_list;
     QLabel* m_warning;

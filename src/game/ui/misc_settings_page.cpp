@@ -1,5 +1,4 @@
 #include "game/ui/misc_settings_page.h"
-#include "namespaces.h"
 
 #include "game/ui/aid_pictures.h"
 #include "harnix/messages.h"
@@ -47,21 +46,21 @@ const BarEntry barTable[] = {
     { "hscQRace", "lblQuick", "Quick Race Length", 10, Shown::Percent },
     { "Slider1", "lblYear", "Year for this Season", 10, Shown::Number },
 };
-static_assert(std::size(barTable) == std::size(kMiscNumbers));
+static_assert(std::size(barTable) == std::size(season::kMiscNumbers));
 enum Bar { PRPower, PQPower, Weight, PGrip, PitSpeed, CWeight, QRace, Year };
 
 struct CheckEntry {
     const char* name;
     const char* caption;
-    bool MiscSettings::*value;
+    bool season::MiscSettings::*value;
 };
 
 const CheckEntry checkTable[] = {
-    { "chkUPower", "Use Selected Team Power", &MiscSettings::useTeamPower },
-    { "chkNoLimit", "No Speed Limit", &MiscSettings::noSpeedLimit },
-    { "chk0as1", "Show car 1 as 0", &MiscSettings::zeroAsOne },
-    { "chkSave", "Always save track record", &MiscSettings::saveLap },
-    { "chkCCFuel", "Show CC Car fuel load", &MiscSettings::ccFuel },
+    { "chkUPower", "Use Selected Team Power", &season::MiscSettings::useTeamPower },
+    { "chkNoLimit", "No Speed Limit", &season::MiscSettings::noSpeedLimit },
+    { "chk0as1", "Show car 1 as 0", &season::MiscSettings::zeroAsOne },
+    { "chkSave", "Always save track record", &season::MiscSettings::saveLap },
+    { "chkCCFuel", "Show CC Car fuel load", &season::MiscSettings::ccFuel },
 };
 enum Check { UPower, NoLimit, ZeroAsOne, Save, CCFuel };
 
@@ -100,7 +99,7 @@ struct BarRow {
 BarRow addBar(QGridLayout* grid, int& row, int index)
 {
     const BarEntry& entry = barTable[index];
-    const MiscNumber& number = kMiscNumbers[index];
+    const season::MiscNumber& number = season::kMiscNumbers[index];
     QWidget* frame = grid->parentWidget();
     BarRow r { new QLabel(QLatin1String(entry.caption), frame), new QScrollBar(Qt::Horizontal, frame),
         new QLabel(frame) };
@@ -114,7 +113,7 @@ BarRow addBar(QGridLayout* grid, int& row, int index)
     // Right does (a scroll bar's own keys would lower it).
     r.bar->setFocusPolicy(Qt::StrongFocus);
     r.bar->setInvertedControls(false);
-    r.bar->setValue(MiscSettings().*number.value);
+    r.bar->setValue(season::MiscSettings().*number.value);
     r.bar->setMinimumWidth(40);
     // Room for the widest text this bar can show, so the label never runs over the bar.
     r.value->setMinimumWidth(r.value->fontMetrics().horizontalAdvance(shownText(entry.shown, number.max)) + 2);
@@ -188,7 +187,7 @@ QPushButton* addButton(QHBoxLayout* row, const char* name, const char* caption)
 
 } // namespace
 
-MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
+MiscSettingsPage::MiscSettingsPage(harnix::Messages& messages, QWidget* parent)
     : QWidget(parent)
     , m_messages(messages)
 {
@@ -274,22 +273,22 @@ MiscSettingsPage::MiscSettingsPage(Messages& messages, QWidget* parent)
     connect(m_default, &QPushButton::clicked, this, [this] { gp2Default(); });
 }
 
-MiscSettings MiscSettingsPage::settings() const
+season::MiscSettings MiscSettingsPage::settings() const
 {
-    MiscSettings s;
+    season::MiscSettings s;
     for (qsizetype i = 0; i < m_bars.size(); ++i)
-        s.*kMiscNumbers[i].value = m_bars[i]->value();
+        s.*season::kMiscNumbers[i].value = m_bars[i]->value();
     for (qsizetype i = 0; i < m_checks.size(); ++i)
         s.*checkTable[i].value = m_checks[i]->isChecked();
     s.aids = aidsString();
     return s;
 }
 
-void MiscSettingsPage::setSettings(const MiscSettings& settings)
+void MiscSettingsPage::setSettings(const season::MiscSettings& settings)
 {
-    const MiscSettings shown = shownAfter(this->settings(), settings);
+    const season::MiscSettings shown = shownAfter(this->settings(), settings);
     for (qsizetype i = 0; i < m_bars.size(); ++i)
-        m_bars[i]->setValue(shown.*kMiscNumbers[i].value);
+        m_bars[i]->setValue(shown.*season::kMiscNumbers[i].value);
     for (qsizetype i = 0; i < m_checks.size(); ++i)
         m_checks[i]->setChecked(shown.*checkTable[i].value);
     ShowAids(shown.aids);
@@ -297,7 +296,7 @@ void MiscSettingsPage::setSettings(const MiscSettings& settings)
 
 void MiscSettingsPage::ShowAids(const QString& aids)
 {
-    const QString shown = aidsShownAfter(aidsString(), aids);
+    const QString shown = season::aidsShownAfter(aidsString(), aids);
     for (qsizetype i = 0; i < m_aids.size(); ++i)
         setAid(m_aids[i], shown[i] == QLatin1Char('1'));
 }
@@ -312,7 +311,7 @@ QString MiscSettingsPage::aidsString() const
 
 void MiscSettingsPage::DriveHelpDefault()
 {
-    ShowAids(defaultAidsString());
+    ShowAids(season::defaultAidsString());
 }
 
 void MiscSettingsPage::gp2Default()
@@ -349,13 +348,13 @@ QPushButton* MiscSettingsPage::defaultButton() const
 
 QString MiscSettingsPage::weightText(int pounds)
 {
-    const auto kilograms = roundHalfEven(pounds / 2.203020134);
+    const auto kilograms = harnix::roundHalfEven(pounds / 2.203020134);
     return QStringLiteral("%1lb (%2kg)").arg(pounds).arg(kilograms);
 }
 
 QString MiscSettingsPage::speedText(int mph)
 {
-    const auto kmh = roundHalfEven(mph * 1.5966);
+    const auto kmh = harnix::roundHalfEven(mph * 1.5966);
     return QStringLiteral("%1mph (%2km/h)").arg(mph).arg(kmh);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "season/misc_settings.h"
 
 #include <QList>
@@ -25,11 +24,11 @@ namespace velmora::game::ui {
 class MiscSettingsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MiscSettingsPage(Messages& messages, QWidget* parent = nullptr);
+    explicit MiscSettingsPage(harnix::Messages& messages, QWidget* parent = nullptr);
 
-    MiscSettings settings() const;
+    season::MiscSettings settings() const;
     // Moves every control whose value lies within its range (others keep theirs), then ShowAids(aids).
-    void setSettings(const MiscSettings& settings);
+    void setSettings(const season::MiscSettings& settings);
 
     // 35 characters "1"/"0"; "" changes nothing, a short text turns the rest off.
     void ShowAids(const QString& aids);
@@ -59,7 +58,7 @@ private:
     bool aidKey(QLabel* image, int key);
     void setAid(QLabel* image, bool on);
 
-    Messages& m_messages;
+    harnix::Messages& m_messages;
     QList<QScrollBar*> m_bars; // in the order of the page's bar table
     QList<QCheckBox*> m_checks; // in the order of the page's check box table
     QList<QLabel*> m_aids; // row by row, Rookie to Ace, aids 0..6

@@ -1,5 +1,4 @@
 #include "game/ui/point_editor.h"
-#include "namespaces.h"
 
 #include "controls/digits_only.h"
 #include "controls/fixed_dialog.h"
@@ -42,8 +41,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption)
 
 } // namespace
 
-PointEditor::PointEditor(Messages& messages, QString workingCopy, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags())
+PointEditor::PointEditor(harnix::Messages& messages, QString workingCopy, QWidget* parent)
+    : QDialog(parent, controls::fixedDialogFlags())
     , m_messages(messages)
     , m_workingCopy(std::move(workingCopy))
 {
@@ -61,8 +60,8 @@ PointEditor::PointEditor(Messages& messages, QString workingCopy, QWidget* paren
         box->setAlignment(Qt::AlignRight);
         box->setMaxLength(2);
         box->setFixedWidth(kBoxWidth);
-        setDigitsOnly(box);
-        selectAllOnFocus(box);
+        controls::setDigitsOnly(box);
+        controls::selectAllOnFocus(box);
         m_boxes << box;
 
         auto* label = new QLabel(QString::fromLatin1(kPlaceCaptions[i]), frame);
@@ -137,7 +136,8 @@ void PointEditor::cmdF1_Click()
 
 void PointEditor::cmdClose_Click()
 {
-    if (runGuarded(m_messages, QStringLiteral("cmdClose_Click()"), [this] { SavePoints(boxTexts(), m_workingCopy); }))
+    if (runGuarded(
+            m_messages, QStringLiteral("cmdClose_Click()"), [this] { season::SavePoints(boxTexts(), m_workingCopy); }))
         accept();
 }
 

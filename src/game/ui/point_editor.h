@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -21,7 +19,7 @@ namespace velmora::game::ui {
 class PointEditor : public QDialog {
     Q_OBJECT
 public:
-    PointEditor(Messages& messages, QString workingCopy, QWidget* parent = nullptr);
+    PointEditor(harnix::Messages& messages, QString workingCopy, QWidget* parent = nullptr);
 
     static constexpr int kPlaces = 26;
 
@@ -42,7 +40,7 @@ protected:
 private:
     void applyPreset(const QList<int>& points);
 
-    Messages& m_messages;
+    harnix::Messages& m_messages;
     QString m_workingCopy;
     QList<QLineEdit*> m_boxes;
 };

@@ -1,5 +1,4 @@
 #include "game/ui/reset_records_dialog.h"
-#include "namespaces.h"
 
 #include "controls/entry_masks.h"
 #include "controls/fixed_dialog.h"
@@ -24,14 +23,15 @@ QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, int m
     box->setObjectName(QLatin1String(name));
     box->setMaxLength(maxLength);
     box->setText(text);
-    selectAllOnFocus(box);
+    controls::selectAllOnFocus(box);
     return box;
 }
 
 } // namespace
 
-ResetRecordsDialog::ResetRecordsDialog(Messages& messages, QString workingCopy, const QDate& today, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags())
+ResetRecordsDialog::ResetRecordsDialog(
+    harnix::Messages& messages, QString workingCopy, const QDate& today, QWidget* parent)
+    : QDialog(parent, controls::fixedDialogFlags())
     , m_messages(messages)
     , m_workingCopy(std::move(workingCopy))
 {
@@ -43,8 +43,8 @@ ResetRecordsDialog::ResetRecordsDialog(Messages& messages, QString workingCopy, 
     m_team = textBox(this, "txtTeam", QStringLiteral("Microprose"), 12);
     m_time = textBox(this, "txtTime", QStringLiteral("3:00.000"), 8);
     m_date = textBox(this, "txtDate", today.toString(QStringLiteral("yyyy-MM-dd")), 10);
-    TimeEntryMask(m_time); // digits only, separators added while typing
-    DateEntryMask(m_date);
+    controls::TimeEntryMask(m_time); // digits only, separators added while typing
+    controls::DateEntryMask(m_date);
 
     auto* grid = new QGridLayout;
     const std::pair<const char*, QLineEdit*> fields[] = {
@@ -88,7 +88,7 @@ ResetRecordsDialog::ResetRecordsDialog(Messages& messages, QString workingCopy, 
 void ResetRecordsDialog::cmdOK_Click()
 {
     if (runGuarded(m_messages, QStringLiteral("cmdOK_Click()"), [this] {
-            WriteAllRecords(m_driver->text(), m_team->text(), m_time->text(), m_date->text(), m_workingCopy);
+            season::WriteAllRecords(m_driver->text(), m_team->text(), m_time->text(), m_date->text(), m_workingCopy);
         }))
         accept();
 }

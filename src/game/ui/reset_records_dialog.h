@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -20,14 +18,14 @@ class ResetRecordsDialog : public QDialog {
     Q_OBJECT
 public:
     // `today` is the date the date box starts with.
-    ResetRecordsDialog(
-        Messages& messages, QString workingCopy, const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+    ResetRecordsDialog(harnix::Messages& messages, QString workingCopy, const QDate& today = QDate::currentDate(),
+        QWidget* parent = nullptr);
 
     // WriteAllRecords with the four texts, then closes.
     void cmdOK_Click();
 
 private:
-    Messages& m_messages;
+    harnix::Messages& m_messages;
     QString m_workingCopy;
     QLineEdit* m_driver;
     QLineEdit* m_team;

@@ -1,5 +1,4 @@
 #include "game/ui/restore_dialog.h"
-#include "namespaces.h"
 
 #include "controls/busy_cursor.h"
 #include "controls/fixed_dialog.h"
@@ -17,7 +16,8 @@
 
 namespace velmora::game::ui {
 
-RestoreDialog::RestoreDialog(std::vector<RestorePoint> points, QString gp2Dir, Messages& messages, QWidget* parent)
+RestoreDialog::RestoreDialog(
+    std::vector<RestorePoint> points, QString gp2Dir, harnix::Messages& messages, QWidget* parent)
     : QDialog(parent)
     , m_points(std::move(points))
     , m_gp2Dir(std::move(gp2Dir))
@@ -79,7 +79,7 @@ void RestoreDialog::cmdRestore_Click()
     const RestorePoint& point = m_points.at(static_cast<size_t>(row));
     const QString source = QStringLiteral("cmdRestore_Click()");
     QStringList changed;
-    if (!runBusy(*this, m_messages, source, [&] { changed = filesChangedSince(point, m_gp2Dir); }))
+    if (!controls::runBusy(*this, m_messages, source, [&] { changed = filesChangedSince(point, m_gp2Dir); }))
         return;
     if (!changed.isEmpty()) {
         QStringList names;
@@ -88,11 +88,12 @@ void RestoreDialog::cmdRestore_Click()
         const QString question = QStringLiteral("These files were changed since the export by something else:\n\n%1\n\n"
                                                 "Put them back as they were before the export all the same?")
                                      .arg(names.join(QLatin1Char('\n')));
-        if (m_messages.question(question, Messages::Buttons::YesNo, Messages::Icon::Warning) != Messages::Answer::Yes)
+        if (m_messages.question(question, harnix::Messages::Buttons::YesNo, harnix::Messages::Icon::Warning)
+            != harnix::Messages::Answer::Yes)
             return;
     }
     RestoreOutcome outcome;
-    if (!runBusy(*this, m_messages, source, [&] { outcome = restoreGameFiles(point, m_gp2Dir); }))
+    if (!controls::runBusy(*this, m_messages, source, [&] { outcome = restoreGameFiles(point, m_gp2Dir); }))
         return;
     m_report = outcome.restored.isEmpty()
         ? QStringLiteral("The game files were already as restore point %1 keeps them.").arg(point.id)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/restore_point.h"
-#include "namespaces.h"
 
 #include <QDialog>
 #include <QString>
@@ -22,7 +21,8 @@ namespace velmora::game::ui {
 class RestoreDialog : public QDialog {
     Q_OBJECT
 public:
-    RestoreDialog(std::vector<RestorePoint> points, QString gp2Dir, Messages& messages, QWidget* parent = nullptr);
+    RestoreDialog(
+        std::vector<RestorePoint> points, QString gp2Dir, harnix::Messages& messages, QWidget* parent = nullptr);
 
     QTreeWidget* list() const { return m_list; }
     // Asks first when a file was changed since by something else, then puts the files back and
@@ -34,7 +34,7 @@ public:
 private:
     std::vector<RestorePoint> m_points;
     QString m_gp2Dir;
-    Messages& m_messages;
+    harnix::Messages& m_messages;
     QTreeWidget* m_list;
     QPushButton* m_restore;
     QString m_report;

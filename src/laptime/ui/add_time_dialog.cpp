@@ -1,5 +1,4 @@
 #include "laptime/ui/add_time_dialog.h"
-#include "namespaces.h"
 
 #include "controls/entry_masks.h"
 #include "controls/fixed_dialog.h"
@@ -26,14 +25,15 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setMaxLength(maxLength);
-    selectAllOnFocus(box);
+    controls::selectAllOnFocus(box);
     return box;
 }
 
 } // namespace
 
-AddTimeDialog::AddTimeDialog(Messages& messages, const clsLapTime& laps, QString storeFile, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags())
+AddTimeDialog::AddTimeDialog(
+    harnix::Messages& messages, const harnix::clsLapTime& laps, QString storeFile, QWidget* parent)
+    : QDialog(parent, controls::fixedDialogFlags())
     , m_messages(messages)
     , m_laps(laps)
     , m_storeFile(std::move(storeFile))
@@ -53,8 +53,8 @@ AddTimeDialog::AddTimeDialog(Messages& messages, const clsLapTime& laps, QString
     m_driver = textBox(frame, "txtDriver", 23);
     m_team = textBox(frame, "txtTeam", 12);
     m_date = textBox(frame, "txtDate", 10);
-    TimeEntryMask(m_time);
-    DateEntryMask(m_date);
+    controls::TimeEntryMask(m_time);
+    controls::DateEntryMask(m_date);
 
     auto* grid = new QGridLayout(frame);
     const std::pair<const char*, QWidget*> fields[] = {

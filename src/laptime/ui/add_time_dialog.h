@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QDialog>
 
 class QComboBox;
@@ -21,7 +19,8 @@ namespace velmora::laptime::ui {
 class AddTimeDialog : public QDialog {
     Q_OBJECT
 public:
-    AddTimeDialog(Messages& messages, const clsLapTime& laps, QString storeFile, QWidget* parent = nullptr);
+    AddTimeDialog(
+        harnix::Messages& messages, const harnix::clsLapTime& laps, QString storeFile, QWidget* parent = nullptr);
 
     // The line the boxes make: time;date;kind;driver;team;track, nothing checked.
     QString recordLine() const;
@@ -31,8 +30,8 @@ public:
     void cmdSave_Click();
 
 private:
-    Messages& m_messages;
-    const clsLapTime& m_laps;
+    harnix::Messages& m_messages;
+    const harnix::clsLapTime& m_laps;
     QString m_storeFile;
     QComboBox* m_type;
     QLineEdit* m_track;

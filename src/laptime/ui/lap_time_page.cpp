@@ -1,5 +1,4 @@
 #include "laptime/ui/lap_time_page.h"
-#include "namespaces.h"
 
 #include "controls/busy_cursor.h"
 #include "harnix/cls_lap_time.h"
@@ -23,7 +22,7 @@ QString lapTimeListCutText(qsizetype stored)
         .arg(LapTimeListModel::kMaxRows);
 }
 
-LapTimePage::LapTimePage(Messages& messages, const clsLapTime& laps, QString storeDir, QWidget* parent)
+LapTimePage::LapTimePage(harnix::Messages& messages, const harnix::clsLapTime& laps, QString storeDir, QWidget* parent)
     : QWidget(parent)
     , m_messages(messages)
     , m_laps(laps)
@@ -109,7 +108,7 @@ void LapTimePage::cmdDelete_Click()
     const int position = selectedPosition();
     if (position == 0)
         return;
-    const BusyCursor busy;
+    const controls::BusyCursor busy;
     runGuarded(m_messages, QStringLiteral("cmdDelete_Click()"),
         [this, position] { m_laps.DeleteRecord(storeFile(), tempFile(), position - 1); });
     LoadTimeData();
@@ -124,7 +123,7 @@ void LapTimePage::saveSlotRecord(const LapRecordFields& record, const QString& s
         m_messages.information(QStringLiteral("You must have a time to save a time."));
         return;
     }
-    const BusyCursor busy;
+    const controls::BusyCursor busy;
     if (runGuarded(m_messages, source, [this, &record] { m_laps.SaveNew(storeFile(), lapRecordLine(record)); }))
         LoadTimeData();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QString>
 #include <QWidget>
 
@@ -28,7 +26,8 @@ namespace velmora::laptime::ui {
 class LapTimePage : public QWidget {
     Q_OBJECT
 public:
-    LapTimePage(Messages& messages, const clsLapTime& laps, QString storeDir, QWidget* parent = nullptr);
+    LapTimePage(
+        harnix::Messages& messages, const harnix::clsLapTime& laps, QString storeDir, QWidget* parent = nullptr);
 
     // The store and the temporary file its deletions go through, in storeDir (the data folder).
     QString storeFile() const;
@@ -56,8 +55,8 @@ public:
     void selectPosition(int position);
 
 private:
-    Messages& m_messages;
-    const clsLapTime& m_laps;
+    harnix::Messages& m_messages;
+    const harnix::clsLapTime& m_laps;
     QString m_storeDir;
     LapTimeListModel* m_model;
     QTreeView* m_list;

@@ -1,6 +1,5 @@
 #include "season/ui/season_tree.h"
 #include "controls/standard_icon.h"
-#include "namespaces.h"
 
 #include "laptime/lap_time_mime.h"
 #include "track/file_item_mime.h"
@@ -28,8 +27,8 @@ const QString kRootKey = QStringLiteral("r");
 bool acceptedDrag(const QMimeData* data)
 {
     return data != nullptr
-        && (data->hasUrls() || data->hasFormat(QString::fromLatin1(kFileItemMimeType))
-            || data->hasFormat(QString::fromLatin1(kLapTimeMimeType)));
+        && (data->hasUrls() || data->hasFormat(QString::fromLatin1(track::kFileItemMimeType))
+            || data->hasFormat(QString::fromLatin1(laptime::kLapTimeMimeType)));
 }
 
 // A drop only reads the file; a source that offers to move it must never delete its original.

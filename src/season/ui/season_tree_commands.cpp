@@ -1,5 +1,4 @@
 #include "season/ui/season_tree_commands.h"
-#include "namespaces.h"
 
 #include "controls/select_all_text.h"
 #include "harnix/messages.h"
@@ -47,7 +46,7 @@ TrackDataPage::Picture pictureOf(bool big)
 
 // What a track brings into its slot, checked before the slot changes: a path or a field the season
 // cannot hold is refused rather than stored as "?" or cut.
-void requireTrackValues(const QString& path, const TrackInfo& info)
+void requireTrackValues(const QString& path, const track::TrackInfo& info)
 {
     requireSeasonValue(path, path);
     const std::pair<const char*, const QString*> fields[] = {
@@ -298,7 +297,7 @@ void SeasonTreeCommands::Drop(const QMimeData* data)
 
 void SeasonTreeCommands::DropTime(const QMimeData* data)
 {
-    const std::optional<qint32> position = readLapTimeMime(data);
+    const std::optional<qint32> position = laptime::readLapTimeMime(data);
     if (!position) {
         // Only rows of the lap time list are lap times.
         m_tree.clearDropHighlight();
@@ -332,8 +331,8 @@ void SeasonTreeCommands::DropTime(const QMimeData* data)
         // The root names no slot, so it takes no time either.
         const int slot = target == nullptr ? 0 : SeasonTree::slotOfKey(SeasonTree::key(target));
         if (slot == 0) {
-            m_host.messages.show(QStringLiteral("You can't drop this here"), programTitle(), Messages::Icon::None,
-                Messages::Buttons::Ok);
+            m_host.messages.show(QStringLiteral("You can't drop this here"), harnix::programTitle(),
+                harnix::Messages::Icon::None, harnix::Messages::Buttons::Ok);
             return;
         }
         document.currentSlot = slot;
@@ -346,21 +345,21 @@ void SeasonTreeCommands::DropTime(const QMimeData* data)
             return;
         }
         if (!m_lapTimeRecord)
-            throw RuntimeError(ErrorCode::ObjectNotSet);
+            throw harnix::RuntimeError(harnix::ErrorCode::ObjectNotSet);
         const QString line = m_lapTimeRecord(*position - 1);
-        const LapRecordFields fields = splitLapRecordLine(line);
-        const bool qual = isQualifyingLine(line);
+        const laptime::LapRecordFields fields = laptime::splitLapRecordLine(line);
+        const bool qual = laptime::isQualifyingLine(line);
         if (qual)
             trackData.setQualRecord(fields);
         else
             trackData.setRaceRecord(fields);
         SaveTrackData(slot);
         restore();
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         m_tree.clearDropHighlight();
         try {
             restore();
-        } catch (const RuntimeError&) {
+        } catch (const harnix::RuntimeError&) {
             // The error box below tells what went wrong first.
         }
         showError(m_host.messages, QStringLiteral("DropTime()"), error);
@@ -376,8 +375,8 @@ void SeasonTreeCommands::DropTrack(const QMimeData* data)
         }
         QString path;
         int kind = -1;
-        TrackInfo info;
-        if (const std::optional<FileItemDrag> item = readFileItemMime(data)) {
+        track::TrackInfo info;
+        if (const std::optional<track::FileItemDrag> item = track::readFileItemMime(data)) {
             // An item of the program's own file list: its path and kind as the list knows them.
             path = item->path;
             kind = item->kind;
@@ -445,7 +444,7 @@ void SeasonTreeCommands::DropTrack(const QMimeData* data)
         selectRoot();
         LoadSeason();
         m_host.trackData().ClearText();
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         m_tree.clearDropHighlight();
         showError(m_host.messages, QStringLiteral("DropTrack()"), error);
     }
@@ -459,7 +458,7 @@ void SeasonTreeCommands::RemoveSlotChildren(const QString& slotKey)
 
 int SeasonTreeCommands::dropLaps(const QString& lapsText)
 {
-    const std::optional<double> laps = textToNumber(lapsText);
+    const std::optional<double> laps = harnix::textToNumber(lapsText);
     if (!laps || *laps < kMinLaps)
         return kMinLaps;
     if (*laps > kMaxLaps)
@@ -467,7 +466,7 @@ int SeasonTreeCommands::dropLaps(const QString& lapsText)
     return static_cast<int>(std::floor(*laps));
 }
 
-void SeasonTreeCommands::SaveDropData(const QString& path, int slot, const TrackInfo& info)
+void SeasonTreeCommands::SaveDropData(const QString& path, int slot, const track::TrackInfo& info)
 {
     TrackDataPage& trackData = m_host.trackData();
     trackData.ClearText();
@@ -497,7 +496,7 @@ void SeasonTreeCommands::openTrack(const QString& path)
         if (slot == 0)
             return;
         // Only a track goes into a season slot.
-        TrackInfo info;
+        track::TrackInfo info;
         if (!ReadTrackInfo(path, info, m_host.programDir))
             return;
         requireTrackValues(path, info);
@@ -543,7 +542,7 @@ void SeasonTreeCommands::MoveTrack(bool up)
         QTreeWidgetItem* item = m_tree.slotNode(to);
         m_tree.selectNode(item);
         nodeClick(item);
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         showError(m_host.messages, QStringLiteral("MoveTrack()"), error);
     }
 }
@@ -566,7 +565,7 @@ void SeasonTreeCommands::txtName_LostFocus()
             return;
         slotItem->setText(0, QString::number(slot) + QStringLiteral(". ") + m_host.trackData().nameBox()->text());
         m_host.document.currentSlot = slot;
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         showError(m_host.messages, QStringLiteral("txtName_LostFocus()"), error);
     }
 }
@@ -578,7 +577,7 @@ void SeasonTreeCommands::txtName_GotFocus()
         if (m_host.focusFileManager)
             m_host.focusFileManager();
     } else if (pageShown(kTrackData)) {
-        SelectAllText();
+        controls::SelectAllText();
     }
 }
 

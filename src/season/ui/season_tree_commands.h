@@ -1,7 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
-
 #include <QObject>
 #include <QString>
 
@@ -28,7 +26,7 @@ class TrackDataPage;
 
 // What the tree's commands work on besides the tree; the main window fills it in.
 struct SeasonTreeHost {
-    Messages& messages;
+    harnix::Messages& messages;
     SeasonDocument& document;
     // fraData's page, made when first asked for. Until then it would show nothing and be
     // disabled, so trackDataIfMade (nullptr then) serves what only clears or disables it.
@@ -75,7 +73,7 @@ public:
     // Where DropTime reads record n (from 0) of the lap time store.
     void setLapTimeRecords(std::function<QString(qint32 recNr)> record) { m_lapTimeRecord = std::move(record); }
     // Fills the Track Data page from `info` and writes it into the slot.
-    void SaveDropData(const QString& path, int slot, const TrackInfo& info);
+    void SaveDropData(const QString& path, int slot, const track::TrackInfo& info);
     void RemoveSlotChildren(const QString& slotKey);
     // Swaps the current slot with the one above or below; the moved track stays selected.
     void MoveTrack(bool up);

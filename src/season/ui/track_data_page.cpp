@@ -1,6 +1,5 @@
 #include "season/ui/track_data_page.h"
 #include "controls/standard_icon.h"
-#include "namespaces.h"
 
 #include "controls/limited_text.h"
 
@@ -39,7 +38,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int& /*position*/) const override
     {
-        return charactersOutsideWindows1252(input).isEmpty() ? Acceptable : Invalid;
+        return harnix::charactersOutsideWindows1252(input).isEmpty() ? Acceptable : Invalid;
     }
 };
 
@@ -47,8 +46,8 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
-    limitTyping(box, maxLength);
-    selectAllOnFocus(box);
+    controls::limitTyping(box, maxLength);
+    controls::selectAllOnFocus(box);
     return box;
 }
 
@@ -107,7 +106,7 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     , m_name(textBox(this, "txtName", kSeasonValueLength))
     , m_country(textBox(this, "txtCountry", kSeasonValueLength))
     , m_adjective(new QComboBox(this))
-    , m_laps(new UpDown(this))
+    , m_laps(new controls::UpDown(this))
     , m_length(textBox(this, "txtLength", 4))
     , m_tire(textBox(this, "txtTire", 5))
     , m_qDriver(textBox(this, "txtQDriver", 23))
@@ -127,7 +126,7 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     m_adjective->setObjectName(QStringLiteral("txtAdjectiv"));
     m_adjective->setEditable(true);
     m_adjective->setInsertPolicy(QComboBox::NoInsert);
-    limitTyping(m_adjective->lineEdit(), kSeasonValueLength);
+    controls::limitTyping(m_adjective->lineEdit(), kSeasonValueLength);
     // The free texts; the other boxes take digits only.
     auto* seasonText = new SeasonTextValidator(this);
     for (QLineEdit* box : { m_name, m_country, m_adjective->lineEdit(), m_qDriver, m_qTeam, m_rDriver, m_rTeam })
@@ -191,23 +190,23 @@ SlotData TrackDataPage::slotData() const
 
 void TrackDataPage::setSlotData(const SlotData& d)
 {
-    setWholeText(m_path, d.path);
+    controls::setWholeText(m_path, d.path);
     bool isNumber = false;
     const double laps = std::floor(d.laps.trimmed().toDouble(&isNumber));
     m_laps->setValue(isNumber && laps >= minLaps && laps <= maxLaps ? static_cast<int>(laps) : minLaps);
-    setWholeText(m_tire, d.ware);
-    setWholeText(m_length, d.length);
-    setWholeText(m_name, d.name);
-    setWholeText(m_country, d.country);
+    controls::setWholeText(m_tire, d.ware);
+    controls::setWholeText(m_length, d.length);
+    controls::setWholeText(m_name, d.name);
+    controls::setWholeText(m_country, d.country);
     m_adjective->setEditText(d.adjective);
-    setWholeText(m_rTime, d.rTime);
-    setWholeText(m_qTime, d.qTime);
-    setWholeText(m_rDate, d.rDate);
-    setWholeText(m_qDate, d.qDate);
-    setWholeText(m_rDriver, d.rDriver);
-    setWholeText(m_qDriver, d.qDriver);
-    setWholeText(m_rTeam, d.rTeam);
-    setWholeText(m_qTeam, d.qTeam);
+    controls::setWholeText(m_rTime, d.rTime);
+    controls::setWholeText(m_qTime, d.qTime);
+    controls::setWholeText(m_rDate, d.rDate);
+    controls::setWholeText(m_qDate, d.qDate);
+    controls::setWholeText(m_rDriver, d.rDriver);
+    controls::setWholeText(m_qDriver, d.qDriver);
+    controls::setWholeText(m_rTeam, d.rTeam);
+    controls::setWholeText(m_qTeam, d.qTeam);
     m_largePicture = d.bPic;
     m_smallPicture = d.sPic;
 }
@@ -227,20 +226,20 @@ void TrackDataPage::clearPicture(Picture which)
     setPicture(which, QString());
 }
 
-void TrackDataPage::setQualRecord(const LapRecordFields& record)
+void TrackDataPage::setQualRecord(const laptime::LapRecordFields& record)
 {
-    setWholeText(m_qTime, record.time);
-    setWholeText(m_qTeam, record.team);
-    setWholeText(m_qDriver, record.driver);
-    setWholeText(m_qDate, record.date);
+    controls::setWholeText(m_qTime, record.time);
+    controls::setWholeText(m_qTeam, record.team);
+    controls::setWholeText(m_qDriver, record.driver);
+    controls::setWholeText(m_qDate, record.date);
 }
 
-void TrackDataPage::setRaceRecord(const LapRecordFields& record)
+void TrackDataPage::setRaceRecord(const laptime::LapRecordFields& record)
 {
-    setWholeText(m_rTime, record.time);
-    setWholeText(m_rTeam, record.team);
-    setWholeText(m_rDriver, record.driver);
-    setWholeText(m_rDate, record.date);
+    controls::setWholeText(m_rTime, record.time);
+    controls::setWholeText(m_rTeam, record.team);
+    controls::setWholeText(m_rDriver, record.driver);
+    controls::setWholeText(m_rDate, record.date);
 }
 
 void TrackDataPage::ClearText()
@@ -257,15 +256,15 @@ void TrackDataPage::ClearText()
 void TrackDataPage::SetTextProp()
 {
     for (QLineEdit* box : { m_length, m_tire, m_qTime, m_rTime, m_qDate, m_rDate })
-        setDigitsOnly(box);
+        controls::setDigitsOnly(box);
 }
 
 void TrackDataPage::applyEntryMasks()
 {
-    TimeEntryMask(m_qTime);
-    TimeEntryMask(m_rTime);
-    DateEntryMask(m_qDate);
-    DateEntryMask(m_rDate);
+    controls::TimeEntryMask(m_qTime);
+    controls::TimeEntryMask(m_rTime);
+    controls::DateEntryMask(m_qDate);
+    controls::DateEntryMask(m_rDate);
 }
 
 void TrackDataPage::LoadAdjectives(const QString& adjectivIni)
@@ -282,7 +281,7 @@ QString TrackDataPage::GetAdjective(const QString& country) const
     return adjectiveForCountry(country, m_adjectivIni.isEmpty() ? adjectivIniPath() : m_adjectivIni);
 }
 
-UpDown* TrackDataPage::laps() const
+controls::UpDown* TrackDataPage::laps() const
 {
     return m_laps;
 }

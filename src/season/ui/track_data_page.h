@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "season/slot_data.h"
 
 #include <QWidget>
@@ -37,8 +36,8 @@ public:
     void setPicture(Picture which, const QString& path);
     void clearPicture(Picture which);
     // The time, team, driver and date of one lap record into its four boxes.
-    void setQualRecord(const LapRecordFields& record);
-    void setRaceRecord(const LapRecordFields& record);
+    void setQualRecord(const laptime::LapRecordFields& record);
+    void setRaceRecord(const laptime::LapRecordFields& record);
 
     void ClearText();
     // Digits-only input for the boxes that take numbers. The page applies it when built; running
@@ -50,7 +49,7 @@ public:
     // given, else in Adjectiv.ini of the program directory.
     QString GetAdjective(const QString& country) const;
 
-    UpDown* laps() const;
+    controls::UpDown* laps() const;
     // txtName: the tree follows its focus.
     QLineEdit* nameBox() const { return m_name; }
 
@@ -71,7 +70,7 @@ private:
     QLineEdit* m_name;
     QLineEdit* m_country;
     QComboBox* m_adjective;
-    UpDown* m_laps;
+    controls::UpDown* m_laps;
     QLineEdit* m_length;
     QLineEdit* m_tire;
     QLineEdit* m_qDriver;

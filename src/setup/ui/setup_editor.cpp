@@ -1,5 +1,4 @@
 #include "setup/ui/setup_editor.h"
-#include "namespaces.h"
 
 #include "controls/digits_only.h"
 #include "controls/fixed_dialog.h"
@@ -37,9 +36,9 @@ namespace {
 const QString kCaption = QStringLiteral("Gp2 Setup File Editor");
 const QString kSetupFilter = QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|");
 
-QString suffix(RecordKind kind)
+QString suffix(game::RecordKind kind)
 {
-    return kind == RecordKind::Qual ? QStringLiteral(" - Qual Setup") : QStringLiteral(" - Race Setup");
+    return kind == game::RecordKind::Qual ? QStringLiteral(" - Qual Setup") : QStringLiteral(" - Race Setup");
 }
 
 // The box's number the way the record takes it: "" reads as 0.
@@ -84,14 +83,14 @@ CarSetup::Wheel wheelOf(bool front, int side)
 
 } // namespace
 
-SetupEditor::SetupEditor(Messages& messages, clsFile& file, QString workDir, QString trackPath,
+SetupEditor::SetupEditor(harnix::Messages& messages, harnix::clsFile& file, QString workDir, QString trackPath,
     const QString& captionSuffix, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags())
+    : QDialog(parent, controls::fixedDialogFlags())
     , m_messages(messages)
     , m_file(file)
     , m_workDir(std::move(workDir))
     , m_trackPath(std::move(trackPath))
-    , m_writeChecksum(&WriteChecksum)
+    , m_writeChecksum(&game::WriteChecksum)
 {
     setObjectName(QStringLiteral("frmSetup"));
     setModal(true);
@@ -127,8 +126,8 @@ QLineEdit* SetupEditor::addBox(QWidget* parent, const QString& name, int maxLeng
     if (rightAligned)
         box->setAlignment(Qt::AlignRight);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(maxLength + 1, QLatin1Char('0'))) + 12);
-    setDigitsOnly(box);
-    selectAllOnFocus(box);
+    controls::setDigitsOnly(box);
+    controls::selectAllOnFocus(box);
     box->installEventFilter(this);
     m_rules.insert(box, rule);
     connect(box, &QLineEdit::textChanged, this, [this, box] { boxChanged(box); });
@@ -505,10 +504,10 @@ CarSetup SetupEditor::record() const
     return setup;
 }
 
-QString SetupEditor::workFile(RecordKind kind) const
+QString SetupEditor::workFile(game::RecordKind kind) const
 {
     return m_workDir + QStringLiteral("/tmpsetup.")
-        + (kind == RecordKind::Qual ? QStringLiteral("Qtm") : QStringLiteral("Rtm"));
+        + (kind == game::RecordKind::Qual ? QStringLiteral("Qtm") : QStringLiteral("Rtm"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -528,13 +527,13 @@ void SetupEditor::mnuOpen_Click()
     });
 }
 
-void SetupEditor::save(const QList<RecordKind>& kinds, const QString& source)
+void SetupEditor::save(const QList<game::RecordKind>& kinds, const QString& source)
 {
     runGuarded(m_messages, source, [this, &kinds] {
         settleFocusedBox();
         const CarSetup setup = record();
         QDir().mkpath(m_workDir);
-        for (const RecordKind kind : kinds)
+        for (const game::RecordKind kind : kinds)
             writeSetupWorkFile(workFile(kind), setup);
         // Every kind in one replacement of the track: both records stored, or neither.
         StoreSetup(m_trackPath, kinds, readSetupFile(workFile(kinds.first())));
@@ -547,17 +546,17 @@ void SetupEditor::save(const QList<RecordKind>& kinds, const QString& source)
 
 void SetupEditor::mnuSaveQR_Click()
 {
-    save({ RecordKind::Race, RecordKind::Qual }, QStringLiteral("mnuSaveQR_Click()"));
+    save({ game::RecordKind::Race, game::RecordKind::Qual }, QStringLiteral("mnuSaveQR_Click()"));
 }
 
 void SetupEditor::mnuSaveQ_Click()
 {
-    save({ RecordKind::Qual }, QStringLiteral("mnuSaveQ_Click()"));
+    save({ game::RecordKind::Qual }, QStringLiteral("mnuSaveQ_Click()"));
 }
 
 void SetupEditor::mnuSaveR_Click()
 {
-    save({ RecordKind::Race }, QStringLiteral("mnuSaveR_Click()"));
+    save({ game::RecordKind::Race }, QStringLiteral("mnuSaveR_Click()"));
 }
 
 void SetupEditor::mnuExit_Click()
@@ -573,8 +572,8 @@ void SetupEditor::mnuSymmetrical_Click()
 void SetupEditor::deleteWorkFiles() const
 {
     // Missing files are no error.
-    QFile::remove(workFile(RecordKind::Race));
-    QFile::remove(workFile(RecordKind::Qual));
+    QFile::remove(workFile(game::RecordKind::Race));
+    QFile::remove(workFile(game::RecordKind::Qual));
 }
 
 void SetupEditor::done(int result)

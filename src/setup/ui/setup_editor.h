@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/game_state_file.h"
-#include "namespaces.h"
 #include "setup/car_setup.h"
 
 #include <QDialog>
@@ -32,7 +31,7 @@ class SetupEditor : public QDialog {
 public:
     // `captionSuffix` follows "Gp2 Setup File Editor" (" - Qual Setup", " - Race Setup" or "").
     // The work files (tmpsetup.Qtm, .Rtm) live in workDir, the running copy's own folder.
-    SetupEditor(Messages& messages, clsFile& file, QString workDir, QString trackPath,
+    SetupEditor(harnix::Messages& messages, harnix::clsFile& file, QString workDir, QString trackPath,
         const QString& captionSuffix = QString(), QWidget* parent = nullptr);
     ~SetupEditor() override;
 
@@ -49,7 +48,7 @@ public:
     void setSymmetricalEditing(bool on);
 
     // The work file of a kind in the program's File folder.
-    QString workFile(RecordKind kind) const;
+    QString workFile(game::RecordKind kind) const;
 
     // The menu commands; each reports its own errors.
     void mnuNew_Click();
@@ -61,7 +60,7 @@ public:
     void mnuSymmetrical_Click();
 
     // Renews the track's checksum after a save; WriteChecksum unless a test watches the calls.
-    using ChecksumWriter = std::function<void(const QString& path, Messages& messages)>;
+    using ChecksumWriter = std::function<void(const QString& path, harnix::Messages& messages)>;
     void setChecksumWriter(ChecksumWriter writer) { m_writeChecksum = std::move(writer); }
 
     // Closing in any way (E&xit, the window's close button, Escape) removes the work files.
@@ -105,11 +104,11 @@ private:
     void settleFocusedBox();
     void showBrake(int value);
     void showSetup(const CarSetup& setup);
-    void save(const QList<RecordKind>& kinds, const QString& source);
+    void save(const QList<game::RecordKind>& kinds, const QString& source);
     void deleteWorkFiles() const;
 
-    Messages& m_messages;
-    clsFile& m_file;
+    harnix::Messages& m_messages;
+    harnix::clsFile& m_file;
     QString m_workDir;
     QString m_trackPath;
     ChecksumWriter m_writeChecksum;

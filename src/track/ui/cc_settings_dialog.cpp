@@ -1,5 +1,4 @@
 #include "track/ui/cc_settings_dialog.h"
-#include "namespaces.h"
 
 #include "controls/busy_cursor.h"
 #include "controls/fixed_dialog.h"
@@ -43,8 +42,8 @@ QGroupBox* frame(const QString& caption, const QString& name, QWidget* parent)
 } // namespace
 
 CCSettingsDialog::CCSettingsDialog(
-    Messages& messages, const QString& workDir, const QString& trackPath, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags())
+    harnix::Messages& messages, const QString& workDir, const QString& trackPath, QWidget* parent)
+    : QDialog(parent, controls::fixedDialogFlags())
     , m_messages(messages)
     , m_workDir(workDir)
     , m_track(trackPath)
@@ -83,17 +82,17 @@ CCSettingsDialog::CCSettingsDialog(
 
 CCSettingsDialog::~CCSettingsDialog() = default;
 
-UpDown* CCSettingsDialog::addUpDown(
+controls::UpDown* CCSettingsDialog::addUpDown(
     QGroupBox* box, int row, const QString& caption, const QString& name, int min, int max, int value)
 {
     auto* grid = static_cast<QGridLayout*>(box->layout());
     auto* label = new QLabel(caption, box);
-    auto* control = new UpDown(box);
+    auto* control = new controls::UpDown(box);
     control->setObjectName(name);
     control->setMin(min);
     control->setMax(max);
     control->setValue(value);
-    control->setFixedWidth(UpDown::defaultWidth + 12);
+    control->setFixedWidth(controls::UpDown::defaultWidth + 12);
     label->setBuddy(control);
     grid->addWidget(label, row, 0);
     grid->addWidget(control, row, 1);
@@ -157,11 +156,11 @@ QWidget* CCSettingsDialog::buildPitStopTab()
     // "Laps:" stands alone above the three frames.
     auto* lapsRow = new QHBoxLayout;
     auto* lapsLabel = new QLabel(QStringLiteral("Laps:"), tab);
-    m_pitStop[0] = new UpDown(tab);
+    m_pitStop[0] = new controls::UpDown(tab);
     m_pitStop[0]->setObjectName(QString::fromLatin1(fields[0].control));
     m_pitStop[0]->setMax(fields[0].max);
     m_pitStop[0]->setValue(kInitialLaps);
-    m_pitStop[0]->setFixedWidth(UpDown::defaultWidth + 12);
+    m_pitStop[0]->setFixedWidth(controls::UpDown::defaultWidth + 12);
     lapsLabel->setBuddy(m_pitStop[0]);
     lapsRow->addWidget(lapsLabel);
     lapsRow->addWidget(m_pitStop[0]);
@@ -189,10 +188,10 @@ QWidget* CCSettingsDialog::buildPitStopTab()
                 QString::fromLatin1(fields[field].control), 0, fields[field].max, kInitialStart);
             ++field;
             auto* withinLabel = new QLabel(QStringLiteral("Pit within"), box);
-            auto* within = new UpDown(box);
+            auto* within = new controls::UpDown(box);
             within->setObjectName(QString::fromLatin1(fields[field].control));
             within->setMax(fields[field].max);
-            within->setFixedWidth(UpDown::defaultWidth + 12);
+            within->setFixedWidth(controls::UpDown::defaultWidth + 12);
             withinLabel->setBuddy(within);
             grid->addWidget(withinLabel, stop + 1, 2);
             grid->addWidget(within, stop + 1, 3);
@@ -203,8 +202,8 @@ QWidget* CCSettingsDialog::buildPitStopTab()
     }
     layout->addStretch(1);
 
-    for (UpDown* percentage : m_percentages)
-        connect(percentage, &UpDown::Change, this, [this, percentage] { percentageChanged(percentage); });
+    for (controls::UpDown* percentage : m_percentages)
+        connect(percentage, &controls::UpDown::Change, this, [this, percentage] { percentageChanged(percentage); });
     return tab;
 }
 
@@ -243,7 +242,7 @@ void CCSettingsDialog::LoadPitStop()
                 m_pitStop[i]->setValue(values[i]);
             m_pitPosition = location.position;
         }
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         m_loading = false;
         m_pitPosition.reset();
         showError(m_messages, kLoadPitStop, error);
@@ -279,7 +278,7 @@ void CCSettingsDialog::LoadCCSetup()
         m_air->setValue(s.airResistance);
         m_fuel->setValue(s.fuel);
         m_ccPosition = *position;
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         m_ccPosition.reset();
         showError(m_messages, kLoadCCSetup, error);
         reject();
@@ -288,7 +287,7 @@ void CCSettingsDialog::LoadCCSetup()
 
 void CCSettingsDialog::blankTab(QWidget* tab)
 {
-    for (UpDown* control : tab->findChildren<UpDown*>())
+    for (controls::UpDown* control : tab->findChildren<controls::UpDown*>())
         control->textBox()->clear();
     for (QComboBox* box : tab->findChildren<QComboBox*>())
         box->setCurrentIndex(-1);
@@ -335,7 +334,7 @@ void CCSettingsDialog::SavePitStop()
 
 void CCSettingsDialog::cmdSave_Click()
 {
-    const BusyCursor busy;
+    const controls::BusyCursor busy;
     bool wrote = false;
     bool failed = false;
     if (m_ccPosition) {
@@ -352,18 +351,18 @@ void CCSettingsDialog::cmdSave_Click()
     }
     // A record already written keeps the file's checksum right even when the other one failed.
     if (wrote)
-        runGuarded(m_messages, QStringLiteral("cmdSave_Click()"), [this] { WriteChecksum(m_track, m_messages); });
+        runGuarded(m_messages, QStringLiteral("cmdSave_Click()"), [this] { game::WriteChecksum(m_track, m_messages); });
     if (failed)
         reject();
 }
 
-void CCSettingsDialog::percentageChanged(UpDown* changed)
+void CCSettingsDialog::percentageChanged(controls::UpDown* changed)
 {
     if (m_loading)
         return;
     int others[2] = {};
     int n = 0;
-    for (UpDown* percentage : m_percentages) {
+    for (controls::UpDown* percentage : m_percentages) {
         if (percentage != changed)
             others[n++] = percentage->Value();
     }
@@ -378,7 +377,7 @@ void CCSettingsDialog::done(int result)
         for (const QString& work : { ccSetupWorkFile(), pitStopWorkFile() }) {
             try {
                 deleteWorkFile(work);
-            } catch (const RuntimeError&) {
+            } catch (const harnix::RuntimeError&) {
             }
         }
     }

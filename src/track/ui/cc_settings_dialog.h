@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "track/cc_setup.h"
 #include "track/pit_stop.h"
 
@@ -31,7 +30,8 @@ namespace velmora::track::ui {
 class CCSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    CCSettingsDialog(Messages& messages, const QString& workDir, const QString& trackPath, QWidget* parent = nullptr);
+    CCSettingsDialog(
+        harnix::Messages& messages, const QString& workDir, const QString& trackPath, QWidget* parent = nullptr);
     ~CCSettingsDialog() override;
 
     // The opening steps: the first tab, LoadPitStop, LoadCCSetup. False when the dialog closed
@@ -68,29 +68,29 @@ public Q_SLOTS:
 private:
     QWidget* buildSetupTab();
     QWidget* buildPitStopTab();
-    UpDown* addUpDown(
+    controls::UpDown* addUpDown(
         QGroupBox* frame, int row, const QString& caption, const QString& name, int min, int max, int value);
-    void percentageChanged(UpDown* changed);
+    void percentageChanged(controls::UpDown* changed);
     // A record that cannot be found shows nothing that could pass for its fields.
     void blankTab(QWidget* tab);
 
-    Messages& m_messages;
+    harnix::Messages& m_messages;
     QString m_workDir;
     QString m_track;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_setupTab = nullptr;
     QWidget* m_pitStopTab = nullptr;
-    UpDown* m_front = nullptr;
-    UpDown* m_rear = nullptr;
-    std::array<UpDown*, 6> m_gears {};
-    UpDown* m_grip = nullptr;
-    UpDown* m_brake = nullptr;
-    UpDown* m_acceleration = nullptr;
-    UpDown* m_air = nullptr;
-    UpDown* m_fuel = nullptr;
+    controls::UpDown* m_front = nullptr;
+    controls::UpDown* m_rear = nullptr;
+    std::array<controls::UpDown*, 6> m_gears {};
+    controls::UpDown* m_grip = nullptr;
+    controls::UpDown* m_brake = nullptr;
+    controls::UpDown* m_acceleration = nullptr;
+    controls::UpDown* m_air = nullptr;
+    controls::UpDown* m_fuel = nullptr;
     QComboBox* m_tyre = nullptr;
-    std::array<UpDown*, kPitStopFieldCount> m_pitStop {};
-    std::array<UpDown*, 3> m_percentages {};
+    std::array<controls::UpDown*, kPitStopFieldCount> m_pitStop {};
+    std::array<controls::UpDown*, 3> m_percentages {};
     QPushButton* m_save = nullptr;
     QPushButton* m_close = nullptr;
     std::optional<qint64> m_ccPosition;

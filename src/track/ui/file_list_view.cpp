@@ -1,6 +1,5 @@
 #include "track/ui/file_list_view.h"
 #include "controls/standard_icon.h"
-#include "namespaces.h"
 
 #include "track/file_item_mime.h"
 #include "track/file_panel_kind.h"

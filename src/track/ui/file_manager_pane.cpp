@@ -1,5 +1,4 @@
 #include "track/ui/file_manager_pane.h"
-#include "namespaces.h"
 
 #include "controls/busy_cursor.h"
 #include "controls/theme_icon.h"
@@ -118,7 +117,7 @@ void FileManagerPane::buildLayout()
     // The desktop theme's icon where the button names one and the theme has it, else the style's.
     const auto addButton = [this](const char* key, const QString& tip, QStyle::StandardPixmap icon,
                                std::initializer_list<const char*> theme = {}) {
-        QAction* action = m_toolbar->addAction(themeIcon(theme, icon, style()), QString::fromLatin1(key));
+        QAction* action = m_toolbar->addAction(controls::themeIcon(theme, icon, style()), QString::fromLatin1(key));
         action->setObjectName(QString::fromLatin1(key));
         action->setData(QString::fromLatin1(key));
         action->setToolTip(tip);
@@ -316,10 +315,10 @@ void FileManagerPane::Drive1_Change()
     try {
         const QStorageInfo volume(root);
         if (!volume.isValid() || !volume.isReady() || !QFileInfo(root).isReadable())
-            throw RuntimeError(ErrorCode::DeviceUnavailable);
+            throw harnix::RuntimeError(harnix::ErrorCode::DeviceUnavailable);
         m_shared.currentDir = root;
-    } catch (const RuntimeError& error) {
-        if (error.number() == static_cast<int>(ErrorCode::DeviceUnavailable)) {
+    } catch (const harnix::RuntimeError& error) {
+        if (error.number() == static_cast<int>(harnix::ErrorCode::DeviceUnavailable)) {
             m_shared.messages.warning(QStringLiteral("Device unavailable."));
             // Back to the system's root, which is always there.
             if (!m_restoringDrive && root != QLatin1String("/")) {
@@ -360,8 +359,8 @@ void FileManagerPane::lstFile_Click()
 {
     try {
         select();
-    } catch (const RuntimeError& error) {
-        if (error.number() == static_cast<int>(ErrorCode::ObjectNotSet))
+    } catch (const harnix::RuntimeError& error) {
+        if (error.number() == static_cast<int>(harnix::ErrorCode::ObjectNotSet))
             return; // no item selected: nothing to show
         // A damaged block or an unreadable file: nothing of it is offered to the other commands.
         clearInfo();
@@ -372,7 +371,7 @@ void FileManagerPane::lstFile_Click()
         showError(m_shared.messages, QStringLiteral("lstFile_Click()"), error);
     } catch (const std::exception& error) {
         showError(m_shared.messages, QStringLiteral("lstFile_Click()"),
-            RuntimeError(ErrorCode::InvalidArgument, QString::fromUtf8(error.what())));
+            harnix::RuntimeError(harnix::ErrorCode::InvalidArgument, QString::fromUtf8(error.what())));
     }
 }
 
@@ -380,7 +379,7 @@ void FileManagerPane::select()
 {
     const int row = m_list->selectedRow();
     if (row < 0)
-        throw RuntimeError(ErrorCode::ObjectNotSet);
+        throw harnix::RuntimeError(harnix::ErrorCode::ObjectNotSet);
     const QString key = m_list->key(row);
     m_selectedKey = key;
 
@@ -394,7 +393,7 @@ void FileManagerPane::select()
         m_info->setTrackPath(QString());
         return;
     }
-    const QString ext = clsFile::GetFilePart(key, GetExt);
+    const QString ext = harnix::clsFile::GetFilePart(key, harnix::GetExt);
     if (ext == QLatin1String(".dat"))
         selectTrack(key);
     else if (ext == QLatin1String(".bmp") || ext == QLatin1String(".gif"))
@@ -414,7 +413,7 @@ void FileManagerPane::selectTrack(const QString& key)
         return;
     }
     m_info->ShowTrackInfo(m_trackInfo);
-    const bool hasSetup = HasSetup(key);
+    const bool hasSetup = setup::HasSetup(key);
     m_info->setSetupText(hasSetup ? QStringLiteral("Yes") : QStringLiteral("No"));
     Q_EMIT setupStateChanged(hasSetup);
     m_info->setTrackPath(key);
@@ -540,7 +539,7 @@ void FileManagerPane::lstFile_DblClick()
 
 void FileManagerPane::Open()
 {
-    runBusy(m_shared.messages, QStringLiteral("lstFile_DblClick()"), [this] {
+    controls::runBusy(m_shared.messages, QStringLiteral("lstFile_DblClick()"), [this] {
         const int row = m_list->selectedRow();
         if (row < 0)
             return;
@@ -558,7 +557,7 @@ void FileManagerPane::Open()
         } else if (key.startsWith(QLatin1String("dir"), Qt::CaseInsensitive)) {
             m_shared.currentDir = key.mid(3);
             ListFiles(3);
-        } else if (clsFile::GetFilePart(key, GetExt) == QLatin1String(".dat")) {
+        } else if (harnix::clsFile::GetFilePart(key, harnix::GetExt) == QLatin1String(".dat")) {
             Q_EMIT trackOpened(key);
         }
     });
@@ -578,7 +577,7 @@ void FileManagerPane::startRename()
 
 void FileManagerPane::renameItem(int row, const QString& newText)
 {
-    runBusy(m_shared.messages, QStringLiteral("lstFile_AfterLabelEdit()"), [this, row, newText] {
+    controls::runBusy(m_shared.messages, QStringLiteral("lstFile_AfterLabelEdit()"), [this, row, newText] {
         const QString oldKey = m_list->key(row);
         if (oldKey.isEmpty() || isFolderKey(oldKey))
             return;
@@ -602,13 +601,14 @@ void FileManagerPane::deleteSelected()
     runGuarded(m_shared.messages, QStringLiteral("mnuDeleteFile_Click()"), [this] {
         const int row = m_list->selectedRow();
         if (row < 0)
-            throw RuntimeError(ErrorCode::ObjectNotSet);
+            throw harnix::RuntimeError(harnix::ErrorCode::ObjectNotSet);
         const QString key = m_list->key(row);
         if (isFolderKey(key))
             return;
         if (m_shared.messages.show(QStringLiteral("Are you sure you want to delete this file?"),
-                QStringLiteral("Confirm File Delete"), Messages::Icon::Question, Messages::Buttons::YesNo)
-            != Messages::Answer::Yes)
+                QStringLiteral("Confirm File Delete"), harnix::Messages::Icon::Question,
+                harnix::Messages::Buttons::YesNo)
+            != harnix::Messages::Answer::Yes)
             return;
         deleteTrackFile(key);
         ListFiles(3);
@@ -622,7 +622,7 @@ void FileManagerPane::editTrack(const QString& editor)
     runGuarded(m_shared.messages, QStringLiteral("mnuOpenFile_Click()"), [this, &editor] {
         const QString key = selectedKey();
         if (key.isEmpty() || isFolderKey(key))
-            throw RuntimeError(ErrorCode::ObjectNotSet);
+            throw harnix::RuntimeError(harnix::ErrorCode::ObjectNotSet);
         if (editor.isEmpty()) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(key));
             return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "track/file_listing.h"
 #include "track/file_panel_kind.h"
 #include "track/track_info.h"
@@ -29,8 +28,8 @@ class TrackInfoPanel;
 // What the file manager shares with the main window: the seams and the window's CurrentDir and
 // SuppressDriveListing, which live as long as the window.
 struct FileManagerShared {
-    Messages& messages;
-    clsFile& file;
+    harnix::Messages& messages;
+    harnix::clsFile& file;
     QString& currentDir;
     const bool& suppressDriveListing;
     QString programDir;

@@ -1,5 +1,4 @@
 #include "track/ui/jam_check_dialog.h"
-#include "namespaces.h"
 
 #include "controls/fixed_dialog.h"
 #include "track/jam_check.h"
@@ -19,7 +18,7 @@ constexpr QSize kDialogSize(422, 292);
 } // namespace
 
 JamCheckDialog::JamCheckDialog(QWidget* owner)
-    : QDialog(owner, fixedDialogFlags())
+    : QDialog(owner, controls::fixedDialogFlags())
     , m_list(new QListWidget(this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
 {

@@ -1,5 +1,4 @@
 #include "track/ui/progress_window.h"
-#include "namespaces.h"
 
 #include "controls/fixed_dialog.h"
 
@@ -23,7 +22,7 @@ constexpr QSize kWindowSize(320, 100);
 } // namespace
 
 ProgressWindow::ProgressWindow(QWidget* owner)
-    : QDialog(owner, fixedDialogFlags(FixedWindow::ToolNoButtons))
+    : QDialog(owner, fixedDialogFlags(controls::FixedWindow::ToolNoButtons))
     , m_text(new QLabel(this))
     , m_fileName(new QLabel(this))
     , m_bar(new QProgressBar(this))

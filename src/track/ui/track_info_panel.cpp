@@ -1,6 +1,5 @@
 #include "track/ui/track_info_panel.h"
 #include "controls/standard_icon.h"
-#include "namespaces.h"
 
 #include "controls/limited_text.h"
 
@@ -104,8 +103,8 @@ QLineEdit* infoBox(QWidget* parent, const char* name, int limit = 0)
     box->setFrame(false);
     box->setToolTip(QStringLiteral("Click to edit"));
     setBackground(box, buttonFace());
-    limitTyping(box, limit);
-    selectAllOnFocus(box);
+    controls::limitTyping(box, limit);
+    controls::selectAllOnFocus(box);
     return box;
 }
 
@@ -119,7 +118,7 @@ QLabel* valueLabel(QWidget* parent, const char* name)
 
 } // namespace
 
-TrackInfoPanel::TrackInfoPanel(Messages& messages, QWidget* parent)
+TrackInfoPanel::TrackInfoPanel(harnix::Messages& messages, QWidget* parent)
     : QGroupBox(QStringLiteral("Track File Info"), parent)
     , m_messages(messages)
     , m_name(infoBox(this, "lblTrackName"))
@@ -146,7 +145,7 @@ TrackInfoPanel::TrackInfoPanel(Messages& messages, QWidget* parent)
     setBackground(m_misc, menuColour());
 
     for (QLineEdit* box : { m_laps, m_length, m_ware })
-        setDigitsOnly(box);
+        controls::setDigitsOnly(box);
 
     auto* look = new EditingLook(this);
     for (QWidget* field : std::initializer_list<QWidget*> {
@@ -193,20 +192,20 @@ TrackInfoPanel::TrackInfoPanel(Messages& messages, QWidget* parent)
 
 void TrackInfoPanel::ShowTrackInfo(const TrackInfo& info)
 {
-    setWholeText(m_name, info.Name);
-    setWholeText(m_country, info.Country);
+    controls::setWholeText(m_name, info.Name);
+    controls::setWholeText(m_country, info.Country);
     m_author->setText(info.Author);
-    setWholeText(m_year, info.Year);
-    setWholeText(m_event, info.Event);
+    controls::setWholeText(m_year, info.Year);
+    controls::setWholeText(m_event, info.Event);
     QString desc = info.Desc;
     desc.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_misc->setPlainText(desc);
-    setWholeText(m_laps, info.Laps);
-    setWholeText(m_slot, info.Slot);
-    setWholeText(m_ware, info.Tyre);
-    setWholeText(m_length, info.LengthMeters);
-    setWholeText(m_race, info.LapRecord);
-    setWholeText(m_qual, info.LapRecordQualify);
+    controls::setWholeText(m_laps, info.Laps);
+    controls::setWholeText(m_slot, info.Slot);
+    controls::setWholeText(m_ware, info.Tyre);
+    controls::setWholeText(m_length, info.LengthMeters);
+    controls::setWholeText(m_race, info.LapRecord);
+    controls::setWholeText(m_qual, info.LapRecordQualify);
     m_setup->clear();
 }
 
@@ -251,7 +250,8 @@ void TrackInfoPanel::setSaveEnabled(bool enabled)
 
 void TrackInfoPanel::cmdSaveGP2Info_Click()
 {
-    if (runBusy(m_messages, QStringLiteral("cmdSaveGP2Info_Click()"), [this] { saveTrackInfo(m_path, panelInfo()); }))
+    if (controls::runBusy(
+            m_messages, QStringLiteral("cmdSaveGP2Info_Click()"), [this] { saveTrackInfo(m_path, panelInfo()); }))
         Q_EMIT infoSaved(m_path);
 }
 

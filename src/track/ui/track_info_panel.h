@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "track/track_info.h"
 
 #include <QGroupBox>
@@ -21,7 +20,7 @@ namespace velmora::track::ui {
 class TrackInfoPanel : public QGroupBox {
     Q_OBJECT
 public:
-    explicit TrackInfoPanel(Messages& messages, QWidget* parent = nullptr);
+    explicit TrackInfoPanel(harnix::Messages& messages, QWidget* parent = nullptr);
 
     // Fills the fields (Author into its label) and empties the "Car Setup" row.
     void ShowTrackInfo(const TrackInfo& info);
@@ -45,7 +44,7 @@ Q_SIGNALS:
 private:
     void cmdSaveGP2Info_Click();
 
-    Messages& m_messages;
+    harnix::Messages& m_messages;
     QString m_path;
     QLineEdit* m_name;
     QLineEdit* m_country;

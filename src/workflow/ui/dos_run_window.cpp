@@ -1,5 +1,4 @@
 #include "workflow/ui/dos_run_window.h"
-#include "namespaces.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -8,7 +7,8 @@
 
 namespace velmora::workflow::ui {
 
-DosRunResult runWithProgress(DosRunner& runner, const DosJob& job, const QString& waitingFor, QWidget* owner)
+game::DosRunResult runWithProgress(
+    game::DosRunner& runner, const game::DosJob& job, const QString& waitingFor, QWidget* owner)
 {
     QProgressDialog progress(waitingFor, QStringLiteral("Cancel"), 0, 0, owner);
     progress.setObjectName(QStringLiteral("frmDosRun"));
@@ -18,15 +18,15 @@ DosRunResult runWithProgress(DosRunner& runner, const DosJob& job, const QString
     progress.setAutoClose(false);
     progress.setAutoReset(false);
 
-    std::optional<DosRunResult> ended;
+    std::optional<game::DosRunResult> ended;
     QEventLoop loop;
-    const auto end = [&](const DosRunResult& result) {
+    const auto end = [&](const game::DosRunResult& result) {
         ended = result;
         loop.quit();
     };
-    const QMetaObject::Connection finished = QObject::connect(&runner, &DosRunner::finished, &loop, end);
-    const QMetaObject::Connection failed = QObject::connect(&runner, &DosRunner::failed, &loop, end);
-    QObject::connect(&progress, &QProgressDialog::canceled, &runner, &DosRunner::cancel);
+    const QMetaObject::Connection finished = QObject::connect(&runner, &game::DosRunner::finished, &loop, end);
+    const QMetaObject::Connection failed = QObject::connect(&runner, &game::DosRunner::failed, &loop, end);
+    QObject::connect(&progress, &QProgressDialog::canceled, &runner, &game::DosRunner::cancel);
     progress.show();
     runner.start(job);
     // start() always reports, also a refusal; the loop ends with it.

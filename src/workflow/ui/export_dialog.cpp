@@ -1,5 +1,4 @@
 #include "workflow/ui/export_dialog.h"
-#include "namespaces.h"
 
 #include "harnix/collected_messages.h"
 #include "workflow/ui/dos_run_window.h"
@@ -68,8 +67,8 @@ QString noteText()
 
 } // namespace
 
-ExportDialog::ExportDialog(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
-    clsFile& files, QWidget* owner)
+ExportDialog::ExportDialog(season::SeasonDocument& document, game::GameInstall& game, const QString& programDir,
+    harnix::Messages& messages, harnix::clsFile& files, QWidget* owner)
     : QDialog(owner)
     , m_document(document)
     , m_game(game)
@@ -80,7 +79,7 @@ ExportDialog::ExportDialog(SeasonDocument& document, GameInstall& game, const QS
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export To Gp2"));
-    setWindowFlags(fixedDialogFlags(FixedWindow::CloseOnly));
+    setWindowFlags(fixedDialogFlags(controls::FixedWindow::CloseOnly));
     setModal(false);
 
     auto* frame = new QGroupBox(QStringLiteral("Track Data"), this);
@@ -156,11 +155,12 @@ int ExportDialog::selectAllState() const
 void ExportDialog::Show()
 {
     m_selectAll->reset();
-    const bool stateFile = QFileInfo(resolveGamePath(m_game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
+    const bool stateFile = QFileInfo(game::resolveGamePath(m_game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
     for (const ExportData kind : kStateFileData)
         m_data.at(static_cast<int>(kind))->setEnabled(stateFile);
     m_note->setVisible(!stateFile);
-    const QString patch = GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), m_document.workingCopy());
+    const QString patch
+        = season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), m_document.workingCopy());
     m_data.at(static_cast<int>(ExportData::Gp2Edit))->setEnabled(!patch.isEmpty());
     for (int i = 0; i < 16; ++i)
         m_slots.at(i)->setChecked(m_document.slotOccupied[static_cast<size_t>(i)]);
@@ -197,7 +197,7 @@ void ExportDialog::cmdExport_Click()
     // The window runs Export.bat in DOSBox: without a DOSBox to run it nothing is written.
     if (m_runBatch)
         chosen.runBatchWith = m_dosSettings;
-    const bool done = runBusy(*this, m_messages, QStringLiteral("cmdExport_Click()"),
+    const bool done = controls::runBusy(*this, m_messages, QStringLiteral("cmdExport_Click()"),
         [&] { result = exportSeason(m_document.workingCopy(), chosen, m_game, m_programDir, m_messages, m_files); });
     m_running = false;
     Q_EMIT editionDetected(m_game.exeVersion);
@@ -210,7 +210,7 @@ void ExportDialog::cmdExport_Click()
     bool critical = result.missingTrack;
     BatchRunOutcome ran { true, {}, {}, {}, 0 };
     if (result.openBatch && m_runBatch) {
-        runBusy(m_messages, QStringLiteral("cmdExport_Click()"), [&] { ran = m_runBatch(result); });
+        controls::runBusy(m_messages, QStringLiteral("cmdExport_Click()"), [&] { ran = m_runBatch(result); });
         if (!ran.report.isEmpty())
             report += QLatin1Char(' ') + ran.report;
     }
@@ -232,19 +232,19 @@ void ExportDialog::offerRestore(const ExportResult& result, const BatchRunOutcom
         return;
     }
     // The lock taken for the export is still held: nothing else writes the game meanwhile.
-    const Messages::Answer answer = m_messages.question(
+    const harnix::Messages::Answer answer = m_messages.question(
         ran.failure + QStringLiteral("\n\nPut these game files back as they were before the export now?"),
-        Messages::Buttons::YesNo, Messages::Icon::Warning);
-    if (answer != Messages::Answer::Yes)
+        harnix::Messages::Buttons::YesNo, harnix::Messages::Icon::Warning);
+    if (answer != harnix::Messages::Answer::Yes)
         return;
-    runBusy(m_messages, QStringLiteral("cmdExport_Click()"), [&] {
-        const std::optional<RestorePoint> point
-            = RestorePointStore(m_game.gp2Dir, m_restoreLimits).find(result.restorePointId);
+    controls::runBusy(m_messages, QStringLiteral("cmdExport_Click()"), [&] {
+        const std::optional<game::RestorePoint> point
+            = game::RestorePointStore(m_game.gp2Dir, m_restoreLimits).find(result.restorePointId);
         if (!point)
-            throw RuntimeError(ErrorCode::FileNotFound,
+            throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound,
                 QStringLiteral("Restore point %1 of %2 is gone.")
                     .arg(result.restorePointId, QDir::toNativeSeparators(m_game.gp2Dir)));
-        const RestoreOutcome restored = restoreGameFiles(*point, m_game.gp2Dir);
+        const game::RestoreOutcome restored = restoreGameFiles(*point, m_game.gp2Dir);
         m_messages.information(QStringLiteral("Restore point %1 put back %2 game file(s) in %3.")
                                    .arg(result.restorePointId)
                                    .arg(restored.restored.size())
@@ -256,9 +256,9 @@ void ExportDialog::offerRestore(const ExportResult& result, const BatchRunOutcom
 
 BatchRunOutcome ExportDialog::runBatchInDosBox(ExportResult& result)
 {
-    DosRunner runner(m_dosSettings, m_game.gp2Dir);
+    game::DosRunner runner(m_dosSettings, m_game.gp2Dir);
     ExportBatchRun batch(result, runner.drive(), m_game.gp2Dir);
-    const DosRunResult run = runWithProgress(runner, batch.job(),
+    const game::DosRunResult run = runWithProgress(runner, batch.job(),
         QStringLiteral("Export.bat is running in DOSBox: the menu pictures and the GP2Edit patch go into the game..."),
         parentWidget());
     return batch.finish(run);

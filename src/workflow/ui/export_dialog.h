@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/dos_settings.h"
-#include "namespaces.h"
 #include "workflow/export_batch_run.h"
 #include "workflow/season_export.h"
 
@@ -36,8 +35,8 @@ class SelectAllBoxes;
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    ExportDialog(SeasonDocument& document, GameInstall& game, const QString& programDir, Messages& messages,
-        clsFile& files, QWidget* owner = nullptr);
+    ExportDialog(season::SeasonDocument& document, game::GameInstall& game, const QString& programDir,
+        harnix::Messages& messages, harnix::clsFile& files, QWidget* owner = nullptr);
 
     // Applies the showing rules (slots from SlotOccupied, the state-file boxes, the GP2Edit box),
     // then shows the dialog and brings it to the front.
@@ -48,14 +47,14 @@ public:
     ExportOptions options() const;
 
     // How DOS programs are run (the registry's DOS settings).
-    void setDosSettings(const DosSettings& settings) { m_dosSettings = settings; }
+    void setDosSettings(const game::DosSettings& settings) { m_dosSettings = settings; }
     // Runs Export.bat after an export that made one for its menu pictures or GP2Edit patch: in
     // DOSBox, with a progress window, unless a test puts its own.
     using BatchRunner = std::function<BatchRunOutcome(ExportResult&)>;
     void setBatchRunner(BatchRunner runner) { m_runBatch = std::move(runner); }
 
     // How many restore points the export keeps (the registry's settings).
-    void setRestoreLimits(const RestoreLimits& limits) { m_restoreLimits = limits; }
+    void setRestoreLimits(const game::RestoreLimits& limits) { m_restoreLimits = limits; }
 
     // "Select/Deselect All": 1 when its last action was a deselect, 2 after a select.
     int selectAllState() const;
@@ -67,18 +66,18 @@ Q_SIGNALS:
     void exported(const QString& report);
 
 private:
-    SeasonDocument& m_document;
-    GameInstall& m_game;
+    season::SeasonDocument& m_document;
+    game::GameInstall& m_game;
     QString m_programDir;
-    Messages& m_messages;
-    clsFile& m_files;
+    harnix::Messages& m_messages;
+    harnix::clsFile& m_files;
     BatchRunOutcome runBatchInDosBox(ExportResult& result);
     // After a run that failed or was stopped: says what happened and offers the restore point.
     void offerRestore(const ExportResult& result, const BatchRunOutcome& ran);
 
     BatchRunner m_runBatch;
-    DosSettings m_dosSettings { defaultDosBoxCommand(), {}, {} };
-    RestoreLimits m_restoreLimits;
+    game::DosSettings m_dosSettings { game::defaultDosBoxCommand(), {}, {} };
+    game::RestoreLimits m_restoreLimits;
 
     QList<QCheckBox*> m_slots; // chkTrack_0 .. chkTrack_15
     QList<QCheckBox*> m_data; // in ExportData order

@@ -1,5 +1,4 @@
 #include "workflow/ui/import_dialog.h"
-#include "namespaces.h"
 
 #include "harnix/collected_messages.h"
 
@@ -25,7 +24,7 @@
 namespace velmora::workflow::ui {
 
 ImportDialog::ImportDialog(ImportDialogHost host, QWidget* owner)
-    : QDialog(owner, fixedDialogFlags())
+    : QDialog(owner, controls::fixedDialogFlags())
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("frmImport"));
@@ -90,7 +89,7 @@ QCheckBox* ImportDialog::addBox(const QString& name, const QString& caption, boo
 void ImportDialog::showEvent(QShowEvent* event)
 {
     // The state file may have come or gone since the last showing.
-    m_time->setEnabled(QFileInfo(resolveGamePath(m_host.game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile());
+    m_time->setEnabled(QFileInfo(game::resolveGamePath(m_host.game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile());
     m_selectAll->reset();
     QDialog::showEvent(event);
 }
@@ -112,7 +111,7 @@ ImportOptions ImportDialog::options() const
 
 void ImportDialog::cmdImport_Click()
 {
-    runBusy(*this, m_host.messages, QStringLiteral("cmdImport_Click()"), [this] {
+    controls::runBusy(*this, m_host.messages, QStringLiteral("cmdImport_Click()"), [this] {
         const ImportResult result
             = importSeason(m_host.game, m_host.document.workingCopy(), options(), m_host.messages);
         for (std::size_t i = 0; i < result.occupied.size(); ++i) {

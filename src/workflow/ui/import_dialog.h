@@ -1,6 +1,5 @@
 #pragma once
 
-#include "namespaces.h"
 #include "workflow/season_import.h"
 
 #include <QDialog>
@@ -27,9 +26,9 @@ class SelectAllBoxes;
 
 // What the import dialog works on; the main window fills it in.
 struct ImportDialogHost {
-    Messages& messages;
-    GameInstall& game;
-    SeasonDocument& document;
+    harnix::Messages& messages;
+    game::GameInstall& game;
+    season::SeasonDocument& document;
     // After a successful import: the aids grid, the tree and the tabs from the working copy.
     std::function<void(const ImportResult&)> imported;
 };

@@ -1,5 +1,4 @@
 #include "workflow/ui/select_all_boxes.h"
-#include "namespaces.h"
 
 #include <QCheckBox>
 

@@ -1,6 +1,5 @@
 #include "controls/busy_cursor.h"
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include "support/recording_messages.h"
 
@@ -54,7 +53,7 @@ void BusyCursorTest::overTheApplicationWhileItLives()
 {
     QWidget widget;
     {
-        const BusyCursor busy;
+        const controls::BusyCursor busy;
         QVERIFY(pointerNow(widget).application);
         QVERIFY(!pointerNow(widget).widget);
     }
@@ -62,9 +61,9 @@ void BusyCursorTest::overTheApplicationWhileItLives()
 
     // Also when the scope ends with an exception.
     try {
-        const BusyCursor busy;
-        throw RuntimeError(ErrorCode::FileNotFound);
-    } catch (const RuntimeError&) {
+        const controls::BusyCursor busy;
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound);
+    } catch (const harnix::RuntimeError&) {
     }
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
@@ -73,7 +72,7 @@ void BusyCursorTest::anEarlierPointerComesBack()
 {
     QApplication::setOverrideCursor(Qt::CrossCursor);
     {
-        const BusyCursor busy;
+        const controls::BusyCursor busy;
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     QVERIFY(QApplication::overrideCursor() != nullptr);
@@ -86,7 +85,7 @@ void BusyCursorTest::overOneWidgetOnly()
 {
     QWidget widget;
     {
-        const BusyCursor busy(widget);
+        const controls::BusyCursor busy(widget);
         QVERIFY(pointerNow(widget).widget);
         QVERIFY(!pointerNow(widget).application);
     }
@@ -126,7 +125,7 @@ void BusyCursorTest::runBusy()
         case Failure::None:
             return;
         case Failure::Runtime:
-            throw RuntimeError(ErrorCode::InputPastEndOfFile);
+            throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
         case Failure::OutOfMemory:
             throw std::bad_alloc();
         case Failure::Standard:

@@ -1,6 +1,5 @@
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
-#include "namespaces.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -94,10 +93,10 @@ void EntryMasksTest::typing()
     QLineEdit box;
     box.setMaxLength(maxLength);
     if (date)
-        DateEntryMask(&box);
+        controls::DateEntryMask(&box);
     else
-        TimeEntryMask(&box);
-    QVERIFY(isDigitsOnly(&box));
+        controls::TimeEntryMask(&box);
+    QVERIFY(controls::isDigitsOnly(&box));
     typeInto(box, keys);
     QCOMPARE(box.text(), text);
     // Delete and Backspace leave the caret where they worked; every other keystroke puts it at the end.
@@ -107,10 +106,10 @@ void EntryMasksTest::typing()
 void EntryMasksTest::installedTwiceAddsOneSeparator()
 {
     QLineEdit box;
-    TimeEntryMask(&box);
-    TimeEntryMask(&box);
-    DateEntryMask(&box); // the first mask stays the only one
-    QVERIFY(hasEntryMask(&box));
+    controls::TimeEntryMask(&box);
+    controls::TimeEntryMask(&box);
+    controls::DateEntryMask(&box); // the first mask stays the only one
+    QVERIFY(controls::hasEntryMask(&box));
     typeInto(box, QStringLiteral("124"));
     QCOMPARE(box.text(), QStringLiteral("1:24."));
 }
@@ -118,7 +117,7 @@ void EntryMasksTest::installedTwiceAddsOneSeparator()
 void EntryMasksTest::textSetByTheProgramIsLeftAlone()
 {
     QLineEdit box;
-    DateEntryMask(&box);
+    controls::DateEntryMask(&box);
     box.setText(QStringLiteral("1999"));
     QCOMPARE(box.text(), QStringLiteral("1999"));
 }
@@ -165,9 +164,9 @@ void EntryMasksTest::pasting()
     QLineEdit box;
     box.setMaxLength(date ? 10 : 8);
     if (date)
-        DateEntryMask(&box);
+        controls::DateEntryMask(&box);
     else
-        TimeEntryMask(&box);
+        controls::TimeEntryMask(&box);
     box.setText(before);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -189,7 +188,7 @@ void EntryMasksTest::pastingByShiftInsertAndDrop()
 {
     QLineEdit box;
     box.setMaxLength(8);
-    TimeEntryMask(&box);
+    controls::TimeEntryMask(&box);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QGuiApplication::clipboard()->setText(QStringLiteral("1:24.145"));

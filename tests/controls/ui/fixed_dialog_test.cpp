@@ -1,5 +1,4 @@
 #include "controls/fixed_dialog.h"
-#include "namespaces.h"
 
 #include <QDialog>
 #include <QTest>
@@ -17,18 +16,18 @@ private Q_SLOTS:
 
 void FixedDialogTest::flags_data()
 {
-    QTest::addColumn<FixedWindow>("kind");
+    QTest::addColumn<controls::FixedWindow>("kind");
     QTest::addColumn<bool>("tool");
     QTest::addColumn<bool>("closeButton");
 
-    QTest::newRow("dialog") << FixedWindow::Dialog << false << true;
-    QTest::newRow("close button only") << FixedWindow::CloseOnly << false << true;
-    QTest::newRow("tool window") << FixedWindow::ToolNoButtons << true << false;
+    QTest::newRow("dialog") << controls::FixedWindow::Dialog << false << true;
+    QTest::newRow("close button only") << controls::FixedWindow::CloseOnly << false << true;
+    QTest::newRow("tool window") << controls::FixedWindow::ToolNoButtons << true << false;
 }
 
 void FixedDialogTest::flags()
 {
-    QFETCH(FixedWindow, kind);
+    QFETCH(controls::FixedWindow, kind);
     QFETCH(bool, tool);
     QFETCH(bool, closeButton);
 

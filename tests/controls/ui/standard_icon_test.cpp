@@ -1,7 +1,6 @@
 // The standard icons made one size at a time draw exactly what the style's own icons draw.
 #include "controls/program_style.h"
 #include "controls/standard_icon.h"
-#include "namespaces.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,6 +1,5 @@
 #include "controls/up_down.h"
 #include "harnix/runtime_error.h"
-#include "namespaces.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -15,7 +14,7 @@ namespace {
 
 // A control with the range and position of a test row, its text box ready to be typed over.
 struct Fixture {
-    UpDown control;
+    controls::UpDown control;
     Fixture(int min, int max, int value)
     {
         control.setMax(max);
@@ -103,7 +102,7 @@ void UpDownTest::settingValue()
         QVERIFY(!refused);
         QCOMPARE(f.control.Value(), value);
         QCOMPARE(f.control.Text(), QString::number(value));
-    } catch (const RuntimeError& error) {
+    } catch (const harnix::RuntimeError& error) {
         QVERIFY(refused);
         QCOMPARE(error.number(), value > 32767 ? 6 : 380);
         QCOMPARE(f.control.Value(), 50);
@@ -168,7 +167,7 @@ void UpDownTest::arrowKeysInTheBox()
         QTest::keyClick(box, Qt::Key_Backspace);
     else
         QTest::keyClicks(box, typed);
-    QSignalSpy changes(&f.control, &UpDown::Change);
+    QSignalSpy changes(&f.control, &controls::UpDown::Change);
     for (const QChar key : keys)
         QTest::keyClick(box, key == QLatin1Char('u') ? Qt::Key_Up : Qt::Key_Down);
     QTEST(f.control.Value(), "value");
@@ -201,7 +200,7 @@ void UpDownTest::changeCount()
 {
     QFETCH(Action, action);
     Fixture f(5, 75, 20);
-    QSignalSpy changes(&f.control, &UpDown::Change);
+    QSignalSpy changes(&f.control, &controls::UpDown::Change);
     switch (action) {
     case Action::ArrowUp:
         f.control.arrows()->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -253,7 +252,7 @@ void UpDownTest::textBoxSelectsAllOnFocus()
 {
     QWidget window;
     auto* other = new QLineEdit(&window);
-    auto* control = new UpDown(&window);
+    auto* control = new controls::UpDown(&window);
     control->move(0, 30);
     control->setValue(42);
     window.show();
@@ -287,7 +286,7 @@ void UpDownTest::width()
 {
     QFETCH(int, placed);
     QFETCH(int, width);
-    UpDown control;
+    controls::UpDown control;
     QCOMPARE(control.size(), QSize(43, 19));
     control.resize(placed, 19);
     control.show(); // a hidden widget gets its resize event when shown

@@ -1,6 +1,5 @@
 // Edit > DOS Settings...: the boxes show the stored settings, OK stores them, Cancel does not.
 #include "game/ui/dos_settings_dialog.h"
-#include "namespaces.h"
 
 #include "game/dos_settings.h"
 #include "harnix/cls_file.h"
@@ -31,9 +30,9 @@ private Q_SLOTS:
     void missingFileOrUnsafeFolderKeepsTheDialogOpen();
 
 private:
-    std::unique_ptr<DosSettingsDialog> makeDialog()
+    std::unique_ptr<game::ui::DosSettingsDialog> makeDialog()
     {
-        return std::make_unique<DosSettingsDialog>(*m_files, *m_registry, m_messages);
+        return std::make_unique<game::ui::DosSettingsDialog>(*m_files, *m_registry, m_messages);
     }
     static QPushButton* button(const QDialog& dialog, const char* name)
     {
@@ -44,9 +43,9 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<clsReg> m_registry;
+    std::unique_ptr<harnix::clsReg> m_registry;
     ScriptedDialogs m_dialogs;
-    std::unique_ptr<clsFile> m_files;
+    std::unique_ptr<harnix::clsFile> m_files;
     RecordingMessages m_messages;
 };
 
@@ -54,9 +53,9 @@ void DosSettingsDialogTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_registry = std::make_unique<clsReg>(m_dir->filePath(QStringLiteral("registry.reg")));
+    m_registry = std::make_unique<harnix::clsReg>(m_dir->filePath(QStringLiteral("registry.reg")));
     m_dialogs = ScriptedDialogs();
-    m_files = std::make_unique<clsFile>(m_dialogs);
+    m_files = std::make_unique<harnix::clsFile>(m_dialogs);
     m_messages.shown.clear();
 }
 
@@ -71,9 +70,9 @@ void DosSettingsDialogTest::boxesShowTheStoredSettings()
         QCOMPARE(fresh->txtDosBox()->placeholderText(), QStringLiteral("dosbox"));
         QCOMPARE(fresh->txtDosConf()->text(), QString());
         QCOMPARE(fresh->txtDosDrive()->text(), QString());
-        QCOMPARE(fresh->boxSettings(), readDosSettings(*m_registry));
+        QCOMPARE(fresh->boxSettings(), game::readDosSettings(*m_registry));
     }
-    const DosSettings stored { QStringLiteral("/opt/dosbox/dosbox"), QStringLiteral("/home/me/gp2.conf"),
+    const game::DosSettings stored { QStringLiteral("/opt/dosbox/dosbox"), QStringLiteral("/home/me/gp2.conf"),
         QStringLiteral("/home/me/dos") };
     writeDosSettings(*m_registry, stored);
     const auto dialog = makeDialog();
@@ -97,8 +96,8 @@ void DosSettingsDialogTest::okStoresTheBoxes()
     QTest::mouseClick(button(*dialog, "cmdOK"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QVERIFY(m_messages.shown.isEmpty());
-    QCOMPARE(
-        readDosSettings(*m_registry), (DosSettings { QStringLiteral("flatpak run com.dosbox.DOSBox"), conf, drive }));
+    QCOMPARE(game::readDosSettings(*m_registry),
+        (game::DosSettings { QStringLiteral("flatpak run com.dosbox.DOSBox"), conf, drive }));
 
     // Emptied boxes go back to the defaults.
     const auto again = makeDialog();
@@ -106,7 +105,7 @@ void DosSettingsDialogTest::okStoresTheBoxes()
     again->txtDosConf()->clear();
     again->txtDosDrive()->clear();
     again->cmdOK_Click();
-    QCOMPARE(readDosSettings(*m_registry), (DosSettings { QStringLiteral("dosbox"), {}, {} }));
+    QCOMPARE(game::readDosSettings(*m_registry), (game::DosSettings { QStringLiteral("dosbox"), {}, {} }));
 }
 
 void DosSettingsDialogTest::browseFillsTheBoxes()
@@ -126,19 +125,19 @@ void DosSettingsDialogTest::browseFillsTheBoxes()
     QCOMPARE(dialog->txtDosConf()->text(), conf);
     QCOMPARE(dialog->txtDosDrive()->text(), m_dir->filePath(QStringLiteral("dos")));
     // Nothing is stored before OK.
-    QCOMPARE(readDosSettings(*m_registry), (DosSettings { QStringLiteral("dosbox"), {}, {} }));
+    QCOMPARE(game::readDosSettings(*m_registry), (game::DosSettings { QStringLiteral("dosbox"), {}, {} }));
 }
 
 void DosSettingsDialogTest::cancelStoresNothing()
 {
-    const DosSettings stored { QStringLiteral("dosbox-x"), {}, {} };
+    const game::DosSettings stored { QStringLiteral("dosbox-x"), {}, {} };
     writeDosSettings(*m_registry, stored);
     const auto dialog = makeDialog();
     dialog->show();
     dialog->txtDosBox()->setText(QStringLiteral("other"));
     QTest::mouseClick(button(*dialog, "cmdCancel"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
-    QCOMPARE(readDosSettings(*m_registry), stored);
+    QCOMPARE(game::readDosSettings(*m_registry), stored);
 }
 
 void DosSettingsDialogTest::missingFileOrUnsafeFolderKeepsTheDialogOpen_data()
@@ -173,7 +172,7 @@ void DosSettingsDialogTest::missingFileOrUnsafeFolderKeepsTheDialogOpen()
     QCOMPARE(m_messages.shown.size(), 1);
     QVERIFY2(m_messages.shown.first().text.contains(word), qPrintable(m_messages.shown.first().text));
     QVERIFY(dialog->isVisible());
-    QCOMPARE(readDosSettings(*m_registry), (DosSettings { QStringLiteral("dosbox"), {}, {} }));
+    QCOMPARE(game::readDosSettings(*m_registry), (game::DosSettings { QStringLiteral("dosbox"), {}, {} }));
 }
 
 } // namespace velmora::test

@@ -5,7 +5,6 @@
 #include "game/ui/gp2edit_dialog.h"
 #include "harnix/cls_file.h"
 #include "harnix/cls_reg.h"
-#include "namespaces.h"
 #include "season/profile.h"
 #include "support/file_fixtures.h"
 #include "support/gp2edit_patch_fixture.h"
@@ -31,17 +30,17 @@ const QString kFilter = QStringLiteral("Gp2Edit exe patch file (*.exe)|*.exe|All
 
 QString misc(const QString& key, const QString& workingCopy)
 {
-    return GetIniValue(QStringLiteral("Misc"), key, workingCopy);
+    return season::GetIniValue(QStringLiteral("Misc"), key, workingCopy);
 }
 
 // A season's working copy, a registry store and the seams, in a folder of their own.
 struct Season {
     QTemporaryDir dir;
     QString workingCopy = dir.filePath(QStringLiteral("velm1.lda"));
-    clsReg registry { dir.filePath(QStringLiteral("registry.reg")) };
+    harnix::clsReg registry { dir.filePath(QStringLiteral("registry.reg")) };
     RecordingMessages messages;
     ScriptedDialogs dialogs;
-    clsFile file { dialogs };
+    harnix::clsFile file { dialogs };
 
     Season() { writeFileBytes(workingCopy, "[Misc]\r\nYear=1994\r\n"); }
 
@@ -54,16 +53,16 @@ struct Season {
     }
     void attach(const QString& path, const QString& exe)
     {
-        SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), path, workingCopy);
-        SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Exe"), exe, workingCopy);
+        season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), path, workingCopy);
+        season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Exe"), exe, workingCopy);
     }
-    AddExeHost host() { return { messages, file, registry, workingCopy, nullptr }; }
+    game::ui::AddExeHost host() { return { messages, file, registry, workingCopy, nullptr }; }
 
     // Runs AddExe; the dialog, when shown, is handed to `drive` instead of being run modally.
-    int addExe(const std::function<void(Gp2EditDialog&)>& drive = {})
+    int addExe(const std::function<void(game::ui::Gp2EditDialog&)>& drive = {})
     {
         int shown = 0;
-        AddExe(host(), [&](Gp2EditDialog& dialog) {
+        AddExe(host(), [&](game::ui::Gp2EditDialog& dialog) {
             ++shown;
             if (drive)
                 drive(dialog);
@@ -72,7 +71,7 @@ struct Season {
     }
 };
 
-QStringList captions(const Gp2EditDialog& dialog)
+QStringList captions(const game::ui::Gp2EditDialog& dialog)
 {
     QStringList out;
     for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
@@ -80,7 +79,7 @@ QStringList captions(const Gp2EditDialog& dialog)
     return out;
 }
 
-QList<bool> checks(const Gp2EditDialog& dialog)
+QList<bool> checks(const game::ui::Gp2EditDialog& dialog)
 {
     QList<bool> out;
     for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
@@ -88,7 +87,7 @@ QList<bool> checks(const Gp2EditDialog& dialog)
     return out;
 }
 
-void click(Gp2EditDialog& dialog, const char* button)
+void click(game::ui::Gp2EditDialog& dialog, const char* button)
 {
     QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
 }
@@ -97,7 +96,7 @@ QStringList errorSources(const RecordingMessages& messages)
 {
     QStringList out;
     for (const RecordingMessages::Shown& shown : messages.shown) {
-        if (shown.icon == Messages::Icon::Critical)
+        if (shown.icon == harnix::Messages::Icon::Critical)
             out << shown.text.section(QStringLiteral("Error Source: "), 1);
     }
     return out;
@@ -125,7 +124,7 @@ private Q_SLOTS:
 void Gp2EditDialogTest::layout()
 {
     Season season;
-    Gp2EditDialog dialog(season.messages, season.workingCopy);
+    game::ui::Gp2EditDialog dialog(season.messages, season.workingCopy);
     QCOMPARE(dialog.objectName(), QStringLiteral("frmGP2Edit"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Gp2Edit"));
     QVERIFY(dialog.isModal());
@@ -178,7 +177,7 @@ void Gp2EditDialogTest::filling()
     Season season;
     season.attach(season.patch(sections), exe);
 
-    Gp2EditDialog dialog(season.messages, season.workingCopy);
+    game::ui::Gp2EditDialog dialog(season.messages, season.workingCopy);
     dialog.load();
     QTEST(captions(dialog), "captions");
     QTEST(checks(dialog), "checked");
@@ -208,7 +207,7 @@ void Gp2EditDialogTest::save()
     const QString patch = season.patch(sections);
     season.attach(patch, QStringLiteral("TD CC DD JF")); // every entry starts unticked
 
-    Gp2EditDialog dialog(season.messages, season.workingCopy);
+    game::ui::Gp2EditDialog dialog(season.messages, season.workingCopy);
     dialog.load();
     dialog.show();
     for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
@@ -226,7 +225,7 @@ void Gp2EditDialogTest::removeThenAddExeAsksAgain()
     Season season;
     season.attach(season.patch({ { "TD ", 1 } }), QStringLiteral("TD "));
 
-    const int shown = season.addExe([](Gp2EditDialog& dialog) {
+    const int shown = season.addExe([](game::ui::Gp2EditDialog& dialog) {
         dialog.show();
         click(dialog, "cmdRemove");
         QVERIFY(!dialog.isVisible());
@@ -239,8 +238,8 @@ void Gp2EditDialogTest::removeThenAddExeAsksAgain()
 
     QCOMPARE(season.addExe(), 0); // the file dialog is cancelled
     QCOMPARE(season.dialogs.requests.size(), 1);
-    const FileDialogRequest& request = season.dialogs.requests.first();
-    QCOMPARE(request.filters, clsFile::filterToQtFilters(kFilter));
+    const harnix::FileDialogRequest& request = season.dialogs.requests.first();
+    QCOMPARE(request.filters, harnix::clsFile::filterToQtFilters(kFilter));
     QCOMPARE(request.title, QStringLiteral("Gp2Edit Dos Patch File"));
     QCOMPARE(misc(QStringLiteral("ExePath"), season.workingCopy), QString());
     QVERIFY(season.messages.shown.isEmpty());
@@ -253,7 +252,7 @@ void Gp2EditDialogTest::closeStoresNothing()
     season.attach(patch, QStringLiteral("TD "));
     const QByteArray before = readFileBytes(season.workingCopy);
 
-    season.addExe([](Gp2EditDialog& dialog) {
+    season.addExe([](game::ui::Gp2EditDialog& dialog) {
         dialog.show();
         dialog.lstGp2Edit()->item(0)->setCheckState(Qt::Checked);
         click(dialog, "cmdClose");
@@ -272,7 +271,7 @@ void Gp2EditDialogTest::addExeAttachesAMarkedFile()
     season.dialogs.openAnswers << patch;
 
     QStringList listed;
-    QCOMPARE(season.addExe([&](Gp2EditDialog& dialog) { listed = captions(dialog); }), 1);
+    QCOMPARE(season.addExe([&](game::ui::Gp2EditDialog& dialog) { listed = captions(dialog); }), 1);
     QCOMPARE(misc(QStringLiteral("ExePath"), season.workingCopy), patch);
     QCOMPARE(listed, (QStringList { "Tram Data", "Car JAMs (12)" }));
     QVERIFY(season.messages.shown.isEmpty());
@@ -310,7 +309,7 @@ void Gp2EditDialogTest::addExeRefuses()
         QVERIFY(shown.text.startsWith(QStringLiteral("Error Nr: 62\n")));
     } else {
         QCOMPARE(shown.text, message);
-        QCOMPARE(shown.icon, Messages::Icon::Information);
+        QCOMPARE(shown.icon, harnix::Messages::Icon::Information);
         QCOMPARE(shown.title, QStringLiteral("Gp2 Velmora"));
     }
 }
@@ -318,8 +317,8 @@ void Gp2EditDialogTest::addExeRefuses()
 void Gp2EditDialogTest::configuredSignature()
 {
     Season season;
-    season.registry.SaveValue(HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), QStringLiteral("Gp2EditSignature"),
-        QStringLiteral("PatchMark1.0"));
+    season.registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(),
+        QStringLiteral("Gp2EditSignature"), QStringLiteral("PatchMark1.0"));
     const QString ours = season.patch({ { "TD ", 1 } }, kMark, QStringLiteral("default_mark.exe"));
     const QString theirs = season.patch({ { "CS ", 1 } }, "PatchMark1.0", QStringLiteral("configured_mark.exe"));
 
@@ -332,9 +331,9 @@ void Gp2EditDialogTest::configuredSignature()
     QCOMPARE(misc(QStringLiteral("ExePath"), season.workingCopy), theirs);
 
     // A mark of the wrong length is reported, and nothing is attached.
-    SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), QString(), season.workingCopy);
-    season.registry.SaveValue(
-        HKEY_CURRENT_USER, REG_SZ, gameSettingsKey(), QStringLiteral("Gp2EditSignature"), QStringLiteral("Mark"));
+    season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), QString(), season.workingCopy);
+    season.registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(),
+        QStringLiteral("Gp2EditSignature"), QStringLiteral("Mark"));
     season.dialogs.openAnswers << theirs;
     season.messages.shown.clear();
     QCOMPARE(season.addExe(), 0);
@@ -348,7 +347,7 @@ void Gp2EditDialogTest::unreadableAttachmentCanStillBeRemoved()
     Season season;
     season.attach(season.dir.filePath(QStringLiteral("gone.exe")), QStringLiteral("TD "));
 
-    const int shown = season.addExe([](Gp2EditDialog& dialog) {
+    const int shown = season.addExe([](game::ui::Gp2EditDialog& dialog) {
         QCOMPARE(dialog.lstGp2Edit()->count(), 0);
         QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->isEnabled());
         dialog.show();

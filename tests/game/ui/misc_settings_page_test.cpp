@@ -1,6 +1,5 @@
 #include "game/ui/aid_pictures.h"
 #include "game/ui/misc_settings_page.h"
-#include "namespaces.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -21,7 +20,7 @@ namespace {
 
 QString aidsWithOne(int position) // 1-based
 {
-    QString aids = defaultAidsString();
+    QString aids = season::defaultAidsString();
     aids[position - 1] = QLatin1Char('1');
     return aids;
 }
@@ -83,7 +82,7 @@ void MiscSettingsPageTest::bars()
     QFETCH(QString, bar);
     QFETCH(QString, label);
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     QCOMPARE(page.objectName(), QStringLiteral("MiscSettingsPage"));
     auto* scroll = page.findChild<QScrollBar*>(bar);
     QVERIFY(scroll);
@@ -123,7 +122,7 @@ void MiscSettingsPageTest::labelsFollowTheBars()
     QFETCH(QString, shown);
     RecordingMessages messages;
     for (const bool dragged : { false, true }) {
-        MiscSettingsPage page(messages);
+        game::ui::MiscSettingsPage page(messages);
         auto* scroll = page.findChild<QScrollBar*>(bar);
         if (dragged) {
             scroll->setTracking(false); // the label must follow the thumb even before the value changes
@@ -152,7 +151,7 @@ void MiscSettingsPageTest::checkBoxesDisableTheirControls()
     QFETCH(QString, check);
     QFETCH(QStringList, disabled);
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     auto* box = page.findChild<QCheckBox*>(check);
     for (const bool checked : { true, false }) {
         box->setChecked(checked);
@@ -184,13 +183,13 @@ void MiscSettingsPageTest::checkBoxes()
     QFETCH(QString, check);
     QFETCH(int, field);
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     auto* box = page.findChild<QCheckBox*>(check);
     QVERIFY(box);
     QTEST(box->text(), "caption");
     QVERIFY(!box->isChecked());
     box->setChecked(true);
-    const MiscSettings s = page.settings();
+    const season::MiscSettings s = page.settings();
     const bool fields[] = { s.useTeamPower, s.noSpeedLimit, s.zeroAsOne, s.saveLap, s.ccFuel };
     for (int i = 0; i < 5; ++i)
         QCOMPARE(fields[i], i == field);
@@ -199,10 +198,10 @@ void MiscSettingsPageTest::checkBoxes()
 void MiscSettingsPageTest::aidGrid()
 {
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     const char* const rows[] = { "R", "A", "S", "P", "AC" };
     const char* const captions[] = { "Rookie", "Amateur", "Semi-Pro", "Pro", "Ace" };
-    const QString aids = defaultAidsString();
+    const QString aids = season::defaultAidsString();
     QCOMPARE(page.aidsString(), aids);
     const auto found = page.findChildren<QLabel*>();
     for (int r = 0; r < 5; ++r) {
@@ -214,7 +213,7 @@ void MiscSettingsPageTest::aidGrid()
             QVERIFY2(image, qPrintable(name));
             const bool on = aids[7 * r + k] == QLatin1Char('1');
             QCOMPARE(image->property("state").toString(), on ? QStringLiteral("On") : QStringLiteral("Off"));
-            QCOMPARE(image->pixmap().toImage(), aidPicture(k, on).toImage());
+            QCOMPARE(image->pixmap().toImage(), game::ui::aidPicture(k, on).toImage());
         }
     }
 }
@@ -225,7 +224,7 @@ void MiscSettingsPageTest::showAids_data()
     QTest::addColumn<QString>("aids");
     QTest::addColumn<QString>("shown");
     const QString allOn(35, QLatin1Char('1'));
-    QTest::newRow("default") << defaultAidsString() << defaultAidsString();
+    QTest::newRow("default") << season::defaultAidsString() << season::defaultAidsString();
     QTest::newRow("empty changes nothing") << "" << allOn;
     QTest::newRow("short turns the rest off") << "11" << "11" + QString(33, QLatin1Char('0'));
     QTest::newRow("anything but 1 is off") << "1x1 0" << "101" + QString(32, QLatin1Char('0'));
@@ -237,36 +236,36 @@ void MiscSettingsPageTest::showAids()
 {
     QFETCH(QString, aids);
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     page.ShowAids(QString(35, QLatin1Char('1')));
     page.ShowAids(aids);
     QTEST(page.aidsString(), "shown");
     QTEST(page.settings().aids, "shown");
     page.DriveHelpDefault();
-    QCOMPARE(page.aidsString(), defaultAidsString());
+    QCOMPARE(page.aidsString(), season::defaultAidsString());
 }
 
 void MiscSettingsPageTest::clickingAnAidTogglesIt()
 {
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     auto* ace0 = page.findChild<QLabel*>(QStringLiteral("AC_0"));
     QCOMPARE(page.aidsString().at(28), QLatin1Char('0'));
     QTest::mouseClick(ace0, Qt::LeftButton);
     QCOMPARE(page.aidsString(), aidsWithOne(29));
     QCOMPARE(ace0->property("state").toString(), QStringLiteral("On"));
-    QCOMPARE(ace0->pixmap().toImage(), aidPicture(0, true).toImage());
+    QCOMPARE(ace0->pixmap().toImage(), game::ui::aidPicture(0, true).toImage());
     QTest::mouseClick(ace0, Qt::LeftButton);
-    QCOMPARE(page.aidsString(), defaultAidsString());
+    QCOMPARE(page.aidsString(), season::defaultAidsString());
     QCOMPARE(ace0->property("state").toString(), QStringLiteral("Off"));
 }
 
 void MiscSettingsPageTest::aidPictures()
 {
     QSet<QByteArray> distinct;
-    for (int aid = 0; aid < aidCount; ++aid) {
+    for (int aid = 0; aid < game::ui::aidCount; ++aid) {
         for (const bool on : { true, false }) {
-            const QImage image = aidPicture(aid, on).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage image = game::ui::aidPicture(aid, on).toImage().convertToFormat(QImage::Format_RGB32);
             QCOMPARE(image.size(), QSize(13, 12));
             int bright = 0;
             int drawn = 0;
@@ -289,9 +288,9 @@ void MiscSettingsPageTest::aidPictures()
 void MiscSettingsPageTest::settingsRoundTrip()
 {
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
-    QCOMPARE(page.settings(), MiscSettings());
-    const MiscSettings edges { 1900, 100, 401, true, true, 0, 1579, 1000, 201, true, 4000, true, true,
+    game::ui::MiscSettingsPage page(messages);
+    QCOMPARE(page.settings(), season::MiscSettings());
+    const season::MiscSettings edges { 1900, 100, 401, true, true, 0, 1579, 1000, 201, true, 4000, true, true,
         QStringLiteral("00000000000000000000000000000000001") };
     page.setSettings(edges);
     QCOMPARE(page.settings(), edges);
@@ -300,13 +299,13 @@ void MiscSettingsPageTest::settingsRoundTrip()
 void MiscSettingsPageTest::setSettingsLeavesOutOfRangeValuesAlone()
 {
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
-    const MiscSettings before { 2001, 50, 2000, false, false, 100, 200, 300, 60, false, 1500, false, false,
+    game::ui::MiscSettingsPage page(messages);
+    const season::MiscSettings before { 2001, 50, 2000, false, false, 100, 200, 300, 60, false, 1500, false, false,
         QString(35, QLatin1Char('1')) };
     page.setSettings(before);
-    MiscSettings outside { 1899, 0, 4001, true, false, -1, 1580, 1001, 202, true, 300, false, true, QString() };
+    season::MiscSettings outside { 1899, 0, 4001, true, false, -1, 1580, 1001, 202, true, 300, false, true, QString() };
     page.setSettings(outside);
-    MiscSettings expected = before;
+    season::MiscSettings expected = before;
     expected.zeroAsOne = true;
     expected.noSpeedLimit = true;
     expected.ccFuel = true;
@@ -340,7 +339,7 @@ void MiscSettingsPageTest::yearBox()
     QFETCH(std::optional<QString>, answer);
     RecordingMessages messages;
     messages.inputs << answer;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     QTest::mouseClick(page.findChild<QLabel*>(QStringLiteral("lblYear")), Qt::LeftButton);
     QCOMPARE(messages.prompts, QStringList { QStringLiteral("Year for this Season") });
     QCOMPARE(messages.inputTitles, QStringList { QStringLiteral("Select Year") });
@@ -352,7 +351,7 @@ void MiscSettingsPageTest::yearBox()
 void MiscSettingsPageTest::transferButtons()
 {
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     const struct {
         QPushButton* button;
         const char* name;
@@ -394,7 +393,7 @@ void MiscSettingsPageTest::barKeys()
     QFETCH(QString, bar);
     QFETCH(int, key);
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     auto* scroll = page.findChild<QScrollBar*>(bar);
     QVERIFY(scroll);
     QCOMPARE(scroll->focusPolicy(), Qt::StrongFocus);
@@ -405,7 +404,7 @@ void MiscSettingsPageTest::barKeys()
 void MiscSettingsPageTest::tabReachesEveryControl()
 {
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QSet<QString> reached;
@@ -429,7 +428,7 @@ void MiscSettingsPageTest::tabReachesEveryControl()
 void MiscSettingsPageTest::aidKeys()
 {
     RecordingMessages messages;
-    MiscSettingsPage page(messages);
+    game::ui::MiscSettingsPage page(messages);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto* ace0 = page.findChild<QLabel*>(QStringLiteral("AC_0"));
@@ -439,7 +438,7 @@ void MiscSettingsPageTest::aidKeys()
     QTest::keyClick(ace0, Qt::Key_Space);
     QCOMPARE(page.aidsString(), aidsWithOne(29));
     QTest::keyClick(ace0, Qt::Key_Space);
-    QCOMPARE(page.aidsString(), defaultAidsString());
+    QCOMPARE(page.aidsString(), season::defaultAidsString());
     // The arrows move through the grid and stop at its edges.
     const struct {
         Qt::Key key;
@@ -460,7 +459,7 @@ void MiscSettingsPageTest::aidKeys()
                 && QApplication::focusWidget()->objectName() == QLatin1String(step.reaches),
             step.reaches);
     }
-    QCOMPARE(page.aidsString(), defaultAidsString());
+    QCOMPARE(page.aidsString(), season::defaultAidsString());
 }
 
 } // namespace velmora::test

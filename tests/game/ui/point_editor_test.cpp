@@ -1,5 +1,4 @@
 #include "game/ui/point_editor.h"
-#include "namespaces.h"
 
 #include "controls/digits_only.h"
 #include "season/profile.h"
@@ -34,12 +33,12 @@ private Q_SLOTS:
 
 private:
     QString season() const { return m_dir->filePath(QStringLiteral("velm1.lda")); }
-    QString point() const { return GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), season()); }
+    QString point() const { return season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), season()); }
     void setPoint(const QString& value) const
     {
-        SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), value, season());
+        season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("Point"), value, season());
     }
-    QPushButton* button(PointEditor& dialog, const char* name) const
+    QPushButton* button(game::ui::PointEditor& dialog, const char* name) const
     {
         return dialog.findChild<QPushButton*>(QLatin1String(name));
     }
@@ -58,7 +57,7 @@ void PointEditorTest::init()
 
 void PointEditorTest::boxesCaptionsAndColumns()
 {
-    PointEditor dialog(m_messages, season());
+    game::ui::PointEditor dialog(m_messages, season());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Point Editor"));
     QVERIFY(dialog.isModal());
     QCOMPARE(dialog.findChild<QGroupBox*>()->title(), QStringLiteral("Point Editor (0-99)"));
@@ -72,7 +71,7 @@ void PointEditorTest::boxesCaptionsAndColumns()
         QCOMPARE(box, dialog.txtPoint(i));
         QCOMPARE(box->maxLength(), 2);
         QVERIFY(box->alignment() & Qt::AlignRight);
-        QVERIFY(isDigitsOnly(box));
+        QVERIFY(controls::isDigitsOnly(box));
         auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblPoint_%1").arg(i));
         QCOMPARE(label->text(), captions.at(i));
         QCOMPARE(label->buddy(), box);
@@ -118,7 +117,7 @@ void PointEditorTest::showingLoadsThePointString()
     QFETCH(QStringList, boxes);
     if (!point.isEmpty())
         setPoint(point);
-    PointEditor dialog(m_messages, season());
+    game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
     QCOMPARE(dialog.boxTexts(), boxes);
 }
@@ -145,7 +144,7 @@ void PointEditorTest::closeSavesTheBoxes()
     QFETCH(QStringList, typed);
     QFETCH(QString, point);
     setPoint(QStringLiteral("99").repeated(26));
-    PointEditor dialog(m_messages, season());
+    game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
     for (int i = 0; i < 26; ++i) {
         dialog.txtPoint(i)->clear();
@@ -171,7 +170,7 @@ void PointEditorTest::presets()
     QFETCH(QString, button);
     QFETCH(QString, point);
     setPoint(QStringLiteral("55").repeated(26));
-    PointEditor dialog(m_messages, season());
+    game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
     QCOMPARE(dialog.txtPoint(25)->text(), QStringLiteral("0"));
@@ -185,7 +184,7 @@ void PointEditorTest::cancelSavesNothing()
 {
     setPoint(QStringLiteral("12").repeated(26));
     const QByteArray before = readFileBytes(season());
-    PointEditor dialog(m_messages, season());
+    game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
     QTest::mouseClick(button(dialog, "cmdF1"), Qt::LeftButton);
     QTest::mouseClick(button(dialog, "cmdCancel"), Qt::LeftButton);
@@ -196,7 +195,7 @@ void PointEditorTest::cancelSavesNothing()
 void PointEditorTest::everyShowingLoadsAgain()
 {
     setPoint(QStringLiteral("01").repeated(26));
-    PointEditor dialog(m_messages, season());
+    game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
     QCOMPARE(dialog.txtPoint(0)->text(), QStringLiteral("1"));
     dialog.txtPoint(0)->setText(QStringLiteral("77"));
@@ -209,7 +208,7 @@ void PointEditorTest::everyShowingLoadsAgain()
 void PointEditorTest::aBoxSelectsItsTextOnFocus()
 {
     setPoint(QStringLiteral("25").repeated(26));
-    PointEditor dialog(m_messages, season());
+    game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -1,5 +1,4 @@
 #include "game/ui/reset_records_dialog.h"
-#include "namespaces.h"
 
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
@@ -32,7 +31,7 @@ private:
     QString season() const { return m_dir->filePath(QStringLiteral("velm1.lda")); }
     QString value(int slot, const char* key) const
     {
-        return GetIniValue(QStringLiteral("Track %1").arg(slot), QLatin1String(key), season());
+        return season::GetIniValue(QStringLiteral("Track %1").arg(slot), QLatin1String(key), season());
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -78,15 +77,15 @@ void ResetRecordsDialogTest::boxesStartWithTheDefaults()
     QFETCH(QString, text);
     QFETCH(int, maxLength);
     QFETCH(bool, masked);
-    ResetRecordsDialog dialog(m_messages, season(), QDate(1999, 6, 19));
+    game::ui::ResetRecordsDialog dialog(m_messages, season(), QDate(1999, 6, 19));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Reset Records"));
     QVERIFY(dialog.isModal());
     auto* box = dialog.findChild<QLineEdit*>(name);
     QVERIFY(box);
     QCOMPARE(box->text(), text);
     QCOMPARE(box->maxLength(), maxLength);
-    QCOMPARE(hasEntryMask(box), masked);
-    QCOMPARE(isDigitsOnly(box), masked);
+    QCOMPARE(controls::hasEntryMask(box), masked);
+    QCOMPARE(controls::isDigitsOnly(box), masked);
     bool labelled = false;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         labelled = labelled || (label->buddy() == box && label->text() == caption);
@@ -101,7 +100,7 @@ void ResetRecordsDialogTest::boxesStartWithTheDefaults()
 void ResetRecordsDialogTest::todayIsTheDatesDefault()
 {
     const QDate today = QDate::currentDate();
-    ResetRecordsDialog dialog(m_messages, season());
+    game::ui::ResetRecordsDialog dialog(m_messages, season());
     const QString shown = dialog.findChild<QLineEdit*>(QStringLiteral("txtDate"))->text();
     // Around midnight the dialog may have been made on the next day.
     QVERIFY2(shown == today.toString(QStringLiteral("yyyy-MM-dd"))
@@ -111,7 +110,7 @@ void ResetRecordsDialogTest::todayIsTheDatesDefault()
 
 void ResetRecordsDialogTest::okWritesEverySlotOccupiedOrNot()
 {
-    ResetRecordsDialog dialog(m_messages, season(), QDate(2024, 2, 29));
+    game::ui::ResetRecordsDialog dialog(m_messages, season(), QDate(2024, 2, 29));
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -127,12 +126,12 @@ void ResetRecordsDialogTest::okWritesEverySlotOccupiedOrNot()
     }
     QCOMPARE(value(1, "TPath"), QStringLiteral("/t/a.dat"));
     QCOMPARE(value(3, "TPath"), QString());
-    QCOMPARE(GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), season()), QStringLiteral("1994"));
+    QCOMPARE(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), season()), QStringLiteral("1994"));
 }
 
 void ResetRecordsDialogTest::typedTimeAndDateGetTheirSeparators()
 {
-    ResetRecordsDialog dialog(m_messages, season(), QDate(2024, 1, 1));
+    game::ui::ResetRecordsDialog dialog(m_messages, season(), QDate(2024, 1, 1));
     dialog.show();
     auto* driver = dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver"));
     auto* time = dialog.findChild<QLineEdit*>(QStringLiteral("txtTime"));
@@ -153,7 +152,7 @@ void ResetRecordsDialogTest::typedTimeAndDateGetTheirSeparators()
 void ResetRecordsDialogTest::closeChangesNothing()
 {
     const QByteArray before = readFileBytes(season());
-    ResetRecordsDialog dialog(m_messages, season());
+    game::ui::ResetRecordsDialog dialog(m_messages, season());
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));

@@ -1,5 +1,4 @@
 #include "game/ui/restore_dialog.h"
-#include "namespaces.h"
 
 #include "game/restore_point_store.h"
 #include "support/file_fixtures.h"
@@ -27,8 +26,8 @@ private:
     // One export of gp2.exe: the file before and after.
     void exportOnce(const QByteArray& after, const QString& season)
     {
-        RestorePointStore store(m_gp2);
-        RestorePoint point = store.create({ exe() }, season, { QStringLiteral("laps") });
+        game::RestorePointStore store(m_gp2);
+        game::RestorePoint point = store.create({ exe() }, season, { QStringLiteral("laps") });
         writeFileBytes(exe(), after);
         QVERIFY(store.finish(point));
     }
@@ -55,7 +54,7 @@ void RestoreDialogTest::listsNewestFirstWithSeasonAndFiles()
     exportOnce("first export", QStringLiteral("Spring.vls"));
     QTest::qWait(5); // the two restore points differ in time
     exportOnce("second export", QString());
-    RestoreDialog dialog(RestorePointStore(m_gp2).list(), m_gp2, m_messages);
+    game::ui::RestoreDialog dialog(game::RestorePointStore(m_gp2).list(), m_gp2, m_messages);
     QTreeWidget* list = dialog.list();
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("(untitled)"));
@@ -74,17 +73,17 @@ void RestoreDialogTest::aFileChangedSinceIsNamedAndTheAnswerDecides()
 {
     exportOnce("by the export", QString());
     writeFileBytes(exe(), "patched by hand");
-    RestoreDialog dialog(RestorePointStore(m_gp2).list(), m_gp2, m_messages);
+    game::ui::RestoreDialog dialog(game::RestorePointStore(m_gp2).list(), m_gp2, m_messages);
 
-    m_messages.answers = { Messages::Answer::No };
+    m_messages.answers = { harnix::Messages::Answer::No };
     dialog.cmdRestore_Click();
     QCOMPARE(m_messages.shown.size(), 1);
     QVERIFY(m_messages.shown.first().text.contains(QStringLiteral("gp2.exe")));
-    QCOMPARE(m_messages.shown.first().buttons, Messages::Buttons::YesNo);
+    QCOMPARE(m_messages.shown.first().buttons, harnix::Messages::Buttons::YesNo);
     QCOMPARE(readFileBytes(exe()), QByteArray("patched by hand"));
     QVERIFY(dialog.report().isEmpty());
 
-    m_messages.answers = { Messages::Answer::Yes };
+    m_messages.answers = { harnix::Messages::Answer::Yes };
     dialog.cmdRestore_Click();
     QCOMPARE(readFileBytes(exe()), QByteArray("as it came"));
     QVERIFY(dialog.report().contains(QStringLiteral("gp2.exe")));
@@ -93,12 +92,12 @@ void RestoreDialogTest::aFileChangedSinceIsNamedAndTheAnswerDecides()
 void RestoreDialogTest::anUntouchedGameIsRestoredWithoutAQuestion()
 {
     exportOnce("by the export", QString());
-    RestoreDialog dialog(RestorePointStore(m_gp2).list(), m_gp2, m_messages);
+    game::ui::RestoreDialog dialog(game::RestorePointStore(m_gp2).list(), m_gp2, m_messages);
     dialog.cmdRestore_Click();
     QCOMPARE(readFileBytes(exe()), QByteArray("as it came"));
     // Only the report, no question.
     QCOMPARE(m_messages.shown.size(), 1);
-    QCOMPARE(m_messages.shown.first().buttons, Messages::Buttons::Ok);
+    QCOMPARE(m_messages.shown.first().buttons, harnix::Messages::Buttons::Ok);
 }
 
 } // namespace velmora::test

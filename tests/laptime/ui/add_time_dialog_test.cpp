@@ -1,5 +1,4 @@
 #include "laptime/ui/add_time_dialog.h"
-#include "namespaces.h"
 
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
@@ -33,7 +32,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingMessages m_messages;
-    clsLapTime m_laps;
+    harnix::clsLapTime m_laps;
 };
 
 // Every test starts with no store and no messages.
@@ -61,13 +60,13 @@ void AddTimeDialogTest::controlsAndLimits()
     QFETCH(QString, name);
     QFETCH(int, maxLength);
     QFETCH(bool, masked);
-    AddTimeDialog dialog(m_messages, m_laps, store());
+    laptime::ui::AddTimeDialog dialog(m_messages, m_laps, store());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add New Time"));
     auto* box = dialog.findChild<QLineEdit*>(name);
     QVERIFY(box);
     QCOMPARE(box->maxLength(), maxLength);
-    QCOMPARE(hasEntryMask(box), masked);
-    QCOMPARE(isDigitsOnly(box), masked);
+    QCOMPARE(controls::hasEntryMask(box), masked);
+    QCOMPARE(controls::isDigitsOnly(box), masked);
 
     auto* type = dialog.findChild<QComboBox*>(QStringLiteral("cboType"));
     QVERIFY(type);
@@ -82,7 +81,7 @@ void AddTimeDialogTest::controlsAndLimits()
 void AddTimeDialogTest::saveAppendsTheTypedLineAndCloses()
 {
     m_laps.SaveNew(store(), QStringLiteral("first;;Qual;;;"));
-    AddTimeDialog dialog(m_messages, m_laps, store());
+    laptime::ui::AddTimeDialog dialog(m_messages, m_laps, store());
     dialog.show();
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtTime")), QStringLiteral("124145"));
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtDate")), QStringLiteral("19990619"));
@@ -100,14 +99,14 @@ void AddTimeDialogTest::saveAppendsTheTypedLineAndCloses()
 
 void AddTimeDialogTest::emptyFieldsAreStoredEmpty()
 {
-    AddTimeDialog dialog(m_messages, m_laps, store());
+    laptime::ui::AddTimeDialog dialog(m_messages, m_laps, store());
     dialog.cmdSave_Click();
     QCOMPARE(readFileBytes(store()), QByteArray(";;Qual;;;\r\n"));
 }
 
 void AddTimeDialogTest::closeSavesNothing()
 {
-    AddTimeDialog dialog(m_messages, m_laps, store());
+    laptime::ui::AddTimeDialog dialog(m_messages, m_laps, store());
     dialog.show();
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtTime")), QStringLiteral("1"));
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
@@ -117,7 +116,7 @@ void AddTimeDialogTest::closeSavesNothing()
 
 void AddTimeDialogTest::aFailedSaveKeepsTheDialogOpen()
 {
-    AddTimeDialog dialog(m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir/Time.lda")));
+    laptime::ui::AddTimeDialog dialog(m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir/Time.lda")));
     dialog.show();
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver")), QStringLiteral("Kept"));
     dialog.cmdSave_Click();

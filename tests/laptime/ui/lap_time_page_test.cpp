@@ -1,5 +1,4 @@
 #include "laptime/ui/lap_time_page.h"
-#include "namespaces.h"
 
 #include "harnix/cls_lap_time.h"
 #include "laptime/lap_record_line.h"
@@ -38,13 +37,13 @@ private Q_SLOTS:
 
 private:
     // A page on a program directory whose store holds `lines`.
-    LapTimePage& page(const QStringList& lines = {});
+    laptime::ui::LapTimePage& page(const QStringList& lines = {});
     QStringList shownTracks() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingMessages m_messages;
-    clsLapTime m_laps;
-    std::unique_ptr<LapTimePage> m_page;
+    harnix::clsLapTime m_laps;
+    std::unique_ptr<laptime::ui::LapTimePage> m_page;
 };
 
 void LapTimePageTest::init()
@@ -55,9 +54,9 @@ void LapTimePageTest::init()
     m_messages.shown.clear();
 }
 
-LapTimePage& LapTimePageTest::page(const QStringList& lines)
+laptime::ui::LapTimePage& LapTimePageTest::page(const QStringList& lines)
 {
-    m_page = std::make_unique<LapTimePage>(m_messages, m_laps, m_dir->path());
+    m_page = std::make_unique<laptime::ui::LapTimePage>(m_messages, m_laps, m_dir->path());
     for (const QString& line : lines)
         m_laps.SaveNew(m_page->storeFile(), line);
     m_page->LoadTimeData();
@@ -69,7 +68,7 @@ QStringList LapTimePageTest::shownTracks() const
     QStringList tracks;
     const QAbstractItemModel* model = m_page->lstTime()->model();
     for (int row = 0; row < model->rowCount(); ++row)
-        tracks << model->index(row, LapTimeListModel::TrackColumn).data().toString();
+        tracks << model->index(row, laptime::LapTimeListModel::TrackColumn).data().toString();
     return tracks;
 }
 
@@ -84,7 +83,7 @@ static QStringList fiveLines()
 
 void LapTimePageTest::listsTheStoreAndCreatesAMissingOne()
 {
-    LapTimePage& p = page();
+    laptime::ui::LapTimePage& p = page();
     QCOMPARE(p.lstTime()->objectName(), QStringLiteral("lstTime"));
     QCOMPARE(p.lstTime()->model()->rowCount(), 0);
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Time.lda"))));
@@ -98,7 +97,8 @@ void LapTimePageTest::listsTheStoreAndCreatesAMissingOne()
     m_laps.SaveNew(p.storeFile(), QStringLiteral("short;line"));
     p.LoadTimeData();
     QCOMPARE(shownTracks(), QStringList({ "Monza", "" }));
-    QCOMPARE(p.lstTime()->model()->index(1, LapTimeListModel::TimeColumn).data().toString(), QStringLiteral("short"));
+    QCOMPARE(p.lstTime()->model()->index(1, laptime::LapTimeListModel::TimeColumn).data().toString(),
+        QStringLiteral("short"));
     QVERIFY(m_messages.shown.isEmpty());
 }
 
@@ -117,7 +117,7 @@ void LapTimePageTest::deleteSelectsTheRowAtItsPlace()
     QFETCH(int, selected);
     QFETCH(QStringList, left);
     QFETCH(int, selectedAfter);
-    LapTimePage& p = page(fiveLines());
+    laptime::ui::LapTimePage& p = page(fiveLines());
     p.selectPosition(selected);
     QCOMPARE(p.selectedPosition(), selected);
     QTest::mouseClick(p.findChild<QPushButton*>(QStringLiteral("cmdDelete")), Qt::LeftButton);
@@ -130,7 +130,7 @@ void LapTimePageTest::deleteSelectsTheRowAtItsPlace()
 
 void LapTimePageTest::deleteWithoutASelectionDoesNothing()
 {
-    LapTimePage& p = page({ QStringLiteral("only;;Race;;;T") });
+    laptime::ui::LapTimePage& p = page({ QStringLiteral("only;;Race;;;T") });
     const QByteArray before = readFileBytes(p.storeFile());
     p.cmdDelete_Click();
     QCOMPARE(readFileBytes(p.storeFile()), before);
@@ -144,12 +144,12 @@ void LapTimePageTest::deleteWithoutASelectionDoesNothing()
 
 void LapTimePageTest::savingASlotRecordNeedsATime()
 {
-    LapTimePage& p = page();
-    LapRecordFields record { QString(), QStringLiteral("1999-06-19"), QStringLiteral("Qual"), QStringLiteral("Ann"),
-        QStringLiteral("Works"), QStringLiteral("Monza") };
+    laptime::ui::LapTimePage& p = page();
+    laptime::LapRecordFields record { QString(), QStringLiteral("1999-06-19"), QStringLiteral("Qual"),
+        QStringLiteral("Ann"), QStringLiteral("Works"), QStringLiteral("Monza") };
     p.saveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
     QCOMPARE(m_messages.texts(), QStringList({ "You must have a time to save a time." }));
-    QCOMPARE(m_messages.shown.first().icon, Messages::Icon::Information);
+    QCOMPARE(m_messages.shown.first().icon, harnix::Messages::Icon::Information);
     QCOMPARE(readFileBytes(p.storeFile()), QByteArray());
 
     record.time = QStringLiteral("1:24.145");
@@ -160,21 +160,21 @@ void LapTimePageTest::savingASlotRecordNeedsATime()
 
 void LapTimePageTest::aStoreLongerThanTheListIsCutAndSaysSo()
 {
-    m_page = std::make_unique<LapTimePage>(m_messages, m_laps, m_dir->path());
+    m_page = std::make_unique<laptime::ui::LapTimePage>(m_messages, m_laps, m_dir->path());
     writeFileBytes(m_page->storeFile(), QByteArray("1:00.000;;Race;D;T;Track\r\n").repeated(32768));
     m_page->LoadTimeData();
     QCOMPARE(m_page->lstTime()->model()->rowCount(), 32767);
-    QCOMPARE(m_messages.texts(), QStringList({ lapTimeListCutText(32768) }));
-    QVERIFY(lapTimeListCutText(32768).contains(QLatin1String("32767")));
+    QCOMPARE(m_messages.texts(), QStringList({ laptime::ui::lapTimeListCutText(32768) }));
+    QVERIFY(laptime::ui::lapTimeListCutText(32768).contains(QLatin1String("32767")));
 }
 
 void LapTimePageTest::theCutIsToldOnceWhileTheStoreStaysTooLong()
 {
-    m_page = std::make_unique<LapTimePage>(m_messages, m_laps, m_dir->path());
+    m_page = std::make_unique<laptime::ui::LapTimePage>(m_messages, m_laps, m_dir->path());
     writeFileBytes(m_page->storeFile(), QByteArray("1:00.000;;Race;D;T;Track\r\n").repeated(32768));
-    const LapRecordFields record { QStringLiteral("1:24.145"), QStringLiteral("1999-06-19"), QStringLiteral("Qual"),
-        QStringLiteral("Ann"), QStringLiteral("Works"), QStringLiteral("Monza") };
-    const QStringList once { lapTimeListCutText(32768) };
+    const laptime::LapRecordFields record { QStringLiteral("1:24.145"), QStringLiteral("1999-06-19"),
+        QStringLiteral("Qual"), QStringLiteral("Ann"), QStringLiteral("Works"), QStringLiteral("Monza") };
+    const QStringList once { laptime::ui::lapTimeListCutText(32768) };
     const auto deleteFirst = [this] {
         m_page->selectPosition(1);
         m_page->cmdDelete_Click();
@@ -195,17 +195,19 @@ void LapTimePageTest::theCutIsToldOnceWhileTheStoreStaysTooLong()
     QCOMPARE(m_page->listModel()->storedCount(), 32767);
     QCOMPARE(m_page->lstTime()->model()->rowCount(), 32767);
     m_page->saveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
-    QCOMPARE(m_messages.texts(), QStringList({ lapTimeListCutText(32768), lapTimeListCutText(32768) }));
+    QCOMPARE(m_messages.texts(),
+        QStringList({ laptime::ui::lapTimeListCutText(32768), laptime::ui::lapTimeListCutText(32768) }));
 
     // Another page is told about its own store.
-    LapTimePage other(m_messages, m_laps, m_dir->path());
+    laptime::ui::LapTimePage other(m_messages, m_laps, m_dir->path());
     other.LoadTimeData();
     QCOMPARE(m_messages.texts().size(), 3);
 }
 
 void LapTimePageTest::aStoreThatCannotBeReadShowsTheErrorBox()
 {
-    m_page = std::make_unique<LapTimePage>(m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir")));
+    m_page = std::make_unique<laptime::ui::LapTimePage>(
+        m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir")));
     m_page->LoadTimeData();
     QCOMPARE(m_page->lstTime()->model()->rowCount(), 0);
     QCOMPARE(m_messages.shown.size(), 1);
@@ -214,12 +216,12 @@ void LapTimePageTest::aStoreThatCannotBeReadShowsTheErrorBox()
 
 void LapTimePageTest::addTimeListsTheNewTime()
 {
-    LapTimePage& p = page({ QStringLiteral("1:00.000;;Race;D;;Old") });
+    laptime::ui::LapTimePage& p = page({ QStringLiteral("1:00.000;;Race;D;;Old") });
     p.show();
     bool filled = false;
     // The dialog is modal; it is filled in and saved once it is up.
     QTimer::singleShot(0, this, [&filled] {
-        auto* dialog = qobject_cast<AddTimeDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<laptime::ui::AddTimeDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
         dialog->findChild<QLineEdit*>(QStringLiteral("txtTrack"))->setText(QStringLiteral("New"));

@@ -1,5 +1,4 @@
 // The tree on its own: keys and the drop highlight that follows a drag.
-#include "namespaces.h"
 #include "season/ui/season_tree.h"
 #include "track/file_item_mime.h"
 
@@ -41,14 +40,14 @@ void SeasonTreeTest::slotOfKey()
 {
     QFETCH(QString, key);
     QFETCH(int, slot);
-    QCOMPARE(SeasonTree::slotOfKey(key), slot);
+    QCOMPARE(season::ui::SeasonTree::slotOfKey(key), slot);
     if (slot != 0)
-        QCOMPARE(SeasonTree::slotKey(slot), key.left(3));
+        QCOMPARE(season::ui::SeasonTree::slotKey(slot), key.left(3));
 }
 
 void SeasonTreeTest::initialTree()
 {
-    SeasonTree tree;
+    season::ui::SeasonTree tree;
     tree.InitTree();
     QCOMPARE(tree.nodeCount(), 17);
     for (int slot = 1; slot <= 16; ++slot) {
@@ -64,7 +63,7 @@ void SeasonTreeTest::initialTree()
 
 void SeasonTreeTest::highlightFollowsDrag()
 {
-    SeasonTree tree;
+    season::ui::SeasonTree tree;
     tree.resize(220, 420);
     tree.InitTree();
     tree.show();
@@ -109,16 +108,16 @@ void SeasonTreeTest::dropsTakenAsCopies_data()
 void SeasonTreeTest::dropsTakenAsCopies()
 {
     QFETCH(bool, internal);
-    SeasonTree tree;
+    season::ui::SeasonTree tree;
     tree.resize(220, 420);
     tree.InitTree();
     tree.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tree));
     std::unique_ptr<QMimeData> data(
-        internal ? makeFileItemMime({ QStringLiteral("/tracks/a.dat"), 0 }) : new QMimeData);
+        internal ? track::makeFileItemMime({ QStringLiteral("/tracks/a.dat"), 0 }) : new QMimeData);
     if (!internal)
         data->setUrls({ QUrl::fromLocalFile(QStringLiteral("/tracks/a.dat")) });
-    QSignalSpy dropped(&tree, &SeasonTree::dropped);
+    QSignalSpy dropped(&tree, &season::ui::SeasonTree::dropped);
     const QPoint at = tree.visualItemRect(tree.slotNode(7)).center();
 
     // The source offers a move; the tree only reads the file, so the original must stay.

@@ -1,7 +1,6 @@
 #include "controls/entry_masks.h"
 #include "controls/up_down.h"
 #include "laptime/lap_record_line.h"
-#include "namespaces.h"
 #include "season/slot_data.h"
 #include "season/ui/track_data_page.h"
 #include "support/file_fixtures.h"
@@ -73,7 +72,7 @@ void TrackDataPageTest::captions()
 {
     QFETCH(QString, caption);
     QFETCH(QString, field);
-    TrackDataPage page;
+    season::ui::TrackDataPage page;
     QCOMPARE(page.objectName(), QStringLiteral("TrackDataPage"));
     const QList<QLabel*> labels = page.findChildren<QLabel*>();
     const auto it = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == caption; });
@@ -113,10 +112,10 @@ void TrackDataPageTest::boxLimits()
     QFETCH(bool, digitsOnly);
     QFETCH(QString, masked);
     QFETCH(QString, maskedShort);
-    TrackDataPage page;
+    season::ui::TrackDataPage page;
     auto* edit = page.findChild<QLineEdit*>(box);
     QVERIFY(edit);
-    QCOMPARE(hasEntryMask(edit), !masked.isEmpty());
+    QCOMPARE(controls::hasEntryMask(edit), !masked.isEmpty());
     const QString typed = QStringLiteral("1a-2b:3c.4d 5e6f7g8h9i0j1k2l3m4n5o6p7q8r9s0t1u2v3w");
     QTest::keyClicks(edit, typed);
     QString expected = typed;
@@ -148,8 +147,8 @@ void TrackDataPageTest::typedLaps_data()
 void TrackDataPageTest::typedLaps()
 {
     QFETCH(QString, typed);
-    TrackDataPage page;
-    UpDown* laps = page.findChild<UpDown*>(QStringLiteral("updLaps"));
+    season::ui::TrackDataPage page;
+    controls::UpDown* laps = page.findChild<controls::UpDown*>(QStringLiteral("updLaps"));
     QCOMPARE(laps, page.laps());
     QCOMPARE(laps->Min(), 3);
     QCOMPARE(laps->Max(), 126);
@@ -178,14 +177,14 @@ void TrackDataPageTest::slotLaps_data()
 void TrackDataPageTest::slotLaps()
 {
     QFETCH(QString, laps);
-    TrackDataPage page;
-    SlotData data;
+    season::ui::TrackDataPage page;
+    season::SlotData data;
     data.laps = laps;
     page.setSlotData(data);
     QTEST(page.laps()->Value(), "value");
 }
 
-static SlotData sampleSlot()
+static season::SlotData sampleSlot()
 {
     return { QStringLiteral("/tracks/monza.dat"), QStringLiteral("53"), QStringLiteral("21500"), QStringLiteral("5770"),
         QStringLiteral("Monza"), QStringLiteral("Italy"), QStringLiteral("Italian"), QStringLiteral("1:24.145"),
@@ -196,13 +195,13 @@ static SlotData sampleSlot()
 
 void TrackDataPageTest::slotDataRoundTrip()
 {
-    TrackDataPage page;
-    const SlotData data = sampleSlot();
+    season::ui::TrackDataPage page;
+    const season::SlotData data = sampleSlot();
     page.setSlotData(data);
     QCOMPARE(page.slotData(), data);
     QCOMPARE(page.findChild<QLineEdit*>(QStringLiteral("txtQTime"))->text(), data.qTime);
-    QCOMPARE(page.picture(TrackDataPage::Picture::Large), data.bPic);
-    QCOMPARE(page.picture(TrackDataPage::Picture::Small), data.sPic);
+    QCOMPARE(page.picture(season::ui::TrackDataPage::Picture::Large), data.bPic);
+    QCOMPARE(page.picture(season::ui::TrackDataPage::Picture::Small), data.sPic);
     // The page shows no picture path: no box of it holds one.
     for (const QLineEdit* box : page.findChildren<QLineEdit*>()) {
         QVERIFY2(box->text() != data.bPic && box->text() != data.sPic, qPrintable(box->objectName()));
@@ -214,8 +213,8 @@ void TrackDataPageTest::slotDataRoundTrip()
 // write-back (a 30-character driver became 23, a path over 255 characters was cut).
 void TrackDataPageTest::longStoredValuesStayWhole()
 {
-    TrackDataPage page;
-    SlotData data = sampleSlot();
+    season::ui::TrackDataPage page;
+    season::SlotData data = sampleSlot();
     data.qDriver = QString(30, QLatin1Char('d'));
     data.rTeam = QStringLiteral("A Team Of 21 Letters ");
     data.path = QStringLiteral("/") + QString(300, QLatin1Char('p')) + QStringLiteral(".dat");
@@ -241,10 +240,12 @@ void TrackDataPageTest::pictures_data()
 void TrackDataPageTest::pictures()
 {
     QFETCH(bool, large);
-    const TrackDataPage::Picture which = large ? TrackDataPage::Picture::Large : TrackDataPage::Picture::Small;
-    const TrackDataPage::Picture other = large ? TrackDataPage::Picture::Small : TrackDataPage::Picture::Large;
-    TrackDataPage page;
-    const SlotData data = sampleSlot();
+    const season::ui::TrackDataPage::Picture which
+        = large ? season::ui::TrackDataPage::Picture::Large : season::ui::TrackDataPage::Picture::Small;
+    const season::ui::TrackDataPage::Picture other
+        = large ? season::ui::TrackDataPage::Picture::Small : season::ui::TrackDataPage::Picture::Large;
+    season::ui::TrackDataPage page;
+    const season::SlotData data = sampleSlot();
     page.setSlotData(data);
 
     page.setPicture(which, QStringLiteral("/pics/new.bmp"));
@@ -254,7 +255,7 @@ void TrackDataPageTest::pictures()
 
     // Clearing one picture leaves the other and every field.
     page.clearPicture(which);
-    SlotData expected = data;
+    season::SlotData expected = data;
     (large ? expected.bPic : expected.sPic).clear();
     QCOMPARE(page.slotData(), expected);
 }
@@ -269,10 +270,10 @@ void TrackDataPageTest::lapRecords_data()
 void TrackDataPageTest::lapRecords()
 {
     QFETCH(bool, qual);
-    TrackDataPage page;
-    const SlotData data = sampleSlot();
+    season::ui::TrackDataPage page;
+    const season::SlotData data = sampleSlot();
     page.setSlotData(data);
-    LapRecordFields record;
+    laptime::LapRecordFields record;
     record.time = QStringLiteral("1:11.111");
     record.date = QStringLiteral("2001-02-03");
     record.driver = QStringLiteral("New Driver");
@@ -284,7 +285,7 @@ void TrackDataPageTest::lapRecords()
     else
         page.setRaceRecord(record);
 
-    SlotData expected = data;
+    season::SlotData expected = data;
     (qual ? expected.qTime : expected.rTime) = record.time;
     (qual ? expected.qDate : expected.rDate) = record.date;
     (qual ? expected.qDriver : expected.rDriver) = record.driver;
@@ -294,21 +295,21 @@ void TrackDataPageTest::lapRecords()
 
 void TrackDataPageTest::pastedRecords()
 {
-    TrackDataPage page;
+    season::ui::TrackDataPage page;
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     page.setSlotData(sampleSlot());
-    const SlotData before = page.slotData();
+    const season::SlotData before = page.slotData();
     const struct {
         const char* box;
         const char* pasted;
-        QString SlotData::*field;
+        QString season::SlotData::*field;
         bool taken;
     } rows[] = {
-        { "txtQTime", "1:24.145", &SlotData::qTime, true },
-        { "txtRTime", "1:2a", &SlotData::rTime, false },
-        { "txtQDate", "1999-06-19", &SlotData::qDate, true },
-        { "txtRDate", "1999-13-01", &SlotData::rDate, false },
+        { "txtQTime", "1:24.145", &season::SlotData::qTime, true },
+        { "txtRTime", "1:2a", &season::SlotData::rTime, false },
+        { "txtQDate", "1999-06-19", &season::SlotData::qDate, true },
+        { "txtRDate", "1999-13-01", &season::SlotData::rDate, false },
     };
     for (const auto& row : rows) {
         auto* box = page.findChild<QLineEdit*>(QLatin1String(row.box));
@@ -326,7 +327,7 @@ void TrackDataPageTest::pastedRecords()
 // and typing stops at the 254 characters a season reads back.
 void TrackDataPageTest::freeTextTakesOnlyWhatASeasonStores()
 {
-    TrackDataPage page;
+    season::ui::TrackDataPage page;
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QList<QLineEdit*> boxes;
@@ -367,18 +368,18 @@ void TrackDataPageTest::freeTextTakesOnlyWhatASeasonStores()
 
 void TrackDataPageTest::clearText()
 {
-    TrackDataPage page;
+    season::ui::TrackDataPage page;
     page.setSlotData(sampleSlot());
     page.ClearText();
-    SlotData empty;
+    season::SlotData empty;
     empty.laps = QStringLiteral("3");
     QCOMPARE(page.slotData(), empty);
 }
 
 void TrackDataPageTest::nameEditedOnlyWhenTyped()
 {
-    TrackDataPage page;
-    QSignalSpy edited(&page, &TrackDataPage::nameEdited);
+    season::ui::TrackDataPage page;
+    QSignalSpy edited(&page, &season::ui::TrackDataPage::nameEdited);
     page.setSlotData(sampleSlot());
     QCOMPARE(edited.count(), 0);
     QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("txtName")), QStringLiteral("X"));
@@ -388,7 +389,7 @@ void TrackDataPageTest::nameEditedOnlyWhenTyped()
 
 void TrackDataPageTest::laterStepsButtonsPlacedDisabled()
 {
-    TrackDataPage page;
+    season::ui::TrackDataPage page;
     auto* jam = page.findChild<QPushButton*>(QStringLiteral("cmdJamCheck"));
     QVERIFY(jam);
     QCOMPARE(jam->text(), QStringLiteral("&Jam Check"));
@@ -416,7 +417,7 @@ void TrackDataPageTest::adjectives()
                    "Ivory Coast=Ivorian\r\n"
                    "Odd=a=b\r\n"
                    "Réunion=R\xE9unionese")); // Windows-1252, no line end at the end
-    TrackDataPage page;
+    season::ui::TrackDataPage page;
     auto* combo = page.findChild<QComboBox*>(QStringLiteral("txtAdjectiv"));
     combo->setEditText(QStringLiteral("typed"));
     page.LoadAdjectives(ini);
@@ -447,7 +448,7 @@ void TrackDataPageTest::missingAdjectivFile()
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("Adjectiv.ini"));
     writeFileBytes(ini, "[Adjectiv]\r\nFrance=French\r\n");
-    TrackDataPage page;
+    season::ui::TrackDataPage page;
     page.LoadAdjectives(ini);
     QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("txtAdjectiv"))->count(), 1);
     const QString missing = dir.filePath(QStringLiteral("none.ini"));
@@ -459,7 +460,7 @@ void TrackDataPageTest::missingAdjectivFile()
 void TrackDataPageTest::shippedAdjectivesCoverGrandPrixCountries()
 {
     TestProgramDir programDir;
-    TrackDataPage page; // reads Adjectiv.ini of the program directory
+    season::ui::TrackDataPage page; // reads Adjectiv.ini of the program directory
     const char* const hosts[] = { "Argentina", "Australia", "Austria", "Azerbaijan", "Bahrain", "Belgium", "Brazil",
         "Canada", "China", "France", "Germany", "Great Britain", "Hungary", "India", "Italy", "Japan", "Korea",
         "Luxembourg", "Malaysia", "Mexico", "Monaco", "Morocco", "Netherlands", "Portugal", "Qatar", "Russia",

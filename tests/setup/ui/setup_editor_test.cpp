@@ -1,5 +1,4 @@
 // The setup editor on a generated track file in a program directory of its own.
-#include "namespaces.h"
 #include "setup/ui/setup_editor.h"
 
 #include "controls/digits_only.h"
@@ -30,16 +29,16 @@
 namespace velmora::test {
 
 } // namespace velmora::test
-Q_DECLARE_METATYPE(velmora::test::RecordKind)
+Q_DECLARE_METATYPE(velmora::game::RecordKind)
 namespace velmora::test {
 
 namespace {
 
 const QString kFilter = QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|");
 
-const SetupField& field(const QString& key)
+const setup::SetupField& field(const QString& key)
 {
-    for (const SetupField& f : setupFields()) {
+    for (const setup::SetupField& f : setup::setupFields()) {
         if (QLatin1String(f.key) == key)
             return f;
     }
@@ -47,9 +46,9 @@ const SetupField& field(const QString& key)
 }
 
 // A record the editor shows as it is, with every wheel different.
-CarSetup editableSetup(int shift)
+setup::CarSetup editableSetup(int shift)
 {
-    CarSetup s = editorNewSetup();
+    setup::CarSetup s = setup::editorNewSetup();
     s.setFrontWing(static_cast<quint8>(3 + shift));
     s.setRearWing(static_cast<quint8>(17 - shift));
     const int gears[] = { 20, 30, 40, 50, 60, 70 };
@@ -57,7 +56,7 @@ CarSetup editableSetup(int shift)
         s.setGearRatio(g, static_cast<quint8>(gears[g - 1] + shift));
     s.setBrakeBalance(static_cast<quint8>(150 + shift));
     for (int w = 0; w < 4; ++w) {
-        const auto wheel = static_cast<CarSetup::Wheel>(w);
+        const auto wheel = static_cast<setup::CarSetup::Wheel>(w);
         s.setPacker(wheel, static_cast<quint8>(10 + w + shift));
         s.setFastBump(wheel, static_cast<quint8>(w + 1));
         s.setFastRebound(wheel, static_cast<quint8>(7 - w));
@@ -74,7 +73,7 @@ CarSetup editableSetup(int shift)
 // Bytes 8 and 10-15 of the record: no control shows them, and a save writes them as 0.
 constexpr int kUnshownBytes[] = { 8, 10, 11, 12, 13, 14, 15 };
 
-CarSetup withUnshownBytes(CarSetup setup, int first)
+setup::CarSetup withUnshownBytes(setup::CarSetup setup, int first)
 {
     for (const int i : kUnshownBytes)
         setup.setByteAt(i, static_cast<quint8>(first + i));
@@ -82,14 +81,14 @@ CarSetup withUnshownBytes(CarSetup setup, int first)
 }
 
 // A game setup file around a record.
-QByteArray setupFileBytes(const CarSetup& setup)
+QByteArray setupFileBytes(const setup::CarSetup& setup)
 {
     QByteArray header(32, '\x22');
     header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
     return withGp2Checksum(header + setup.toBytes() + QByteArray(4, '\0'));
 }
 
-QByteArray area(const QByteArray& track, qint64 offset, qint64 size = CarSetup::Size)
+QByteArray area(const QByteArray& track, qint64 offset, qint64 size = setup::CarSetup::Size)
 {
     return track.mid(offset, size);
 }
@@ -108,7 +107,8 @@ struct Bench {
         QDir().mkpath(programDir.file(QStringLiteral("File")));
         track = dir.filePath(QStringLiteral("track.dat"));
         writeFileBytes(track, trackFileBytes(kTrackFixtureSize, setups));
-        editor = std::make_unique<SetupEditor>(messages, file, programDir.file(QStringLiteral("File")), track, suffix);
+        editor = std::make_unique<setup::ui::SetupEditor>(
+            messages, file, programDir.file(QStringLiteral("File")), track, suffix);
     }
 
     template <typename T> T* find(const QString& name) const
@@ -164,8 +164,8 @@ struct Bench {
     QString track;
     RecordingMessages messages;
     ScriptedDialogs dialogs;
-    clsFile file { dialogs };
-    std::unique_ptr<SetupEditor> editor;
+    harnix::clsFile file { dialogs };
+    std::unique_ptr<setup::ui::SetupEditor> editor;
 };
 
 } // namespace
@@ -288,7 +288,7 @@ void SetupEditorTest::textBoxes()
     QVERIFY(box != nullptr);
     QCOMPARE(box->maxLength(), maxLength);
     QCOMPARE(bool(box->alignment() & Qt::AlignRight), rightAligned);
-    QVERIFY(isDigitsOnly(box));
+    QVERIFY(controls::isDigitsOnly(box));
 }
 
 void SetupEditorTest::menus_data()
@@ -329,7 +329,7 @@ void SetupEditorTest::menus()
 void SetupEditorTest::newSetupValues()
 {
     Bench b;
-    QCOMPARE(b.editor->record(), editorNewSetup());
+    QCOMPARE(b.editor->record(), setup::editorNewSetup());
     QCOMPARE(b.text(QStringLiteral("cboRollR")), QStringLiteral("100"));
     QCOMPARE(b.text(QStringLiteral("cboRollF")), QStringLiteral("3000"));
     QCOMPARE(b.text(QStringLiteral("cboSpringR_1")), QStringLiteral("1100"));
@@ -337,18 +337,18 @@ void SetupEditorTest::newSetupValues()
 
     for (const char* command : { "mnuNew", "mnuReset" }) {
         b.editor->setRecord(editableSetup(1));
-        QVERIFY(b.editor->record() != editorNewSetup());
+        QVERIFY(b.editor->record() != setup::editorNewSetup());
         b.action(QLatin1String(command))->trigger();
         b.action(QLatin1String(command))->trigger();
-        QCOMPARE(b.editor->record(), editorNewSetup());
+        QCOMPARE(b.editor->record(), setup::editorNewSetup());
     }
     const std::pair<const char*, QStringList> lists[] = {
-        { "cboRollR", rearAntiRollBars() },
-        { "cboRollF", frontAntiRollBars() },
-        { "cboSpringF_0", frontSpringRates() },
-        { "cboSpringF_1", frontSpringRates() },
-        { "cboSpringR_0", rearSpringRates() },
-        { "cboSpringR_1", rearSpringRates() },
+        { "cboRollR", setup::rearAntiRollBars() },
+        { "cboRollF", setup::frontAntiRollBars() },
+        { "cboSpringF_0", setup::frontSpringRates() },
+        { "cboSpringF_1", setup::frontSpringRates() },
+        { "cboSpringR_0", setup::rearSpringRates() },
+        { "cboSpringR_1", setup::rearSpringRates() },
     };
     for (const auto& [name, values] : lists) {
         auto* combo = b.find<QComboBox>(QLatin1String(name));
@@ -357,8 +357,8 @@ void SetupEditorTest::newSetupValues()
             items << combo->itemText(i);
         QCOMPARE(items, values);
     }
-    QCOMPARE(rearAntiRollBars().size(), 11);
-    QCOMPARE(frontSpringRates().size(), 9);
+    QCOMPARE(setup::rearAntiRollBars().size(), 11);
+    QCOMPARE(setup::frontSpringRates().size(), 9);
     QVERIFY(b.messages.shown.isEmpty());
 }
 
@@ -526,7 +526,7 @@ void SetupEditorTest::symmetrical()
     QCOMPARE(b.editor->symmetricalEditing(), on);
     QCOMPARE(b.action(QStringLiteral("mnuSymmetrical"))->isChecked(), on);
 
-    const CarSetup before = b.editor->record();
+    const setup::CarSetup before = b.editor->record();
     QString value;
     QString pairValue;
     if (b.editor->findChild<QLineEdit*>(control)) {
@@ -557,9 +557,9 @@ void SetupEditorTest::readingKeepsEachWheel()
 {
     Bench b;
     QVERIFY(b.editor->symmetricalEditing());
-    CarSetup setup = editorNewSetup();
-    setup.setPacker(CarSetup::Wheel::RearLeft, 5);
-    setup.setPacker(CarSetup::Wheel::RearRight, 7);
+    setup::CarSetup setup = setup::editorNewSetup();
+    setup.setPacker(setup::CarSetup::Wheel::RearLeft, 5);
+    setup.setPacker(setup::CarSetup::Wheel::RearRight, 7);
     b.editor->setRecord(setup);
     QCOMPARE(b.text(QStringLiteral("txtPacR_0")), QStringLiteral("5"));
     QCOMPARE(b.text(QStringLiteral("txtPacR_1")), QStringLiteral("7"));
@@ -567,7 +567,7 @@ void SetupEditorTest::readingKeepsEachWheel()
 
     // Every field comes back as read; the bytes the editor does not show are written as 0.
     for (const int shift : { 0, 1 }) {
-        CarSetup full = editableSetup(shift);
+        setup::CarSetup full = editableSetup(shift);
         b.editor->setRecord(full);
         for (int i : { 8, 10, 11, 12, 13, 14, 15 })
             full.setByteAt(i, static_cast<quint8>(i));
@@ -622,28 +622,28 @@ void SetupEditorTest::outOfRangeValues()
     QFETCH(QString, control);
     QFETCH(QString, shown);
     Bench b;
-    CarSetup setup = editorNewSetup();
+    setup::CarSetup setup = setup::editorNewSetup();
     setSetupFieldValue(setup, test::field(field), stored);
     b.editor->setRecord(setup);
     QCOMPARE(b.text(control), shown);
 
     QCOMPARE(b.messages.shown.size(), 1);
     const RecordingMessages::Shown& message = b.messages.shown.first();
-    QCOMPARE(message.icon, Messages::Icon::Information);
+    QCOMPARE(message.icon, harnix::Messages::Icon::Information);
     QVERIFY2(message.text.contains(QLatin1String(test::field(field).label)), qPrintable(message.text));
     // The pair keeps its own value, and the record saved is what the controls show.
-    CarSetup expected = setup;
+    setup::CarSetup expected = setup;
     setSetupFieldValue(expected, test::field(field), nearestEditorValue(test::field(field), stored));
     QCOMPARE(b.editor->record(), expected);
 }
 
 void SetupEditorTest::outOfRangeValuesAreReportedOnce()
 {
-    Bench b(TrackSetups { editorNewSetup(), editorNewSetup() });
+    Bench b(TrackSetups { setup::editorNewSetup(), setup::editorNewSetup() });
     const QByteArray before = b.trackBytes();
-    CarSetup setup = editableSetup(0);
-    setup.setSpringRate(CarSetup::Wheel::FrontLeft, 3);
-    setup.setRideHeight(CarSetup::Wheel::RearRight, 255);
+    setup::CarSetup setup = editableSetup(0);
+    setup.setSpringRate(setup::CarSetup::Wheel::FrontLeft, 3);
+    setup.setRideHeight(setup::CarSetup::Wheel::RearRight, 255);
     setup.setFrontAntiRoll(40);
     const QString path = b.dir.filePath(QStringLiteral("odd.cs1"));
     writeFileBytes(path, setupFileBytes(setup));
@@ -655,8 +655,8 @@ void SetupEditorTest::outOfRangeValuesAreReportedOnce()
         QVERIFY2(text.contains(QLatin1String(label)), qPrintable(text));
     QVERIFY(!text.contains(QLatin1String("Right Front Spring")));
     QCOMPARE(b.trackBytes(), before);
-    QVERIFY(!QFile::exists(b.editor->workFile(RecordKind::Qual)));
-    QVERIFY(!QFile::exists(b.editor->workFile(RecordKind::Race)));
+    QVERIFY(!QFile::exists(b.editor->workFile(game::RecordKind::Qual)));
+    QVERIFY(!QFile::exists(b.editor->workFile(game::RecordKind::Race)));
 }
 
 void SetupEditorTest::displays_data()
@@ -703,16 +703,16 @@ void SetupEditorTest::displays()
 void SetupEditorTest::open()
 {
     Bench b;
-    const CarSetup setup = editableSetup(1);
+    const setup::CarSetup setup = editableSetup(1);
     const QString path = b.dir.filePath(QStringLiteral("mine.cs3"));
     writeFileBytes(path, setupFileBytes(setup));
 
     b.dialogs.openAnswers << QString();
     b.action(QStringLiteral("mnuOpen"))->trigger();
-    QCOMPARE(b.editor->record(), editorNewSetup());
+    QCOMPARE(b.editor->record(), setup::editorNewSetup());
     QCOMPARE(b.dialogs.requests.size(), 1);
     QCOMPARE(b.dialogs.requests.first().title, QStringLiteral("Open CarSetup"));
-    QCOMPARE(b.dialogs.requests.first().filters, clsFile::filterToQtFilters(kFilter));
+    QCOMPARE(b.dialogs.requests.first().filters, harnix::clsFile::filterToQtFilters(kFilter));
 
     b.dialogs.openAnswers << path;
     b.action(QStringLiteral("mnuOpen"))->trigger();
@@ -746,66 +746,66 @@ void SetupEditorTest::save()
     QFETCH(bool, qual);
     QFETCH(bool, race);
     QFETCH(QString, caption);
-    const CarSetup oldQual = editableSetup(0);
-    const CarSetup oldRace = editableSetup(1);
+    const setup::CarSetup oldQual = editableSetup(0);
+    const setup::CarSetup oldRace = editableSetup(1);
     Bench b(TrackSetups { oldQual, oldRace }, true, QStringLiteral(" - Race Setup"));
-    CarSetup setup = editorNewSetup();
+    setup::CarSetup setup = setup::editorNewSetup();
     setup.setFrontWing(19);
-    setup.setPacker(CarSetup::Wheel::RearRight, 33);
+    setup.setPacker(setup::CarSetup::Wheel::RearRight, 33);
     b.editor->setRecord(setup);
 
     int renewals = 0;
     QByteArray areaAtRenewal;
-    b.editor->setChecksumWriter([&](const QString& path, Messages& messages) {
+    b.editor->setChecksumWriter([&](const QString& path, harnix::Messages& messages) {
         ++renewals;
-        areaAtRenewal = area(readFileBytes(path), kSetupMarkerOffset, kSetupAreaSize);
-        WriteChecksum(path, messages);
+        areaAtRenewal = area(readFileBytes(path), setup::kSetupMarkerOffset, setup::kSetupAreaSize);
+        game::WriteChecksum(path, messages);
     });
     const QByteArray before = b.trackBytes();
     b.action(command)->trigger();
     QVERIFY2(b.messages.shown.isEmpty(), qPrintable(b.messages.texts().join(QLatin1Char('\n'))));
 
     const QByteArray after = b.trackBytes();
-    QCOMPARE(area(after, kQualSetupOffset), (qual ? setup : oldQual).toBytes());
-    QCOMPARE(area(after, kRaceSetupOffset), (race ? setup : oldRace).toBytes());
-    QVERIFY(HasSetup(b.track));
+    QCOMPARE(area(after, setup::kQualSetupOffset), (qual ? setup : oldQual).toBytes());
+    QCOMPARE(area(after, setup::kRaceSetupOffset), (race ? setup : oldRace).toBytes());
+    QVERIFY(setup::HasSetup(b.track));
     QCOMPARE(renewals, 1);
-    QCOMPARE(areaAtRenewal, area(after, kSetupMarkerOffset, kSetupAreaSize));
+    QCOMPARE(areaAtRenewal, area(after, setup::kSetupMarkerOffset, setup::kSetupAreaSize));
     QVERIFY(checksumValid(after));
     // Nothing outside the setup area and the checksum changed.
-    QCOMPARE(after.left(kSetupMarkerOffset), before.left(kSetupMarkerOffset));
+    QCOMPARE(after.left(setup::kSetupMarkerOffset), before.left(setup::kSetupMarkerOffset));
     QCOMPARE(after.mid(4096, after.size() - 4100), before.mid(4096, before.size() - 4100));
     QCOMPARE(b.editor->windowTitle(), caption);
 
     // The work files carry the values as a setup file does.
-    QCOMPARE(QFile::exists(b.editor->workFile(RecordKind::Qual)), qual);
-    QCOMPARE(QFile::exists(b.editor->workFile(RecordKind::Race)), race);
-    for (const RecordKind kind : { RecordKind::Qual, RecordKind::Race }) {
+    QCOMPARE(QFile::exists(b.editor->workFile(game::RecordKind::Qual)), qual);
+    QCOMPARE(QFile::exists(b.editor->workFile(game::RecordKind::Race)), race);
+    for (const game::RecordKind kind : { game::RecordKind::Qual, game::RecordKind::Race }) {
         if (QFile::exists(b.editor->workFile(kind)))
-            QCOMPARE(readSetupFile(b.editor->workFile(kind)), setup);
+            QCOMPARE(setup::readSetupFile(b.editor->workFile(kind)), setup);
     }
 }
 
 void SetupEditorTest::aFirstSetupFillsTheOtherKind()
 {
     Bench b; // no setups: the records hold the fixture's pattern
-    QVERIFY(!HasSetup(b.track));
+    QVERIFY(!setup::HasSetup(b.track));
     b.editor->setRecord(editableSetup(1));
     b.action(QStringLiteral("mnuSaveR"))->trigger();
     const QByteArray after = b.trackBytes();
-    QVERIFY(HasSetup(b.track));
-    QCOMPARE(area(after, kRaceSetupOffset), editableSetup(1).toBytes());
+    QVERIFY(setup::HasSetup(b.track));
+    QCOMPARE(area(after, setup::kRaceSetupOffset), editableSetup(1).toBytes());
     // The track's first setup: the other kind gets the new-setup values, not the zeros an
     // export would install.
-    QCOMPARE(area(after, kQualSetupOffset), editorNewSetup().toBytes());
+    QCOMPARE(area(after, setup::kQualSetupOffset), setup::editorNewSetup().toBytes());
     QVERIFY(checksumValid(after));
 
     // Once the track has a setup, storing one kind leaves the other as it is.
     b.editor->setRecord(editableSetup(2));
     b.action(QStringLiteral("mnuSaveQ"))->trigger();
     const QByteArray again = b.trackBytes();
-    QCOMPARE(area(again, kQualSetupOffset), editableSetup(2).toBytes());
-    QCOMPARE(area(again, kRaceSetupOffset), editableSetup(1).toBytes());
+    QCOMPARE(area(again, setup::kQualSetupOffset), editableSetup(2).toBytes());
+    QCOMPARE(area(again, setup::kRaceSetupOffset), editableSetup(1).toBytes());
 }
 
 void SetupEditorTest::unshownBytesAreSavedAsZero_data()
@@ -835,11 +835,11 @@ void SetupEditorTest::unshownBytesAreSavedAsZero()
     QFETCH(bool, race);
     // Every record carries its own non-zero bytes 8 and 10-15, so a save that keeps the loaded
     // ones or the track's old ones shows.
-    const CarSetup oldQual = withUnshownBytes(editableSetup(0), 0x40);
-    const CarSetup oldRace = withUnshownBytes(editableSetup(1), 0x80);
-    const CarSetup fromFile = withUnshownBytes(editableSetup(2), 0xC0);
+    const setup::CarSetup oldQual = withUnshownBytes(editableSetup(0), 0x40);
+    const setup::CarSetup oldRace = withUnshownBytes(editableSetup(1), 0x80);
+    const setup::CarSetup fromFile = withUnshownBytes(editableSetup(2), 0xC0);
     Bench b(TrackSetups { oldQual, oldRace });
-    CarSetup loaded;
+    setup::CarSetup loaded;
     if (source == QLatin1String("record")) {
         loaded = fromFile;
         b.editor->setRecord(loaded);
@@ -850,14 +850,15 @@ void SetupEditorTest::unshownBytesAreSavedAsZero()
         b.editor->loadSetupFile(path);
     } else {
         // As "Edit Qual Setup" and "Edit Race Setup" open the editor: through a work file.
-        const RecordKind kind = source == QLatin1String("track qual") ? RecordKind::Qual : RecordKind::Race;
-        loaded = kind == RecordKind::Qual ? oldQual : oldRace;
+        const game::RecordKind kind
+            = source == QLatin1String("track qual") ? game::RecordKind::Qual : game::RecordKind::Race;
+        loaded = kind == game::RecordKind::Qual ? oldQual : oldRace;
         const QString work = b.programDir.file(
-            kind == RecordKind::Qual ? QStringLiteral("File/impQSet.tmp") : QStringLiteral("File/impRSet.tmp"));
-        copyTrackRecordToWorkFile(b.track, kind, work);
+            kind == game::RecordKind::Qual ? QStringLiteral("File/impQSet.tmp") : QStringLiteral("File/impRSet.tmp"));
+        setup::copyTrackRecordToWorkFile(b.track, kind, work);
         b.editor->loadSetupFile(work);
     }
-    CarSetup saved = loaded;
+    setup::CarSetup saved = loaded;
     for (const int i : kUnshownBytes)
         saved.setByteAt(i, 0);
 
@@ -865,19 +866,19 @@ void SetupEditorTest::unshownBytesAreSavedAsZero()
     QVERIFY2(b.messages.shown.isEmpty(), qPrintable(b.messages.texts().join(QLatin1Char('\n'))));
     const QByteArray after = b.trackBytes();
     const struct {
-        RecordKind kind;
+        game::RecordKind kind;
         qint64 offset;
         bool stored;
-        const CarSetup& old;
-    } records[] = { { RecordKind::Qual, kQualSetupOffset, qual, oldQual },
-        { RecordKind::Race, kRaceSetupOffset, race, oldRace } };
+        const setup::CarSetup& old;
+    } records[] = { { game::RecordKind::Qual, setup::kQualSetupOffset, qual, oldQual },
+        { game::RecordKind::Race, setup::kRaceSetupOffset, race, oldRace } };
     for (const auto& r : records) {
-        const CarSetup inTrack = CarSetup::fromBytes(area(after, r.offset));
+        const setup::CarSetup inTrack = setup::CarSetup::fromBytes(area(after, r.offset));
         for (const int i : kUnshownBytes)
             QCOMPARE(int(inTrack.byteAt(i)), int((r.stored ? saved : r.old).byteAt(i)));
         QCOMPARE(inTrack, r.stored ? saved : r.old);
         if (r.stored)
-            QCOMPARE(readSetupFile(b.editor->workFile(r.kind)), saved);
+            QCOMPARE(setup::readSetupFile(b.editor->workFile(r.kind)), saved);
     }
     QVERIFY(checksumValid(after));
 }
@@ -889,7 +890,7 @@ void SetupEditorTest::saveTakesTheFocusedBoxSettled()
     b.type(QStringLiteral("txtGear_1"), QString());
     b.action(QStringLiteral("mnuSaveQ"))->trigger();
     // Empty becomes the second gear's minimum 17, then first gear 28 + 1.
-    QCOMPARE(readTrackSetup(b.track, RecordKind::Qual).gearRatio(2), 29);
+    QCOMPARE(setup::readTrackSetup(b.track, game::RecordKind::Qual).gearRatio(2), 29);
     QCOMPARE(b.text(QStringLiteral("txtGear_1")), QStringLiteral("29"));
 }
 
@@ -903,7 +904,7 @@ void SetupEditorTest::failedChecksumLeavesTheTrackAsItWas()
     QVERIFY(b.messages.shown.first().text.endsWith(QLatin1String("Error Source: mnuSaveQ_Click()")));
     // The setup and its checksum go in together, or neither: no setup under a stale checksum.
     QCOMPARE(readFileBytes(b.track), before);
-    QVERIFY(!HasSetup(b.track));
+    QVERIFY(!setup::HasSetup(b.track));
     QCOMPARE(b.editor->windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
 }
 
@@ -924,8 +925,8 @@ void SetupEditorTest::closingDeletesTheWorkFiles()
     Bench b;
     if (present) {
         b.action(QStringLiteral("mnuSaveQR"))->trigger();
-        QVERIFY(QFile::exists(b.editor->workFile(RecordKind::Qual)));
-        QVERIFY(QFile::exists(b.editor->workFile(RecordKind::Race)));
+        QVERIFY(QFile::exists(b.editor->workFile(game::RecordKind::Qual)));
+        QVERIFY(QFile::exists(b.editor->workFile(game::RecordKind::Race)));
     }
     b.editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(b.editor.get()));
@@ -936,8 +937,8 @@ void SetupEditorTest::closingDeletesTheWorkFiles()
     else
         QTest::keyClick(b.editor.get(), Qt::Key_Escape);
     QVERIFY(!b.editor->isVisible());
-    QVERIFY(!QFile::exists(b.editor->workFile(RecordKind::Qual)));
-    QVERIFY(!QFile::exists(b.editor->workFile(RecordKind::Race)));
+    QVERIFY(!QFile::exists(b.editor->workFile(game::RecordKind::Qual)));
+    QVERIFY(!QFile::exists(b.editor->workFile(game::RecordKind::Race)));
     QVERIFY(b.messages.shown.isEmpty());
 }
 

@@ -1,5 +1,4 @@
 // The CC Car Settings dialog on generated track files.
-#include "namespaces.h"
 #include "track/ui/cc_settings_dialog.h"
 
 #include "controls/up_down.h"
@@ -30,21 +29,25 @@ struct Opened {
     QTemporaryDir dir;
     QString track = dir.filePath(QStringLiteral("track.dat"));
     RecordingMessages messages;
-    std::unique_ptr<CCSettingsDialog> dialog;
+    std::unique_ptr<track::ui::CCSettingsDialog> dialog;
     bool loaded = false;
 
     explicit Opened(const QByteArray& bytes)
     {
         writeFileBytes(track, bytes);
-        dialog = std::make_unique<CCSettingsDialog>(messages, programDir.file(QStringLiteral("File")), track);
+        dialog
+            = std::make_unique<track::ui::CCSettingsDialog>(messages, programDir.file(QStringLiteral("File")), track);
         loaded = dialog->load();
     }
-    UpDown* control(const char* name) const { return dialog->findChild<UpDown*>(QString::fromLatin1(name)); }
+    controls::UpDown* control(const char* name) const
+    {
+        return dialog->findChild<controls::UpDown*>(QString::fromLatin1(name));
+    }
     QStringList errors() const
     {
         QStringList out;
         for (const RecordingMessages::Shown& shown : messages.shown) {
-            if (shown.icon == Messages::Icon::Critical)
+            if (shown.icon == harnix::Messages::Icon::Critical)
                 out << shown.text;
         }
         return out;
@@ -53,7 +56,7 @@ struct Opened {
     {
         QStringList out;
         for (const RecordingMessages::Shown& shown : messages.shown) {
-            if (shown.icon == Messages::Icon::Information)
+            if (shown.icon == harnix::Messages::Icon::Information)
                 out << shown.text;
         }
         return out;
@@ -228,9 +231,9 @@ private Q_SLOTS:
         QPushButton* save = o.dialog->cmdSave();
         QVERIFY(save->isEnabled()); // as it was at opening, before any change
 
-        UpDown* one = o.control("upd1Stops");
-        UpDown* two = o.control("upd2Stops");
-        UpDown* three = o.control("upd3Stops");
+        controls::UpDown* one = o.control("upd1Stops");
+        controls::UpDown* two = o.control("upd2Stops");
+        controls::UpDown* three = o.control("upd3Stops");
         three->textBox()->setText(QStringLiteral("20"));
         QVERIFY(save->isEnabled());
         two->textBox()->setText(QStringLiteral("31"));
@@ -304,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(o.dialog->pitStopPosition().has_value(), !ccFound);
         QWidget* missingTab = o.dialog->tabCCSettings()->widget(ccFound ? 1 : 0);
         QVERIFY(!missingTab->isEnabled());
-        for (UpDown* control : missingTab->findChildren<UpDown*>())
+        for (controls::UpDown* control : missingTab->findChildren<controls::UpDown*>())
             QVERIFY2(control->Text().isEmpty(), qPrintable(control->objectName()));
         QVERIFY(o.dialog->tabCCSettings()->widget(ccFound ? 0 : 1)->isEnabled());
         QVERIFY(!QFile::exists(ccFound ? o.dialog->pitStopWorkFile() : o.dialog->ccSetupWorkFile()));
@@ -369,7 +372,7 @@ private Q_SLOTS:
     {
         TestProgramDir programDir;
         RecordingMessages messages;
-        CCSettingsDialog dialog(messages, programDir.file(QStringLiteral("File")), QString());
+        track::ui::CCSettingsDialog dialog(messages, programDir.file(QStringLiteral("File")), QString());
         QVERIFY(!dialog.load());
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY(messages.shown.first().text.endsWith(QLatin1String("Error Source: LoadPitStop()")));

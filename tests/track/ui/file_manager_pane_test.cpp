@@ -1,6 +1,5 @@
 // The file manager pane built on its own: listing, selection and its command states, opening,
 // keys, the pop-up menu, sorting, rename, delete, the drive box and the drag data.
-#include "namespaces.h"
 #include "track/ui/file_manager_pane.h"
 
 #include "harnix/cls_file.h"
@@ -66,8 +65,8 @@ public:
     Pane()
         : currentDir(dir.path())
     {
-        pane = std::make_unique<FileManagerPane>(
-            FileManagerShared { messages, file, currentDir, suppressDriveListing, dir.path() });
+        pane = std::make_unique<track::ui::FileManagerPane>(
+            track::ui::FileManagerShared { messages, file, currentDir, suppressDriveListing, dir.path() });
         pane->setPopupMenu(&popup);
         popup.addAction(QStringLiteral("&Rename File"));
         pane->resize(380, 520);
@@ -80,7 +79,7 @@ public:
     void write(const QString& name, const QByteArray& bytes) const { writeFileBytes(path(name), bytes); }
     void mkdir(const QString& name) const { QDir(dir.path()).mkpath(name); }
 
-    FileListView* list() const { return pane->lstFile(); }
+    track::ui::FileListView* list() const { return pane->lstFile(); }
     QStringList rows() const
     {
         QStringList out;
@@ -105,18 +104,18 @@ public:
     QTemporaryDir dir;
     RecordingMessages messages;
     NoDialogs dialogs;
-    clsFile file { dialogs };
+    harnix::clsFile file { dialogs };
     QString currentDir;
     bool suppressDriveListing = false;
     QMenu popup;
-    std::unique_ptr<FileManagerPane> pane;
+    std::unique_ptr<track::ui::FileManagerPane> pane;
 };
 
 QStringList errorSources(const RecordingMessages& messages)
 {
     QStringList out;
     for (const RecordingMessages::Shown& shown : messages.shown) {
-        if (shown.icon == Messages::Icon::Critical)
+        if (shown.icon == harnix::Messages::Icon::Critical)
             out << shown.text.section(QLatin1String("Error Source: "), 1);
     }
     return out;
@@ -178,7 +177,7 @@ void FileManagerPaneTest::layout()
     QCOMPARE(headers, (QStringList { "Name", "Size", "Modified" }));
 
     // A view button asks the View handler; applying a view presses its button only.
-    QSignalSpy asked(p.pane.get(), &FileManagerPane::viewRequested);
+    QSignalSpy asked(p.pane.get(), &track::ui::FileManagerPane::viewRequested);
     p.pane->toolbarButton(QStringLiteral("Details"))->trigger();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().first().toInt(), 4);
@@ -232,7 +231,7 @@ void FileManagerPaneTest::trackCount()
     Pane p;
     for (int i = 0; i < tracks; ++i)
         p.write(QStringLiteral("t%1.dat").arg(i), "x");
-    QSignalSpy counted(p.pane.get(), &FileManagerPane::trackCountChanged);
+    QSignalSpy counted(p.pane.get(), &track::ui::FileManagerPane::trackCountChanged);
     p.pane->ListFiles(3);
     QCOMPARE(counted.size(), 1);
     QCOMPARE(counted.first().first().toInt(), tracks);
@@ -308,8 +307,8 @@ void FileManagerPaneTest::selection()
     else
         p.write(name, bytes);
     p.pane->ListFiles(3);
-    QSignalSpy states(p.pane.get(), &FileManagerPane::commandStateChanged);
-    QSignalSpy setups(p.pane.get(), &FileManagerPane::setupStateChanged);
+    QSignalSpy states(p.pane.get(), &track::ui::FileManagerPane::commandStateChanged);
+    QSignalSpy setups(p.pane.get(), &track::ui::FileManagerPane::setupStateChanged);
     p.click(name);
 
     QCOMPARE(p.pane->FilePanelKind(), kind);
@@ -318,7 +317,7 @@ void FileManagerPaneTest::selection()
     QCOMPARE(setups.size(), setup.isEmpty() ? 0 : 1);
     if (!setup.isEmpty())
         QCOMPARE(setups.first().first().toBool(), setup == QLatin1String("Yes"));
-    TrackInfoPanel* panel = p.pane->fraFileInfo();
+    track::ui::TrackInfoPanel* panel = p.pane->fraFileInfo();
     QCOMPARE(panel->isVisible(), frame == QLatin1String("fraFileInfo"));
     QCOMPARE(p.pane->fraPicture()->isVisible(), frame == QLatin1String("fraPicture"));
     QCOMPARE(p.pane->fraNotSupported()->isVisible(), frame == QLatin1String("fraNotSupported"));
@@ -367,7 +366,7 @@ void FileManagerPaneTest::damagedTrack()
     QCOMPARE(errorSources(p.messages), QStringList { "lstFile_Click()" });
     // Nothing of the last track stays on offer for the damaged one.
     QCOMPARE(p.pane->FilePanelKind(), 4);
-    QCOMPARE(p.pane->commandState(), int(FileManagerPane::UnsupportedCommands));
+    QCOMPARE(p.pane->commandState(), int(track::ui::FileManagerPane::UnsupportedCommands));
     QVERIFY(!p.list()->dragAllowed());
     QVERIFY(!p.pane->fraFileInfo()->findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"))->isEnabled());
     QCOMPARE(p.pane->fraFileInfo()->trackPath(), QString());
@@ -388,7 +387,7 @@ void FileManagerPaneTest::upOneLevel()
     // The panel is emptied, so it offers nothing to save any more.
     QCOMPARE(p.pane->fraFileInfo()->findChild<QLineEdit*>(QStringLiteral("lblTrackName"))->text(), QString());
     QVERIFY(!p.pane->fraFileInfo()->findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"))->isEnabled());
-    QCOMPARE(p.pane->commandState(), int(FileManagerPane::UnsupportedCommands));
+    QCOMPARE(p.pane->commandState(), int(track::ui::FileManagerPane::UnsupportedCommands));
 
     p.pane->UpOneLevel();
     QCOMPARE(p.currentDir, p.dir.path() + QLatin1Char('/'));
@@ -426,7 +425,7 @@ void FileManagerPaneTest::open()
     p.write(QStringLiteral("sub/b.dat"), infoTrack("B"));
     p.write(QStringLiteral("pic.gif"), gifPictureBytes(640, 480));
     p.pane->ListFiles(3);
-    QSignalSpy opened(p.pane.get(), &FileManagerPane::trackOpened);
+    QSignalSpy opened(p.pane.get(), &track::ui::FileManagerPane::trackOpened);
     // A double-click is a click, then the second press of the same button.
     const auto doubleClick = [&](const char* name, Qt::MouseButton button) {
         const QPoint at = p.centre(p.row(QString::fromLatin1(name)));
@@ -470,7 +469,7 @@ void FileManagerPaneTest::keys()
     QCOMPARE(p.pane->FilePanelKind(), 0);
     QCOMPARE(p.pane->currentTrackInfo().Name, QStringLiteral("A"));
 
-    QSignalSpy opened(p.pane.get(), &FileManagerPane::trackOpened);
+    QSignalSpy opened(p.pane.get(), &track::ui::FileManagerPane::trackOpened);
     QTest::keyClick(p.list(), Qt::Key_Return);
     QCOMPARE(opened.size(), 1);
 
@@ -599,12 +598,12 @@ void FileManagerPaneTest::deleteFile()
     p.pane->ListFiles(3);
 
     p.click(QStringLiteral("b.dat"));
-    p.messages.answers << Messages::Answer::No;
+    p.messages.answers << harnix::Messages::Answer::No;
     p.pane->deleteSelected();
     QCOMPARE(p.messages.shown.size(), 1);
     QCOMPARE(p.messages.shown.first().text, QStringLiteral("Are you sure you want to delete this file?"));
     QCOMPARE(p.messages.shown.first().title, QStringLiteral("Confirm File Delete"));
-    QCOMPARE(p.messages.shown.first().buttons, Messages::Buttons::YesNo);
+    QCOMPARE(p.messages.shown.first().buttons, harnix::Messages::Buttons::YesNo);
     QCOMPARE(p.rows().size(), 3);
 
     // The item before the deleted one is selected, and shown.
@@ -620,7 +619,7 @@ void FileManagerPaneTest::deleteFile()
     QCOMPARE(p.rows(), QStringList { "b.dat" });
     QCOMPARE(p.list()->selectedRow(), -1);
     QCOMPARE(p.pane->selectedKey(), QString());
-    QCOMPARE(p.pane->commandState(), int(FileManagerPane::UnsupportedCommands));
+    QCOMPARE(p.pane->commandState(), int(track::ui::FileManagerPane::UnsupportedCommands));
     QVERIFY(!QFile::exists(p.path(QStringLiteral("a.dat"))));
     QCOMPARE(errorSources(p.messages), QStringList());
 }
@@ -633,7 +632,7 @@ void FileManagerPaneTest::driveUnavailable()
     drives->addItem(QStringLiteral("/no/such/volume [Gone]"), p.path(QStringLiteral("no/such/volume")));
     drives->setCurrentIndex(drives->count() - 1);
     QCOMPARE(p.messages.texts(), QStringList { "Device unavailable." });
-    QCOMPARE(p.messages.shown.first().icon, Messages::Icon::Warning);
+    QCOMPARE(p.messages.shown.first().icon, harnix::Messages::Icon::Warning);
     QCOMPARE(p.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
     QCOMPARE(drives->currentData().toString(), QStringLiteral("/"));
     QCOMPARE(p.currentDir, QStringLiteral("/"));
@@ -676,7 +675,7 @@ void FileManagerPaneTest::dragData()
         QStandardItemModel* model = p.list()->items();
         std::unique_ptr<QMimeData> data(model->mimeData({ model->index(p.row(name), 0) }));
         QVERIFY(data != nullptr);
-        const std::optional<FileItemDrag> item = readFileItemMime(data.get());
+        const std::optional<track::FileItemDrag> item = track::readFileItemMime(data.get());
         QVERIFY(item.has_value());
         QCOMPARE(item->path, p.path(name));
         QCOMPARE(item->kind, c.kind);

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/ui/jam_check_dialog.h"
 
 #include "support/error_of.h"
@@ -40,7 +39,7 @@ private:
 void JamCheckDialogTest::layout()
 {
     QWidget owner;
-    JamCheckDialog dialog(&owner);
+    track::ui::JamCheckDialog dialog(&owner);
     QCOMPARE(dialog.objectName(), QStringLiteral("frmJamCheck"));
     QCOMPARE(dialog.parentWidget(), &owner);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Jam Check"));
@@ -62,7 +61,7 @@ void JamCheckDialogTest::listsTheCheckAndOkCloses()
     const QString track = m_dir.filePath(QStringLiteral("t.dat"));
     writeFileBytes(track, trackFileWithJamList({ "gamejams\\kerbs.jam", "gamejams\\wall.jam" }));
 
-    JamCheckDialog dialog;
+    track::ui::JamCheckDialog dialog;
     dialog.CheckJam(track, gp2);
     QCOMPARE(rows(dialog.lstJams()),
         (QStringList { QStringLiteral("1 of 2 JamFiles was not found in ") + gp2, QString(),
@@ -86,7 +85,7 @@ void JamCheckDialogTest::unreadableListLeavesTheListEmpty()
     const QString bad = m_dir.filePath(QStringLiteral("bad.dat"));
     writeFileBytes(bad, withGp2Checksum(QByteArray(4096, '\x11')));
 
-    JamCheckDialog dialog;
+    track::ui::JamCheckDialog dialog;
     dialog.CheckJam(good, gp2);
     QCOMPARE(dialog.lstJams()->count(), 3);
     QCOMPARE(errorOf([&] { dialog.CheckJam(bad, gp2); }), 5);

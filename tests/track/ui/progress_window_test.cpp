@@ -1,5 +1,4 @@
 // The progress window of the backup and the uninstall.
-#include "namespaces.h"
 #include "track/ui/progress_window.h"
 
 #include <QLabel>
@@ -18,7 +17,7 @@ private Q_SLOTS:
     void holdsTwoLabelsAboveTheBar()
     {
         QWidget owner;
-        ProgressWindow progress(&owner);
+        track::ui::ProgressWindow progress(&owner);
         QCOMPARE(progress.objectName(), QStringLiteral("frmProgress"));
         QCOMPARE(progress.lblText()->objectName(), QStringLiteral("lblText"));
         QCOMPARE(progress.lblFileName()->objectName(), QStringLiteral("lblFileName"));
@@ -41,7 +40,7 @@ private Q_SLOTS:
 
     void theBarStartsAtZeroEachTimeItIsShown()
     {
-        ProgressWindow progress;
+        track::ui::ProgressWindow progress;
         progress.show();
         progress.setProgress(60);
         QCOMPARE(progress.progress(), 60);
@@ -65,7 +64,7 @@ private Q_SLOTS:
     {
         QFETCH(int, start);
         QFETCH(int, step);
-        ProgressWindow progress;
+        track::ui::ProgressWindow progress;
         progress.setProgress(start);
         progress.advance(step);
         QTEST(progress.progress(), "expected");
@@ -80,7 +79,7 @@ private Q_SLOTS:
         QWidget owner;
         owner.setGeometry(100, 80, 600, 400);
         owner.show();
-        ProgressWindow progress(&owner);
+        track::ui::ProgressWindow progress(&owner);
         progress.show();
         const QPoint offset = progress.frameGeometry().center() - owner.frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
@@ -88,7 +87,7 @@ private Q_SLOTS:
 
     void repaintingLetsPendingEventsRun()
     {
-        ProgressWindow progress;
+        track::ui::ProgressWindow progress;
         progress.show();
         bool ran = false;
         QTimer::singleShot(0, &progress, [&ran] { ran = true; });

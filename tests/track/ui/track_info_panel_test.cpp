@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "track/ui/track_info_panel.h"
 
 #include "controls/digits_only.h"
@@ -19,9 +18,9 @@ namespace velmora::test {
 
 namespace {
 
-TrackInfo sampleInfo()
+track::TrackInfo sampleInfo()
 {
-    TrackInfo info;
+    track::TrackInfo info;
     info.Name = QStringLiteral("Example Ring");
     info.Country = QStringLiteral("Testland");
     info.Author = QStringLiteral("A. Builder");
@@ -56,7 +55,7 @@ struct Window {
     RecordingMessages messages;
     QWidget window;
     QLineEdit* other = new QLineEdit(&window);
-    TrackInfoPanel* panel = new TrackInfoPanel(messages, &window);
+    track::ui::TrackInfoPanel* panel = new track::ui::TrackInfoPanel(messages, &window);
 
     Window()
     {
@@ -114,7 +113,7 @@ void TrackInfoPanelTest::fields()
     QFETCH(int, maxLength);
     QFETCH(bool, digitsOnly);
     RecordingMessages messages;
-    TrackInfoPanel panel(messages);
+    track::ui::TrackInfoPanel panel(messages);
     QCOMPARE(panel.objectName(), QStringLiteral("fraFileInfo"));
     QCOMPARE(panel.title(), QStringLiteral("Track File Info"));
     auto* box = panel.findChild<QLineEdit*>(field);
@@ -122,7 +121,7 @@ void TrackInfoPanelTest::fields()
     QVERIFY(!box->hasFrame());
     QCOMPARE(box->toolTip(), QStringLiteral("Click to edit"));
     QCOMPARE(base(box), QApplication::palette().color(QPalette::Button));
-    QCOMPARE(isDigitsOnly(box), digitsOnly);
+    QCOMPARE(controls::isDigitsOnly(box), digitsOnly);
     QLabel* label = test::caption(panel, caption);
     QVERIFY(label);
     QCOMPARE(label->buddy(), box);
@@ -141,7 +140,7 @@ void TrackInfoPanelTest::fields()
 void TrackInfoPanelTest::showAndRead()
 {
     RecordingMessages messages;
-    TrackInfoPanel panel(messages);
+    track::ui::TrackInfoPanel panel(messages);
     auto* misc = panel.findChild<QPlainTextEdit*>(QStringLiteral("lblMisc"));
     auto* author = panel.findChild<QLabel*>(QStringLiteral("lblAuthor"));
     auto* setup = panel.findChild<QLabel*>(QStringLiteral("lblSetup"));
@@ -152,7 +151,7 @@ void TrackInfoPanelTest::showAndRead()
 
     panel.setSetupText(QStringLiteral("Yes"));
     QCOMPARE(setup->text(), QStringLiteral("Yes"));
-    const TrackInfo info = sampleInfo();
+    const track::TrackInfo info = sampleInfo();
     panel.ShowTrackInfo(info);
     QCOMPARE(setup->text(), QString());
     QCOMPARE(author->text(), info.Author);
@@ -162,15 +161,15 @@ void TrackInfoPanelTest::showAndRead()
 
     panel.setSetupText(QStringLiteral("No"));
     panel.ClearInfo();
-    QVERIFY(panel.panelInfo() == TrackInfo());
+    QVERIFY(panel.panelInfo() == track::TrackInfo());
     QCOMPARE(setup->text(), QString());
 }
 
 void TrackInfoPanelTest::longerTextsFromTheFileAreKeptWhole()
 {
     RecordingMessages messages;
-    TrackInfoPanel panel(messages);
-    TrackInfo info;
+    track::ui::TrackInfoPanel panel(messages);
+    track::TrackInfo info;
     info.Year = QStringLiteral("1998/99");
     info.LapRecord = QStringLiteral("1:24.1456");
     panel.ShowTrackInfo(info);
@@ -194,7 +193,7 @@ void TrackInfoPanelTest::focusColours()
     QFETCH(QString, field);
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    TrackInfo info;
+    track::TrackInfo info;
     info.Name = QStringLiteral("Ring");
     info.Laps = QStringLiteral("60");
     info.Desc = QStringLiteral("Fast");
@@ -259,7 +258,7 @@ void TrackInfoPanelTest::captionClicks()
 void TrackInfoPanelTest::saveButton()
 {
     RecordingMessages messages;
-    TrackInfoPanel panel(messages);
+    track::ui::TrackInfoPanel panel(messages);
     auto* save = panel.findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"));
     QVERIFY(save);
     QVERIFY(!save->isEnabled());
@@ -279,8 +278,8 @@ void TrackInfoPanelTest::saveWritesTheBlockAndTheChecksum()
     writeFileBytes(path, original);
 
     RecordingMessages messages;
-    TrackInfoPanel panel(messages);
-    QSignalSpy saved(&panel, &TrackInfoPanel::infoSaved);
+    track::ui::TrackInfoPanel panel(messages);
+    QSignalSpy saved(&panel, &track::ui::TrackInfoPanel::infoSaved);
     panel.ShowTrackInfo(sampleInfo());
     panel.setTrackPath(path);
     panel.setSaveEnabled(true);
@@ -329,9 +328,9 @@ void TrackInfoPanelTest::failedSavesShowTheErrorBox()
     writeFileBytes(path, original);
 
     RecordingMessages messages;
-    TrackInfoPanel panel(messages);
-    QSignalSpy saved(&panel, &TrackInfoPanel::infoSaved);
-    TrackInfo info;
+    track::ui::TrackInfoPanel panel(messages);
+    QSignalSpy saved(&panel, &track::ui::TrackInfoPanel::infoSaved);
+    track::TrackInfo info;
     info.Desc = QString(descLength, QLatin1Char('d'));
     panel.ShowTrackInfo(info);
     panel.setTrackPath(path);
@@ -341,7 +340,7 @@ void TrackInfoPanelTest::failedSavesShowTheErrorBox()
     QCOMPARE(messages.shown.size(), 1);
     const RecordingMessages::Shown& box = messages.shown.first();
     QCOMPARE(box.title, QStringLiteral("Gp2 Velmora - Error"));
-    QCOMPARE(box.icon, Messages::Icon::Critical);
+    QCOMPARE(box.icon, harnix::Messages::Icon::Critical);
     QVERIFY2(box.text.contains(message), qPrintable(box.text));
     QVERIFY(box.text.endsWith(QLatin1String("Error Source: cmdSaveGP2Info_Click()")));
     QVERIFY(QApplication::overrideCursor() == nullptr);

@@ -1,4 +1,3 @@
-#include "namespaces.h"
 
 #include "game/restore_point_store.h"
 #include "workflow/ui/export_dialog.h"
@@ -65,29 +64,30 @@ public:
         : gp2(dir.filePath(QStringLiteral("gp2")))
         , document(program.path())
     {
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.withStateFile = withStateFile;
         options.sampleTracks = 16;
         options.picturesPerSize = 1;
         sample = writeSampleInstallation(gp2, options);
         document.NewWorkingCopy();
         game.gp2Dir = gp2;
-        dialog = std::make_unique<ExportDialog>(document, game, program.path(), messages, files);
-        dialog->setBatchRunner([this](ExportResult& result) {
+        dialog = std::make_unique<workflow::ui::ExportDialog>(document, game, program.path(), messages, files);
+        dialog->setBatchRunner([this](workflow::ExportResult& result) {
             opened << result.batchFile;
             openedBytes << readFileBytes(result.batchFile);
-            return BatchRunOutcome { true, QStringLiteral("(batch handed over)"), {}, {}, 0 };
+            return workflow::BatchRunOutcome { true, QStringLiteral("(batch handed over)"), {}, {}, 0 };
         });
     }
 
     void occupy(int slot)
     {
-        SaveIniValue(slotSection(slot), QStringLiteral("TPath"), sample.tracks.at(slot - 1), document.workingCopy());
+        season::SaveIniValue(
+            season::slotSection(slot), QStringLiteral("TPath"), sample.tracks.at(slot - 1), document.workingCopy());
         document.slotOccupied[static_cast<size_t>(slot - 1)] = true;
     }
     void set(int slot, const char* key, const QString& value) const
     {
-        SaveIniValue(slotSection(slot), QLatin1String(key), value, document.workingCopy());
+        season::SaveIniValue(season::slotSection(slot), QLatin1String(key), value, document.workingCopy());
     }
     QCheckBox* box(const QString& name) const { return dialog->findChild<QCheckBox*>(name); }
     QCheckBox* box(const char* name) const { return box(QLatin1String(name)); }
@@ -106,15 +106,15 @@ public:
     TestProgramDir program;
     QTemporaryDir dir;
     QString gp2;
-    SampleInstallation sample;
-    SeasonDocument document;
-    GameInstall game;
+    sample::SampleInstallation sample;
+    season::SeasonDocument document;
+    game::GameInstall game;
     RecordingMessages messages;
     NoDialogs dialogs;
-    clsFile files { dialogs };
+    harnix::clsFile files { dialogs };
     QStringList opened;
     QList<QByteArray> openedBytes; // Export.bat as it was when it was run
-    std::unique_ptr<ExportDialog> dialog;
+    std::unique_ptr<workflow::ui::ExportDialog> dialog;
 };
 
 } // namespace
@@ -140,7 +140,7 @@ private Q_SLOTS:
 void ExportDialogTest::layout()
 {
     Setting s;
-    ExportDialog& dialog = *s.dialog;
+    workflow::ui::ExportDialog& dialog = *s.dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("frmExport"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Export To Gp2"));
     QVERIFY(!dialog.isModal());
@@ -193,7 +193,7 @@ void ExportDialogTest::showingRules()
     s.occupy(2);
     s.occupy(11);
     if (patch)
-        SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), s.dir.filePath(QStringLiteral("p.exe")),
+        season::SaveIniValue(QStringLiteral("Misc"), QStringLiteral("ExePath"), s.dir.filePath(QStringLiteral("p.exe")),
             s.document.workingCopy());
     s.box("chkTrack_5")->setChecked(true); // from an earlier showing
 
@@ -256,7 +256,7 @@ void ExportDialogTest::exportEndToEnd()
     s.set(16, "Name", QStringLiteral("Ring"));
     s.set(16, "BPic", s.sample.largePictures.first());
     writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
-    QSignalSpy edition(s.dialog.get(), &ExportDialog::editionDetected);
+    QSignalSpy edition(s.dialog.get(), &workflow::ui::ExportDialog::editionDetected);
 
     s.dialog->Show();
     s.click("chkPicture");
@@ -292,7 +292,7 @@ void ExportDialogTest::failedExportKeepsTheDialog()
     s.clickButton("cmdExport");
 
     QCOMPARE(s.messages.shown.size(), 1);
-    QCOMPARE(s.messages.shown.first().title, errorBoxTitle());
+    QCOMPARE(s.messages.shown.first().title, harnix::errorBoxTitle());
     QVERIFY(s.messages.shown.first().text.endsWith(QStringLiteral("Error Source: cmdExport_Click()")));
     QVERIFY(s.dialog->isVisible());
     QVERIFY(s.opened.isEmpty());
@@ -307,7 +307,7 @@ void ExportDialogTest::outcomeIsReportedAndWhatWasLeftOutToldOnce()
     s.set(3, "TPath", moved);
     s.set(4, "BPic", s.dir.filePath(QStringLiteral("gone.bmp")));
     writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
-    QSignalSpy reports(s.dialog.get(), &ExportDialog::exported);
+    QSignalSpy reports(s.dialog.get(), &workflow::ui::ExportDialog::exported);
 
     s.dialog->Show();
     s.click("chkPicture");
@@ -319,7 +319,7 @@ void ExportDialogTest::outcomeIsReportedAndWhatWasLeftOutToldOnce()
     QVERIFY2(report.contains(QStringLiteral("restore point")), qPrintable(report));
     // The missing track and the missing picture, in one box.
     QCOMPARE(s.messages.shown.size(), 1);
-    QCOMPARE(s.messages.shown.first().icon, Messages::Icon::Critical);
+    QCOMPARE(s.messages.shown.first().icon, harnix::Messages::Icon::Critical);
     QVERIFY(s.messages.shown.first().text.contains(QStringLiteral("Track Nr 3, ") + moved));
     QVERIFY(s.messages.shown.first().text.contains(QStringLiteral("gone.bmp")));
 }
@@ -343,12 +343,12 @@ void ExportDialogTest::exportBatRunsInDosBox()
     environment.set("HOME", home.path());
     Setting s;
     // The real runner this time: DOSBox with a picture tool of a few bytes standing in.
-    s.dialog = std::make_unique<ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
+    s.dialog = std::make_unique<workflow::ui::ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
     writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), dosEchoProgram("hipic was here", quint8(toolExitCode)));
     s.occupy(16);
     s.set(16, "BPic", s.sample.largePictures.first());
     const QByteArray circuitBefore = readFileBytes(s.sample.circuits.at(15));
-    QSignalSpy reports(s.dialog.get(), &ExportDialog::exported);
+    QSignalSpy reports(s.dialog.get(), &workflow::ui::ExportDialog::exported);
 
     s.dialog->Show();
     s.click("chkPicture");
@@ -365,7 +365,7 @@ void ExportDialogTest::exportBatRunsInDosBox()
         // recorded answer is Yes, and a second box tells what was put back.
         QCOMPARE(s.messages.shown.size(), 2);
         const RecordingMessages::Shown& asked = s.messages.shown.first();
-        QCOMPARE(asked.buttons, Messages::Buttons::YesNo);
+        QCOMPARE(asked.buttons, harnix::Messages::Buttons::YesNo);
         QVERIFY2(asked.text.contains(QStringLiteral("slot 16, the large menu picture ")
                      + QDir::toNativeSeparators(s.sample.largePictures.first())),
             qPrintable(asked.text));
@@ -388,13 +388,13 @@ void ExportDialogTest::cancelStopsDosBoxAndSaysWhatRan()
     EnvOverride environment;
     environment.set("HOME", home.path());
     Setting s;
-    s.dialog = std::make_unique<ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
+    s.dialog = std::make_unique<workflow::ui::ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
     // A picture tool that never ends: Cancel in the progress window is the only way out.
     writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), dosEndlessProgram());
     s.occupy(16);
     s.set(16, "BPic", s.sample.largePictures.first());
     const QByteArray circuitExported = readFileBytes(s.sample.tracks.at(15));
-    s.messages.answers = { Messages::Answer::No }; // keep what the export wrote
+    s.messages.answers = { harnix::Messages::Answer::No }; // keep what the export wrote
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [&] {
         // Once the first line has started its program.
@@ -423,7 +423,7 @@ void ExportDialogTest::cancelStopsDosBoxAndSaysWhatRan()
     QVERIFY2(text.contains(QStringLiteral("was running when DOSBox was stopped")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Not run: line 2.")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("changed no game file")), qPrintable(text));
-    QCOMPARE(s.messages.shown.first().buttons, Messages::Buttons::YesNo);
+    QCOMPARE(s.messages.shown.first().buttons, harnix::Messages::Buttons::YesNo);
     // Answered No: the export's own writes stay, the run's folder is gone.
     QCOMPARE(readFileBytes(s.sample.circuits.at(15)), circuitExported);
     QVERIFY(QDir(s.gp2).entryList({ QStringLiteral("VELM*") }, QDir::Dirs).isEmpty());
@@ -432,8 +432,8 @@ void ExportDialogTest::cancelStopsDosBoxAndSaysWhatRan()
 void ExportDialogTest::withoutDosBoxNothingIsWritten()
 {
     Setting s;
-    s.dialog = std::make_unique<ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
-    s.dialog->setDosSettings(DosSettings { QStringLiteral("velmora-no-such-dosbox"), {}, {} });
+    s.dialog = std::make_unique<workflow::ui::ExportDialog>(s.document, s.game, s.program.path(), s.messages, s.files);
+    s.dialog->setDosSettings(game::DosSettings { QStringLiteral("velmora-no-such-dosbox"), {}, {} });
     writeFileBytes(s.program.dataFile(QStringLiteral("Gp2Utils/gp2hipic.exe")), "tool"); // found, to be copied in
     s.occupy(16);
     s.set(16, "BPic", s.sample.largePictures.first());
@@ -449,7 +449,7 @@ void ExportDialogTest::withoutDosBoxNothingIsWritten()
     QVERIFY(s.dialog->isVisible());
     QCOMPARE(readFileBytes(s.sample.circuits.at(15)), circuit);
     QVERIFY(!QFileInfo::exists(s.gp2 + QStringLiteral("/gp2hipic.exe"))); // the tool was not copied in
-    QVERIFY(RestorePointStore(s.gp2).list().empty());
+    QVERIFY(game::RestorePointStore(s.gp2).list().empty());
 }
 
 void ExportDialogTest::cancelOnlyHides()

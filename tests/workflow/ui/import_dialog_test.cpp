@@ -1,4 +1,3 @@
-#include "namespaces.h"
 #include "workflow/ui/import_dialog.h"
 
 #include "game/game_install.h"
@@ -42,13 +41,13 @@ struct Fixture {
     explicit Fixture(bool withStateFile = true)
         : document(programDir.path())
     {
-        SampleInstallationOptions options;
+        sample::SampleInstallationOptions options;
         options.withStateFile = withStateFile;
         sample = writeSampleInstallation(home.filePath(QStringLiteral("gp2")), options);
         game.gp2Dir = home.filePath(QStringLiteral("gp2"));
         document.NewWorkingCopy();
-        dialog = std::make_unique<ImportDialog>(ImportDialogHost {
-            messages, game, document, [this](const ImportResult& result) { imported << result.exeVersion; } });
+        dialog = std::make_unique<workflow::ui::ImportDialog>(workflow::ui::ImportDialogHost { messages, game, document,
+            [this](const workflow::ImportResult& result) { imported << result.exeVersion; } });
     }
 
     QCheckBox* box(const QString& name) const { return dialog->findChild<QCheckBox*>(name); }
@@ -65,12 +64,12 @@ struct Fixture {
 
     TestProgramDir programDir;
     QTemporaryDir home;
-    SampleInstallation sample;
-    GameInstall game;
+    sample::SampleInstallation sample;
+    game::GameInstall game;
     RecordingMessages messages;
-    SeasonDocument document;
+    season::SeasonDocument document;
     QList<int> imported;
-    std::unique_ptr<ImportDialog> dialog;
+    std::unique_ptr<workflow::ui::ImportDialog> dialog;
 };
 
 QStringList allBoxes(bool withLapTimes)
@@ -216,7 +215,7 @@ void ImportDialogTest::optionsFromTheBoxes()
         f.click(QLatin1String(name));
     f.box(QStringLiteral("chkTime"))->setChecked(true); // checked, but disabled without a state file
 
-    const ImportOptions o = f.dialog->options();
+    const workflow::ImportOptions o = f.dialog->options();
     std::array<bool, 16> slots {};
     slots.fill(true);
     slots[4] = false;
@@ -243,9 +242,9 @@ void ImportDialogTest::importUntitlesAndHides()
     QVERIFY(f.document.isUntitled());
     QCOMPARE(f.document.slotOccupied[0], true);
     QCOMPARE(f.document.slotOccupied[1], false);
-    QCOMPARE(GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), f.document.workingCopy()),
+    QCOMPARE(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), f.document.workingCopy()),
         QStringLiteral("Autodromo Jose Carlos Pace"));
-    QVERIFY(GetIniValue(QStringLiteral("Track 2"), QStringLiteral("Name"), f.document.workingCopy()).isEmpty());
+    QVERIFY(season::GetIniValue(QStringLiteral("Track 2"), QStringLiteral("Name"), f.document.workingCopy()).isEmpty());
 }
 
 void ImportDialogTest::failedImportStaysOpen()
