@@ -5,7 +5,7 @@
 #include "game/dos_runner.h"
 #include "game/dos_settings.h"
 #include "game/game_install.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "sample/sample_installation.h"
 #include "season/profile.h"
 #include "season/season_file.h"
@@ -68,7 +68,7 @@ struct Setting {
         game::GameInstall game { gp2, 0 };
         test::RecordingMessages messages;
         test::NoDialogs dialogs;
-        harnix::clsFile files(dialogs);
+        harnix::FileTools files(dialogs);
         result = exportSeason(season, chosen, game, dir.filePath(QStringLiteral("program")), messages, files);
 
         // The same lines as a plain batch, run by DOSBox alone.

@@ -3,7 +3,7 @@
 // within twice the cp.
 #include "game/game_install.h"
 #include "game/restore_point_store.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "sample/sample_installation.h"
 #include "season/profile.h"
 #include "season/season_file.h"
@@ -143,7 +143,7 @@ struct Setting {
     sample::SampleInstallation sample;
     test::RecordingMessages messages;
     test::NoDialogs dialogs;
-    harnix::clsFile files { dialogs };
+    harnix::FileTools files { dialogs };
 };
 
 Setting& setting()

@@ -2,7 +2,7 @@
 // same file: the core listing (one bulk read into the page model) and the page's whole load with its
 // view; goal: under 0.1 s and within 5x of the plain read. A line-by-line read into texts is shown
 // too, as the least a listing of the records costs.
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/lap_time_page.h"
 
@@ -91,7 +91,7 @@ qsizetype lineRead()
 
 int coreListing(laptime::LapTimeListModel& model)
 {
-    model.setLines(harnix::clsLapTime().getAllRecords(storeFile()));
+    model.setLines(harnix::LapTimeStore().getAllRecords(storeFile()));
     return model.rowCount();
 }
 
@@ -119,7 +119,7 @@ void BM_CoreListing(benchmark::State& state)
 void BM_PageLoad(benchmark::State& state)
 {
     test::RecordingMessages messages = noMessages();
-    const harnix::clsLapTime laps;
+    const harnix::LapTimeStore laps;
     laptime::ui::LapTimePage page(messages, laps, programDir());
     page.resize(400, 300);
     page.show();
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     velmora::laptime::LapTimeListModel model;
     const double core = medianSeconds([&model] { benchmark::DoNotOptimize(coreListing(model)); });
     auto messages = noMessages();
-    const velmora::harnix::clsLapTime laps;
+    const velmora::harnix::LapTimeStore laps;
     velmora::laptime::ui::LapTimePage page(messages, laps, programDir());
     page.show();
     const double load = medianSeconds([&page] {

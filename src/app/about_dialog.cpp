@@ -1,7 +1,7 @@
 #include "app/about_dialog.h"
 
 #include "controls/fixed_dialog.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace {
 
 // The usage counter the start-up increments; a store that cannot be read counts as 0 here, the
 // start-up has reported it already.
-int usageCount(const harnix::clsReg& registry)
+int usageCount(const harnix::Registry& registry)
 {
     try {
         return registry
@@ -29,7 +29,7 @@ int usageCount(const harnix::clsReg& registry)
 
 } // namespace
 
-AboutDialog::AboutDialog(const harnix::clsReg& registry, QWidget* parent)
+AboutDialog::AboutDialog(const harnix::Registry& registry, QWidget* parent)
     : QDialog(parent, controls::fixedDialogFlags())
     , m_timer(new QTimer(this))
 {

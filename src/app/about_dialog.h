@@ -6,7 +6,7 @@ class QLabel;
 class QTimer;
 
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::app {
@@ -15,7 +15,7 @@ namespace velmora::app {
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    AboutDialog(const harnix::clsReg& registry, QWidget* parent = nullptr);
+    AboutDialog(const harnix::Registry& registry, QWidget* parent = nullptr);
 
     static const QStringList& credits(); // 24 entries, the last the project's name
     int creditPosition() const { return m_position; }

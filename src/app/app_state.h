@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/game_install.h"
-#include "harnix/cls_file.h"
-#include "harnix/cls_lap_time.h"
-#include "harnix/cls_reg.h"
+#include "harnix/file_tools.h"
+#include "harnix/lap_time_store.h"
 #include "harnix/program_dir.h"
+#include "harnix/registry.h"
 #include "harnix/run_folder.h"
 #include "season/season_document.h"
 
@@ -50,9 +50,9 @@ struct AppState {
     harnix::Dialogs& dialogs;
     // Runs the first-start welcome; empty: exec(). Tests press its buttons themselves.
     std::function<void(WelcomeDialog&)> showWelcome;
-    harnix::clsFile file;
-    harnix::clsReg registry; // the store named by VELMORA_REGISTRY, else the user's own
-    harnix::clsLapTime lapTime;
+    harnix::FileTools file;
+    harnix::Registry registry; // the store named by VELMORA_REGISTRY, else the user's own
+    harnix::LapTimeStore lapTime;
     QString dataDir; // the per-user data folder: everything the program writes
     harnix::RunFolder runFolder; // this running copy's working files, below dataDir/File
     season::SeasonDocument document;

@@ -4,7 +4,7 @@
 #include "app/settings_keys.h"
 #include "controls/busy_cursor.h"
 #include "game/write_checksum.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "season/ui/track_data_page.h"
 #include "track/checksum_view.h"
@@ -80,7 +80,8 @@ std::optional<BackupChoice> trackToBackUp(const MainWindow& window)
         const QString track = window.trackDataPage()->slotData().path;
         if (track.isEmpty())
             return std::nullopt;
-        return BackupChoice { track, track::proposedZipName(harnix::clsFile::GetFilePart(track, harnix::GetFileName)) };
+        return BackupChoice { track,
+            track::proposedZipName(harnix::FileTools::GetFilePart(track, harnix::GetFileName)) };
     }
     default:
         return std::nullopt;
@@ -167,7 +168,7 @@ void uninstallCommand(MainWindow& window)
     {
         const controls::BusyCursor busy;
         ProgressShown progress(
-            &window, QStringLiteral("Uninstall ") + harnix::clsFile::GetFilePart(track, harnix::GetFileName));
+            &window, QStringLiteral("Uninstall ") + harnix::FileTools::GetFilePart(track, harnix::GetFileName));
         runGuarded(state.messages, QStringLiteral("UninstallTrack()"), [&] {
             const QString trackDir = readSettingText(state.registry, Setting::TrackPath);
             notice = uninstallNotice(

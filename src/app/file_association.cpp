@@ -3,8 +3,8 @@
 #include "harnix/atomic_file.h"
 #include "harnix/runtime_error.h"
 
-#include "harnix/cls_reg.h"
 #include "harnix/program_dir.h"
+#include "harnix/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +116,7 @@ QString iconReference(const QString& executableDir, const QString& executableNam
     return programPath(executableDir, executableName) + QStringLiteral(",1");
 }
 
-void RegisterFileType(const harnix::clsReg& registry, const QString& executableDir, const QString& executableName)
+void RegisterFileType(const harnix::Registry& registry, const QString& executableDir, const QString& executableName)
 {
     registry.SaveValue(harnix::HKEY_CLASSES_ROOT, harnix::REG_SZ, QStringLiteral("Velmora"), QString(),
         QStringLiteral("Gp2 Velmora File"), 0);

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::app {
@@ -23,7 +23,7 @@ QString iconReference(const QString& executableDir, const QString& executableNam
 
 // Writes the four HKEY_CLASSES_ROOT keys ("Velmora", ".vls", "Velmora\Shell\Open\Command",
 // "Velmora\DefaultIcon"). RuntimeError when the store cannot be written.
-void RegisterFileType(const harnix::clsReg& registry, const QString& executableDir, const QString& executableName);
+void RegisterFileType(const harnix::Registry& registry, const QString& executableDir, const QString& executableName);
 
 // The desktop's own association. An installed package brings its desktop entry and MIME package
 // in XDG_DATA_DIRS; a program run from a build tree has none, so it writes its own under

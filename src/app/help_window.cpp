@@ -98,7 +98,7 @@ QStringList helpTopicPages()
     return pages;
 }
 
-HelpWindow::HelpWindow(QString helpDir, const harnix::clsReg* registry, QWidget* parent)
+HelpWindow::HelpWindow(QString helpDir, const harnix::Registry* registry, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_helpDir(std::move(helpDir))
     , m_registry(registry)

@@ -12,7 +12,7 @@ class QTextBrowser;
 class QToolBar;
 
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::app {
@@ -31,7 +31,7 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     // Without a registry store the window opens at its default size and remembers nothing.
-    explicit HelpWindow(QString helpDir, const harnix::clsReg* registry = nullptr, QWidget* parent = nullptr);
+    explicit HelpWindow(QString helpDir, const harnix::Registry* registry = nullptr, QWidget* parent = nullptr);
 
     // Shows the contents page (or a note naming the missing file) and raises the window.
     void showContents();
@@ -76,7 +76,7 @@ private:
     void highlightMatches();
 
     QString m_helpDir;
-    const harnix::clsReg* m_registry;
+    const harnix::Registry* m_registry;
     QToolBar* m_toolbar = nullptr;
     QTextBrowser* m_browser;
     QAction* m_back = nullptr;

@@ -1,7 +1,7 @@
 #include "app/jam_check_hookup.h"
 
 #include "app/main_window.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "season/ui/track_data_page.h"
 #include "track/ui/file_manager_pane.h"
@@ -38,7 +38,7 @@ std::optional<JamCheckTrack> trackToCheck(MainWindow& window)
         if (key.startsWith(QLatin1String("dir"), Qt::CaseInsensitive)
             || key.startsWith(QLatin1String("drive"), Qt::CaseInsensitive))
             return std::nullopt;
-        if (harnix::clsFile::GetFilePart(key, harnix::GetExt) != QLatin1String(".dat"))
+        if (harnix::FileTools::GetFilePart(key, harnix::GetExt) != QLatin1String(".dat"))
             return std::nullopt;
         return JamCheckTrack { key, pane->selectedText() };
     }

@@ -904,7 +904,7 @@ void MainWindow::ShowFiles(const QString& file)
             m_state.messages.information(notSupportedText(file));
             return;
         }
-        setWindowTitle(documentTitle(harnix::clsFile::GetFilePart(file, harnix::GetFileName)));
+        setWindowTitle(documentTitle(harnix::FileTools::GetFilePart(file, harnix::GetFileName)));
         season::AddRecentFile(m_state.registry, file);
         LoadSeason();
         LoadMiscData();
@@ -1005,7 +1005,7 @@ bool MainWindow::OpenCommandFile(const QString& path)
 void MainWindow::setRecentEntry(int index, const QString& path)
 {
     QAction* entry = menuEntry(recentEntry(index));
-    entry->setText(menuCaption(harnix::clsFile::GetFilePart(path, harnix::GetFileName)));
+    entry->setText(menuCaption(harnix::FileTools::GetFilePart(path, harnix::GetFileName)));
     entry->setData(path);
     entry->setVisible(!path.isEmpty());
 }

@@ -1,15 +1,15 @@
 #include "app/season_folder.h"
 
 #include "app/settings_keys.h"
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
+#include "harnix/file_tools.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
 #include <QFileInfo>
 
 namespace velmora::app {
 
-QString seasonDialogFolder(const harnix::clsReg& registry)
+QString seasonDialogFolder(const harnix::Registry& registry)
 {
     try {
         QString stored = readSettingText(registry, Setting::SeasonDir);
@@ -21,7 +21,7 @@ QString seasonDialogFolder(const harnix::clsReg& registry)
     return harnix::defaultDialogDirectory();
 }
 
-void rememberSeasonFolder(const harnix::clsReg& registry, const QString& season)
+void rememberSeasonFolder(const harnix::Registry& registry, const QString& season)
 {
     if (season.isEmpty())
         return;

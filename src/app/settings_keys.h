@@ -1,6 +1,6 @@
 #pragma once
 
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 
 #include <QString>
 
@@ -79,7 +79,7 @@ inline QString settingName(Setting id)
 }
 
 // The stored value, or the table's fallback when the value is missing.
-inline harnix::TaggedValue readSetting(const harnix::clsReg& registry, Setting id)
+inline harnix::TaggedValue readSetting(const harnix::Registry& registry, Setting id)
 {
     harnix::TaggedValue value = registry.GetValue(harnix::HKEY_CURRENT_USER, settingsKey(), settingName(id));
     if (!value.isEmpty())
@@ -90,17 +90,17 @@ inline harnix::TaggedValue readSetting(const harnix::clsReg& registry, Setting i
     return harnix::TaggedValue(fallback);
 }
 
-inline QString readSettingText(const harnix::clsReg& registry, Setting id)
+inline QString readSettingText(const harnix::Registry& registry, Setting id)
 {
     return readSetting(registry, id).toText();
 }
 
-inline void writeSetting(const harnix::clsReg& registry, Setting id, const QString& text)
+inline void writeSetting(const harnix::Registry& registry, Setting id, const QString& text)
 {
     registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, settingsKey(), settingName(id), text, 0);
 }
 
-inline void writeSetting(const harnix::clsReg& registry, Setting id, qint32 number)
+inline void writeSetting(const harnix::Registry& registry, Setting id, qint32 number)
 {
     registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, settingsKey(), settingName(id), QString(), number);
 }

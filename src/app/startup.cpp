@@ -122,7 +122,7 @@ bool settingIsTrue(const harnix::TaggedValue& value)
 void GetRegValue(MainWindow& window)
 {
     AppState& state = window.state();
-    const harnix::clsReg& registry = state.registry;
+    const harnix::Registry& registry = state.registry;
     runGuarded(state.messages, QStringLiteral("GetRegValue()"), [&] {
         // 1. The usage counter.
         const qint32 count = settingNumber(readSetting(registry, Setting::Nr));
@@ -191,7 +191,7 @@ void GetRegValue(MainWindow& window)
         // waits until the window has been painted.
         runAfterFirstPaint(window, [&window] {
             loadStep([&window] {
-                const harnix::clsReg& store = window.state().registry;
+                const harnix::Registry& store = window.state().registry;
                 RegisterFileType(store, harnix::executableDirectory(), executableName());
                 registerDesktopFileType(harnix::executableDirectory(), executableName(), window.state().programDir);
             });
@@ -242,8 +242,8 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
     loadStep([&] { window.fileManagerPane()->fraFileInfo()->setEnabled(false); });
     loadStep([&] { loadLapTimeList(window); });
 
-    const bool seasonFile
-        = !commandLine.isEmpty() && harnix::clsFile::GetFilePart(commandLine, harnix::GetExt) == QLatin1String(".vls");
+    const bool seasonFile = !commandLine.isEmpty()
+        && harnix::FileTools::GetFilePart(commandLine, harnix::GetExt) == QLatin1String(".vls");
     bool opened = false;
     if (seasonFile)
         loadStep([&] { opened = window.OpenCommandFile(commandLine); });

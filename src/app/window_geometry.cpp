@@ -7,7 +7,7 @@
 
 namespace velmora::app {
 
-void saveWindowGeometry(const harnix::clsReg& registry, Setting setting, const QWidget& window)
+void saveWindowGeometry(const harnix::Registry& registry, Setting setting, const QWidget& window)
 {
     try {
         writeSetting(registry, setting, QString::fromLatin1(window.saveGeometry().toHex()));
@@ -16,7 +16,7 @@ void saveWindowGeometry(const harnix::clsReg& registry, Setting setting, const Q
     }
 }
 
-bool restoreWindowGeometry(const harnix::clsReg& registry, Setting setting, QWidget& window)
+bool restoreWindowGeometry(const harnix::Registry& registry, Setting setting, QWidget& window)
 {
     QString hex;
     try {

@@ -11,10 +11,10 @@ namespace velmora::app {
 
 // Writes the window's geometry under `setting`. A store that cannot be written keeps the old value:
 // the window is closing and nothing depends on it.
-void saveWindowGeometry(const harnix::clsReg& registry, Setting setting, const QWidget& window);
+void saveWindowGeometry(const harnix::Registry& registry, Setting setting, const QWidget& window);
 
 // Puts the window where the stored geometry says; false when none is stored or it is unreadable, and
 // the window keeps its own size then.
-bool restoreWindowGeometry(const harnix::clsReg& registry, Setting setting, QWidget& window);
+bool restoreWindowGeometry(const harnix::Registry& registry, Setting setting, QWidget& window);
 
 } // namespace velmora::app

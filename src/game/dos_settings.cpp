@@ -1,7 +1,7 @@
 #include "game/dos_settings.h"
 
 #include "game/game_install.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 
 #include <QDir>
 
@@ -22,14 +22,14 @@ constexpr std::array<DosSettingEntry, 3> kDosSettings { {
     { DosSetting::DriveFolder, u"DosDrive" }, // "" = the game folder
 } };
 
-QString readText(const harnix::clsReg& registry, DosSetting setting)
+QString readText(const harnix::Registry& registry, DosSetting setting)
 {
     return registry.GetValue(harnix::HKEY_CURRENT_USER, gameSettingsKey(), dosSettingValueName(setting))
         .toText()
         .trimmed();
 }
 
-void writeText(const harnix::clsReg& registry, DosSetting setting, const QString& text)
+void writeText(const harnix::Registry& registry, DosSetting setting, const QString& text)
 {
     registry.SaveValue(
         harnix::HKEY_CURRENT_USER, harnix::REG_SZ, gameSettingsKey(), dosSettingValueName(setting), text);
@@ -51,7 +51,7 @@ QString dosSettingValueName(DosSetting setting)
     return {};
 }
 
-DosSettings readDosSettings(const harnix::clsReg& registry)
+DosSettings readDosSettings(const harnix::Registry& registry)
 {
     DosSettings settings;
     settings.command = readText(registry, DosSetting::Command);
@@ -62,7 +62,7 @@ DosSettings readDosSettings(const harnix::clsReg& registry)
     return settings;
 }
 
-void writeDosSettings(const harnix::clsReg& registry, const DosSettings& settings)
+void writeDosSettings(const harnix::Registry& registry, const DosSettings& settings)
 {
     const QString command = settings.command.trimmed();
     // The default is stored as "", so a later default of ours reaches users who never chose one.

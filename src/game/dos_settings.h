@@ -3,7 +3,7 @@
 #include <QString>
 
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::game {
@@ -25,8 +25,8 @@ enum class DosSetting { Command, ConfigFile, DriveFolder };
 QString dosSettingValueName(DosSetting setting);
 
 // Missing values read as the defaults: an empty command is the default command.
-DosSettings readDosSettings(const harnix::clsReg& registry);
-void writeDosSettings(const harnix::clsReg& registry, const DosSettings& settings);
+DosSettings readDosSettings(const harnix::Registry& registry);
+void writeDosSettings(const harnix::Registry& registry, const DosSettings& settings);
 
 // The folder mounted as drive C: for a game folder.
 QString dosDriveFolder(const DosSettings& settings, const QString& gp2Dir);

@@ -2,9 +2,9 @@
 
 #include "game/exe_offsets.h"
 #include "game/game_paths.h"
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
 #include <QByteArray>
@@ -83,7 +83,7 @@ int DetectEdition(GameInstall& game, harnix::Messages& messages)
 }
 
 QString SelectGameLocation(
-    harnix::clsFile& files, harnix::Messages& messages, QWidget* owner, const harnix::clsReg& registry)
+    harnix::FileTools& files, harnix::Messages& messages, QWidget* owner, const harnix::Registry& registry)
 {
     for (;;) {
         // BrowseFolders drops trailing separators but keeps the root "/" whole. A path is taken as it

@@ -8,10 +8,10 @@ namespace velmora::harnix {
 class Messages;
 }
 namespace velmora::harnix {
-class clsFile;
+class FileTools;
 }
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::game {
@@ -49,6 +49,6 @@ int DetectEdition(GameInstall& game, harnix::Messages& messages);
 // trailing separator; the root stays "/" (there is no drive prefix to cut it to). The caller
 // shows it in the status bar and enables the game commands.
 QString SelectGameLocation(
-    harnix::clsFile& files, harnix::Messages& messages, QWidget* owner, const harnix::clsReg& registry);
+    harnix::FileTools& files, harnix::Messages& messages, QWidget* owner, const harnix::Registry& registry);
 
 } // namespace velmora::game

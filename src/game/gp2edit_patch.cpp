@@ -2,7 +2,7 @@
 
 #include "game/game_install.h"
 #include "game/gp2edit_codes.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 
@@ -63,7 +63,7 @@ QByteArray gp2EditSignatureBytes(const QString& text)
     return harnix::toWindows1252(text);
 }
 
-QByteArray gp2EditSignature(const harnix::clsReg& registry)
+QByteArray gp2EditSignature(const harnix::Registry& registry)
 {
     const QString configured
         = registry.GetValue(harnix::HKEY_CURRENT_USER, gameSettingsKey(), gp2EditSignatureValueName()).toText();

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::game {
@@ -36,7 +36,7 @@ QString defaultGp2EditSignature();
 // The 12 bytes of a mark given as text (Windows-1252). A text of any other length is refused with
 // RuntimeError 380 rather than padded or cut: a guessed mark would let other files through.
 QByteArray gp2EditSignatureBytes(const QString& text);
-QByteArray gp2EditSignature(const harnix::clsReg& registry);
+QByteArray gp2EditSignature(const harnix::Registry& registry);
 
 // On a file image (the fuzz target shares these): whether the mark sits at its offset (an image
 // too short to hold it does not carry it), and the present sections in list order (RuntimeError

@@ -2,9 +2,9 @@
 
 #include "game/game_install.h"
 #include "harnix/atomic_file.h"
-#include "harnix/cls_reg.h"
 #include "harnix/file_access.h"
 #include "harnix/program_dir.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
 #include <QCryptographicHash>
@@ -99,7 +99,7 @@ void removeFolder(const QString& folder)
 
 } // namespace
 
-RestoreLimits RestoreLimits::fromRegistry(const harnix::clsReg& registry)
+RestoreLimits RestoreLimits::fromRegistry(const harnix::Registry& registry)
 {
     RestoreLimits limits;
     const auto read = [&registry](const QString& name, qint64 fallback) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::game {
@@ -21,7 +21,7 @@ struct RestoreLimits {
     qint64 totalMegabytes = 200;
 
     // The "RestorePoints" and "RestoreMegabytes" values beside Gp2Path; missing or below 1: the defaults.
-    static RestoreLimits fromRegistry(const harnix::clsReg& registry);
+    static RestoreLimits fromRegistry(const harnix::Registry& registry);
 };
 QString restorePointsValueName();
 QString restoreMegabytesValueName();

@@ -2,9 +2,9 @@
 
 #include "harnix/atomic_file.h"
 
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
 #include "harnix/file_access.h"
+#include "harnix/file_tools.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 #include "season/season_file.h"
 
@@ -32,7 +32,7 @@ constexpr int kRecentRows = 3;
 
 QString fileNamePart(const QString& path)
 {
-    return harnix::clsFile::GetFilePart(path, harnix::GetFileName);
+    return harnix::FileTools::GetFilePart(path, harnix::GetFileName);
 }
 
 // QFile::copy refuses an existing target; a stale file of an earlier run must not survive as the season.
@@ -319,7 +319,7 @@ void SeasonDocument::cleanUp()
         QFile::remove(m_workingCopy);
 }
 
-void AddRecentFile(const harnix::clsReg& registry, const QString& path)
+void AddRecentFile(const harnix::Registry& registry, const QString& path)
 {
     QStringList rows;
     const harnix::TaggedValue all = registry.GetAllValues(harnix::HKEY_CURRENT_USER, kRecentKey);
@@ -348,7 +348,7 @@ void AddRecentFile(const harnix::clsReg& registry, const QString& path)
         registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kRecentKey, QString::number(r), rows.at(r), 0);
 }
 
-std::optional<QStringList> LoadRecent(const harnix::clsReg& registry)
+std::optional<QStringList> LoadRecent(const harnix::Registry& registry)
 {
     const harnix::TaggedValue all = registry.GetAllValues(harnix::HKEY_CURRENT_USER, kRecentKey);
     if (!all.isTable())

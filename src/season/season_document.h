@@ -14,7 +14,7 @@
 #include <optional>
 
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::season {
@@ -105,8 +105,8 @@ private:
 };
 
 // The recent-files list under HKEY_CURRENT_USER "Software\Quillon\Gp2 Velmora\Files".
-void AddRecentFile(const harnix::clsReg& registry, const QString& path);
+void AddRecentFile(const harnix::Registry& registry, const QString& path);
 // The paths of rows 0, 1, 2 that are not "" in order; nullopt when the key has no values.
-std::optional<QStringList> LoadRecent(const harnix::clsReg& registry);
+std::optional<QStringList> LoadRecent(const harnix::Registry& registry);
 
 } // namespace velmora::season

@@ -1,6 +1,6 @@
 #include "track/file_listing.h"
 
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/number_text.h"
 #include "harnix/runtime_error.h"
 
@@ -69,7 +69,7 @@ FileListing ListFiles(const QString& currentDir, int mode)
                 listing.directories.append({ QStringLiteral("dir") + listing.dir + name, name, IconFolder, {}, {} });
             continue;
         }
-        const QString ext = harnix::clsFile::GetFilePart(name, harnix::GetExt);
+        const QString ext = harnix::FileTools::GetFilePart(name, harnix::GetExt);
         int icon = 0;
         if (ext == QLatin1String(".dat")) {
             icon = IconTrack;

@@ -29,7 +29,7 @@ QString jamCheckSummary(int count, int found, const QString& gp2Dir)
 
 JamCheckResult CheckJam(const QString& track, const QString& gp2Dir)
 {
-    // The same reader clsFile::GetJamFiles hands out.
+    // The same reader FileTools::GetJamFiles hands out.
     const QStringList names = harnix::readTrackJamList(track);
     JamCheckResult result;
     result.count = static_cast<int>(names.size());

@@ -16,9 +16,9 @@
 #include "game/write_checksum.h"
 #include "game/write_preflight.h"
 #include "harnix/atomic_file.h"
-#include "harnix/cls_file.h"
 #include "harnix/collected_messages.h"
 #include "harnix/file_access.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
@@ -160,7 +160,7 @@ QString missingFileText(const QString& what, const QString& path)
 class ExportPlan {
 public:
     ExportPlan(const QString& seasonFile, const ExportOptions& options, game::GameInstall& game,
-        const QString& programDir, harnix::Messages& messages, harnix::clsFile& files)
+        const QString& programDir, harnix::Messages& messages, harnix::FileTools& files)
         : m_season(seasonFile)
         , m_options(options)
         , m_game(game)
@@ -231,7 +231,7 @@ private:
     game::GameInstall& m_game;
     const QString m_programDir;
     harnix::CollectedMessages m_notes;
-    harnix::clsFile& m_files;
+    harnix::FileTools& m_files;
     game::RestorePointStore m_store;
     bool m_missingTrack = false;
     std::optional<qint64> m_measuredRoom; // the text block as read now, when names are exported
@@ -764,7 +764,7 @@ QString missingTrackText(int slot, const QString& path)
 }
 
 ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, game::GameInstall& game,
-    const QString& programDir, harnix::Messages& messages, harnix::clsFile& files)
+    const QString& programDir, harnix::Messages& messages, harnix::FileTools& files)
 {
     // The staged game files are closed whichever way this ends.
     ExportPlan plan(seasonFile, options, game, programDir, messages, files);

@@ -17,7 +17,7 @@ namespace velmora::harnix {
 class Messages;
 }
 namespace velmora::harnix {
-class clsFile;
+class FileTools;
 }
 namespace velmora::game {
 struct GameInstall;
@@ -121,7 +121,7 @@ QString exportReport(const ExportResult& result, const QString& gp2Dir);
 // and says so. A track file that is missing is noted and left out; a gp2.exe of unknown edition is
 // left untouched. Anything else is a RuntimeError for the caller's error box.
 ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, game::GameInstall& game,
-    const QString& programDir, harnix::Messages& messages, harnix::clsFile& files);
+    const QString& programDir, harnix::Messages& messages, harnix::FileTools& files);
 
 // The message of a missing track file.
 QString missingTrackText(int slot, const QString& path);

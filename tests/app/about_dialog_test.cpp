@@ -1,5 +1,5 @@
 #include "app/about_dialog.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 #include "support/file_fixtures.h"
 
 #include <QLabel>
@@ -23,7 +23,7 @@ QLabel* label(const app::AboutDialog& about, int index)
 
 } // namespace
 
-using StoreSetup = std::function<void(const harnix::clsReg&, const QString& storePath)>;
+using StoreSetup = std::function<void(const harnix::Registry&, const QString& storePath)>;
 } // namespace velmora::test
 Q_DECLARE_METATYPE(velmora::test::StoreSetup)
 namespace velmora::test {
@@ -43,7 +43,7 @@ private Q_SLOTS:
 void AboutDialogTest::layout()
 {
     QTemporaryDir dir;
-    const harnix::clsReg registry(dir.filePath(QStringLiteral("store.reg")));
+    const harnix::Registry registry(dir.filePath(QStringLiteral("store.reg")));
     app::AboutDialog about(registry);
     QCOMPARE(about.windowTitle(), QStringLiteral("About Gp2 Velmora"));
     QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -85,17 +85,17 @@ void AboutDialogTest::usageLine_data()
 {
     QTest::addColumn<StoreSetup>("setup");
     QTest::addColumn<QString>("line");
-    QTest::newRow("no store") << StoreSetup([](const harnix::clsReg&, const QString&) {}) << "You have used this program 0 times.";
-    QTest::newRow("no Nr") << StoreSetup([](const harnix::clsReg& r, const QString&) {
+    QTest::newRow("no store") << StoreSetup([](const harnix::Registry&, const QString&) {}) << "You have used this program 0 times.";
+    QTest::newRow("no Nr") << StoreSetup([](const harnix::Registry& r, const QString&) {
         r.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, settingsKey, QStringLiteral("TrackPath"), QStringLiteral("/tracks"));
     }) << "You have used this program 0 times.";
-    QTest::newRow("Nr 5") << StoreSetup([](const harnix::clsReg& r, const QString&) {
+    QTest::newRow("Nr 5") << StoreSetup([](const harnix::Registry& r, const QString&) {
         r.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, settingsKey, QStringLiteral("Nr"), QStringLiteral("5"));
     }) << "You have used this program 5 times.";
-    QTest::newRow("Nr as a number") << StoreSetup([](const harnix::clsReg& r, const QString&) {
+    QTest::newRow("Nr as a number") << StoreSetup([](const harnix::Registry& r, const QString&) {
         r.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, settingsKey, QStringLiteral("Nr"), QString(), 1234);
     }) << "You have used this program 1234 times.";
-    QTest::newRow("damaged store") << StoreSetup([](const harnix::clsReg&, const QString& path) {
+    QTest::newRow("damaged store") << StoreSetup([](const harnix::Registry&, const QString& path) {
         writeFileBytes(path, "this is not a registry file\n[\n");
     }) << "You have used this program 0 times.";
 }
@@ -106,7 +106,7 @@ void AboutDialogTest::usageLine()
     QFETCH(StoreSetup, setup);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("store.reg"));
-    const harnix::clsReg registry(path);
+    const harnix::Registry registry(path);
     setup(registry, path);
     app::AboutDialog about(registry);
     QTEST(label(about, 3)->text(), "line");
@@ -123,7 +123,7 @@ void AboutDialogTest::credits()
 void AboutDialogTest::ticksRotateTheCredits()
 {
     QTemporaryDir dir;
-    const harnix::clsReg registry(dir.filePath(QStringLiteral("store.reg")));
+    const harnix::Registry registry(dir.filePath(QStringLiteral("store.reg")));
     app::AboutDialog about(registry);
     QLabel* credit = label(about, 4);
     QCOMPARE(about.creditPosition(), 2);
@@ -156,7 +156,7 @@ void AboutDialogTest::clickCloses()
 {
     QFETCH(int, target);
     QTemporaryDir dir;
-    const harnix::clsReg registry(dir.filePath(QStringLiteral("store.reg")));
+    const harnix::Registry registry(dir.filePath(QStringLiteral("store.reg")));
     app::AboutDialog about(registry);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));

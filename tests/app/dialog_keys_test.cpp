@@ -8,7 +8,7 @@
 #include "game/ui/point_editor.h"
 #include "game/ui/reset_records_dialog.h"
 #include "game/ui/restore_dialog.h"
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 #include "laptime/ui/add_time_dialog.h"
 #include "track/ui/jam_check_dialog.h"
 

@@ -51,7 +51,7 @@ void DocumentTest::saveUntitledAsksThenWrites()
     QCOMPARE(app.dialogs.requests.size(), 1);
     const harnix::FileDialogRequest& request = app.dialogs.requests.first();
     QCOMPARE(request.filters,
-        harnix::clsFile::filterToQtFilters(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|")));
+        harnix::FileTools::filterToQtFilters(QStringLiteral("Velmora Files (*.vls)|*.vls|All Files (*.*)|*.*|")));
     QCOMPARE(request.defaultSuffix, QStringLiteral("vls"));
     QVERIFY(readFileBytes(target).startsWith("[Track 1]"));
     QCOMPARE(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2002"));
@@ -132,7 +132,7 @@ void DocumentTest::openDialogFilters()
     window.menuEntry(app::MenuEntry::Open)->trigger(); // cancelled
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().filters,
-        harnix::clsFile::filterToQtFilters(
+        harnix::FileTools::filterToQtFilters(
             QStringLiteral("Supported Files (*.vls;*.set)|*.vls;*.set|Gp2 Velmora Files "
                            "(*.vls)|*.vls|TrackSet Files (*.set)|*.set|All Files (*.*)|*.*|")));
     QVERIFY(app.messages.shown.isEmpty());

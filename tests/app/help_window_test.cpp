@@ -286,7 +286,7 @@ void HelpWindowTest::findNothing()
 void HelpWindowTest::remembersItsSize()
 {
     QTemporaryDir home;
-    const harnix::clsReg registry(home.filePath(QStringLiteral("registry.reg")));
+    const harnix::Registry registry(home.filePath(QStringLiteral("registry.reg")));
     {
         app::HelpWindow help(builtHelpDir(), &registry);
         help.showContents();

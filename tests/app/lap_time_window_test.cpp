@@ -3,7 +3,7 @@
 #include "support/app_fixture.h"
 
 #include "controls/entry_masks.h"
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 #include "laptime/lap_time_list_model.h"
 #include "laptime/rec_file.h"
 #include "laptime/ui/lap_time_page.h"
@@ -62,7 +62,7 @@ app::MainWindow& startWithSeason(AppFixture& app, const QStringList& store = {})
     const QString gp2 = app.scratch(QStringLiteral("gp2"));
     writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
-    const harnix::clsLapTime laps;
+    const harnix::LapTimeStore laps;
     for (const QString& line : store)
         laps.SaveNew(app.programDir().file(QStringLiteral("Time.lda")), line);
     app::MainWindow& window = app.start();
@@ -323,7 +323,7 @@ void LapTimeWindowTest::saveButtons()
     selectNode(window, QStringLiteral("t13"));
     QPushButton* button = qual ? window.trackDataPage()->saveQualButton() : window.trackDataPage()->saveRaceButton();
     QTest::mouseClick(button, Qt::LeftButton);
-    const harnix::clsLapTime laps;
+    const harnix::LapTimeStore laps;
     QCOMPARE(laps.getAllRecords(page(window)->storeFile()), QStringList({ line }));
     QCOMPARE(page(window)->lstTime()->model()->rowCount(), 1);
     QVERIFY(app.messages.shown.isEmpty());
@@ -347,7 +347,7 @@ void LapTimeWindowTest::recExportThenImport()
     window.menuEntry(app::MenuEntry::ExportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Save Record File"));
-    QCOMPARE(app.dialogs.requests.first().filters, harnix::clsFile::filterToQtFilters(filter));
+    QCOMPARE(app.dialogs.requests.first().filters, harnix::FileTools::filterToQtFilters(filter));
     QCOMPARE(app.dialogs.requests.first().defaultSuffix, QStringLiteral("rec"));
     QCOMPARE(app.messages.texts(), QStringList({ laptime::recExportWithoutStateFileText() }));
     QCOMPARE(readFileBytes(rec).size(), laptime::kRecImageSize);
@@ -361,7 +361,7 @@ void LapTimeWindowTest::recExportThenImport()
     window.menuEntry(app::MenuEntry::ImportLapTimes)->trigger();
     QCOMPARE(app.dialogs.requests.size(), 2);
     QCOMPARE(app.dialogs.requests.at(1).title, QStringLiteral("Select a Record File"));
-    QCOMPARE(app.dialogs.requests.at(1).filters, harnix::clsFile::filterToQtFilters(filter));
+    QCOMPARE(app.dialogs.requests.at(1).filters, harnix::FileTools::filterToQtFilters(filter));
     QCOMPARE(recordKeys(window, 1), kSlotA);
     QCOMPARE(recordKeys(window, 3), replaced(kSlotC, 2, { "Edited Driver" }));
     // The slot on screen shows what was imported and does not write its old boxes back.

@@ -181,7 +181,7 @@ void SettingsTest::trackEditorPath()
     QCOMPARE(app.dialogs.requests.size(), 1);
     QCOMPARE(app.dialogs.requests.first().title, QStringLiteral("Select Gp2 Track Editor"));
     QCOMPARE(app.dialogs.requests.first().filters,
-        harnix::clsFile::filterToQtFilters(QStringLiteral("Gp2 Track Editor (*.exe)|*.exe|")));
+        harnix::FileTools::filterToQtFilters(QStringLiteral("Gp2 Track Editor (*.exe)|*.exe|")));
     QCOMPARE(app.setting(QStringLiteral("TrackEdit")), QStringLiteral("/opt/te/TrackEdit.exe"));
     QAction* editTrack = window.menuEntry(app::MenuEntry::EditTrack);
     QCOMPARE(editTrack->data().toString(), QStringLiteral("/opt/te/TrackEdit.exe"));
@@ -201,8 +201,8 @@ void SettingsTest::runGp2Button()
     QCOMPARE(request.title, QStringLiteral("Select Application"));
     QCOMPARE(request.initialDir, gp2);
     QCOMPARE(request.filters,
-        harnix::clsFile::filterToQtFilters(QStringLiteral("All Application Files (*.exe)|*.exe|Gp2 "
-                                                          "(gp2.exe)|gp2.exe|Gp2Lap (gp2lap.exe)|gp2lap.exe|")));
+        harnix::FileTools::filterToQtFilters(QStringLiteral("All Application Files (*.exe)|*.exe|Gp2 "
+                                                            "(gp2.exe)|gp2.exe|Gp2Lap (gp2lap.exe)|gp2lap.exe|")));
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), gp2 + QStringLiteral("/gp2lap.exe"));
     QCOMPARE(window.state().runGp2Path, gp2 + QStringLiteral("/gp2lap.exe"));
     QCOMPARE(window.toolbarPosition(18)->toolTip(), gp2 + QStringLiteral("/gp2lap.exe"));

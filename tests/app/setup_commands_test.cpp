@@ -230,7 +230,7 @@ void SetupCommandsTest::addSetupFromFile()
     QCOMPARE(w.app.dialogs.requests.size(), 1);
     QCOMPARE(w.app.dialogs.requests.first().title, QStringLiteral("Open CarSetup"));
     QCOMPARE(w.app.dialogs.requests.first().filters,
-        harnix::clsFile::filterToQtFilters(QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|")));
+        harnix::FileTools::filterToQtFilters(QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|")));
 
     const QString setupFile = w.app.scratch(QStringLiteral("mine.cs1"));
     writeSetupWorkFile(setupFile, setupWithWing(11));

@@ -2,7 +2,7 @@
 #include "game/dos_settings.h"
 
 #include "game/game_install.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 
 #include "support/qt_gtest_printers.h"
 
@@ -17,7 +17,7 @@ namespace {
 TEST(DosSettings, MissingValuesAreTheDefaultsAndWhatIsWrittenIsReadBack)
 {
     QTemporaryDir dir;
-    const harnix::clsReg registry(dir.filePath(QStringLiteral("registry.reg")));
+    const harnix::Registry registry(dir.filePath(QStringLiteral("registry.reg")));
     const game::DosSettings fresh = game::readDosSettings(registry);
     EXPECT_EQ(fresh.command, QStringLiteral("dosbox"));
     EXPECT_EQ(fresh.configFile, QString());

@@ -1,8 +1,8 @@
 #include "game/game_install.h"
 
 #include "game/exe_offsets.h"
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
+#include "harnix/file_tools.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
 #include "support/file_fixtures.h"
@@ -178,9 +178,9 @@ protected:
 
     QTemporaryDir temp;
     ScriptedDialogs dialogs;
-    harnix::clsFile files { dialogs };
+    harnix::FileTools files { dialogs };
     RecordingMessages messages;
-    harnix::clsReg registry { temp.filePath("registry.reg") };
+    harnix::Registry registry { temp.filePath("registry.reg") };
 };
 
 TEST_F(SelectGameLocationTest, AFolderWithTheExeIsStoredAndReturned)

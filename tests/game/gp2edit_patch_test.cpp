@@ -2,7 +2,7 @@
 #include "game/gp2edit_patch.h"
 
 #include "game/game_install.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/gp2edit_patch_fixture.h"
@@ -177,7 +177,7 @@ TEST(Gp2EditPatch, SignatureIsASetting)
 {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const harnix::clsReg registry(temp.filePath("registry.reg"));
+    const harnix::Registry registry(temp.filePath("registry.reg"));
     auto configure = [&](const QString& text) {
         registry.SaveValue(
             harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(), "Gp2EditSignature", text);

@@ -3,7 +3,7 @@
 #include "game/restore_point_store.h"
 
 #include "harnix/atomic_file.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
 #include "support/error_of.h"
@@ -120,7 +120,7 @@ TEST_F(RestorePointTest, TheOldestGoFirstButNeverTheOneJustMade)
 
 TEST_F(RestorePointTest, LimitsComeFromTheRegistryStore)
 {
-    const harnix::clsReg registry(dir.filePath(QStringLiteral("registry.reg")));
+    const harnix::Registry registry(dir.filePath(QStringLiteral("registry.reg")));
     EXPECT_EQ(game::RestoreLimits::fromRegistry(registry).perInstallation, 10);
     EXPECT_EQ(game::RestoreLimits::fromRegistry(registry).totalMegabytes, 200);
     registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(),

@@ -1,6 +1,6 @@
 #include "season/season_document.h"
 
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 #include "support/file_fixtures.h"
 
 #include <QFile>
@@ -17,7 +17,7 @@ const QString kFiles = QStringLiteral("Software\\Quillon\\Gp2 Velmora\\Files");
 class RecentFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    harnix::clsReg registry { dir.filePath(QStringLiteral("store.reg")) };
+    harnix::Registry registry { dir.filePath(QStringLiteral("store.reg")) };
 
     void setRow(const QString& name, const QString& value) const
     {

@@ -4,7 +4,7 @@
 #include "app/settings_keys.h"
 #include "app/startup.h"
 #include "app/welcome_dialog.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 #include "support/scoped_env.h"
@@ -57,7 +57,7 @@ public:
         return *window;
     }
 
-    harnix::clsReg registry() const { return harnix::clsReg(m_home.filePath(QStringLiteral("registry.reg"))); }
+    harnix::Registry registry() const { return harnix::Registry(m_home.filePath(QStringLiteral("registry.reg"))); }
     QString setting(const QString& name) const
     {
         return registry().GetValue(harnix::HKEY_CURRENT_USER, app::settingsKey(), name).toText();

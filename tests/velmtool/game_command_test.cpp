@@ -1,7 +1,7 @@
 #include "support/velmtool_run.h"
 
 #include "game/game_install.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 #include "sample/sample_installation.h"
 
 #include "support/file_fixtures.h"
@@ -43,11 +43,11 @@ public:
 
     QString get(const QString& name) const
     {
-        return harnix::clsReg().GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), name).toText();
+        return harnix::Registry().GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), name).toText();
     }
     void set(const QString& name, const QString& text) const
     {
-        harnix::clsReg().SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(), name, text);
+        harnix::Registry().SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, game::gameSettingsKey(), name, text);
     }
 
 private:

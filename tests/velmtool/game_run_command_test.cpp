@@ -2,7 +2,7 @@
 #include "support/velmtool_run.h"
 
 #include "game/dos_settings.h"
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 
 #include "support/dos_fixture.h"
 #include "support/file_fixtures.h"
@@ -30,7 +30,7 @@ struct RunFixture {
         QDir().mkpath(game);
         sandbox.env().set("VELMORA_REGISTRY", sandbox.path(QStringLiteral("registry.reg")));
     }
-    void settings(const game::DosSettings& dos) const { writeDosSettings(harnix::clsReg(), dos); }
+    void settings(const game::DosSettings& dos) const { writeDosSettings(harnix::Registry(), dos); }
     ToolRun run(QStringList args) const
     {
         args.prepend(game);

@@ -9,7 +9,7 @@
 #include "game/dos_settings.h"
 #include "game/game_install.h"
 #include "game/restore_point_store.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/runtime_error.h"
 #include "sample/sample_installation.h"
 #include "season/profile.h"
@@ -208,7 +208,7 @@ protected:
     game::GameInstall game;
     RecordingMessages messages;
     NoDialogs dialogs;
-    harnix::clsFile files { dialogs };
+    harnix::FileTools files { dialogs };
 };
 
 enum class Naming { Direct, Copied, Refused };

@@ -9,7 +9,7 @@
 #include "game/game_state_file.h"
 #include "game/restore_game_files.h"
 #include "game/restore_point_store.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/runtime_error.h"
 #include "sample/sample_installation.h"
 #include "season/misc_settings.h"
@@ -263,7 +263,7 @@ protected:
     game::GameInstall game;
     RecordingMessages messages;
     NoDialogs dialogs;
-    harnix::clsFile files { dialogs };
+    harnix::FileTools files { dialogs };
 };
 
 struct LayoutCase {

@@ -6,10 +6,10 @@
 #include "game/dos_settings.h"
 #include "game/game_install.h"
 #include "game/game_paths.h"
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
 #include "harnix/dialogs.h"
+#include "harnix/file_tools.h"
 #include "harnix/program_dir.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 #include "harnix/termination_watch.h"
 #include "season/profile.h"
@@ -139,14 +139,14 @@ int seasonExport(CommandContext& c)
     options.keepCopiesWithBatch = !batchDir.isEmpty();
 
     options.seasonName = QFileInfo(season).fileName();
-    const harnix::clsReg registry;
+    const harnix::Registry registry;
     options.restoreLimits = game::RestoreLimits::fromRegistry(registry);
     const game::DosSettings dos = game::readDosSettings(registry);
     options.dosDriveFolder = dosDriveFolder(dos, game.gp2Dir);
     if (runDos)
         options.runBatchWith = dos;
     NoDialogs dialogs;
-    harnix::clsFile files(dialogs);
+    harnix::FileTools files(dialogs);
     workflow::ExportResult result
         = exportSeason(absolutePath(season), options, game, harnix::programDirectory(), c.messages, files);
     for (const QString& note : result.notes)

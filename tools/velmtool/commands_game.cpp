@@ -7,8 +7,8 @@
 #include "game/game_paths.h"
 #include "game/game_program.h"
 #include "game/game_state_file.h"
-#include "harnix/cls_reg.h"
 #include "harnix/file_access.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 #include "harnix/termination_watch.h"
 #include "sample/sample_installation.h"
@@ -190,7 +190,7 @@ int gameRun(CommandContext& c)
     if (name.isEmpty())
         name = QStringLiteral("gp2.exe");
     const QString program = QFileInfo(name).isAbsolute() ? name : game::resolveGamePath(dir, name);
-    const game::DosSettings settings = game::readDosSettings(harnix::clsReg());
+    const game::DosSettings settings = game::readDosSettings(harnix::Registry());
 
     if (!game::isDosProgramPath(program)) {
         if (!QFileInfo(program).isFile())
@@ -308,7 +308,7 @@ int demo(CommandContext& c)
     options.picturesPerSize = kDemoPicturesPerSize;
     const QString dir = absolutePath(c.args.first());
 
-    const harnix::clsReg registry;
+    const harnix::Registry registry;
     if (ifUnconfigured) {
         const QString configured
             = registry.GetValue(harnix::HKEY_CURRENT_USER, game::gameSettingsKey(), game::gp2PathValueName()).toText();

@@ -3,8 +3,8 @@
 
 #include "game/game_install.h"
 #include "game/game_paths.h"
-#include "harnix/cls_reg.h"
 #include "harnix/program_dir.h"
+#include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 #include "season/staged_season.h"
 #include "workflow/season_import.h"
@@ -164,7 +164,7 @@ int settingsExport(CommandContext& c)
                 + QStringLiteral("; nothing was written into the game (save the season from the window first)"));
     editionFor(c, game);
     const workflow::SettingsTransfer done = workflow::exportSettings(
-        game, season, QFileInfo(season).fileName(), game::RestoreLimits::fromRegistry(harnix::clsReg()));
+        game, season, QFileInfo(season).fileName(), game::RestoreLimits::fromRegistry(harnix::Registry()));
     return reportTransfer(c, done, QStringLiteral("Settings of ") + season + QStringLiteral(" written into"));
 }
 

@@ -1,6 +1,6 @@
 #include "velmtool/command.h"
 
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 #include "harnix/runtime_error.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/rec_file.h"
@@ -30,7 +30,7 @@ int lapsList(CommandContext& c)
     c.expectArguments(1, "one STORE expected");
     const QString store = c.args.first();
     requireFile(store);
-    const QStringList lines = harnix::clsLapTime().getAllRecords(store);
+    const QStringList lines = harnix::LapTimeStore().getAllRecords(store);
     if (json) {
         QJsonArray rows;
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -82,7 +82,7 @@ int lapsAdd(CommandContext& c)
     else
         throw UsageError("--kind takes Qual or Race");
     const QString store = c.args.first();
-    const harnix::clsLapTime laps;
+    const harnix::LapTimeStore laps;
     laps.SaveNew(store, lapRecordLine(f));
     c.out << "Added record " << laps.RecCount(store) << ": " << lapRecordLine(f) << '\n';
     return 0;
@@ -97,7 +97,7 @@ int lapsDelete(CommandContext& c)
         throw UsageError("N counts the records from 1");
     const QString store = c.args.first();
     requireFile(store);
-    const harnix::clsLapTime laps;
+    const harnix::LapTimeStore laps;
     const QStringList lines = laps.getAllRecords(store);
     if (position > lines.size())
         throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,

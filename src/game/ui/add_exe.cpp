@@ -2,7 +2,7 @@
 
 #include "game/gp2edit_patch.h"
 #include "game/ui/gp2edit_dialog.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
 #include "season/season_value.h"

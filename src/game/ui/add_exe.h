@@ -10,10 +10,10 @@ namespace velmora::harnix {
 class Messages;
 }
 namespace velmora::harnix {
-class clsFile;
+class FileTools;
 }
 namespace velmora::harnix {
-class clsReg;
+class Registry;
 }
 
 namespace velmora::game::ui {
@@ -23,8 +23,8 @@ class Gp2EditDialog;
 // What "A&dd/Edit Gp2Edit File..." works with.
 struct AddExeHost {
     harnix::Messages& messages;
-    harnix::clsFile& file;
-    const harnix::clsReg& registry; // holds the patch files' author mark
+    harnix::FileTools& file;
+    const harnix::Registry& registry; // holds the patch files' author mark
     QString workingCopy;
     QWidget* owner = nullptr;
 };

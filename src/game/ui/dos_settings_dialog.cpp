@@ -3,9 +3,9 @@
 #include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
 #include "game/dos_drive.h"
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
+#include "harnix/registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +50,7 @@ QLabel* note(QWidget* parent, const char* text)
 } // namespace
 
 DosSettingsDialog::DosSettingsDialog(
-    harnix::clsFile& files, const harnix::clsReg& registry, harnix::Messages& messages, QWidget* parent)
+    harnix::FileTools& files, const harnix::Registry& registry, harnix::Messages& messages, QWidget* parent)
     : QDialog(parent, controls::fixedDialogFlags())
     , m_files(files)
     , m_registry(registry)

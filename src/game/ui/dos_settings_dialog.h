@@ -7,8 +7,8 @@
 class QLineEdit;
 
 namespace velmora::harnix {
-class clsFile;
-class clsReg;
+class FileTools;
+class Registry;
 class Messages;
 }
 
@@ -19,8 +19,8 @@ namespace velmora::game::ui {
 class DosSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    DosSettingsDialog(
-        harnix::clsFile& files, const harnix::clsReg& registry, harnix::Messages& messages, QWidget* parent = nullptr);
+    DosSettingsDialog(harnix::FileTools& files, const harnix::Registry& registry, harnix::Messages& messages,
+        QWidget* parent = nullptr);
 
     QLineEdit* txtDosBox() const { return m_command; }
     QLineEdit* txtDosConf() const { return m_config; }
@@ -38,8 +38,8 @@ public:
     void cmdOK_Click();
 
 private:
-    harnix::clsFile& m_files;
-    const harnix::clsReg& m_registry;
+    harnix::FileTools& m_files;
+    const harnix::Registry& m_registry;
     harnix::Messages& m_messages;
     QLineEdit* m_command;
     QLineEdit* m_config;

@@ -3,7 +3,7 @@
 #include "controls/entry_masks.h"
 #include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 #include "harnix/messages.h"
 #include "laptime/lap_record_line.h"
 
@@ -32,7 +32,7 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)
 } // namespace
 
 AddTimeDialog::AddTimeDialog(
-    harnix::Messages& messages, const harnix::clsLapTime& laps, QString storeFile, QWidget* parent)
+    harnix::Messages& messages, const harnix::LapTimeStore& laps, QString storeFile, QWidget* parent)
     : QDialog(parent, controls::fixedDialogFlags())
     , m_messages(messages)
     , m_laps(laps)

@@ -7,7 +7,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace velmora::harnix {
-class clsLapTime;
+class LapTimeStore;
 }
 namespace velmora::harnix {
 class Messages;
@@ -20,7 +20,7 @@ class AddTimeDialog : public QDialog {
     Q_OBJECT
 public:
     AddTimeDialog(
-        harnix::Messages& messages, const harnix::clsLapTime& laps, QString storeFile, QWidget* parent = nullptr);
+        harnix::Messages& messages, const harnix::LapTimeStore& laps, QString storeFile, QWidget* parent = nullptr);
 
     // The line the boxes make: time;date;kind;driver;team;track, nothing checked.
     QString recordLine() const;
@@ -31,7 +31,7 @@ public:
 
 private:
     harnix::Messages& m_messages;
-    const harnix::clsLapTime& m_laps;
+    const harnix::LapTimeStore& m_laps;
     QString m_storeFile;
     QComboBox* m_type;
     QLineEdit* m_track;

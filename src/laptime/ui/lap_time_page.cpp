@@ -1,7 +1,7 @@
 #include "laptime/ui/lap_time_page.h"
 
 #include "controls/busy_cursor.h"
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 #include "harnix/messages.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/lap_time_list_model.h"
@@ -22,7 +22,8 @@ QString lapTimeListCutText(qsizetype stored)
         .arg(LapTimeListModel::kMaxRows);
 }
 
-LapTimePage::LapTimePage(harnix::Messages& messages, const harnix::clsLapTime& laps, QString storeDir, QWidget* parent)
+LapTimePage::LapTimePage(
+    harnix::Messages& messages, const harnix::LapTimeStore& laps, QString storeDir, QWidget* parent)
     : QWidget(parent)
     , m_messages(messages)
     , m_laps(laps)

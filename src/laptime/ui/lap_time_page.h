@@ -7,7 +7,7 @@ class QPushButton;
 class QTreeView;
 
 namespace velmora::harnix {
-class clsLapTime;
+class LapTimeStore;
 }
 namespace velmora::laptime {
 class LapTimeListModel;
@@ -27,7 +27,7 @@ class LapTimePage : public QWidget {
     Q_OBJECT
 public:
     LapTimePage(
-        harnix::Messages& messages, const harnix::clsLapTime& laps, QString storeDir, QWidget* parent = nullptr);
+        harnix::Messages& messages, const harnix::LapTimeStore& laps, QString storeDir, QWidget* parent = nullptr);
 
     // The store and the temporary file its deletions go through, in storeDir (the data folder).
     QString storeFile() const;
@@ -56,7 +56,7 @@ public:
 
 private:
     harnix::Messages& m_messages;
-    const harnix::clsLapTime& m_laps;
+    const harnix::LapTimeStore& m_laps;
     QString m_storeDir;
     LapTimeListModel* m_model;
     QTreeView* m_list;

@@ -4,7 +4,7 @@
 #include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
 #include "game/write_checksum.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "setup/setup_fields.h"
 #include "setup/setup_file.h"
@@ -83,7 +83,7 @@ CarSetup::Wheel wheelOf(bool front, int side)
 
 } // namespace
 
-SetupEditor::SetupEditor(harnix::Messages& messages, harnix::clsFile& file, QString workDir, QString trackPath,
+SetupEditor::SetupEditor(harnix::Messages& messages, harnix::FileTools& file, QString workDir, QString trackPath,
     const QString& captionSuffix, QWidget* parent)
     : QDialog(parent, controls::fixedDialogFlags())
     , m_messages(messages)

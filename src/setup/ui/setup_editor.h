@@ -16,7 +16,7 @@ class QScrollBar;
 class QTabWidget;
 
 namespace velmora::harnix {
-class clsFile;
+class FileTools;
 }
 namespace velmora::harnix {
 class Messages;
@@ -31,7 +31,7 @@ class SetupEditor : public QDialog {
 public:
     // `captionSuffix` follows "Gp2 Setup File Editor" (" - Qual Setup", " - Race Setup" or "").
     // The work files (tmpsetup.Qtm, .Rtm) live in workDir, the running copy's own folder.
-    SetupEditor(harnix::Messages& messages, harnix::clsFile& file, QString workDir, QString trackPath,
+    SetupEditor(harnix::Messages& messages, harnix::FileTools& file, QString workDir, QString trackPath,
         const QString& captionSuffix = QString(), QWidget* parent = nullptr);
     ~SetupEditor() override;
 
@@ -108,7 +108,7 @@ private:
     void deleteWorkFiles() const;
 
     harnix::Messages& m_messages;
-    harnix::clsFile& m_file;
+    harnix::FileTools& m_file;
     QString m_workDir;
     QString m_trackPath;
     ChecksumWriter m_writeChecksum;

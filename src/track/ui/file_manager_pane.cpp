@@ -2,7 +2,7 @@
 
 #include "controls/busy_cursor.h"
 #include "controls/theme_icon.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "setup/track_setup_area.h"
 #include "track/drive_list.h"
@@ -393,7 +393,7 @@ void FileManagerPane::select()
         m_info->setTrackPath(QString());
         return;
     }
-    const QString ext = harnix::clsFile::GetFilePart(key, harnix::GetExt);
+    const QString ext = harnix::FileTools::GetFilePart(key, harnix::GetExt);
     if (ext == QLatin1String(".dat"))
         selectTrack(key);
     else if (ext == QLatin1String(".bmp") || ext == QLatin1String(".gif"))
@@ -557,7 +557,7 @@ void FileManagerPane::Open()
         } else if (key.startsWith(QLatin1String("dir"), Qt::CaseInsensitive)) {
             m_shared.currentDir = key.mid(3);
             ListFiles(3);
-        } else if (harnix::clsFile::GetFilePart(key, harnix::GetExt) == QLatin1String(".dat")) {
+        } else if (harnix::FileTools::GetFilePart(key, harnix::GetExt) == QLatin1String(".dat")) {
             Q_EMIT trackOpened(key);
         }
     });

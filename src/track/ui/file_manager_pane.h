@@ -14,7 +14,7 @@ class QMenu;
 class QToolBar;
 
 namespace velmora::harnix {
-class clsFile;
+class FileTools;
 }
 namespace velmora::harnix {
 class Messages;
@@ -29,7 +29,7 @@ class TrackInfoPanel;
 // SuppressDriveListing, which live as long as the window.
 struct FileManagerShared {
     harnix::Messages& messages;
-    harnix::clsFile& file;
+    harnix::FileTools& file;
     QString& currentDir;
     const bool& suppressDriveListing;
     QString programDir;

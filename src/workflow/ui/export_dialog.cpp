@@ -9,7 +9,7 @@
 #include "game/game_paths.h"
 #include "game/restore_game_files.h"
 #include "game/restore_point_store.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
 #include "season/season_document.h"
@@ -68,7 +68,7 @@ QString noteText()
 } // namespace
 
 ExportDialog::ExportDialog(season::SeasonDocument& document, game::GameInstall& game, const QString& programDir,
-    harnix::Messages& messages, harnix::clsFile& files, QWidget* owner)
+    harnix::Messages& messages, harnix::FileTools& files, QWidget* owner)
     : QDialog(owner)
     , m_document(document)
     , m_game(game)

@@ -20,7 +20,7 @@ namespace velmora::season {
 class SeasonDocument;
 }
 namespace velmora::harnix {
-class clsFile;
+class FileTools;
 }
 namespace velmora::game {
 struct GameInstall;
@@ -36,7 +36,7 @@ class ExportDialog : public QDialog {
     Q_OBJECT
 public:
     ExportDialog(season::SeasonDocument& document, game::GameInstall& game, const QString& programDir,
-        harnix::Messages& messages, harnix::clsFile& files, QWidget* owner = nullptr);
+        harnix::Messages& messages, harnix::FileTools& files, QWidget* owner = nullptr);
 
     // Applies the showing rules (slots from SlotOccupied, the state-file boxes, the GP2Edit box),
     // then shows the dialog and brings it to the front.
@@ -70,7 +70,7 @@ private:
     game::GameInstall& m_game;
     QString m_programDir;
     harnix::Messages& m_messages;
-    harnix::clsFile& m_files;
+    harnix::FileTools& m_files;
     BatchRunOutcome runBatchInDosBox(ExportResult& result);
     // After a run that failed or was stopped: says what happened and offers the restore point.
     void offerRestore(const ExportResult& result, const BatchRunOutcome& ran);

@@ -2,8 +2,8 @@
 #include "game/ui/dos_settings_dialog.h"
 
 #include "game/dos_settings.h"
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
+#include "harnix/file_tools.h"
+#include "harnix/registry.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
@@ -43,9 +43,9 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<harnix::clsReg> m_registry;
+    std::unique_ptr<harnix::Registry> m_registry;
     ScriptedDialogs m_dialogs;
-    std::unique_ptr<harnix::clsFile> m_files;
+    std::unique_ptr<harnix::FileTools> m_files;
     RecordingMessages m_messages;
 };
 
@@ -53,9 +53,9 @@ void DosSettingsDialogTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_registry = std::make_unique<harnix::clsReg>(m_dir->filePath(QStringLiteral("registry.reg")));
+    m_registry = std::make_unique<harnix::Registry>(m_dir->filePath(QStringLiteral("registry.reg")));
     m_dialogs = ScriptedDialogs();
-    m_files = std::make_unique<harnix::clsFile>(m_dialogs);
+    m_files = std::make_unique<harnix::FileTools>(m_dialogs);
     m_messages.shown.clear();
 }
 

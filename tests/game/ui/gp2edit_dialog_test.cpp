@@ -3,8 +3,8 @@
 #include "game/gp2edit_patch.h"
 #include "game/ui/add_exe.h"
 #include "game/ui/gp2edit_dialog.h"
-#include "harnix/cls_file.h"
-#include "harnix/cls_reg.h"
+#include "harnix/file_tools.h"
+#include "harnix/registry.h"
 #include "season/profile.h"
 #include "support/file_fixtures.h"
 #include "support/gp2edit_patch_fixture.h"
@@ -37,10 +37,10 @@ QString misc(const QString& key, const QString& workingCopy)
 struct Season {
     QTemporaryDir dir;
     QString workingCopy = dir.filePath(QStringLiteral("velm1.lda"));
-    harnix::clsReg registry { dir.filePath(QStringLiteral("registry.reg")) };
+    harnix::Registry registry { dir.filePath(QStringLiteral("registry.reg")) };
     RecordingMessages messages;
     ScriptedDialogs dialogs;
-    harnix::clsFile file { dialogs };
+    harnix::FileTools file { dialogs };
 
     Season() { writeFileBytes(workingCopy, "[Misc]\r\nYear=1994\r\n"); }
 
@@ -239,7 +239,7 @@ void Gp2EditDialogTest::removeThenAddExeAsksAgain()
     QCOMPARE(season.addExe(), 0); // the file dialog is cancelled
     QCOMPARE(season.dialogs.requests.size(), 1);
     const harnix::FileDialogRequest& request = season.dialogs.requests.first();
-    QCOMPARE(request.filters, harnix::clsFile::filterToQtFilters(kFilter));
+    QCOMPARE(request.filters, harnix::FileTools::filterToQtFilters(kFilter));
     QCOMPARE(request.title, QStringLiteral("Gp2Edit Dos Patch File"));
     QCOMPARE(misc(QStringLiteral("ExePath"), season.workingCopy), QString());
     QVERIFY(season.messages.shown.isEmpty());

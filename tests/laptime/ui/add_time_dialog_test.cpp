@@ -2,7 +2,7 @@
 
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 
@@ -32,7 +32,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingMessages m_messages;
-    harnix::clsLapTime m_laps;
+    harnix::LapTimeStore m_laps;
 };
 
 // Every test starts with no store and no messages.

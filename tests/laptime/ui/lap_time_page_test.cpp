@@ -1,6 +1,6 @@
 #include "laptime/ui/lap_time_page.h"
 
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/add_time_dialog.h"
@@ -42,7 +42,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingMessages m_messages;
-    harnix::clsLapTime m_laps;
+    harnix::LapTimeStore m_laps;
     std::unique_ptr<laptime::ui::LapTimePage> m_page;
 };
 

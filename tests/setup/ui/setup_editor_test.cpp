@@ -3,7 +3,7 @@
 
 #include "controls/digits_only.h"
 #include "game/write_checksum.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "setup/setup_fields.h"
 #include "setup/setup_file.h"
 #include "setup/track_setup_area.h"
@@ -164,7 +164,7 @@ struct Bench {
     QString track;
     RecordingMessages messages;
     ScriptedDialogs dialogs;
-    harnix::clsFile file { dialogs };
+    harnix::FileTools file { dialogs };
     std::unique_ptr<setup::ui::SetupEditor> editor;
 };
 
@@ -712,7 +712,7 @@ void SetupEditorTest::open()
     QCOMPARE(b.editor->record(), setup::editorNewSetup());
     QCOMPARE(b.dialogs.requests.size(), 1);
     QCOMPARE(b.dialogs.requests.first().title, QStringLiteral("Open CarSetup"));
-    QCOMPARE(b.dialogs.requests.first().filters, harnix::clsFile::filterToQtFilters(kFilter));
+    QCOMPARE(b.dialogs.requests.first().filters, harnix::FileTools::filterToQtFilters(kFilter));
 
     b.dialogs.openAnswers << path;
     b.action(QStringLiteral("mnuOpen"))->trigger();

@@ -2,7 +2,7 @@
 // keys, the pop-up menu, sorting, rename, delete, the drive box and the drag data.
 #include "track/ui/file_manager_pane.h"
 
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "support/file_fixtures.h"
 #include "support/menu_picture_fixture.h"
 #include "support/no_dialogs.h"
@@ -104,7 +104,7 @@ public:
     QTemporaryDir dir;
     RecordingMessages messages;
     NoDialogs dialogs;
-    harnix::clsFile file { dialogs };
+    harnix::FileTools file { dialogs };
     QString currentDir;
     bool suppressDriveListing = false;
     QMenu popup;

@@ -3,7 +3,7 @@
 #include "workflow/ui/export_dialog.h"
 
 #include "game/game_install.h"
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "sample/sample_installation.h"
 #include "season/profile.h"
@@ -111,7 +111,7 @@ public:
     game::GameInstall game;
     RecordingMessages messages;
     NoDialogs dialogs;
-    harnix::clsFile files { dialogs };
+    harnix::FileTools files { dialogs };
     QStringList opened;
     QList<QByteArray> openedBytes; // Export.bat as it was when it was run
     std::unique_ptr<workflow::ui::ExportDialog> dialog;

@@ -1,4 +1,4 @@
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/runtime_error.h"
@@ -41,7 +41,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_file = m_dir.filePath(QStringLiteral("Time.lda"));
     QString m_temp = m_dir.filePath(QStringLiteral("tmpTime.lda"));
-    harnix::clsLapTime m_laps;
+    harnix::LapTimeStore m_laps;
 };
 
 TEST_F(ClsLapTime, CountOfAMissingStoreIsZeroAndCreatesIt)

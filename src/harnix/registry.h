@@ -12,10 +12,10 @@ enum REG_DATA : qint32 { REG_SZ = 1, REG_DWORD = 4 };
 // Registry access on the per-user store file (REGEDIT4 text). Holds no state between calls:
 // every operation reads the store, and a write replaces it atomically.
 // A damaged store file raises RuntimeError instead of being emptied.
-class clsReg {
+class Registry {
 public:
-    clsReg(); // the store named by VELMORA_REGISTRY, else defaultStorePath()
-    explicit clsReg(QString storePath);
+    Registry(); // the store named by VELMORA_REGISTRY, else defaultStorePath()
+    explicit Registry(QString storePath);
 
     // lType REG_SZ stores strData, REG_DWORD stores lData, anything else only creates the key.
     // ValueName "" is the key's default value.

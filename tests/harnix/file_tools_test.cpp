@@ -1,4 +1,4 @@
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 
 #include "harnix/runtime_error.h"
 #include "support/file_fixtures.h"
@@ -35,7 +35,7 @@ TEST(ClsFileFilter, PiecesEndAtEachBar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
-        EXPECT_EQ(harnix::clsFile::FilterToList(c.filter), c.pieces);
+        EXPECT_EQ(harnix::FileTools::FilterToList(c.filter), c.pieces);
     }
 }
 
@@ -57,14 +57,14 @@ TEST(ClsFileFilter, PairsBecomeQtFiltersMatchingBothCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
-        EXPECT_EQ(harnix::clsFile::filterToQtFilters(c.filter), c.qtFilters);
+        EXPECT_EQ(harnix::FileTools::filterToQtFilters(c.filter), c.qtFilters);
     }
 }
 
 TEST(ClsFileDialogs, LastDirFollowsDialogsGivenNoInitialDirectory)
 {
     ScriptedDialogs dialogs;
-    harnix::clsFile files(dialogs);
+    harnix::FileTools files(dialogs);
     dialogs.openAnswers = { "/data/laps/monza.rec", "/data/other/x.rec", "", "/top.rec", "/data/saved/laps.rec" };
 
     EXPECT_EQ(files.ShowOpen(kLapFilter, nullptr, "", "Open Lap", "first.rec"), "/data/laps/monza.rec");
@@ -93,7 +93,7 @@ TEST(ClsFileDialogs, LastDirFollowsDialogsGivenNoInitialDirectory)
 TEST(ClsFileDialogs, RequestsCarryFiltersTitleNameAndSuffix)
 {
     ScriptedDialogs dialogs;
-    harnix::clsFile files(dialogs);
+    harnix::FileTools files(dialogs);
     dialogs.saveAnswers = { "/data/laps.rec" };
     dialogs.openAnswers = { "/data/a.zip" };
 
@@ -116,7 +116,7 @@ TEST(ClsFileDialogs, RequestsCarryFiltersTitleNameAndSuffix)
 TEST(ClsFileDialogs, BrowseFoldersDropsTheTrailingSeparatorButOnTheRoot)
 {
     ScriptedDialogs dialogs;
-    harnix::clsFile files(dialogs);
+    harnix::FileTools files(dialogs);
     dialogs.folderAnswers = { "/data/tracks/", "/data/tracks", "/", "" };
     EXPECT_EQ(files.BrowseFolders("Select Gp2 Location", nullptr), "/data/tracks");
     EXPECT_EQ(files.BrowseFolders("", nullptr), "/data/tracks");
@@ -137,7 +137,7 @@ TEST(ClsFileDialogs, TheDefaultFolderIsTheDocumentsFolderElseHomeNeverTheWorking
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
 
     ScriptedDialogs dialogs;
-    harnix::clsFile files(dialogs);
+    harnix::FileTools files(dialogs);
     // No documents folder yet: home.
     EXPECT_EQ(harnix::defaultDialogDirectory(), QDir::homePath());
     EXPECT_EQ(QDir::homePath(), home.path());
@@ -185,14 +185,14 @@ TEST(ClsFileParts, SplitsAtEitherSeparator)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.file + " / " + QString::number(c.info)).toStdString());
-        EXPECT_EQ(harnix::clsFile::GetFilePart(c.file, c.info), c.expected);
+        EXPECT_EQ(harnix::FileTools::GetFilePart(c.file, c.info), c.expected);
     }
 }
 
 TEST(ClsFileParts, PathOfANameWithoutSeparatorIsAnInvalidArgument)
 {
     try {
-        harnix::clsFile::GetFilePart(QStringLiteral("readme"), harnix::GetFilePath);
+        harnix::FileTools::GetFilePart(QStringLiteral("readme"), harnix::GetFilePath);
         ADD_FAILURE() << "no error";
     } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 5);
@@ -218,7 +218,7 @@ protected:
     void put(const QString& rel) { writeFileBytes(path(rel), "x"); }
 
     ScriptedDialogs m_dialogs;
-    harnix::clsFile m_files { m_dialogs };
+    harnix::FileTools m_files { m_dialogs };
     QTemporaryDir m_dir;
 };
 

@@ -6,7 +6,7 @@
 namespace velmora::harnix {
 
 // The lap time store: a text file of one record per CR LF line; record numbers are line positions.
-class clsLapTime {
+class LapTimeStore {
 public:
     // Line RecNr without its end; RuntimeError 62 past the last line, 53 for a missing file.
     QString GetRecord(const QString& File, qint32 RecNr) const;

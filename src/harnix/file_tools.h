@@ -19,9 +19,9 @@ QString defaultDialogDirectory();
 
 // File dialogs and file-name helpers. One instance lives for the whole run, so LastDir is shared
 // by every dialog that is given no initial directory.
-class clsFile {
+class FileTools {
 public:
-    explicit clsFile(Dialogs& dialogs);
+    explicit FileTools(Dialogs& dialogs);
 
     // Filter: "Description|pattern|Description|pattern|". Each returns "" when cancelled. Without
     // InitDir the dialog starts in LastDir, or in defaultDialogDirectory() before any was chosen.

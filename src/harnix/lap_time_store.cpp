@@ -1,4 +1,4 @@
-#include "harnix/cls_lap_time.h"
+#include "harnix/lap_time_store.h"
 
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
@@ -142,7 +142,7 @@ void createIfMissing(const QString& path)
 
 } // namespace
 
-QString clsLapTime::GetRecord(const QString& File, qint32 RecNr) const
+QString LapTimeStore::GetRecord(const QString& File, qint32 RecNr) const
 {
     if (RecNr < 0)
         throw RuntimeError(ErrorCode::InvalidArgument);
@@ -152,7 +152,7 @@ QString clsLapTime::GetRecord(const QString& File, qint32 RecNr) const
     return fromWindows1252(lines.at(RecNr));
 }
 
-void clsLapTime::SaveNew(const QString& File, const QString& Data) const
+void LapTimeStore::SaveNew(const QString& File, const QString& Data) const
 {
     // The store holds Windows-1252 bytes: a character it cannot hold would become "?" unseen.
     const QString outside = charactersOutsideWindows1252(Data);
@@ -162,13 +162,13 @@ void clsLapTime::SaveNew(const QString& File, const QString& Data) const
     appendRecord(File, toWindows1252(Data) + kLineEnd);
 }
 
-qint32 clsLapTime::RecCount(const QString& File) const
+qint32 LapTimeStore::RecCount(const QString& File) const
 {
     createIfMissing(File);
     return static_cast<qint32>(readLines(File).size());
 }
 
-void clsLapTime::DeleteRecord(const QString& File, const QString& TempFile, qint32 RecNr) const
+void LapTimeStore::DeleteRecord(const QString& File, const QString& TempFile, qint32 RecNr) const
 {
     const QByteArrayList lines = readLines(File);
     // A store the user made read-only keeps its records: the deletion cannot replace it.
@@ -192,7 +192,7 @@ void clsLapTime::DeleteRecord(const QString& File, const QString& TempFile, qint
     QFile::remove(TempFile);
 }
 
-QStringList clsLapTime::getAllRecords(const QString& File) const
+QStringList LapTimeStore::getAllRecords(const QString& File) const
 {
     createIfMissing(File);
     // One byte is one character, so the decoded text splits at the same places as the bytes.

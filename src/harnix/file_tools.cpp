@@ -1,4 +1,4 @@
-#include "harnix/cls_file.h"
+#include "harnix/file_tools.h"
 
 #include "harnix/dialogs.h"
 #include "harnix/jam_list.h"
@@ -94,19 +94,19 @@ qsizetype lastSeparator(const QString& file)
 
 } // namespace
 
-clsFile::clsFile(Dialogs& dialogs)
+FileTools::FileTools(Dialogs& dialogs)
     : m_dialogs(dialogs)
 {
 }
 
-QStringList clsFile::FilterToList(const QString& Filter)
+QStringList FileTools::FilterToList(const QString& Filter)
 {
     QStringList pieces = Filter.split(QLatin1Char('|'));
     pieces.removeLast(); // the text after the last '|' (all of it when there is none)
     return pieces;
 }
 
-QStringList clsFile::filterToQtFilters(const QString& Filter)
+QStringList FileTools::filterToQtFilters(const QString& Filter)
 {
     const QStringList pieces = FilterToList(Filter);
     QStringList filters;
@@ -126,7 +126,7 @@ QStringList clsFile::filterToQtFilters(const QString& Filter)
     return filters;
 }
 
-QString clsFile::runDialog(bool save, const QString& Filter, const QString& DefExt, QWidget* owner,
+QString FileTools::runDialog(bool save, const QString& Filter, const QString& DefExt, QWidget* owner,
     const QString& InitDir, const QString& Title, const QString& DefName)
 {
     FileDialogRequest request;
@@ -148,26 +148,26 @@ QString clsFile::runDialog(bool save, const QString& Filter, const QString& DefE
     return chosen;
 }
 
-QString clsFile::ShowOpen(
+QString FileTools::ShowOpen(
     const QString& Filter, QWidget* owner, const QString& InitDir, const QString& Title, const QString& DefName)
 {
     return runDialog(false, Filter, QString(), owner, InitDir, Title, DefName);
 }
 
-QString clsFile::ShowSave(const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,
+QString FileTools::ShowSave(const QString& Filter, const QString& DefExt, QWidget* owner, const QString& InitDir,
     const QString& Title, const QString& DefName)
 {
     return runDialog(true, Filter, DefExt, owner, InitDir, Title, DefName);
 }
 
-QString clsFile::GetShortName(const QString& sLongFileName) const
+QString FileTools::GetShortName(const QString& sLongFileName) const
 {
     if (sLongFileName.isEmpty() || !QFileInfo::exists(sLongFileName))
         return {};
     return sLongFileName;
 }
 
-bool clsFile::FileExists(const QString& PathName) const
+bool FileTools::FileExists(const QString& PathName) const
 {
     if (PathName.isEmpty())
         return false;
@@ -185,7 +185,7 @@ bool clsFile::FileExists(const QString& PathName) const
     return false;
 }
 
-QString clsFile::BrowseFolders(const QString& Title, QWidget* owner)
+QString FileTools::BrowseFolders(const QString& Title, QWidget* owner)
 {
     QString folder = m_dialogs.browseFolder(Title, owner, QDir::homePath());
     // No trailing separator, except on the root itself.
@@ -194,7 +194,7 @@ QString clsFile::BrowseFolders(const QString& Title, QWidget* owner)
     return folder;
 }
 
-QString clsFile::GetFilePart(const QString& File, qint32 Info)
+QString FileTools::GetFilePart(const QString& File, qint32 Info)
 {
     if (File.size() <= 3)
         return File;
@@ -214,12 +214,12 @@ QString clsFile::GetFilePart(const QString& File, qint32 Info)
     }
 }
 
-TaggedValue clsFile::GetJamFiles(const QString& TrackFile) const
+TaggedValue FileTools::GetJamFiles(const QString& TrackFile) const
 {
     return TaggedValue::list(readTrackJamList(TrackFile));
 }
 
-void clsFile::ClearDir(const QString& MyPath) const
+void FileTools::ClearDir(const QString& MyPath) const
 {
     // "" would name the working directory; nothing the program empties lives there.
     if (MyPath.isEmpty())

@@ -1,4 +1,4 @@
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 
 #include "harnix/runtime_error.h"
 #include "support/error_of.h"
@@ -29,7 +29,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_store = m_dir.filePath(QStringLiteral("config/Quillon/velmora-registry.reg"));
-    harnix::clsReg m_reg { m_store };
+    harnix::Registry m_reg { m_store };
 };
 
 // Two running copies share the store; without a lock the last writer dropped what the other wrote.
@@ -43,7 +43,7 @@ TEST_F(ClsReg, WritesOfTwoProcessesAtOnceAreAllKept)
     int failures = 0;
     for (int i = 0; i < kValues; ++i) {
         try {
-            harnix::clsReg(m_store).SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, kSettings,
+            harnix::Registry(m_store).SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_DWORD, kSettings,
                 QStringLiteral("%1%2").arg(QLatin1String(side)).arg(i), QString(), i);
         } catch (const harnix::RuntimeError&) {
             ++failures;
@@ -87,7 +87,7 @@ TEST(ClsRegFullDisk, AFailedWriteKeepsTheStore)
     if (!disk.available())
         GTEST_SKIP() << disk.skipReason().toStdString();
     const QString store = disk.path() + QStringLiteral("/velmora-registry.reg");
-    const harnix::clsReg reg(store);
+    const harnix::Registry reg(store);
     reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Gp2Path", "/games/gp2", 0);
     const QByteArray before = readFileBytes(store);
     disk.fill();
@@ -338,7 +338,7 @@ TEST_F(ClsReg, AnEmptyStoreFileIsAnEmptyStore)
 TEST_F(ClsReg, AFailedWriteIsReported)
 {
     writeFileBytes(m_dir.filePath("blocker"), "a file where the folder should be");
-    const harnix::clsReg blocked(m_dir.filePath("blocker/velmora-registry.reg"));
+    const harnix::Registry blocked(m_dir.filePath("blocker/velmora-registry.reg"));
     EXPECT_THROW(
         blocked.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Nr", "1", 0), harnix::RuntimeError);
 }
@@ -351,14 +351,14 @@ TEST(ClsRegLocation, EnvironmentNamesTheStore)
     const QString path = dir.filePath("reg.reg");
     qputenv("VELMORA_REGISTRY", QFile::encodeName(path));
     {
-        harnix::clsReg reg;
+        harnix::Registry reg;
         EXPECT_EQ(reg.storePath(), path);
         reg.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, kSettings, "Nr", "2", 0);
         EXPECT_TRUE(QFile::exists(path));
     }
     qunsetenv("VELMORA_REGISTRY");
-    EXPECT_EQ(harnix::clsReg().storePath(), harnix::clsReg::defaultStorePath());
-    EXPECT_TRUE(harnix::clsReg::defaultStorePath().endsWith("/Quillon/velmora-registry.reg"));
+    EXPECT_EQ(harnix::Registry().storePath(), harnix::Registry::defaultStorePath());
+    EXPECT_TRUE(harnix::Registry::defaultStorePath().endsWith("/Quillon/velmora-registry.reg"));
     if (had)
         qputenv("VELMORA_REGISTRY", previous);
 }

@@ -1,4 +1,4 @@
-#include "harnix/cls_reg.h"
+#include "harnix/registry.h"
 
 #include "harnix/registry_store.h"
 #include "harnix/runtime_error.h"
@@ -58,24 +58,24 @@ QByteArray dwordBytes(qint32 value)
 
 } // namespace
 
-clsReg::clsReg()
+Registry::Registry()
     : m_storePath(
         qEnvironmentVariableIsEmpty("VELMORA_REGISTRY") ? defaultStorePath() : qEnvironmentVariable("VELMORA_REGISTRY"))
 {
 }
 
-clsReg::clsReg(QString storePath)
+Registry::Registry(QString storePath)
     : m_storePath(std::move(storePath))
 {
 }
 
-QString clsReg::defaultStorePath()
+QString Registry::defaultStorePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Quillon/velmora-registry.reg");
 }
 
-void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, const QString& ValueName,
+void Registry::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, const QString& ValueName,
     const QString& strData, qint32 lData) const
 {
     const QString path = RegistryStore::keyPath(rootName(hKey), Path);
@@ -121,7 +121,7 @@ void clsReg::SaveValue(SELECT_HKEY hKey, qint32 lType, const QString& Path, cons
         store.save(m_storePath);
 }
 
-TaggedValue clsReg::GetValue(SELECT_HKEY hKey, const QString& strPath, const QString& strValue) const
+TaggedValue Registry::GetValue(SELECT_HKEY hKey, const QString& strPath, const QString& strValue) const
 {
     const QString path = RegistryStore::keyPath(rootName(hKey), strPath);
     const std::shared_ptr<const RegistryStore> store = RegistryStore::loadShared(m_storePath);
@@ -130,7 +130,7 @@ TaggedValue clsReg::GetValue(SELECT_HKEY hKey, const QString& strPath, const QSt
     return value == nullptr ? TaggedValue() : valueResult(*value);
 }
 
-TaggedValue clsReg::GetAllValues(SELECT_HKEY hKey, const QString& strPath) const
+TaggedValue Registry::GetAllValues(SELECT_HKEY hKey, const QString& strPath) const
 {
     const QString path = RegistryStore::keyPath(rootName(hKey), strPath);
     const std::shared_ptr<const RegistryStore> store = RegistryStore::loadShared(m_storePath);
