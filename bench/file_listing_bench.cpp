@@ -68,7 +68,7 @@ void BM_ListFiles(benchmark::State& state)
     const QString& dir = folder();
     int rows = 0;
     for (auto _ : state) {
-        const track::FileListing listing = track::ListFiles(dir, 3);
+        const track::FileListing listing = track::ListFiles(dir, track::ListingMode::Everything);
         rows = static_cast<int>(listing.directories.size() + listing.files.size());
         benchmark::DoNotOptimize(listing.trackCount);
     }
@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(velmora::track::ListFiles(folder(), 3).trackCount);
+        benchmark::DoNotOptimize(
+            velmora::track::ListFiles(folder(), velmora::track::ListingMode::Everything).trackCount);
         runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     }
     std::sort(runs.begin(), runs.end());

@@ -1,5 +1,7 @@
 #include "app/about_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/fixed_dialog.h"
 #include "harnix/registry.h"
 #include "harnix/runtime_error.h"
@@ -34,6 +36,7 @@ AboutDialog::AboutDialog(const harnix::Registry& registry, QWidget* parent)
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmAbout"));
+    controls::setHelpTopic(*this, controls::HelpTopic::About);
     setWindowTitle(QStringLiteral("About Gp2 Velmora"));
 
     QLabel* labels[8];

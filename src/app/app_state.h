@@ -7,6 +7,7 @@
 #include "harnix/registry.h"
 #include "harnix/run_folder.h"
 #include "season/season_document.h"
+#include "track/file_listing.h"
 
 #include <QString>
 
@@ -66,7 +67,7 @@ struct AppState {
     QString runGp2Path; // program the "Gp2" button starts
     QString lapTimeFile; // programDir/Time.lda
     QString helpDir; // programDir/help
-    int fileListView = 3; // 3 list, 4 details, 5 large icons
+    track::FileView fileListView = track::FileView::List;
 };
 
 } // namespace velmora::app

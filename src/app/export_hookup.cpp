@@ -38,7 +38,7 @@ void ExportCommand::showDialog()
         m_dialog->setRestoreLimits(game::RestoreLimits::fromRegistry(state.registry));
         m_dialog->setDosSettings(game::readDosSettings(state.registry));
     });
-    m_dialog->Show();
+    m_dialog->showForExport();
 }
 
 void ExportCommand::unloadDialog()

@@ -24,10 +24,10 @@ void MainWindow::buildFileManager()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_filePane);
     m_filePane->setPopupMenu(m_popup);
-    setRaisedToolbar(m_filePane->Toolbar2());
+    setRaisedToolbar(m_filePane->viewToolbar());
 
-    connect(m_filePane, &track::ui::FileManagerPane::viewRequested, this, [this](int index) {
-        runGuarded(m_state.messages, QStringLiteral("mnuView_Click()"), [this, index] { mnuView_Click(index); });
+    connect(m_filePane, &track::ui::FileManagerPane::viewRequested, this, [this](track::FileView view) {
+        runGuarded(m_state.messages, QStringLiteral("mnuView_Click()"), [this, view] { setFileView(view); });
     });
     connect(m_filePane, &track::ui::FileManagerPane::commandStateChanged, this, [this] { applyFileCommands(); });
     // The selection rule of the track commands holds on the File Manager page only.

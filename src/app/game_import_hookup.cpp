@@ -38,7 +38,7 @@ void tellWhatWasLeft(harnix::Messages& messages, const workflow::SettingsTransfe
         + game::unknownEditionText());
 }
 
-void cmdExportSettings_Click(MainWindow& window)
+void exportSettingsToGame(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdExportSettings_Click()"), [&window, &state] {
@@ -51,7 +51,7 @@ void cmdExportSettings_Click(MainWindow& window)
     });
 }
 
-void cmdImportSettings_Click(MainWindow& window)
+void importSettingsFromGame(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("cmdImportSettings_Click()"), [&window, &state] {
@@ -96,9 +96,9 @@ GameImportCommand* hookUpGameImport(MainWindow& window)
         QObject::connect(entry, &QAction::triggered, command, &GameImportCommand::showDialog);
     window.whenMiscSettingsPageMade([&window](game::ui::MiscSettingsPage& misc) {
         QObject::connect(
-            misc.exportButton(), &QPushButton::clicked, &window, [&window] { cmdExportSettings_Click(window); });
+            misc.exportButton(), &QPushButton::clicked, &window, [&window] { exportSettingsToGame(window); });
         QObject::connect(
-            misc.importButton(), &QPushButton::clicked, &window, [&window] { cmdImportSettings_Click(window); });
+            misc.importButton(), &QPushButton::clicked, &window, [&window] { importSettingsFromGame(window); });
     });
     return command;
 }

@@ -1,5 +1,7 @@
 #include "app/help_window.h"
 
+#include "controls/help_topic.h"
+
 #include "app/window_geometry.h"
 #include "controls/theme_icon.h"
 #include "harnix/messages.h"
@@ -26,43 +28,43 @@ namespace velmora::app {
 
 namespace {
 
-// The help page of each window, page and dialog, by the objectName it carries.
-struct HelpTopic {
-    const char* name;
+// The help page of each window, page and dialog, by the topic it names.
+struct HelpPage {
+    controls::HelpTopic topic;
     const char* page;
 };
 
-constexpr HelpTopic kHelpTopics[] = {
-    { "frmMain", "main_window.html" },
-    { "TreeView1", "season_tree.html" },
-    { "fraFileManager", "page_file_manager.html" },
-    { "fraData", "page_track_data.html" },
-    { "fraTrackPic", "page_menu_pics.html" },
-    { "fraMisc", "page_misc_settings.html" },
-    { "fraLapTime", "page_lap_times.html" },
-    { "mnuPopup", "menu_file_list.html" },
-    { "frmHelp", "main_window.html#help" },
-    { "frmAbout", "dlg_about.html" },
-    { "frmAddTime", "dlg_add_time.html" },
-    { "frmCCSettings", "dlg_cc_settings.html" },
-    { "frmDosRun", "dos_programs.html" },
-    { "frmDosSettings", "dos_programs.html" },
-    { "frmExport", "dlg_export.html" },
-    { "frmGP2Edit", "dlg_gp2edit.html" },
-    { "frmImport", "dlg_import.html" },
-    { "frmJamCheck", "dlg_jam_check.html" },
-    { "frmPoint", "dlg_point_editor.html" },
-    { "frmProgress", "dlg_backup.html" },
-    { "frmReset", "dlg_reset_records.html" },
-    { "frmRestore", "dlg_restore.html" },
-    { "frmSetup", "dlg_setup_editor.html" },
+constexpr HelpPage kHelpPages[] = {
+    { controls::HelpTopic::MainWindow, "main_window.html" },
+    { controls::HelpTopic::SeasonTree, "season_tree.html" },
+    { controls::HelpTopic::FileManager, "page_file_manager.html" },
+    { controls::HelpTopic::TrackData, "page_track_data.html" },
+    { controls::HelpTopic::MenuPictures, "page_menu_pics.html" },
+    { controls::HelpTopic::MiscSettings, "page_misc_settings.html" },
+    { controls::HelpTopic::LapTimes, "page_lap_times.html" },
+    { controls::HelpTopic::FileListMenu, "menu_file_list.html" },
+    { controls::HelpTopic::HelpWindow, "main_window.html#help" },
+    { controls::HelpTopic::About, "dlg_about.html" },
+    { controls::HelpTopic::AddTime, "dlg_add_time.html" },
+    { controls::HelpTopic::CCSettings, "dlg_cc_settings.html" },
+    { controls::HelpTopic::DosRun, "dos_programs.html" },
+    { controls::HelpTopic::DosSettings, "dos_programs.html" },
+    { controls::HelpTopic::Export, "dlg_export.html" },
+    { controls::HelpTopic::Gp2Edit, "dlg_gp2edit.html" },
+    { controls::HelpTopic::Import, "dlg_import.html" },
+    { controls::HelpTopic::JamCheck, "dlg_jam_check.html" },
+    { controls::HelpTopic::PointEditor, "dlg_point_editor.html" },
+    { controls::HelpTopic::Backup, "dlg_backup.html" },
+    { controls::HelpTopic::ResetRecords, "dlg_reset_records.html" },
+    { controls::HelpTopic::Restore, "dlg_restore.html" },
+    { controls::HelpTopic::SetupEditor, "dlg_setup_editor.html" },
 };
 
-QString topicPage(const QString& objectName)
+QString topicPage(controls::HelpTopic topic)
 {
-    for (const HelpTopic& topic : kHelpTopics) {
-        if (objectName == QLatin1String(topic.name))
-            return QString::fromLatin1(topic.page);
+    for (const HelpPage& entry : kHelpPages) {
+        if (entry.topic == topic)
+            return QString::fromLatin1(entry.page);
     }
     return QString();
 }
@@ -83,9 +85,8 @@ QToolButton* barButton(QWidget* parent, const char* name, const QString& text, c
 QString helpPageFor(const QWidget* widget)
 {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        QString page = topicPage(w->objectName());
-        if (!page.isEmpty())
-            return page;
+        if (const std::optional<controls::HelpTopic> topic = controls::helpTopicOf(*w))
+            return topicPage(*topic);
     }
     return QString();
 }
@@ -93,8 +94,8 @@ QString helpPageFor(const QWidget* widget)
 QStringList helpTopicPages()
 {
     QStringList pages;
-    for (const HelpTopic& topic : kHelpTopics)
-        pages << QString::fromLatin1(topic.page).section(QLatin1Char('#'), 0, 0);
+    for (const HelpPage& entry : kHelpPages)
+        pages << QString::fromLatin1(entry.page).section(QLatin1Char('#'), 0, 0);
     return pages;
 }
 
@@ -105,6 +106,7 @@ HelpWindow::HelpWindow(QString helpDir, const harnix::Registry* registry, QWidge
     , m_browser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("frmHelp"));
+    controls::setHelpTopic(*this, controls::HelpTopic::HelpWindow);
     setWindowTitle(harnix::programTitle() + QStringLiteral(" Help"));
     m_browser->setObjectName(QStringLiteral("txtHelp"));
     m_browser->setOpenExternalLinks(true);

@@ -18,10 +18,10 @@ class Registry;
 namespace velmora::app {
 
 // The help page of the window, page or dialog a widget belongs to: the page of the nearest of the
-// widget and its parents whose objectName the help table knows ("frmExport", "fraMisc", ...),
-// "page.html" or "page.html#part"; "" when none of them is known.
+// widget and its parents that names a help topic (controls::setHelpTopic), "page.html" or
+// "page.html#part"; "" when none of them does.
 QString helpPageFor(const QWidget* widget);
-// Every page the help table names, once per entry.
+// Every page the help table names, once per topic.
 QStringList helpTopicPages();
 
 // The help viewer: a window showing the HTML pages in the program's help directory, with Back,

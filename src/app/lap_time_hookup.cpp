@@ -31,7 +31,7 @@ void saveSlotRecord(MainWindow& window, laptime::ui::LapTimePage& page, bool qua
     page.saveSlotRecord(record, qual ? QStringLiteral("cmdSaveQual_Click()") : QStringLiteral("cmdSaveRace_Click()"));
 }
 
-void mnuExpRec_Click(MainWindow& window)
+void exportLapTimes(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuExpRec_Click()"), [&window, &state] {
@@ -47,7 +47,7 @@ void mnuExpRec_Click(MainWindow& window)
     });
 }
 
-void mnuImpRec_Click(MainWindow& window)
+void importLapTimes(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuImpRec_Click()"), [&window, &state] {
@@ -87,9 +87,9 @@ laptime::ui::LapTimePage* hookUpLapTimes(MainWindow& window)
         [&state, page](qint32 recNr) { return state.lapTime.GetRecord(page->storeFile(), recNr); });
 
     QObject::connect(
-        window.menuEntry(MenuEntry::ExportLapTimes), &QAction::triggered, page, [&window] { mnuExpRec_Click(window); });
+        window.menuEntry(MenuEntry::ExportLapTimes), &QAction::triggered, page, [&window] { exportLapTimes(window); });
     QObject::connect(
-        window.menuEntry(MenuEntry::ImportLapTimes), &QAction::triggered, page, [&window] { mnuImpRec_Click(window); });
+        window.menuEntry(MenuEntry::ImportLapTimes), &QAction::triggered, page, [&window] { importLapTimes(window); });
     return page;
 }
 

@@ -151,9 +151,9 @@ public:
     // Position 1-23, separators included.
     QAction* toolbarPosition(int position) const;
     QAction* menuEntry(MenuEntry entry) const;
-    // "mnuShortOpen_1" .. "mnuShortOpen_3" (index 1-3) and "mnuView_3" .. "mnuView_5" (index 3-5).
+    // "mnuShortOpen_1" .. "mnuShortOpen_3" (index 1-3) and "mnuView_3" .. "mnuView_5".
     static MenuEntry recentEntry(int index);
-    static MenuEntry viewEntry(int index);
+    static MenuEntry viewEntry(track::FileView view);
     QMenu* popupMenu() const { return m_popup; }
 
     season::ui::SeasonTree* seasonTree() const { return m_tree; }
@@ -191,8 +191,8 @@ public:
     QString lastReport() const { return m_lastReport; }
     HelpWindow* helpWindow() const { return m_help; }
 
-    // --- Page switch (tabMain Click), in small steps other commands hook into.
-    void tabMain_Click();
+    // --- Page switch (a page of tabMain chosen), in small steps other commands hook into.
+    void showCurrentPage();
     // Which track commands the page allows.
     void applyPageCommands(int page);
     // Leaving for the File Manager: the slot on screen is written back and no slot stays shown.
@@ -212,20 +212,20 @@ public:
     void selectRoot();
 
     // --- Season documents.
-    void mnuNew_Click();
-    void mnuOpen_Click();
+    void newSeason();
+    void openSeason();
     void ShowFiles(const QString& file);
-    void mnuSave_Click();
-    void mnuSaveas_Click();
+    void saveSeason();
+    void saveSeasonAs();
     // True when the season was saved under the name chosen.
     bool SaveFileAs();
-    void mnuShortOpen_Click(int index);
+    void openRecentFile(int index);
     // The season named on the command line; errors in the box with source "OpenCommandFile()".
     // False when it could not be opened.
     bool OpenCommandFile(const QString& path);
     // The recent-file entries of the File menu from the registry.
     void LoadRecent();
-    void mnuExit_Click();
+    void exitProgram();
 
     // --- Unsaved changes.
     // True while the season differs from its document: the working copy as the write-back would
@@ -240,8 +240,15 @@ public:
     bool askToSaveChanges();
 
     // --- Settings and shell commands.
-    void mnuEdit_Click(int index);
-    void mnuView_Click(int index);
+    // The Edit menu's paths; each is stored, and a cancelled choice changes nothing.
+    void chooseGameDirectory();
+    void chooseTrackDirectory();
+    void chooseTrackEditor();
+    void chooseRunGp2Program();
+    // The file list's view, stored for the next start.
+    void setFileView(track::FileView view);
+    // Flat or raised buttons on both toolbars, stored for the next start.
+    void toggleFlatToolbars();
     void Home();
     void runGp2Command();
     // The help's contents (menu entry and toolbar button).

@@ -1,5 +1,7 @@
 #include "app/menu_pics_page.h"
 
+#include "controls/help_topic.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -23,6 +25,7 @@ MenuPicsPage::MenuPicsPage(PicturePaths picturePaths, QWidget* parent)
     , m_picture(new QLabel(this))
 {
     setObjectName(QStringLiteral("fraTrackPic"));
+    controls::setHelpTopic(*this, controls::HelpTopic::MenuPictures);
     m_tabs->setObjectName(QStringLiteral("tabPic"));
     m_tabs->addTab(QStringLiteral("Lage Menu Picture"));
     m_tabs->addTab(QStringLiteral("Small Menu Picture"));
@@ -42,12 +45,12 @@ MenuPicsPage::MenuPicsPage(PicturePaths picturePaths, QWidget* parent)
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index != m_tabs->currentIndex())
             return; // currentChanged follows and loads the picture
-        tabPic_Click();
+        showSelectedPicture();
     });
-    connect(m_tabs, &QTabBar::currentChanged, this, [this] { tabPic_Click(); });
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] { showSelectedPicture(); });
 }
 
-void MenuPicsPage::tabPic_Click()
+void MenuPicsPage::showSelectedPicture()
 {
     const auto [large, small] = m_paths ? m_paths() : std::pair<QString, QString>();
     const bool smallPage = m_tabs->currentIndex() == 1;

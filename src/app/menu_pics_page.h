@@ -10,7 +10,7 @@ class QTabBar;
 namespace velmora::app {
 
 // The "Menu Pics" page (frame fraTrackPic): the current slot's large or small menu picture,
-// chosen with the tab strip tabPic and shown at half the game's size in picMenuPic.
+// chosen with the tab strip pictureTabs and shown at half the game's size in pictureBox.
 class MenuPicsPage : public QWidget {
     Q_OBJECT
 public:
@@ -22,18 +22,18 @@ public:
 
     // Page 0 "Lage Menu Picture" loads the large picture at 320 x 240, page 1 "Small Menu Picture"
     // the small one at 220 x 165. An empty path, or a file that cannot be loaded, empties the box.
-    void tabPic_Click();
+    void showSelectedPicture();
     // Shows one picture file in the box at its present size; false (and an empty box) when it cannot be loaded.
     bool showPicture(const QString& path);
     void clearPicture();
     // The file the box shows, "" when it is empty.
     const QString& shownPicture() const { return m_shown; }
 
-    QTabBar* tabPic() const { return m_tabs; }
-    QLabel* picMenuPic() const { return m_picture; }
+    QTabBar* pictureTabs() const { return m_tabs; }
+    QLabel* pictureBox() const { return m_picture; }
 
 Q_SIGNALS:
-    // tabPic received the keyboard focus.
+    // pictureTabs received the keyboard focus.
     void pictureTabsFocused();
 
 protected:

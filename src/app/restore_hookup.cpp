@@ -13,7 +13,7 @@ namespace velmora::app {
 
 namespace {
 
-void mnuRestore_Click(MainWindow& window)
+void showRestorePoints(MainWindow& window)
 {
     AppState& state = window.state();
     std::vector<game::RestorePoint> points;
@@ -39,7 +39,7 @@ void mnuRestore_Click(MainWindow& window)
 void hookUpRestore(MainWindow& window)
 {
     QObject::connect(window.menuEntry(MenuEntry::RestoreGameFiles), &QAction::triggered, &window,
-        [&window] { mnuRestore_Click(window); });
+        [&window] { showRestorePoints(window); });
 }
 
 } // namespace velmora::app

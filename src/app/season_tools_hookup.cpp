@@ -5,10 +5,10 @@
 #include "game/ui/point_editor.h"
 #include "game/ui/reset_records_dialog.h"
 #include "harnix/messages.h"
+#include "season/foreign_season.h"
 #include "season/ui/season_tree_commands.h"
 #include "season/ui/track_data_page.h"
 #include "track/file_listing.h"
-#include "track/foreign_season.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
 
@@ -34,15 +34,15 @@ void SeasonTools::show(QDialog& dialog)
         dialog.exec();
 }
 
-void SeasonTools::mnuRand_Click()
+void SeasonTools::makeRandomSeason()
 {
     AppState& state = m_window.state();
     track::ui::FileManagerPane* pane = m_window.fileManagerPane();
     std::optional<controls::BusyCursor> busy(std::in_place);
     runGuarded(state.messages, QStringLiteral("mnuRand_Click()"), [this, &state, pane, &busy] {
-        pane->ListFiles(0);
+        pane->ListFiles(track::ListingMode::TracksOnly);
         QStringList files;
-        const track::ui::FileListView* list = pane->lstFile();
+        const track::ui::FileListView* list = pane->fileList();
         for (int row = 0; row < list->count(); ++row) {
             const QString key = list->key(row);
             if (!track::isFolderKey(key))
@@ -69,10 +69,10 @@ void SeasonTools::mnuRand_Click()
         m_window.LoadSeason();
     });
     // Whatever happened, the folder is shown in full again.
-    pane->ListFiles(3);
+    pane->ListFiles(track::ListingMode::Everything);
 }
 
-void SeasonTools::mnuPoint_Click()
+void SeasonTools::editPoints()
 {
     AppState& state = m_window.state();
     runGuarded(state.messages, QStringLiteral("mnuPoint_Click()"), [this, &state] {
@@ -81,7 +81,7 @@ void SeasonTools::mnuPoint_Click()
     });
 }
 
-void SeasonTools::mnuReset_Click()
+void SeasonTools::resetRecords()
 {
     AppState& state = m_window.state();
     runGuarded(state.messages, QStringLiteral("mnuReset_Click()"), [this, &state] {
@@ -100,13 +100,13 @@ void hookUpSeasonTools(MainWindow& window)
 {
     auto* tools = new SeasonTools(window);
     const std::pair<MenuEntry, void (SeasonTools::*)()> entries[] = {
-        { MenuEntry::randomSeason, &SeasonTools::mnuRand_Click },
-        { MenuEntry::PointEditor, &SeasonTools::mnuPoint_Click },
-        { MenuEntry::ResetRecords, &SeasonTools::mnuReset_Click },
+        { MenuEntry::randomSeason, &SeasonTools::makeRandomSeason },
+        { MenuEntry::PointEditor, &SeasonTools::editPoints },
+        { MenuEntry::ResetRecords, &SeasonTools::resetRecords },
     };
     for (const auto& [entry, handler] : entries)
         QObject::connect(window.menuEntry(entry), &QAction::triggered, tools, handler);
-    track::registerForeignSeasons(window.state().document);
+    season::registerForeignSeasons(window.state().document);
 }
 
 } // namespace velmora::app

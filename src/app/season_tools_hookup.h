@@ -29,10 +29,10 @@ public:
 
     // 16 of the tracks in the file manager's folder as a new untitled season. A season with
     // unsaved changes is asked about first (Save, Discard, Cancel).
-    void mnuRand_Click();
-    void mnuPoint_Click();
+    void makeRandomSeason();
+    void editPoints();
     // The slot on screen goes into the working copy before and is shown again after.
-    void mnuReset_Click();
+    void resetRecords();
 
 private:
     void show(QDialog& dialog);

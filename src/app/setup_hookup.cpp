@@ -41,7 +41,7 @@ void refreshSetupState(MainWindow& window, const QString& track)
     if (pane->selectedKey() != track)
         return;
     const bool hasSetup = setup::HasSetup(track);
-    pane->fraFileInfo()->setSetupText(hasSetup ? QStringLiteral("Yes") : QStringLiteral("No"));
+    pane->trackInfoPanel()->setSetupText(hasSetup ? QStringLiteral("Yes") : QStringLiteral("No"));
     // The window closes and opens the setup commands on this signal, as after a selection.
     Q_EMIT pane->setupStateChanged(hasSetup);
 }
@@ -74,7 +74,7 @@ void runEditor(MainWindow& window, const QString& track, const QString& captionS
     refreshSetupState(window, track);
 }
 
-void mnuSetupFile_Click(MainWindow& window)
+void addSetupFromFile(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuSetupFile_Click()"), [&window, &state] {
@@ -87,7 +87,7 @@ void mnuSetupFile_Click(MainWindow& window)
     });
 }
 
-void mnuNewSetup_Click(MainWindow& window)
+void createSetup(MainWindow& window)
 {
     runGuarded(window.state().messages, QStringLiteral("mnuNewSetup_Click()"),
         [&window] { runEditor(window, selectedTrack(window), QString(), nullptr); });
@@ -109,7 +109,7 @@ void editSetup(MainWindow& window, game::RecordKind kind)
         });
 }
 
-void mnuRemove_Click(MainWindow& window)
+void removeSetup(MainWindow& window)
 {
     AppState& state = window.state();
     runGuarded(state.messages, QStringLiteral("mnuRemove_Click()"), [&window, &state] {
@@ -126,13 +126,13 @@ void hookUpSetupCommands(MainWindow& window)
 {
     // The pop-up menu's entry and its twin in the Tools menu.
     const std::tuple<MenuEntry, MenuEntry, std::function<void()>> commands[] = {
-        { MenuEntry::PopupSetupFromFile, MenuEntry::SetupFromFile, [&window] { mnuSetupFile_Click(window); } },
-        { MenuEntry::PopupNewSetup, MenuEntry::NewSetup, [&window] { mnuNewSetup_Click(window); } },
+        { MenuEntry::PopupSetupFromFile, MenuEntry::SetupFromFile, [&window] { addSetupFromFile(window); } },
+        { MenuEntry::PopupNewSetup, MenuEntry::NewSetup, [&window] { createSetup(window); } },
         { MenuEntry::PopupEditQualSetup, MenuEntry::EditQualSetup,
             [&window] { editSetup(window, game::RecordKind::Qual); } },
         { MenuEntry::PopupEditRaceSetup, MenuEntry::EditRaceSetup,
             [&window] { editSetup(window, game::RecordKind::Race); } },
-        { MenuEntry::PopupRemoveSetup, MenuEntry::RemoveSetup, [&window] { mnuRemove_Click(window); } },
+        { MenuEntry::PopupRemoveSetup, MenuEntry::RemoveSetup, [&window] { removeSetup(window); } },
     };
     for (const auto& [popup, tools, command] : commands) {
         for (MenuEntry entry : { popup, tools })

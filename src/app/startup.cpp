@@ -139,7 +139,7 @@ void GetRegValue(MainWindow& window)
             = !trackPath.isEmpty() && state.file.FileExists(trackPath) ? trackPath : state.programDir;
         window.fileManagerPane()->setDrive(startDir);
         state.currentDir = startDir;
-        window.fileManagerPane()->ListFiles(3);
+        window.fileManagerPane()->ListFiles(track::ListingMode::Everything);
 
         // 3. The file list's view: only the three view buttons name one.
         const qint32 view = settingNumber(readSetting(registry, Setting::ToolBar));
@@ -147,7 +147,7 @@ void GetRegValue(MainWindow& window)
             if (view < 3 || view > 5)
                 throw harnix::RuntimeError(harnix::ErrorCode::SubscriptOutOfRange);
             QCoreApplication::processEvents();
-            window.mnuView_Click(view);
+            window.setFileView(static_cast<track::FileView>(view));
         }
 
         // 4. The track editor, or the system's own program for track files.
@@ -163,7 +163,7 @@ void GetRegValue(MainWindow& window)
 
         // 5. Flat toolbars.
         if (settingIsTrue(readSetting(registry, Setting::FlatToolbar)))
-            window.mnuView_Click(7);
+            window.toggleFlatToolbars();
 
         // 6. The game directory counts only while it holds gp2.exe; otherwise the user is asked
         // for one ("" when he gives up). Before any was set, the welcome says what it is for and
@@ -209,7 +209,7 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
         if (window.pageTabs()->currentIndex() != MainWindow::FileManagerTab)
             window.pageTabs()->setCurrentIndex(MainWindow::FileManagerTab);
         else
-            window.tabMain_Click();
+            window.showCurrentPage();
     });
     loadStep([&] { window.seasonTree()->InitTree(); });
     loadStep([&] {
@@ -222,8 +222,8 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
     });
     loadStep([&] { writeSetting(state.registry, Setting::Path, state.programDir); });
     loadStep([&] {
-        SetFullRowSelect(window.lapTimePage()->lstTime());
-        SetFullRowSelect(window.fileManagerPane()->lstFile());
+        SetFullRowSelect(window.lapTimePage()->timeList());
+        SetFullRowSelect(window.fileManagerPane()->fileList());
     });
     loadStep([&] {
         // What the program writes lives in the data folder; the program folder may be read-only.
@@ -239,7 +239,7 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
     loadStep([&] { window.setWebSite(readSettingText(state.registry, Setting::WebSite)); });
     // The Track Data page applies its text properties as it is made.
     loadStep([&] { window.loadAdjectives(state.programDir + QStringLiteral("/Adjectiv.ini")); });
-    loadStep([&] { window.fileManagerPane()->fraFileInfo()->setEnabled(false); });
+    loadStep([&] { window.fileManagerPane()->trackInfoPanel()->setEnabled(false); });
     loadStep([&] { loadLapTimeList(window); });
 
     const bool seasonFile = !commandLine.isEmpty()

@@ -78,7 +78,7 @@ void listSampleTracks(MainWindow& window, const QString& dir)
     pane->setDrive(tracks);
     state.suppressDriveListing = false;
     state.currentDir = tracks;
-    pane->ListFiles(3);
+    pane->ListFiles(track::ListingMode::Everything);
 }
 
 } // namespace

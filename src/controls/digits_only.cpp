@@ -18,15 +18,6 @@ namespace {
 
 const char* const filterName = "digitsOnlyFilter";
 
-bool allDigits(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 // Typed control characters (backspace, tab, return) carry text too; they are not input.
 bool isPrintable(const QString& text)
 {
@@ -103,6 +94,15 @@ void setDigitsOnly(QLineEdit* box)
 bool isDigitsOnly(const QLineEdit* box)
 {
     return box && box->property(filterName).toBool();
+}
+
+bool allDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace velmora::controls

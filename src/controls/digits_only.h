@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QString;
 
 namespace velmora::controls {
 
@@ -9,5 +10,8 @@ namespace velmora::controls {
 // Installing it twice on the same box does nothing more.
 void setDigitsOnly(QLineEdit* box);
 bool isDigitsOnly(const QLineEdit* box);
+
+// True when every character is an ASCII digit 0-9, and for "".
+bool allDigits(const QString& text);
 
 } // namespace velmora::controls

@@ -53,15 +53,6 @@ bool isTypedDate(const QString& text)
     return form.match(text).hasMatch() && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
-bool allDigits(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 struct MaskKind {
     SeparatorRule separator;
     bool (*wholeValue)(const QString& text);

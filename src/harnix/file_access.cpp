@@ -13,6 +13,12 @@ bool isReadOnlyFile(const QString& path)
     return info.exists() && !info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
+bool isNormalFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
+}
+
 void openExistingFile(QFile& file, QIODevice::OpenMode mode)
 {
     if (!QFileInfo::exists(file.fileName()))

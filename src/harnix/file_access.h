@@ -12,6 +12,10 @@ namespace velmora::harnix {
 // (as root): a file the user protected is never written.
 bool isReadOnlyFile(const QString& path);
 
+// A normal file: a regular file (or a link to one) whose name does not start with '.', the hidden
+// mark here. "" is none. The name is taken as it stands, wildcards included.
+bool isNormalFile(const QString& path);
+
 // Opens an existing file; never creates one. RuntimeError 53 when it is missing, 70 when it is
 // read-only and the mode writes, else the error of the failed open; 53 and 70 name the file.
 void openExistingFile(QFile& file, QIODevice::OpenMode mode);

@@ -1,6 +1,7 @@
 #include "harnix/file_tools.h"
 
 #include "harnix/dialogs.h"
+#include "harnix/file_access.h"
 #include "harnix/jam_list.h"
 #include "harnix/runtime_error.h"
 
@@ -50,12 +51,6 @@ bool matchesWildcard(const QString& name, const QString& pattern)
     if (pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')))
         return wildcardExpression(pattern.chopped(2)).match(name).hasMatch();
     return false;
-}
-
-// A normal file: a regular file whose name does not start with '.' (the hidden mark here).
-bool isNormalFile(const QFileInfo& info)
-{
-    return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
 }
 
 QFileInfoList normalFilesIn(const QString& dir)
@@ -177,7 +172,7 @@ bool FileTools::FileExists(const QString& PathName) const
     if (name.isEmpty())
         return !normalFilesIn(dir).isEmpty();
     if (!hasWildcard(name))
-        return isNormalFile(QFileInfo(PathName));
+        return isNormalFile(PathName);
     for (const QFileInfo& info : normalFilesIn(dir)) {
         if (matchesWildcard(info.fileName(), name))
             return true;
@@ -226,7 +221,7 @@ void FileTools::ClearDir(const QString& MyPath) const
         throw RuntimeError(ErrorCode::InvalidArgument, QStringLiteral("ClearDir needs a directory"));
     // Subdirectories are left alone: only files are emptied out.
     for (const QFileInfo& info : normalFilesIn(MyPath)) {
-        if (!isNormalFile(info))
+        if (!isNormalFile(info.filePath()))
             continue;
         // A read-only file is protected: it stops the clearing with an error; files before it stay deleted.
         QFile file(info.filePath());

@@ -12,9 +12,6 @@ namespace velmora::season {
 
 namespace {
 
-const QString kMisc = QStringLiteral("Misc");
-const QString kPlayer = QStringLiteral("Player");
-
 constexpr int kPlaces = 26;
 constexpr int kMinLaps = 3;
 constexpr int kMaxLaps = 126;
@@ -57,19 +54,19 @@ struct MiscKey {
 
 // In the order SaveMiscData writes them; "Aids" follows.
 const MiscKey kMiscKeys[] = {
-    { &kMisc, "Year", &MiscSettings::year, nullptr, 1900, 2099 },
-    { &kMisc, "Quick", &MiscSettings::quick, nullptr, 1, 100 },
-    { &kMisc, "CWeight", &MiscSettings::cWeight, nullptr, 401, 4000 },
-    { &kMisc, "0as1", nullptr, &MiscSettings::zeroAsOne },
-    { &kMisc, "SaveLap", nullptr, &MiscSettings::saveLap },
-    { &kPlayer, "RPower", &MiscSettings::rPower, nullptr, 0, 1579 },
-    { &kPlayer, "QPower", &MiscSettings::qPower, nullptr, 0, 1579 },
-    { &kPlayer, "Grip", &MiscSettings::grip, nullptr, 0, 1000 },
-    { &kPlayer, "Speed", &MiscSettings::pitSpeed, nullptr, 1, 201 },
-    { &kPlayer, "NoSpeed", nullptr, &MiscSettings::noSpeedLimit },
-    { &kPlayer, "Weight", &MiscSettings::weight, nullptr, 401, 4000 },
-    { &kPlayer, "UseTeam", nullptr, &MiscSettings::useTeamPower },
-    { &kMisc, "CCFuel", nullptr, &MiscSettings::ccFuel },
+    { &kMiscSection, "Year", &MiscSettings::year, nullptr, 1900, 2099 },
+    { &kMiscSection, "Quick", &MiscSettings::quick, nullptr, 1, 100 },
+    { &kMiscSection, "CWeight", &MiscSettings::cWeight, nullptr, 401, 4000 },
+    { &kMiscSection, "0as1", nullptr, &MiscSettings::zeroAsOne },
+    { &kMiscSection, "SaveLap", nullptr, &MiscSettings::saveLap },
+    { &kPlayerSection, "RPower", &MiscSettings::rPower, nullptr, 0, 1579 },
+    { &kPlayerSection, "QPower", &MiscSettings::qPower, nullptr, 0, 1579 },
+    { &kPlayerSection, "Grip", &MiscSettings::grip, nullptr, 0, 1000 },
+    { &kPlayerSection, "Speed", &MiscSettings::pitSpeed, nullptr, 1, 201 },
+    { &kPlayerSection, "NoSpeed", nullptr, &MiscSettings::noSpeedLimit },
+    { &kPlayerSection, "Weight", &MiscSettings::weight, nullptr, 401, 4000 },
+    { &kPlayerSection, "UseTeam", nullptr, &MiscSettings::useTeamPower },
+    { &kMiscSection, "CCFuel", nullptr, &MiscSettings::ccFuel },
 };
 
 QString flagText(bool on)
@@ -178,7 +175,7 @@ QList<IniValue> miscDataValues(const MiscSettings& settings)
         const QString value = k.number != nullptr ? QString::number(settings.*k.number) : flagText(settings.*k.flag);
         values.append({ *k.section, QLatin1String(k.key), value });
     }
-    values.append({ kMisc, QStringLiteral("Aids"), settings.aids });
+    values.append({ kMiscSection, QStringLiteral("Aids"), settings.aids });
     return values;
 }
 
@@ -194,7 +191,7 @@ void LoadMiscData(const QString& file, MiscSettings& settings)
         else
             settings.*k.flag = *value == 1;
     }
-    settings.aids = GetIniValue(kMisc, QStringLiteral("Aids"), file);
+    settings.aids = GetIniValue(kMiscSection, QStringLiteral("Aids"), file);
 }
 
 void WriteAllRecords(
@@ -246,12 +243,12 @@ QStringList boxesFromPointString(const QString& point)
 
 void SavePoints(const QStringList& boxes, const QString& file)
 {
-    SaveIniValue(kMisc, QStringLiteral("Point"), pointStringFromBoxes(boxes), file);
+    SaveIniValue(kMiscSection, QStringLiteral("Point"), pointStringFromBoxes(boxes), file);
 }
 
 QStringList LoadPoints(const QString& file)
 {
-    return boxesFromPointString(GetIniValue(kMisc, QStringLiteral("Point"), file));
+    return boxesFromPointString(GetIniValue(kMiscSection, QStringLiteral("Point"), file));
 }
 
 } // namespace velmora::season

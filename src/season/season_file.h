@@ -18,6 +18,9 @@ namespace velmora::season {
 // time through the profile functions. `file` is the working copy.
 
 QString slotSection(int slot); // "Track 7"
+// The two sections that are no slot.
+inline const QString kMiscSection = QStringLiteral("Misc");
+inline const QString kPlayerSection = QStringLiteral("Player");
 
 // Writes the 17 keys of slot n (1-16) in their fixed order.
 void SaveTrackData(int slot, const SlotData& data, const QString& file);

@@ -1,6 +1,7 @@
 #include "track/cc_setup.h"
 
 #include "game/device_region.h"
+#include "harnix/bytes.h"
 #include "track/track_record_file.h"
 
 #include <QFile>
@@ -29,11 +30,6 @@ constexpr qsizetype kAirResistance = 22;
 constexpr qsizetype kFuel = 27;
 
 const char* const kGearNames[6] = { "1st gear", "2nd gear", "3rd gear", "4th gear", "5th gear", "6th gear" };
-
-int byteAt(QByteArrayView record, qsizetype at)
-{
-    return static_cast<quint8>(record[at]);
-}
 
 harnix::RuntimeError notShowable(const QString& field, int value, int min, int max)
 {
@@ -141,13 +137,14 @@ CCSetupReading readCCSetup(QByteArrayView record)
         throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile);
     CCSetupReading reading;
     CCSetup& s = reading.setup;
-    readWing(byteAt(record, kFrontWing), QStringLiteral("front"), s.frontWing, reading.frontWingMax, reading.notes);
-    readWing(byteAt(record, kRearWing), QStringLiteral("rear"), s.rearWing, reading.rearWingMax, reading.notes);
+    readWing(
+        harnix::byteAt(record, kFrontWing), QStringLiteral("front"), s.frontWing, reading.frontWingMax, reading.notes);
+    readWing(harnix::byteAt(record, kRearWing), QStringLiteral("rear"), s.rearWing, reading.rearWingMax, reading.notes);
     for (int g = 0; g < 6; ++g)
-        s.gears[g] = checkedLevel(byteAt(record, kFirstGear + g) - kStoredOffset, QString::fromLatin1(kGearNames[g]),
-            kGearMin + g, kGearMax + g);
+        s.gears[g] = checkedLevel(harnix::byteAt(record, kFirstGear + g) - kStoredOffset,
+            QString::fromLatin1(kGearNames[g]), kGearMin + g, kGearMax + g);
 
-    const int tyre = byteAt(record, kTyre);
+    const int tyre = harnix::byteAt(record, kTyre);
     if (tyre == kUnknownTyreByte)
         s.tyre = kUnknownTyrePosition;
     else if (tyre >= kTyreBase && tyre < kTyreBase + kUnknownTyrePosition)
@@ -157,11 +154,12 @@ CCSetupReading readCCSetup(QByteArrayView record)
             QStringLiteral("Invalid property value: the tyre compound byte is %1, not one of 52 to 55 or 103")
                 .arg(tyre));
 
-    s.grip = checkedLevel(byteAt(record, kGrip), QStringLiteral("track grip"), 0, kLevelMax);
-    s.brakeBalance = checkedLevel(byteAt(record, kBrakeBalance), QStringLiteral("brake balance"), 0, kLevelMax);
-    s.acceleration = checkedLevel(byteAt(record, kAcceleration), QStringLiteral("acceleration"), 0, kLevelMax);
-    s.airResistance = checkedLevel(byteAt(record, kAirResistance), QStringLiteral("air resistance"), 0, kLevelMax);
-    const auto fuel = static_cast<qint16>(byteAt(record, kFuel) | (byteAt(record, kFuel + 1) << 8));
+    s.grip = checkedLevel(harnix::byteAt(record, kGrip), QStringLiteral("track grip"), 0, kLevelMax);
+    s.brakeBalance = checkedLevel(harnix::byteAt(record, kBrakeBalance), QStringLiteral("brake balance"), 0, kLevelMax);
+    s.acceleration = checkedLevel(harnix::byteAt(record, kAcceleration), QStringLiteral("acceleration"), 0, kLevelMax);
+    s.airResistance
+        = checkedLevel(harnix::byteAt(record, kAirResistance), QStringLiteral("air resistance"), 0, kLevelMax);
+    const auto fuel = static_cast<qint16>(harnix::byteAt(record, kFuel) | (harnix::byteAt(record, kFuel + 1) << 8));
     s.fuel = checkedLevel(fuel, QStringLiteral("fuel load"), 0, kFuelMax);
     return reading;
 }

@@ -43,7 +43,7 @@ bool isFolderKey(const QString& key)
         || key.startsWith(QLatin1String("drive"), Qt::CaseInsensitive);
 }
 
-FileListing ListFiles(const QString& currentDir, int mode)
+FileListing ListFiles(const QString& currentDir, ListingMode mode)
 {
     FileListing listing;
     listing.dir = currentDir;
@@ -56,7 +56,7 @@ FileListing ListFiles(const QString& currentDir, int mode)
     if (!where.isReadable())
         throw fileError(harnix::ErrorCode::PermissionDenied, listing.dir);
 
-    const bool everything = mode == 3;
+    const bool everything = mode == ListingMode::Everything;
     // Without QDir::Hidden the walk leaves out dot-files, the hidden files here.
     const QFileInfoList entries
         = QDir(listing.dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);

@@ -38,11 +38,19 @@ struct FileListing {
     int trackCount = 0; // ".dat" files seen, in either mode
 };
 
-// Mode 3 lists folders, tracks (.dat) and pictures (.bmp, .gif); any other mode (0) tracks only.
+// What a listing takes from the directory.
+enum class ListingMode {
+    TracksOnly, // tracks (.dat)
+    Everything, // folders, tracks and pictures (.bmp, .gif)
+};
+
+// How the file list shows its rows. The numbers are the ones the ToolBar setting stores.
+enum class FileView : int { List = 3, Details = 4, LargeIcons = 5 };
+
 // Extensions compare in lower case; pagefile.sys in any case is skipped. Dot-files are the
 // platform's hidden files and are not listed. RuntimeError 76 when the directory does not exist,
 // 70 when it cannot be read.
-FileListing ListFiles(const QString& currentDir, int mode);
+FileListing ListFiles(const QString& currentDir, ListingMode mode);
 
 // "Size": the length in thousands of bytes, halves to even, + " kb" (2500 -> "2 kb", 3500 -> "4 kb").
 QString fileSizeText(qint64 length);

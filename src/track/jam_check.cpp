@@ -1,23 +1,10 @@
 #include "track/jam_check.h"
 
 #include "game/game_paths.h"
+#include "harnix/file_access.h"
 #include "harnix/jam_list.h"
 
-#include <QFileInfo>
-
 namespace velmora::track {
-
-namespace {
-
-// A normal file: no directory, no hidden (dot) file. The name is taken as it stands: a jam name
-// holding "*" or "?" is no pattern that any file could match.
-bool isNormalFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
-}
-
-} // namespace
 
 QString jamCheckSummary(int count, int found, const QString& gp2Dir)
 {
@@ -42,7 +29,7 @@ JamCheckResult CheckJam(const QString& track, const QString& gp2Dir)
             result.lines << refusedPrefix() + name;
             continue;
         }
-        if (!gp2Dir.isEmpty() && isNormalFile(game::resolveGamePath(gp2Dir, name))) {
+        if (!gp2Dir.isEmpty() && harnix::isNormalFile(game::resolveGamePath(gp2Dir, name))) {
             foundLines << foundPrefix() + name;
             ++result.found;
         } else {

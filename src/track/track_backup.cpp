@@ -2,6 +2,7 @@
 
 #include "game/corvex_library.h"
 #include "game/game_paths.h"
+#include "harnix/file_access.h"
 #include "harnix/jam_list.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
@@ -24,13 +25,6 @@
 namespace velmora::track {
 
 namespace {
-
-// A normal file, as the jam check counts one: hidden files (a leading ".") do not count.
-bool isNormalFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
-}
 
 harnix::RuntimeError zipError(const QString& what, const QString& detail)
 {
@@ -198,7 +192,7 @@ BackupReport BackupTrack(const QString& track, const QString& zipPath, bool with
             continue;
         }
         const QString source = game::resolveGamePath(places.gp2Dir, name);
-        if (!isNormalFile(source) || (!withGameJams && gameJams.IsGameJam(name)))
+        if (!harnix::isNormalFile(source) || (!withGameJams && gameJams.IsGameJam(name)))
             continue;
         const QString relative = jamRelativePath(name);
         const QString entry = jadName(relative);
@@ -211,7 +205,7 @@ BackupReport BackupTrack(const QString& track, const QString& zipPath, bool with
     }
 
     const QString converter = harnix::findHelperProgram(QStringLiteral("2jam32.exe"), places.programDir);
-    if (isNormalFile(converter)) {
+    if (harnix::isNormalFile(converter)) {
         zip.addFile(QStringLiteral("2jam32.exe"), converter);
         report.hasConverter = true;
     }

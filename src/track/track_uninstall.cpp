@@ -1,6 +1,7 @@
 #include "track/track_uninstall.h"
 
 #include "game/game_paths.h"
+#include "harnix/file_access.h"
 #include "harnix/jam_list.h"
 #include "harnix/runtime_error.h"
 #include "track/game_jams.h"
@@ -15,12 +16,6 @@
 namespace velmora::track {
 
 namespace {
-
-bool isNormalFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
-}
 
 void addJamsOf(const QString& file, QSet<QString>& keys)
 {
@@ -109,7 +104,7 @@ UninstallReport uninstallTrack(const QString& track, const QString& gp2Dir, cons
         }
         show(working, QStringLiteral("Deleting: ") + name);
         const QString path = game::resolveGamePath(gp2Dir, name);
-        if (!isNormalFile(path))
+        if (!harnix::isNormalFile(path))
             continue;
         if (!QFile::remove(path)) {
             report.failed << name;

@@ -19,7 +19,8 @@ namespace velmora::workflow {
 
 namespace {
 
-const QString kBatchName = QStringLiteral("EXPORT.BAT");
+// The copy of Export.bat that the work folder runs.
+const QString kRunBatchName = QStringLiteral("EXPORT.BAT");
 const QString kLevelBatch = QStringLiteral("VELMLEVL.BAT");
 
 constexpr qsizetype kOutputShown = 1500; // of a line's output, in the message
@@ -100,9 +101,9 @@ ExportBatchRun::ExportBatchRun(
         batch += "IF ERRORLEVEL 1 CALL " + levelBatch.toLatin1() + ' ' + m_folder->dosFile(levelName(line)).toLatin1()
             + "\r\n";
     }
-    m_folder->writeFile(kBatchName, batch);
+    m_folder->writeFile(kRunBatchName, batch);
 
-    m_job.program = m_folder->hostFile(kBatchName);
+    m_job.program = m_folder->hostFile(kRunBatchName);
     m_job.workingDir = gp2Dir;
     m_job.workFolder = m_folder;
     m_job.keepsOwnOutput = true;

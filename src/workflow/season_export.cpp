@@ -43,8 +43,6 @@ namespace velmora::workflow {
 
 namespace {
 
-const QString kMisc = QStringLiteral("Misc");
-const QString kPlayer = QStringLiteral("Player");
 const QString kBatchName = QStringLiteral("Export.bat");
 
 int index(ExportData data)
@@ -288,8 +286,10 @@ void ExportPlan::stage()
     if (m_tables && takes(ExportData::TrackName))
         m_tables->WriteTrackTexts(m_texts);
     if (m_tables && takes(ExportData::Points))
-        forKeys(kMisc, seasonKey(game::ExeSetting::Point),
-            [&] { m_tables->WriteSetting(game::ExeSetting::Point, value(kMisc, seasonKey(game::ExeSetting::Point))); });
+        forKeys(season::kMiscSection, seasonKey(game::ExeSetting::Point), [&] {
+            m_tables->WriteSetting(
+                game::ExeSetting::Point, value(season::kMiscSection, seasonKey(game::ExeSetting::Point)));
+        });
     if (takes(ExportData::Settings))
         stageSettings();
 
@@ -404,8 +404,8 @@ void ExportPlan::stagePictureLines(int slot)
 void ExportPlan::stageSettings()
 {
     if (m_stateOpen)
-        forKeys(
-            kMisc, QStringLiteral("Quick"), [&] { WriteQuickRace(m_state, value(kMisc, QStringLiteral("Quick"))); });
+        forKeys(season::kMiscSection, QStringLiteral("Quick"),
+            [&] { WriteQuickRace(m_state, value(season::kMiscSection, QStringLiteral("Quick"))); });
     if (!m_tables)
         return;
     const auto write = [this](game::ExeSetting item) {
@@ -416,8 +416,9 @@ void ExportPlan::stageSettings()
              game::ExeSetting::Aids, game::ExeSetting::QPower, game::ExeSetting::RPower, game::ExeSetting::Grip,
              game::ExeSetting::Weight, game::ExeSetting::CWeight })
         write(item);
-    forKeys(kPlayer, QStringLiteral("NoSpeed, Speed"), [&] {
-        m_tables->writePitSpeed(value(kPlayer, QStringLiteral("NoSpeed")), value(kPlayer, QStringLiteral("Speed")));
+    forKeys(season::kPlayerSection, QStringLiteral("NoSpeed, Speed"), [&] {
+        m_tables->writePitSpeed(value(season::kPlayerSection, QStringLiteral("NoSpeed")),
+            value(season::kPlayerSection, QStringLiteral("Speed")));
     });
     write(game::ExeSetting::UseTeam);
     write(game::ExeSetting::CCFuel);
@@ -425,10 +426,10 @@ void ExportPlan::stageSettings()
 
 void ExportPlan::stageGp2EditLine()
 {
-    const QString patch = value(kMisc, QStringLiteral("ExePath"));
+    const QString patch = value(season::kMiscSection, QStringLiteral("ExePath"));
     if (patch.isEmpty())
         return;
-    const QString codes = value(kMisc, QStringLiteral("Exe"));
+    const QString codes = value(season::kMiscSection, QStringLiteral("Exe"));
     if (!game::isGp2EditCodeRun(codes))
         refuseBatchText(QStringLiteral("The Gp2Edit section list"), codes);
     if (!QFileInfo(patch).isFile()) {
@@ -612,7 +613,7 @@ QStringList ExportPlan::restoredFilesOfBatch() const
     QStringList files;
     if (m_lines.empty())
         return files;
-    if (takes(ExportData::Gp2Edit) && !value(kMisc, QStringLiteral("ExePath")).isEmpty())
+    if (takes(ExportData::Gp2Edit) && !value(season::kMiscSection, QStringLiteral("ExePath")).isEmpty())
         files << m_exe.path();
     if (takes(ExportData::Pictures))
         files << game::resolveGamePath(m_game.gp2Dir, QStringLiteral("bitmaps/f1pcsvga.bin"));

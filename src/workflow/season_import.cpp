@@ -9,6 +9,7 @@
 #include "season/profile.h"
 #include "season/season_file.h"
 #include "season/season_value.h"
+#include "workflow/settings_transfer.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,6 @@ namespace velmora::workflow {
 
 namespace {
 
-const QString kMisc = QStringLiteral("Misc");
-const QString kPlayer = QStringLiteral("Player");
-
 // The season's new values, written in one go at the end.
 using Values = QList<season::IniValue>;
 
@@ -32,13 +30,6 @@ void put(Values& values, const QString& section, const QString& key, const QStri
 {
     season::requireSeasonValue(value, QStringLiteral("%1 of [%2]").arg(key, section));
     values << season::IniValue { section, key, value };
-}
-
-void saveSetting(game::ExeTables& tables, game::ExeSetting item, Values& file)
-{
-    // A byte of neither known value says nothing: the season keeps its own.
-    if (const std::optional<QString> value = tables.ReadSetting(item))
-        put(file, seasonSection(item), seasonKey(item), *value);
 }
 
 void saveRecord(QIODevice& state, int slot, game::RecordKind kind, Values& file)
@@ -125,24 +116,24 @@ GameSeason readGameSeason(game::GameInstall& game, const ImportOptions& options,
     }
 
     if (options.points && tables)
-        saveSetting(*tables, game::ExeSetting::Point, file);
+        addGameSetting(*tables, game::ExeSetting::Point, file);
 
     if (options.settings) {
         if (tables) {
             for (const game::ExeSetting item : { game::ExeSetting::OneAsNull, game::ExeSetting::Year,
                      game::ExeSetting::SaveLap, game::ExeSetting::Aids, game::ExeSetting::QPower,
                      game::ExeSetting::RPower, game::ExeSetting::Grip })
-                saveSetting(*tables, item, file);
+                addGameSetting(*tables, item, file);
             const game::PitSpeedTexts pit = tables->readPitSpeed();
             if (pit.noSpeed)
-                put(file, kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed);
-            put(file, kPlayer, QStringLiteral("Speed"), pit.speed);
+                put(file, season::kPlayerSection, QStringLiteral("NoSpeed"), *pit.noSpeed);
+            put(file, season::kPlayerSection, QStringLiteral("Speed"), pit.speed);
             for (const game::ExeSetting item :
                 { game::ExeSetting::CWeight, game::ExeSetting::Weight, game::ExeSetting::UseTeam })
-                saveSetting(*tables, item, file);
+                addGameSetting(*tables, item, file);
         }
         if (state.isOpen())
-            put(file, kMisc, QStringLiteral("Quick"), game::ReadQuickRace(state));
+            put(file, season::kMiscSection, QStringLiteral("Quick"), game::ReadQuickRace(state));
     }
 
     result.notes = notes.notes;

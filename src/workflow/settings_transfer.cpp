@@ -11,6 +11,7 @@
 #include "game/write_preflight.h"
 #include "harnix/file_access.h"
 #include "season/profile.h"
+#include "season/season_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,6 @@
 namespace velmora::workflow {
 
 namespace {
-
-const QString kMisc = QStringLiteral("Misc");
-const QString kPlayer = QStringLiteral("Player");
 
 QString gp2ExePath(const game::GameInstall& game)
 {
@@ -46,18 +44,18 @@ void writeSettings(game::ExeTables& tables, const QString& season)
              game::ExeSetting::OneAsNull, game::ExeSetting::SaveLap, game::ExeSetting::Grip, game::ExeSetting::QPower,
              game::ExeSetting::RPower, game::ExeSetting::Weight, game::ExeSetting::UseTeam })
         tables.WriteSetting(item, seasonValue(item, season));
-    tables.writePitSpeed(season::GetIniValue(kPlayer, QStringLiteral("NoSpeed"), season),
-        season::GetIniValue(kPlayer, QStringLiteral("Speed"), season));
+    tables.writePitSpeed(season::GetIniValue(season::kPlayerSection, QStringLiteral("NoSpeed"), season),
+        season::GetIniValue(season::kPlayerSection, QStringLiteral("Speed"), season));
     tables.WriteSetting(game::ExeSetting::CCFuel, seasonValue(game::ExeSetting::CCFuel, season));
 }
 
-void saveSetting(game::ExeTables& tables, game::ExeSetting item, QList<season::IniValue>& values)
+} // namespace
+
+void addGameSetting(game::ExeTables& tables, game::ExeSetting item, QList<season::IniValue>& values)
 {
     if (const std::optional<QString> value = tables.ReadSetting(item))
         values << season::IniValue { seasonSection(item), seasonKey(item), *value };
 }
-
-} // namespace
 
 QStringList missingExportSettings(const QString& season)
 {
@@ -71,8 +69,8 @@ QStringList missingExportSettings(const QString& season)
              game::ExeSetting::SaveLap, game::ExeSetting::Grip, game::ExeSetting::QPower, game::ExeSetting::RPower,
              game::ExeSetting::Weight, game::ExeSetting::UseTeam, game::ExeSetting::CCFuel })
         check(seasonSection(item), seasonKey(item));
-    check(kPlayer, QStringLiteral("Speed"));
-    check(kMisc, QStringLiteral("Quick"));
+    check(season::kPlayerSection, QStringLiteral("Speed"));
+    check(season::kMiscSection, QStringLiteral("Quick"));
     return missing;
 }
 
@@ -93,7 +91,7 @@ SettingsTransfer exportSettings(
     game::StagedFile state(statePath);
     if (withState) {
         state.openStaged();
-        WriteQuickRace(state, season::GetIniValue(kMisc, QStringLiteral("Quick"), season));
+        WriteQuickRace(state, season::GetIniValue(season::kMiscSection, QStringLiteral("Quick"), season));
     }
 
     std::vector<game::PlannedWrite> writes;
@@ -150,13 +148,13 @@ GameSettings readGameSettings(const game::GameInstall& game)
         for (const game::ExeSetting item : { game::ExeSetting::CWeight, game::ExeSetting::Aids, game::ExeSetting::Year,
                  game::ExeSetting::OneAsNull, game::ExeSetting::Grip, game::ExeSetting::QPower,
                  game::ExeSetting::RPower, game::ExeSetting::Weight, game::ExeSetting::SaveLap })
-            saveSetting(tables, item, values);
+            addGameSetting(tables, item, values);
         const game::PitSpeedTexts pit = tables.readPitSpeed();
         if (pit.noSpeed)
-            values << season::IniValue { kPlayer, QStringLiteral("NoSpeed"), *pit.noSpeed };
-        values << season::IniValue { kPlayer, QStringLiteral("Speed"), pit.speed };
-        saveSetting(tables, game::ExeSetting::UseTeam, values);
-        saveSetting(tables, game::ExeSetting::CCFuel, values);
+            values << season::IniValue { season::kPlayerSection, QStringLiteral("NoSpeed"), *pit.noSpeed };
+        values << season::IniValue { season::kPlayerSection, QStringLiteral("Speed"), pit.speed };
+        addGameSetting(tables, game::ExeSetting::UseTeam, values);
+        addGameSetting(tables, game::ExeSetting::CCFuel, values);
         read.done.gp2Exe = true;
     }
 
@@ -164,7 +162,7 @@ GameSettings readGameSettings(const game::GameInstall& game)
     if (QFileInfo(statePath).isFile()) {
         QFile state(statePath);
         harnix::openExistingFile(state, QIODevice::ReadOnly);
-        values << season::IniValue { kMisc, QStringLiteral("Quick"), game::ReadQuickRace(state) };
+        values << season::IniValue { season::kMiscSection, QStringLiteral("Quick"), game::ReadQuickRace(state) };
         read.done.stateFile = true;
     }
     return read;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/exe_tables.h"
 #include "game/restore_point_store.h"
 #include "season/profile.h"
 
@@ -42,6 +43,10 @@ struct GameSettings {
     QList<season::IniValue> values;
 };
 GameSettings readGameSettings(const game::GameInstall& game);
+
+// Appends one setting of gp2.exe as the season keeps it. A setting whose bytes are neither known
+// value says nothing and adds none: the season keeps its own.
+void addGameSetting(game::ExeTables& tables, game::ExeSetting item, QList<season::IniValue>& values);
 
 // The Misc page's "&Import": the game's settings into the season. Values the controls cannot show
 // are stored all the same; a setting whose bytes say nothing leaves its key as it was. The season

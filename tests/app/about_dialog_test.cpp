@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 #include "harnix/registry.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QLabel>
 #include <QSet>
@@ -168,5 +169,5 @@ void AboutDialogTest::clickCloses()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::AboutDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::AboutDialogTest)
 #include "about_dialog_test.moc"

@@ -1,6 +1,8 @@
 // What the start-up leaves for later runs once the window has been painted, not before.
 #include "app/after_first_paint.h"
 
+#include "support/qt_test_group/qt_test_group.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
@@ -59,5 +61,5 @@ void AfterFirstPaintTest::runsOnceAfterThePaint()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::AfterFirstPaintTest)
+VELMORA_QTEST_MAIN(velmora::test::AfterFirstPaintTest)
 #include "after_first_paint_test.moc"

@@ -4,6 +4,7 @@
 
 #include "season/ui/track_data_page.h"
 #include "support/cc_track_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "track/ui/cc_settings_dialog.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
@@ -101,7 +102,7 @@ private Q_SLOTS:
         // Closed, it goes, and its work files with it.
         const QString work = dialog->ccSetupWorkFile();
         QVERIFY(QFile::exists(work));
-        dialog->cmdClose()->click();
+        dialog->closeButton()->click();
         QTRY_VERIFY(openDialog(*s.window) == nullptr);
         QVERIFY(!QFile::exists(work));
     }
@@ -148,5 +149,5 @@ private Q_SLOTS:
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::CCSettingsCommandTest)
+VELMORA_QTEST_MAIN(velmora::test::CCSettingsCommandTest)
 #include "cc_settings_command_test.moc"

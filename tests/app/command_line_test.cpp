@@ -2,6 +2,8 @@
 #include "app/command_line.h"
 #include "harnix/program_version.h"
 
+#include "support/qt_test_group/qt_test_group.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -162,5 +164,5 @@ void CommandLineTest::wrongOptionExitsWithTwoBeforeTheWindow()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::CommandLineTest)
+VELMORA_QTEST_MAIN(velmora::test::CommandLineTest)
 #include "command_line_test.moc"

@@ -1,6 +1,7 @@
 // CreateDir: every missing level made, the caller's path ended with "/", existing levels passed over.
 #include "app/create_dir.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QDir>
@@ -66,5 +67,5 @@ void CreateDirTest::blockedLevelReported()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::CreateDirTest)
+VELMORA_QTEST_MAIN(velmora::test::CreateDirTest)
 #include "create_dir_test.moc"

@@ -6,6 +6,7 @@
 
 #include "support/app_fixture.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,5 +149,5 @@ void DesktopFilesTest::windowIconFallsBackToTheShippedPicture()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::DesktopFilesTest)
+VELMORA_QTEST_MAIN(velmora::test::DesktopFilesTest)
 #include "desktop_files_test.moc"

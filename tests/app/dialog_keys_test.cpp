@@ -1,6 +1,8 @@
 // The dialogs by keyboard: Escape closes each one without doing its command, wherever the focus
-// is in it; Enter in a text box runs the default button.
+// is in it; Enter in a text box runs the default button. And each dialog's row of buttons: their
+// captions, their order and the one default among them.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "app/about_dialog.h"
 #include "game/ui/dos_settings_dialog.h"
@@ -10,10 +12,14 @@
 #include "game/ui/restore_dialog.h"
 #include "harnix/lap_time_store.h"
 #include "laptime/ui/add_time_dialog.h"
+#include "track/ui/cc_settings_dialog.h"
 #include "track/ui/jam_check_dialog.h"
+#include "workflow/ui/export_dialog.h"
+#include "workflow/ui/import_dialog.h"
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +33,7 @@ class DialogKeysTest : public QObject {
 private Q_SLOTS:
     void escapeCloses();
     void enterRunsTheDefaultButton();
+    void buttonRows();
 };
 
 void DialogKeysTest::escapeCloses()
@@ -84,7 +91,86 @@ void DialogKeysTest::enterRunsTheDefaultButton()
     QCOMPARE(state.lapTime.RecCount(store), 1);
 }
 
+void DialogKeysTest::buttonRows()
+{
+    AppFixture app;
+    app::MainWindow& window = app.start();
+    app::AppState& state = window.state();
+    const QString workingCopy = state.document.workingCopy();
+    struct Row {
+        const char* dialog;
+        std::function<QDialog*()> make;
+        Qt::Orientation orientation;
+        QStringList buttons; // in their order along the row
+        QStringList captions;
+        QString defaultButton;
+    };
+    const Row rows[] = {
+        { "frmAddTime",
+            [&] {
+                return new laptime::ui::AddTimeDialog(
+                    app.messages, state.lapTime, state.dataDir + QStringLiteral("/Time.lda"), &window);
+            },
+            Qt::Horizontal, { "cmdSave", "cmdClose" }, { "&Save", "&Close" }, "cmdSave" },
+        { "frmReset",
+            [&] { return new game::ui::ResetRecordsDialog(app.messages, workingCopy, QDate(2024, 1, 2), &window); },
+            Qt::Horizontal, { "cmdOK", "cmdCancel" }, { "&OK", "&Close" }, "cmdOK" },
+        { "frmDosSettings",
+            [&] { return new game::ui::DosSettingsDialog(state.file, state.registry, app.messages, &window); },
+            Qt::Horizontal, { "cmdOK", "cmdCancel" }, { "OK", "Cancel" }, "cmdOK" },
+        { "frmGP2Edit", [&] { return new game::ui::Gp2EditDialog(app.messages, workingCopy, &window); }, Qt::Horizontal,
+            { "cmdSave", "cmdRemove", "cmdClose" }, { "&Save", "&Remove", "&Close" }, "cmdSave" },
+        { "frmJamCheck", [&] { return new track::ui::JamCheckDialog(&window); }, Qt::Horizontal, { "cmdOK" }, { "OK" },
+            "cmdOK" },
+        { "frmCCSettings",
+            [&] {
+                return new track::ui::CCSettingsDialog(
+                    app.messages, state.workDir(), state.dataDir + QStringLiteral("/none.dat"), &window);
+            },
+            Qt::Horizontal, { "cmdSave", "cmdClose" }, { "&Save", "&Close" }, "cmdSave" },
+        { "frmImport",
+            [&] {
+                return new workflow::ui::ImportDialog({ app.messages, state.game, state.document, {} }, &window);
+            },
+            Qt::Vertical, { "cmdImport", "cmdCancel" }, { "Import", "Cancel" }, "cmdImport" },
+        { "frmExport",
+            [&] {
+                return new workflow::ui::ExportDialog(
+                    state.document, state.game, state.programDir, app.messages, state.file, &window);
+            },
+            Qt::Vertical, { "cmdExport", "cmdCancel" }, { "&Export", "&Cancel" }, "cmdExport" },
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<QDialog> dialog(row.make());
+        QCOMPARE(dialog->objectName(), QLatin1String(row.dialog));
+        dialog->show();
+        QStringList captions;
+        int along = -1;
+        int across = -1;
+        for (const QString& name : row.buttons) {
+            auto* button = dialog->findChild<QPushButton*>(name);
+            QVERIFY2(button != nullptr, qPrintable(name));
+            captions << button->text();
+            const QPoint at = button->mapTo(dialog.get(), QPoint());
+            const bool horizontal = row.orientation == Qt::Horizontal;
+            // Each button after the one before it, all of them in one line.
+            QVERIFY2((horizontal ? at.x() : at.y()) > along, qPrintable(name));
+            QVERIFY2(across < 0 || (horizontal ? at.y() : at.x()) == across, qPrintable(name));
+            along = horizontal ? at.x() + button->width() : at.y() + button->height();
+            across = horizontal ? at.y() : at.x();
+        }
+        QCOMPARE(captions, row.captions);
+        QStringList defaults;
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isDefault())
+                defaults << button->objectName();
+        }
+        QCOMPARE(defaults, QStringList { row.defaultButton });
+    }
+    QVERIFY(errorBoxes(app.messages).isEmpty());
+}
+
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::DialogKeysTest)
+VELMORA_QTEST_MAIN(velmora::test::DialogKeysTest)
 #include "dialog_keys_test.moc"

@@ -3,6 +3,7 @@
 #include "harnix/program_dir.h"
 #include "harnix/run_folder.h"
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/window_title.h"
 
 #include "game/ui/misc_settings_page.h"
@@ -225,5 +226,5 @@ void DocumentTest::exitEmptiesFileDirectory()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::DocumentTest)
+VELMORA_QTEST_MAIN(velmora::test::DocumentTest)
 #include "document_test.moc"

@@ -1,5 +1,6 @@
 // Edit > DOS Settings... opens the dialog on the program's registry store.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "game/dos_settings.h"
 #include "game/ui/dos_settings_dialog.h"
@@ -48,8 +49,8 @@ void DosSettingsCommandTest::entryOpensTheDialogOnTheStore()
         if (dialog == nullptr)
             return;
         seen = true;
-        shown = dialog->txtDosBox()->text();
-        dialog->txtDosBox()->setText(QStringLiteral("dosbox-x"));
+        shown = dialog->dosBoxCommandEdit()->text();
+        dialog->dosBoxCommandEdit()->setText(QStringLiteral("dosbox-x"));
         dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     window.menuEntry(app::MenuEntry::DosSettings)->trigger();
@@ -61,5 +62,5 @@ void DosSettingsCommandTest::entryOpensTheDialogOnTheStore()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::DosSettingsCommandTest)
+VELMORA_QTEST_MAIN(velmora::test::DosSettingsCommandTest)
 #include "dos_settings_command_test.moc"

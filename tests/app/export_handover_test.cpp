@@ -1,5 +1,6 @@
 // File > Export > Data to Gp2 and the toolbar's "Export" inside the main window.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "game/ui/misc_settings_page.h"
 #include "sample/sample_installation.h"
@@ -27,7 +28,8 @@ private Q_SLOTS:
 
 namespace {
 
-QString writeGame(const AppFixture& app)
+// A sample game of two tracks, with its state file, in the fixture's scratch folder.
+QString writeTwoTrackGame(const AppFixture& app)
 {
     QString dir = app.scratch(QStringLiteral("gp2"));
     sample::SampleInstallationOptions options;
@@ -39,11 +41,6 @@ QString writeGame(const AppFixture& app)
 workflow::ui::ExportDialog* exportDialog(app::MainWindow& window)
 {
     return window.findChild<workflow::ui::ExportDialog*>();
-}
-
-QString workingValue(app::MainWindow& window, const char* section, const char* key)
-{
-    return season::GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
 }
 
 } // namespace
@@ -60,7 +57,7 @@ void ExportHandoverTest::commandsNeedTheGame()
     QFETCH(bool, withGame);
     AppFixture app;
     if (withGame)
-        app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
+        app.storeSetting(QStringLiteral("Gp2Path"), writeTwoTrackGame(app));
     app::MainWindow& window = app.start();
     for (QObject* entry : { static_cast<QObject*>(window.menuEntry(app::MenuEntry::ExportData)),
              static_cast<QObject*>(window.toolbarButton(app::ToolbarButton::Export)) }) {
@@ -80,7 +77,7 @@ void ExportHandoverTest::handOverThenExport()
 {
     QFETCH(bool, fromToolbar);
     AppFixture app;
-    const QString gp2 = writeGame(app);
+    const QString gp2 = writeTwoTrackGame(app);
     app.storeSetting(QStringLiteral("Gp2Path"), gp2);
     app::MainWindow& window = app.start();
     window.statusPanel(2)->setText(QStringLiteral("Gp2 Version:"));
@@ -113,7 +110,7 @@ void ExportHandoverTest::handOverThenExport()
     QVERIFY(dialog->findChild<QCheckBox*>(QStringLiteral("chkTrack_1"))->isChecked());
     QVERIFY(!dialog->findChild<QCheckBox*>(QStringLiteral("chkTrack_0"))->isChecked());
 
-    dialog->cmdExport_Click();
+    dialog->exportToGame();
     QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.texts().join(QLatin1Char('|'))));
     QVERIFY(!dialog->isVisible());
     QCOMPARE(readFileBytes(gp2 + QStringLiteral("/Circuits/f1ct02.dat")), readFileBytes(edited.path));
@@ -123,7 +120,7 @@ void ExportHandoverTest::handOverThenExport()
 void ExportHandoverTest::newUnloadsTheDialog()
 {
     AppFixture app;
-    app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app));
+    app.storeSetting(QStringLiteral("Gp2Path"), writeTwoTrackGame(app));
     app::MainWindow& window = app.start();
     window.menuEntry(app::MenuEntry::ExportData)->trigger();
     workflow::ui::ExportDialog* first = exportDialog(window);
@@ -145,5 +142,5 @@ void ExportHandoverTest::newUnloadsTheDialog()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::ExportHandoverTest)
+VELMORA_QTEST_MAIN(velmora::test::ExportHandoverTest)
 #include "export_handover_test.moc"

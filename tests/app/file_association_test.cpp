@@ -5,6 +5,7 @@
 #include "harnix/program_dir.h"
 #include "support/app_fixture.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -170,5 +171,5 @@ void FileAssociationTest::systemDataDirectories()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::FileAssociationTest)
+VELMORA_QTEST_MAIN(velmora::test::FileAssociationTest)
 #include "file_association_test.moc"

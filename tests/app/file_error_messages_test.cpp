@@ -1,6 +1,7 @@
 // "File not found", "Permission denied" and "Path not found" name the file in the error box, which
 // keeps its three lines.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "game/ui/misc_settings_page.h"
 #include "season/ui/season_tree_commands.h"
@@ -87,5 +88,5 @@ void FileErrorMessagesTest::theBoxNamesTheFile()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::FileErrorMessagesTest)
+VELMORA_QTEST_MAIN(velmora::test::FileErrorMessagesTest)
 #include "file_error_messages_test.moc"

@@ -3,6 +3,7 @@
 #include "support/app_fixture.h"
 #include "support/file_list_helpers.h"
 
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/track_file_fixture.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
@@ -61,9 +62,9 @@ void FileManagerWindowTest::startListsTheTrackPath()
     QCOMPARE(pane->parentWidget(), window.fileManagerFrame());
     QCOMPARE(window.state().currentDir, tracks);
     QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat", "t02.dat" }));
-    QCOMPARE(pane->lblMyPath()->text(), tracks);
-    QVERIFY(tracks.startsWith(pane->Drive1()->currentData().toString()));
-    QVERIFY(!pane->fraFileInfo()->isEnabled());
+    QCOMPARE(pane->pathLabel()->text(), tracks);
+    QVERIFY(tracks.startsWith(pane->driveBox()->currentData().toString()));
+    QVERIFY(!pane->trackInfoPanel()->isEnabled());
     QVERIFY(app.messages.shown.isEmpty());
 }
 
@@ -73,17 +74,17 @@ void FileManagerWindowTest::storedViewAndViewButtons()
     app.storeSetting(QStringLiteral("ToolBar"), 4);
     app::MainWindow& window = app.start();
     track::ui::FileManagerPane* pane = window.fileManagerPane();
-    QCOMPARE(pane->lstFile()->view(), 4);
+    QCOMPARE(pane->fileList()->view(), track::FileView::Details);
     QVERIFY(pane->toolbarButton(QStringLiteral("Details"))->isChecked());
 
     pane->toolbarButton(QStringLiteral("Large"))->trigger();
-    QCOMPARE(pane->lstFile()->view(), 5);
+    QCOMPARE(pane->fileList()->view(), track::FileView::LargeIcons);
     QVERIFY(window.menuEntry(app::MenuEntry::LargeIconsView)->isChecked());
     QVERIFY(!window.menuEntry(app::MenuEntry::DetailsView)->isChecked());
     QCOMPARE(app.setting(QStringLiteral("ToolBar")).toInt(), 5);
 
     window.menuEntry(app::MenuEntry::ListView)->trigger();
-    QCOMPARE(pane->lstFile()->view(), 3);
+    QCOMPARE(pane->fileList()->view(), track::FileView::List);
     QVERIFY(pane->toolbarButton(QStringLiteral("List"))->isChecked());
     QVERIFY(!pane->toolbarButton(QStringLiteral("Large"))->isChecked());
 }
@@ -200,5 +201,5 @@ void FileManagerWindowTest::popupCommands()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::FileManagerWindowTest)
+VELMORA_QTEST_MAIN(velmora::test::FileManagerWindowTest)
 #include "file_manager_window_test.moc"

@@ -14,6 +14,7 @@
 #include "workflow/ui/import_dialog.h"
 
 #include "support/gp2_exe_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -69,11 +70,6 @@ QPushButton* button(app::MainWindow& window, const char* name)
 {
     window.miscSettingsPage(); // made when its tab is first shown
     return window.findChild<QPushButton*>(QLatin1String(name));
-}
-
-QString workingValue(app::MainWindow& window, const char* section, const char* key)
-{
-    return season::GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
 }
 
 QByteArray bytesAt(const QByteArray& file, qint64 offset, qsizetype count)
@@ -323,5 +319,5 @@ void GameImportTest::transferErrors()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::GameImportTest)
+VELMORA_QTEST_MAIN(velmora::test::GameImportTest)
 #include "game_import_test.moc"

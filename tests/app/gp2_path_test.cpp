@@ -6,6 +6,7 @@
 #include "game/ui/misc_settings_page.h"
 #include "sample/sample_installation.h"
 #include "support/gp2_exe_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -158,5 +159,5 @@ void Gp2PathTest::startUpAsksWhenNoneIsStored()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::Gp2PathTest)
+VELMORA_QTEST_MAIN(velmora::test::Gp2PathTest)
 #include "gp2_path_test.moc"

@@ -1,5 +1,6 @@
 // "A&dd/Edit Gp2Edit File..." and the "Gp2Edit" button of the main window.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "game/ui/misc_settings_page.h"
 #include "season/profile.h"
@@ -49,5 +50,5 @@ void Gp2EditCommandTest::entries()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::Gp2EditCommandTest)
+VELMORA_QTEST_MAIN(velmora::test::Gp2EditCommandTest)
 #include "gp2edit_command_test.moc"

@@ -1,6 +1,7 @@
 // The help window: F1 opens the page of the window, page or dialog in use; Back, Forward and the
 // contents; find in page; the size it is opened at.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "app/help_window.h"
 #include "game/ui/misc_settings_page.h"
@@ -117,7 +118,7 @@ void HelpWindowTest::f1OpensThePageInUse()
             "season_tree.html" },
         { "file list",
             [](app::MainWindow& w, std::unique_ptr<QDialog>&, AppFixture&) -> QWidget* {
-                return w.fileManagerPane()->lstFile();
+                return w.fileManagerPane()->fileList();
             },
             "page_file_manager.html" },
         { "main toolbar",
@@ -304,5 +305,5 @@ void HelpWindowTest::remembersItsSize()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::HelpWindowTest)
+VELMORA_QTEST_MAIN(velmora::test::HelpWindowTest)
 #include "help_window_test.moc"

@@ -8,6 +8,7 @@
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 #include "support/jam_list_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/track_file_fixture.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
@@ -60,8 +61,8 @@ track::ui::JamCheckDialog* shownDialog(app::MainWindow& window)
 QStringList rows(const track::ui::JamCheckDialog* dialog)
 {
     QStringList out;
-    for (int row = 0; row < dialog->lstJams()->count(); ++row)
-        out << dialog->lstJams()->item(row)->text();
+    for (int row = 0; row < dialog->jamList()->count(); ++row)
+        out << dialog->jamList()->item(row)->text();
     return out;
 }
 
@@ -71,8 +72,8 @@ QList<QObject*> jamCheckEntries(app::MainWindow& window)
         window.toolbarButton(app::ToolbarButton::JamCheck), window.trackDataPage()->jamCheckButton() };
 }
 
-// Shows slot 1 on the Track Data page, as a click on its node does.
-void showSlot(app::MainWindow& window, int slot)
+// Shows a slot on the Track Data page by a click on its node.
+void clickSlot(app::MainWindow& window, int slot)
 {
     season::ui::SeasonTree* tree = window.seasonTree();
     tree->expandAll();
@@ -153,7 +154,7 @@ void JamCheckWindowTest::fileManagerEntriesCheckTheSelectedTrack()
             QStringLiteral("Not Found!  gamejams\\custom\\wall.jam"),
             QStringLiteral("Found          GAMEJAMS\\Pitlane.jam") }));
     QVERIFY(app.messages.shown.isEmpty());
-    QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
 }
 
@@ -165,7 +166,7 @@ void JamCheckWindowTest::trackDataButtonChecksTheSlotsTrack()
     // The double click puts the track into the first free slot.
     select(window.fileManagerPane(), QStringLiteral("t.dat"));
     window.fileManagerPane()->Open();
-    showSlot(window, 1);
+    clickSlot(window, 1);
     QPushButton* button = window.trackDataPage()->jamCheckButton();
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
@@ -173,7 +174,7 @@ void JamCheckWindowTest::trackDataButtonChecksTheSlotsTrack()
     track::ui::JamCheckDialog* dialog = shownDialog(window);
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Jam Check - ") + setup.tracks + QStringLiteral("t.dat"));
-    QCOMPARE(dialog->lstJams()->item(0)->text(), QStringLiteral("1 of 2 JamFiles was not found in ") + setup.game);
+    QCOMPARE(dialog->jamList()->item(0)->text(), QStringLiteral("1 of 2 JamFiles was not found in ") + setup.game);
     dialog->close();
 }
 
@@ -186,7 +187,7 @@ void JamCheckWindowTest::noTrackNoDialog()
     select(window.fileManagerPane(), QStringLiteral("x"));
     QCOMPARE(app::openJamCheck(window), nullptr);
     // An empty slot on the Track Data page.
-    showSlot(window, 2);
+    clickSlot(window, 2);
     QCOMPARE(app::openJamCheck(window), nullptr);
     // A page that is about no track.
     window.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
@@ -212,5 +213,5 @@ void JamCheckWindowTest::unreadableJamListIsReported()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::JamCheckWindowTest)
+VELMORA_QTEST_MAIN(velmora::test::JamCheckWindowTest)
 #include "jam_check_window_test.moc"

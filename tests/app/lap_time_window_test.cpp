@@ -1,6 +1,7 @@
 // The lap time database in the main window: its page listed at start-up, the Track Data page's
 // save buttons and masks, stored times dropped on the season tree, and .rec export and import.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "controls/entry_masks.h"
 #include "harnix/lap_time_store.h"
@@ -28,16 +29,6 @@ namespace {
 
 const QString kNoTrack = QStringLiteral("You have to add a track to this node before you can add a time.");
 const QString kNotHere = QStringLiteral("You can't drop this here");
-
-QString slotValue(app::MainWindow& window, int slot, const char* name)
-{
-    return season::GetIniValue(season::slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
-}
-
-QLineEdit* box(app::MainWindow& window, const char* name)
-{
-    return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
-}
 
 season::SlotData slotWith(const QString& tag)
 {
@@ -154,11 +145,11 @@ void LapTimeWindowTest::pageListedAtStartUp()
     laptime::ui::LapTimePage* p = page(window);
     QVERIFY(p);
     QVERIFY(window.lapTimeFrame()->isAncestorOf(p));
-    QCOMPARE(p->lstTime()->model()->rowCount(), 3);
-    QCOMPARE(p->lstTime()->model()->index(2, laptime::LapTimeListModel::DriverColumn).data().toString(),
+    QCOMPARE(p->timeList()->model()->rowCount(), 3);
+    QCOMPARE(p->timeList()->model()->index(2, laptime::LapTimeListModel::DriverColumn).data().toString(),
         QStringLiteral("Fast Guy"));
     for (const char* name : { "txtQTime", "txtRTime", "txtQDate", "txtRDate" })
-        QVERIFY2(controls::hasEntryMask(box(window, name)), name);
+        QVERIFY2(controls::hasEntryMask(trackDataBox(window, name)), name);
     for (app::MenuEntry entry : { app::MenuEntry::ExportLapTimes, app::MenuEntry::ImportLapTimes })
         QVERIFY2(window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));
     // Enabled in themselves; the page is disabled while no slot is shown.
@@ -212,7 +203,7 @@ void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot()
     selectNode(window, shown);
     const int before = season::ui::SeasonTree::slotOfKey(shown);
     if (before == 1)
-        box(window, "txtQTeam")->setText(QStringLiteral("Edited")); // not written back yet
+        trackDataBox(window, "txtQTeam")->setText(QStringLiteral("Edited")); // not written back yet
     showLapTimes(window);
 
     dropRow(window, row, target);
@@ -223,13 +214,13 @@ void LapTimeWindowTest::dropCopiesTheTimeIntoTheSlot()
     QVERIFY(app.messages.shown.isEmpty());
     if (before == 1) {
         QCOMPARE(recordKeys(window, 1), replaced(kSlotA, 3, { "Edited" }));
-        QCOMPARE(box(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
-        QCOMPARE(box(window, "txtQTeam")->text(), QStringLiteral("Edited"));
+        QCOMPARE(trackDataBox(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
+        QCOMPARE(trackDataBox(window, "txtQTeam")->text(), QStringLiteral("Edited"));
     } else if (before == 3) {
-        QCOMPARE(box(window, "txtQDriver")->text(), slot3.at(2));
+        QCOMPARE(trackDataBox(window, "txtQDriver")->text(), slot3.at(2));
     } else {
-        QCOMPARE(box(window, "txtPath")->text(), QString());
-        QCOMPARE(box(window, "txtRDriver")->text(), QString());
+        QCOMPARE(trackDataBox(window, "txtPath")->text(), QString());
+        QCOMPARE(trackDataBox(window, "txtRDriver")->text(), QString());
     }
 }
 
@@ -245,8 +236,8 @@ void LapTimeWindowTest::dropOnASlotWithoutTrack()
     QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::Information);
     QCOMPARE(recordKeys(window, 5), QStringList(8, QString()));
     QCOMPARE(window.state().document.currentSlot, 1);
-    QCOMPARE(box(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
-    QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("A Qualifier"));
+    QCOMPARE(trackDataBox(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
+    QCOMPARE(trackDataBox(window, "txtQDriver")->text(), QStringLiteral("A Qualifier"));
 }
 
 void LapTimeWindowTest::dropOutsideAnyNode_data()
@@ -303,7 +294,7 @@ void LapTimeWindowTest::dropOfAVanishedRecordShowsTheErrorBox()
     QVERIFY(errors.first().endsWith(QLatin1String("Error Source: DropTime()")));
     QCOMPARE(recordKeys(window, 3), kSlotC);
     QCOMPARE(window.state().document.currentSlot, 1);
-    QCOMPARE(box(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
+    QCOMPARE(trackDataBox(window, "txtPath")->text(), QStringLiteral("/tracks/A.dat"));
 }
 
 void LapTimeWindowTest::saveButtons_data()
@@ -325,10 +316,10 @@ void LapTimeWindowTest::saveButtons()
     QTest::mouseClick(button, Qt::LeftButton);
     const harnix::LapTimeStore laps;
     QCOMPARE(laps.getAllRecords(page(window)->storeFile()), QStringList({ line }));
-    QCOMPARE(page(window)->lstTime()->model()->rowCount(), 1);
+    QCOMPARE(page(window)->timeList()->model()->rowCount(), 1);
     QVERIFY(app.messages.shown.isEmpty());
 
-    box(window, qual ? "txtQTime" : "txtRTime")->clear();
+    trackDataBox(window, qual ? "txtQTime" : "txtRTime")->clear();
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(app.messages.texts(), QStringList({ "You must have a time to save a time." }));
     QCOMPARE(laps.getAllRecords(page(window)->storeFile()).size(), 1);
@@ -341,7 +332,7 @@ void LapTimeWindowTest::recExportThenImport()
     const QString filter = QStringLiteral("Lap Time Data File (*.rec)|*.rec|All files (*.*)|*.*|");
     const QString rec = app.scratch(QStringLiteral("laps.rec"));
     selectNode(window, QStringLiteral("t13"));
-    box(window, "txtQDriver")->setText(QStringLiteral("Edited Driver")); // written back by the export
+    trackDataBox(window, "txtQDriver")->setText(QStringLiteral("Edited Driver")); // written back by the export
 
     app.dialogs.saveAnswers << rec;
     window.menuEntry(app::MenuEntry::ExportLapTimes)->trigger();
@@ -355,7 +346,7 @@ void LapTimeWindowTest::recExportThenImport()
     // Changes after the export: one in the season, one only on screen.
     season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("QTeam"), QStringLiteral("Changed"),
         window.state().document.workingCopy());
-    box(window, "txtRDriver")->setText(QStringLiteral("Old Shown"));
+    trackDataBox(window, "txtRDriver")->setText(QStringLiteral("Old Shown"));
 
     app.dialogs.openAnswers << rec;
     window.menuEntry(app::MenuEntry::ImportLapTimes)->trigger();
@@ -365,7 +356,7 @@ void LapTimeWindowTest::recExportThenImport()
     QCOMPARE(recordKeys(window, 1), kSlotA);
     QCOMPARE(recordKeys(window, 3), replaced(kSlotC, 2, { "Edited Driver" }));
     // The slot on screen shows what was imported and does not write its old boxes back.
-    QCOMPARE(box(window, "txtRDriver")->text(), QStringLiteral("C Racer"));
+    QCOMPARE(trackDataBox(window, "txtRDriver")->text(), QStringLiteral("C Racer"));
     selectNode(window, QStringLiteral("t11"));
     QCOMPARE(slotValue(window, 3, "RDriver"), QStringLiteral("C Racer"));
     QCOMPARE(app.messages.shown.size(), 1);
@@ -385,5 +376,5 @@ void LapTimeWindowTest::recCommandsCancelled()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::LapTimeWindowTest)
+VELMORA_QTEST_MAIN(velmora::test::LapTimeWindowTest)
 #include "lap_time_window_test.moc"

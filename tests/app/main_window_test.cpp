@@ -1,5 +1,6 @@
 // The layout of MainWindow: toolbar, menus, pages, status bar; the help window and the web entry.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "app/help_window.h"
 #include "app/menu_pics_page.h"
@@ -404,22 +405,22 @@ void MainWindowTest::menuPictures()
     window.trackDataPage()->setSlotData(slot);
 
     app::MenuPicsPage* page = window.menuPicsPage();
-    page->tabPic()->setCurrentIndex(1 - tab);
-    page->tabPic()->setCurrentIndex(tab);
-    QCOMPARE(page->tabPic()->tabText(tab),
+    page->pictureTabs()->setCurrentIndex(1 - tab);
+    page->pictureTabs()->setCurrentIndex(tab);
+    QCOMPARE(page->pictureTabs()->tabText(tab),
         tab == 0 ? QStringLiteral("Lage Menu Picture") : QStringLiteral("Small Menu Picture"));
-    QCOMPARE(page->picMenuPic()->size(), box);
+    QCOMPARE(page->pictureBox()->size(), box);
     QCOMPARE(page->shownPicture(), app.scratch(shown));
-    QVERIFY(!page->picMenuPic()->pixmap().isNull());
+    QVERIFY(!page->pictureBox()->pixmap().isNull());
 
     // A picture that cannot be loaded empties the box.
     writeFileBytes(tab == 0 ? big : small, "not a picture");
-    page->tabPic_Click();
+    page->showSelectedPicture();
     QCOMPARE(page->shownPicture(), QString());
-    QVERIFY(page->picMenuPic()->pixmap().isNull());
+    QVERIFY(page->pictureBox()->pixmap().isNull());
 }
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::MainWindowTest)
+VELMORA_QTEST_MAIN(velmora::test::MainWindowTest)
 #include "main_window_test.moc"

@@ -2,6 +2,7 @@
 // leaving for the File Manager, and the Misc page kept in step with the working copy.
 #include "support/app_fixture.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "app/welcome_dialog.h"
 #include "game/ui/misc_settings_page.h"
@@ -170,7 +171,7 @@ void PageSwitchTest::trackDataPageMadeWhenFirstNeeded()
     QVERIFY(page->saveQualButton()->isEnabledTo(page));
 
     // A slot's node fills it.
-    window.treeCommands()->nodeClick(window.seasonTree()->slotNode(1));
+    window.treeCommands()->showNode(window.seasonTree()->slotNode(1));
     QVERIFY(page->isEnabled());
     QCOMPARE(page->nameBox()->text(), QStringLiteral("Monza"));
     QVERIFY(!window.hasUnsavedChanges());
@@ -178,5 +179,5 @@ void PageSwitchTest::trackDataPageMadeWhenFirstNeeded()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::PageSwitchTest)
+VELMORA_QTEST_MAIN(velmora::test::PageSwitchTest)
 #include "page_switch_test.moc"

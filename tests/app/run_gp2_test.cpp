@@ -7,6 +7,7 @@
 #include "sample/sample_installation.h"
 #include "support/dos_fixture.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,5 +208,5 @@ void RunGp2Test::dosProgramStartsInDosBox()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::RunGp2Test)
+VELMORA_QTEST_MAIN(velmora::test::RunGp2Test)
 #include "run_gp2_test.moc"

@@ -1,6 +1,7 @@
 // Where File > Open and Save As start: the folder of the season last chosen in them, else the
 // documents folder, else home; never the folder the program was started from.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "app/season_folder.h"
 
@@ -106,5 +107,5 @@ void SeasonFolderTest::withoutOneTheDocumentsFolderElseHome()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::SeasonFolderTest)
+VELMORA_QTEST_MAIN(velmora::test::SeasonFolderTest)
 #include "season_folder_test.moc"

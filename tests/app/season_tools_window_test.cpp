@@ -13,6 +13,7 @@
 #include "season/ui/track_data_page.h"
 #include "support/foreign_season_fixture.h"
 #include "support/info_block_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
 
@@ -46,22 +47,12 @@ app::SeasonTools* toolsOf(app::MainWindow& window)
     return window.findChild<app::SeasonTools*>();
 }
 
-QString slotValue(app::MainWindow& window, int slot, const char* key)
-{
-    return season::GetIniValue(season::slotSection(slot), QLatin1String(key), window.state().document.workingCopy());
-}
-
-QLineEdit* box(app::MainWindow& window, const char* name)
-{
-    return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
-}
-
 void showSlot(app::MainWindow& window, int slot)
 {
     window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
     window.seasonTree()->selectNode(item);
-    window.treeCommands()->nodeClick(item);
+    window.treeCommands()->showNode(item);
 }
 
 } // namespace
@@ -138,7 +129,7 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
     app::MainWindow& window = app.start();
     const QString named = app.scratch(QStringLiteral("named.vls"));
     app.dialogs.saveAnswers << named;
-    window.mnuSaveas_Click();
+    window.saveSeasonAs();
     const QString title = window.windowTitle();
     QCOMPARE(title, app::documentTitle(QStringLiteral("named.vls")));
 
@@ -167,7 +158,7 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
     }
     QVERIFY(!slotValue(window, 1, "Adjective").isEmpty());
     // The folder is listed in full again and the hourglass is gone.
-    track::ui::FileListView* list = window.fileManagerPane()->lstFile();
+    track::ui::FileListView* list = window.fileManagerPane()->fileList();
     QCOMPARE(list->count(), 18);
     QCOMPARE(list->text(0), QStringLiteral("sub"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -217,8 +208,8 @@ void SeasonToolsWindowTest::pointEditorWorksOnTheWorkingCopy()
         QVERIFY(points);
         dialog.show();
         shown = points->boxTexts();
-        points->txtPoint(2)->setText(QStringLiteral("5"));
-        points->cmdClose_Click();
+        points->pointEdit(2)->setText(QStringLiteral("5"));
+        points->savePoints();
     });
     window.menuEntry(app::MenuEntry::PointEditor)->trigger();
     QCOMPARE(shown.mid(0, 3), (QStringList { "9", "10", "0" }));
@@ -235,22 +226,22 @@ void SeasonToolsWindowTest::resetWritesBackAndReloadsTheSlotShown()
     season::SaveIniValue(season::slotSection(2), QStringLiteral("QDriver"), QStringLiteral("Old"), season);
     window.LoadSeason();
     showSlot(window, 2);
-    QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("Old"));
-    box(window, "txtName")->setText(QStringLiteral("Typed"));
+    QCOMPARE(trackDataBox(window, "txtQDriver")->text(), QStringLiteral("Old"));
+    trackDataBox(window, "txtName")->setText(QStringLiteral("Typed"));
 
     QString nameWhenShown;
     toolsOf(window)->setShowDialog([&](QDialog& dialog) {
         QVERIFY(qobject_cast<game::ui::ResetRecordsDialog*>(&dialog));
         nameWhenShown = slotValue(window, 2, "Name");
         dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver"))->setText(QStringLiteral("Ann"));
-        static_cast<game::ui::ResetRecordsDialog&>(dialog).cmdOK_Click();
+        static_cast<game::ui::ResetRecordsDialog&>(dialog).resetRecords();
     });
     window.menuEntry(app::MenuEntry::ResetRecords)->trigger();
 
     QCOMPARE(nameWhenShown, QStringLiteral("Typed"));
-    QCOMPARE(box(window, "txtQDriver")->text(), QStringLiteral("Ann"));
-    QCOMPARE(box(window, "txtRTime")->text(), QStringLiteral("3:00.000"));
-    QCOMPARE(box(window, "txtName")->text(), QStringLiteral("Typed"));
+    QCOMPARE(trackDataBox(window, "txtQDriver")->text(), QStringLiteral("Ann"));
+    QCOMPARE(trackDataBox(window, "txtRTime")->text(), QStringLiteral("3:00.000"));
+    QCOMPARE(trackDataBox(window, "txtName")->text(), QStringLiteral("Typed"));
     for (int slot : { 1, 2, 16 })
         QCOMPARE(slotValue(window, slot, "RDriver"), QStringLiteral("Ann"));
     // Leaving the slot keeps the new records.
@@ -282,12 +273,12 @@ void SeasonToolsWindowTest::openingAForeignSeasonConvertsIt()
     const QByteArray foreign = readFileBytes(set);
     const QString saved = app.scratch(QStringLiteral("converted.vls"));
     app.dialogs.saveAnswers << saved;
-    window.mnuSave_Click();
+    window.saveSeason();
     QCOMPARE(readFileBytes(set), foreign);
     QVERIFY(season::SeasonDocument::isSeasonDocument(saved));
 }
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::SeasonToolsWindowTest)
+VELMORA_QTEST_MAIN(velmora::test::SeasonToolsWindowTest)
 #include "season_tools_window_test.moc"

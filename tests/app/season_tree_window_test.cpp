@@ -8,6 +8,7 @@
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 #include "support/info_block_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "track/file_item_mime.h"
 #include "track/ui/file_manager_pane.h"
 
@@ -34,11 +35,6 @@ const QString kDropWarning
 QString key(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-QString slotValue(app::MainWindow& window, int slot, const char* name)
-{
-    return season::GetIniValue(season::slotSection(slot), QLatin1String(name), window.state().document.workingCopy());
 }
 
 // A slot whose every field differs from any other slot made with another tag.
@@ -127,11 +123,6 @@ QStringList childKeys(QTreeWidgetItem* item)
     for (int i = 0; item != nullptr && i < item->childCount(); ++i)
         keys << season::ui::SeasonTree::key(item->child(i));
     return keys;
-}
-
-QLineEdit* box(app::MainWindow& window, const char* name)
-{
-    return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
 }
 
 } // namespace
@@ -260,18 +251,18 @@ void SeasonTreeWindowTest::nodeClickSelectsPage()
         { { 1, filledSlot(QStringLiteral("A")) }, { 3, filledSlot(QStringLiteral("C"), big, small) },
             { 4, filledSlot(QStringLiteral("D"), otherBig, otherSmall) } });
     // The picture tab that was selected before must not decide the picture shown.
-    window.menuPicsPage()->tabPic()->setCurrentIndex(pictureTab == 0 ? 0 : 1);
+    window.menuPicsPage()->pictureTabs()->setCurrentIndex(pictureTab == 0 ? 0 : 1);
     QVERIFY(clickNode(window.seasonTree(), from));
 
     QVERIFY(clickNode(window.seasonTree(), node));
     QCOMPARE(window.state().document.currentSlot, 3);
     QCOMPARE(window.pageTabs()->currentIndex(), page);
     if (pictureTab >= 0) {
-        QCOMPARE(window.menuPicsPage()->tabPic()->currentIndex(), pictureTab);
-        QCOMPARE(window.menuPicsPage()->picMenuPic()->size(), pictureTab == 0 ? QSize(320, 240) : QSize(220, 165));
+        QCOMPARE(window.menuPicsPage()->pictureTabs()->currentIndex(), pictureTab);
+        QCOMPARE(window.menuPicsPage()->pictureBox()->size(), pictureTab == 0 ? QSize(320, 240) : QSize(220, 165));
     }
     QCOMPARE(window.menuPicsPage()->shownPicture(), app.scratch(shown));
-    QCOMPARE(box(window, "txtName")->text(), QStringLiteral("C Ring"));
+    QCOMPARE(trackDataBox(window, "txtName")->text(), QStringLiteral("C Ring"));
     QCOMPARE(window.trackDataPage()->picture(season::ui::TrackDataPage::Picture::Large), big);
     QVERIFY(window.trackDataPage()->isEnabled());
     QVERIFY(window.menuPicsPage()->isEnabled());
@@ -283,7 +274,7 @@ void SeasonTreeWindowTest::rootAndEmptySlotClick()
     app::MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
     season::ui::SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, key("t12")));
-    box(window, "txtName")->setText(QStringLiteral("Edited"));
+    trackDataBox(window, "txtName")->setText(QStringLiteral("Edited"));
 
     // An empty slot: shown but not editable; the slot left is written back.
     QVERIFY(clickNode(tree, key("t14")));
@@ -294,14 +285,14 @@ void SeasonTreeWindowTest::rootAndEmptySlotClick()
     QVERIFY(window.menuPicsPage()->isEnabled());
 
     QVERIFY(clickNode(tree, key("t12")));
-    box(window, "txtCountry")->setText(QStringLiteral("Elsewhere"));
+    trackDataBox(window, "txtCountry")->setText(QStringLiteral("Elsewhere"));
     QVERIFY(clickNode(tree, key("r")));
     QCOMPARE(slotValue(window, 2, "Country"), QStringLiteral("Elsewhere"));
     QCOMPARE(window.state().document.currentSlot, 0);
     QCOMPARE(window.pageTabs()->currentIndex(), int(app::MainWindow::FileManagerTab));
     QVERIFY(!window.trackDataPage()->isEnabled());
     QVERIFY(!window.menuPicsPage()->isEnabled());
-    QCOMPARE(box(window, "txtName")->text(), QString());
+    QCOMPARE(trackDataBox(window, "txtName")->text(), QString());
     QVERIFY(!window.toolbarButton(app::ToolbarButton::Up)->isEnabled());
     QVERIFY(!window.toolbarButton(app::ToolbarButton::Down)->isEnabled());
 }
@@ -421,7 +412,7 @@ void SeasonTreeWindowTest::moveSwapsSlots()
     season::ui::SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, season::ui::SeasonTree::slotKey(from)));
     // An edit not yet written goes with the track.
-    box(window, "txtRDriver")->setText(QStringLiteral("Fresh Driver"));
+    trackDataBox(window, "txtRDriver")->setText(QStringLiteral("Fresh Driver"));
     window.toolbarButton(button == QLatin1String("Up") ? app::ToolbarButton::Up : app::ToolbarButton::Down)->trigger();
 
     season::SlotData expectedMoved = moved;
@@ -435,7 +426,7 @@ void SeasonTreeWindowTest::moveSwapsSlots()
     QCOMPARE(childKeys(tree->slotNode(to)).size(), 3);
     QCOMPARE(tree->slotNode(from)->text(0), QString::number(from) + QStringLiteral(". O Ring"));
     QCOMPARE(childKeys(tree->slotNode(from)).size(), 2);
-    QCOMPARE(box(window, "txtName")->text(), QStringLiteral("M Ring"));
+    QCOMPARE(trackDataBox(window, "txtName")->text(), QStringLiteral("M Ring"));
     QCOMPARE(window.toolbarButton(app::ToolbarButton::Up)->isEnabled(), to != 1);
     QCOMPARE(window.toolbarButton(app::ToolbarButton::Down)->isEnabled(), to != 16);
     QVERIFY(errorBoxes(app.messages).isEmpty());
@@ -475,7 +466,7 @@ void SeasonTreeWindowTest::dropTrackFromDesktop()
     QVERIFY(window.state().document.slotOccupied[4]);
     QCOMPARE(window.state().document.currentSlot, 0);
     QCOMPARE(tree->dropHighlight(), nullptr);
-    QCOMPARE(box(window, "txtName")->text(), QString());
+    QCOMPARE(trackDataBox(window, "txtName")->text(), QString());
     QVERIFY(app.messages.shown.isEmpty());
 }
 
@@ -677,7 +668,7 @@ void SeasonTreeWindowTest::nameShownOnLeavingNameBox()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     season::ui::SeasonTree* tree = window.seasonTree();
     QVERIFY(clickNode(tree, key("t14-Track")));
-    QLineEdit* name = box(window, "txtName");
+    QLineEdit* name = trackDataBox(window, "txtName");
     name->setFocus();
     QVERIFY(name->hasFocus());
     name->setText(QStringLiteral("Hockenheim"));
@@ -725,11 +716,11 @@ void SeasonTreeWindowTest::openedTrackTakesFirstFreeSlot()
     QCOMPARE(slotValue(window, 3, "Laps"), QStringLiteral("126"));
     QVERIFY(window.state().document.slotOccupied[2]);
     QCOMPARE(window.seasonTree()->slotNode(3)->text(0), QStringLiteral("3. Newcomer"));
-    QCOMPARE(box(window, "txtName")->text(), QString());
+    QCOMPARE(trackDataBox(window, "txtName")->text(), QString());
     QCOMPARE(slotValue(window, 5, "TPath"), QString());
 }
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::SeasonTreeWindowTest)
+VELMORA_QTEST_MAIN(velmora::test::SeasonTreeWindowTest)
 #include "season_tree_window_test.moc"

@@ -1,5 +1,6 @@
 // The settings the start-up applies and the Edit and View menus that change them.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QTest>
 #include <QToolBar>
@@ -44,9 +45,9 @@ bool allFlat(QToolBar* toolbar, bool flat)
         && std::all_of(buttons.begin(), buttons.end(), [flat](QToolButton* b) { return b->autoRaise() == flat; });
 }
 
-bool checked(app::MainWindow& window, int index)
+bool checked(app::MainWindow& window, track::FileView view)
 {
-    return window.menuEntry(app::MainWindow::viewEntry(index))->isChecked();
+    return window.menuEntry(app::MainWindow::viewEntry(view))->isChecked();
 }
 
 // A directory for the track path: "files" holds a track, "empty" nothing, "hidden" only a dot-file.
@@ -110,9 +111,9 @@ void SettingsTest::listView()
     if (stored != 0)
         app.storeSetting(QStringLiteral("ToolBar"), stored);
     app::MainWindow& window = app.start();
-    for (int i = 3; i <= 5; ++i)
-        QCOMPARE(checked(window, i), i == checkedEntry);
-    QCOMPARE(window.state().fileListView, checkedEntry);
+    for (track::FileView view : { track::FileView::List, track::FileView::Details, track::FileView::LargeIcons })
+        QCOMPARE(checked(window, view), static_cast<int>(view) == checkedEntry);
+    QCOMPARE(static_cast<int>(window.state().fileListView), checkedEntry);
     QCOMPARE(errorBoxes(app.messages).size(), fails ? 1 : 0);
     if (fails) {
         QVERIFY(errorBoxes(app.messages).first().endsWith(QStringLiteral("Error Source: GetRegValue()")));
@@ -248,5 +249,5 @@ void SettingsTest::home()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::SettingsTest)
+VELMORA_QTEST_MAIN(velmora::test::SettingsTest)
 #include "settings_test.moc"

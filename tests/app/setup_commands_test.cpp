@@ -4,6 +4,7 @@
 #include "setup/setup_file.h"
 #include "setup/track_setup_area.h"
 #include "setup/ui/setup_editor.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/track_file_fixture.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
@@ -69,17 +70,17 @@ struct Window {
 
     void select(const QString& name)
     {
-        track::ui::FileListView* list = pane()->lstFile();
+        track::ui::FileListView* list = pane()->fileList();
         for (int row = 0; row < list->count(); ++row) {
             if (list->text(row) == name) {
                 list->selectRow(row);
-                pane()->lstFile_Click();
+                pane()->showSelectedItem();
                 return;
             }
         }
         qWarning("no %s", qPrintable(name));
     }
-    QString setupLabel() { return pane()->fraFileInfo()->findChild<QLabel*>(QStringLiteral("lblSetup"))->text(); }
+    QString setupLabel() { return pane()->trackInfoPanel()->findChild<QLabel*>(QStringLiteral("lblSetup"))->text(); }
     bool allowed(const char* name)
     {
         return window().gate().allows(entry(QLatin1String(name)), app::CommandGate::Selection);
@@ -98,7 +99,7 @@ struct Window {
             shown = true;
             struct Exit {
                 setup::ui::SetupEditor* editor;
-                ~Exit() { editor->mnuExit_Click(); }
+                ~Exit() { editor->closeEditor(); }
             } exit { editor };
             drive(*editor);
         });
@@ -205,7 +206,7 @@ void SetupCommandsTest::newSetupSavedTurnsTheRowToYes()
     const bool shown = w.withEditor(QStringLiteral("mnuNewSetup2"), [](setup::ui::SetupEditor& editor) {
         QCOMPARE(editor.windowTitle(), QStringLiteral("Gp2 Setup File Editor"));
         QCOMPARE(editor.record(), setup::editorNewSetup());
-        editor.mnuSaveQR_Click();
+        editor.saveQualAndRace();
     });
     QVERIFY(shown);
     QVERIFY2(w.app.messages.shown.isEmpty(), qPrintable(w.app.messages.texts().join(QLatin1Char('\n'))));
@@ -285,5 +286,5 @@ void SetupCommandsTest::removeReportsErrors()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::SetupCommandsTest)
+VELMORA_QTEST_MAIN(velmora::test::SetupCommandsTest)
 #include "setup_commands_test.moc"

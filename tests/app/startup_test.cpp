@@ -3,6 +3,7 @@
 
 #include "harnix/program_dir.h"
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/window_title.h"
 
 #include "app/file_association.h"
@@ -395,5 +396,5 @@ void StartupTest::lapStoreOfTheProgramFolderIsAdopted()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::StartupTest)
+VELMORA_QTEST_MAIN(velmora::test::StartupTest)
 #include "startup_test.moc"

@@ -1,6 +1,7 @@
 // The toolbar and the menu entries take the desktop's icon theme where it has the icon, and keep
 // the style's own icons where it has not.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "track/ui/file_manager_pane.h"
 
@@ -122,5 +123,5 @@ void ThemeIconsTest::missingThemeIconsFallBack()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::ThemeIconsTest)
+VELMORA_QTEST_MAIN(velmora::test::ThemeIconsTest)
 #include "theme_icons_test.moc"

@@ -6,6 +6,7 @@
 #include "app/backup_uninstall_hookup.h"
 #include "season/ui/track_data_page.h"
 #include "support/jam_list_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/zip_contents.h"
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
@@ -51,8 +52,8 @@ protected:
                 captions << window->windowTitle();
             if (event->type() == QEvent::Hide) {
                 lastPercent = window->progress();
-                lastText = window->lblText()->text();
-                lastFileName = window->lblFileName()->text();
+                lastText = window->textLabel()->text();
+                lastFileName = window->fileNameLabel()->text();
             }
         }
         return false;
@@ -204,7 +205,7 @@ void TrackFileCommandsTest::failedBackupKeepsTheOldZipAndSaysSo()
     const QByteArray block = "#GP2INFO|Name|Broken|";
     noList.replace(0, block.size(), block);
     writeFileBytes(scene.tracks + QStringLiteral("broken.dat"), withGp2Checksum(noList));
-    scene.window->fileManagerPane()->ListFiles(3);
+    scene.window->fileManagerPane()->ListFiles(track::ListingMode::Everything);
     select(scene.window->fileManagerPane(), QStringLiteral("broken.dat"));
     const QString zip = scene.app.scratch(QStringLiteral("out/broken.zip"));
     writeFileBytes(zip, "an older backup");
@@ -290,5 +291,5 @@ void TrackFileCommandsTest::uninstallYes()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::TrackFileCommandsTest)
+VELMORA_QTEST_MAIN(velmora::test::TrackFileCommandsTest)
 #include "track_file_commands_test.moc"

@@ -11,6 +11,7 @@
 #include "season/ui/track_data_page.h"
 #include "support/foreign_season_fixture.h"
 #include "support/info_block_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
@@ -52,7 +53,7 @@ void showSlot(app::MainWindow& window, int slot)
     window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
     QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
     window.seasonTree()->selectNode(item);
-    window.treeCommands()->nodeClick(item);
+    window.treeCommands()->showNode(item);
 }
 
 QString question(const QString& name)
@@ -324,7 +325,7 @@ void UnsavedChangesTest::randomSeasonAsks()
         QVERIFY(window.isWindowModified());
     }
     // Whichever way, the folder is listed in full again.
-    QCOMPARE(window.fileManagerPane()->lstFile()->count(), 17);
+    QCOMPARE(window.fileManagerPane()->fileList()->count(), 17);
 
     // An unchanged season is replaced without a question.
     if (answer == int(harnix::Messages::Answer::Save)) {
@@ -428,5 +429,5 @@ void UnsavedChangesTest::aMarkerInAFileNameIsShownAsItIs()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::UnsavedChangesTest)
+VELMORA_QTEST_MAIN(velmora::test::UnsavedChangesTest)
 #include "unsaved_changes_test.moc"

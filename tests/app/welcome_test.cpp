@@ -1,6 +1,7 @@
 // The first start without a GP2 folder: the welcome, its two ways to a game folder, and closing it.
 #include "support/app_fixture.h"
 #include "support/app_game.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "app/welcome_dialog.h"
 #include "game/game_paths.h"
@@ -235,5 +236,5 @@ void WelcomeTest::aFolderOfOtherFilesIsNeverWrittenInto()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::WelcomeTest)
+VELMORA_QTEST_MAIN(velmora::test::WelcomeTest)
 #include "welcome_test.moc"

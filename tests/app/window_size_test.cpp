@@ -2,6 +2,7 @@
 // lists, the tree and the info panel taking the room, laid out cleanly on every page, and kept
 // for the next start.
 #include "support/app_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include "laptime/ui/lap_time_page.h"
 #include "season/ui/season_tree.h"
@@ -118,12 +119,12 @@ void WindowSizeTest::enlargedWindowGivesTheListsRoom()
         } sizes;
         tabs->setCurrentIndex(app::MainWindow::FileManagerTab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        sizes.fileList = pane->lstFile()->size();
-        sizes.infoPanel = pane->fraFileInfo()->size();
+        sizes.fileList = pane->fileList()->size();
+        sizes.infoPanel = pane->trackInfoPanel()->size();
         sizes.tree = window.seasonTree()->size();
         tabs->setCurrentIndex(app::MainWindow::LapTimeTab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        sizes.lapList = window.lapTimePage()->lstTime()->size();
+        sizes.lapList = window.lapTimePage()->timeList()->size();
         return sizes;
     };
     resizeAndSettle(window, QSize(605, 452));
@@ -209,5 +210,5 @@ void WindowSizeTest::pagesLayOutCleanly()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::WindowSizeTest)
+VELMORA_QTEST_MAIN(velmora::test::WindowSizeTest)
 #include "window_size_test.moc"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/tree_snapshot.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QProcessEnvironment>
@@ -9,28 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-
 namespace velmora::test {
 
-// What a tree holds: each file's bytes and mode, each link's target, by path relative to the root.
-struct Entry {
-    QByteArray bytes;
-    int mode = 0;
-    bool operator==(const Entry&) const = default;
-};
-using Snapshot = std::map<QString, Entry>;
-
-Snapshot snapshot(const QString& root);
 // The files a user owns: everything but the program's own data folder and the scratch home.
 Snapshot userFiles(const Snapshot& all);
 // Puts the tree back as the snapshot holds it.
 void reset(const QString& root, const Snapshot& pristine);
 // Our temporary files and half-made restore points: none may outlive a run that ended by itself.
 QStringList leftovers(const QString& root);
-// The paths that differ: "-" missing, "~" changed, "+" added.
-std::string diff(const Snapshot& a, const Snapshot& b);
 
 struct ToolResult {
     int code = -1;

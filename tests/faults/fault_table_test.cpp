@@ -120,7 +120,7 @@ TEST_P(FaultTable, LeavesTheOldFilesOrTheNewOnesAndSaysWhich)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FaultTable, testing::ValuesIn(cases()),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.row.name) + "_" + info.param.call; });
+    [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.row.name) + "_" + test.param.call; });
 
 } // namespace
 

@@ -235,8 +235,9 @@ TEST(DosDrive, MountFolderMustExistAndBeSafeOnTheCommandLine)
         ASSERT_TRUE(QDir().mkpath(deep));
         const QString problem = game::mountFolderProblem(deep);
         EXPECT_EQ(problem.isEmpty(), length <= game::kMountPathLimit) << problem.toStdString();
-        if (!problem.isEmpty())
+        if (!problem.isEmpty()) {
             EXPECT_TRUE(problem.contains(QStringLiteral("Edit > DOS Settings..."))) << problem.toStdString();
+        }
     }
     writeFileBytes(dir.filePath(QStringLiteral("a file")), "x");
     EXPECT_TRUE(

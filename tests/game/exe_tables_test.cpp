@@ -332,6 +332,44 @@ TEST_F(ExeTablesTest, TrackItems)
     EXPECT_EQ(tables.ReadTrackItem(16, game::TrackItem::Length), QStringLiteral("1"));
 }
 
+// gp2.exe keeps a length in feet, 3.28212677519917 to the metre. At 0 and 9999 m a factor cut to
+// 3.2821 rounds to the same bytes; at these lengths it does not.
+TEST_F(ExeTablesTest, LengthsAreFeetInTheTable)
+{
+    openExe(7);
+    const qint64 length = game::GP2Info::Length(7);
+    game::ExeTables tables(file, 7);
+    struct Written {
+        const char* metres;
+        QByteArray feet; // little-endian
+    };
+    const Written written[] = {
+        { "4500", QByteArray("\xB2\x39", 2) }, { "5000", QByteArray("\x1B\x40", 2) },
+        { "4000", QByteArray("\x49\x33", 2) }, { "2500", QByteArray("\x0D\x20", 2) },
+        { "19967", QByteArray("\xFE\xFF", 2) }, // the longest that fits in 16 bits
+    };
+    for (const Written& c : written) {
+        SCOPED_TRACE(c.metres);
+        tables.WriteTrackItem(1, game::TrackItem::Length, QString::fromLatin1(c.metres));
+        EXPECT_EQ(peek(length, 2), c.feet);
+        EXPECT_EQ(tables.ReadTrackItem(1, game::TrackItem::Length), QString::fromLatin1(c.metres));
+    }
+    struct Read {
+        QByteArray feet;
+        const char* metres;
+    };
+    const Read read[] = {
+        { QByteArray("\xD7\x04", 2), "377" }, // 1239 ft: 378 m with the cut factor
+        { QByteArray("\xB2\x39", 2), "4500" },
+        { QByteArray("\xFF\xFF", 2), "19967" },
+    };
+    for (const Read& c : read) {
+        SCOPED_TRACE(c.metres);
+        poke(length + 7 * 2, c.feet);
+        EXPECT_EQ(tables.ReadTrackItem(3, game::TrackItem::Length), QString::fromLatin1(c.metres));
+    }
+}
+
 TEST_F(ExeTablesTest, BadTrackItemTextsWriteNothing)
 {
     openExe();
@@ -346,6 +384,7 @@ TEST_F(ExeTablesTest, BadTrackItemTextsWriteNothing)
         { game::TrackItem::Laps, 1, "12x", 13 },
         { game::TrackItem::Length, 1, "5 km", 13 },
         { game::TrackItem::Length, 1, "20000", 6 },
+        { game::TrackItem::Length, 1, "19968", 6 }, // over 65535 ft
         { game::TrackItem::Length, 1, "-5", 6 },
         { game::TrackItem::Ware, 1, "70000", 6 },
         { game::TrackItem::Ware, 1, "-1", 6 },

@@ -1,6 +1,6 @@
 #include "game/lap_time_text.h"
-#include "harnix/runtime_error.h"
 
+#include "support/error_of.h"
 #include "support/qt_gtest_printers.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +10,6 @@
 namespace velmora::test {
 
 namespace {
-
-int errorOf(const auto& call)
-{
-    try {
-        call();
-    } catch (const harnix::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(LapTimeText, MillisecondsAsMinutesSecondsThousandths)
 {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <new>
 
 namespace velmora::test {
@@ -70,6 +71,66 @@ TEST(TextCodec, Windows1252BothWays)
     EXPECT_EQ(harnix::charactersOutsideWindows1252(QString::fromUtf8("€ Š ? São")), QString());
     EXPECT_EQ(harnix::charactersOutsideWindows1252(QString::fromUtf8("\xF0\x9F\x8F\x81 \xF0\x9F\x8F\x81")),
         QString::fromUtf8("\xF0\x9F\x8F\x81"));
+}
+
+// Each byte against its character as written: a round trip alone passes a table with two
+// entries swapped.
+TEST(TextCodec, Windows1252HighBytesAreTheirCharacters)
+{
+    const struct {
+        unsigned char byte;
+        const char* character; // UTF-8
+    } defined[] = {
+        { 0x80, "€" },
+        { 0x82, "‚" },
+        { 0x83, "ƒ" },
+        { 0x84, "„" },
+        { 0x85, "…" },
+        { 0x86, "†" },
+        { 0x87, "‡" },
+        { 0x88, "ˆ" },
+        { 0x89, "‰" },
+        { 0x8A, "Š" },
+        { 0x8B, "‹" },
+        { 0x8C, "Œ" },
+        { 0x8E, "Ž" },
+        { 0x91, "‘" },
+        { 0x92, "’" },
+        { 0x93, "“" },
+        { 0x94, "”" },
+        { 0x95, "•" },
+        { 0x96, "–" },
+        { 0x97, "—" },
+        { 0x98, "˜" },
+        { 0x99, "™" },
+        { 0x9A, "š" },
+        { 0x9B, "›" },
+        { 0x9C, "œ" },
+        { 0x9E, "ž" },
+        { 0x9F, "Ÿ" },
+    };
+    static_assert(std::size(defined) == 27);
+    for (const auto& c : defined) {
+        const QByteArray byte(1, static_cast<char>(c.byte));
+        SCOPED_TRACE(byte.toHex().toStdString());
+        const QString character = QString::fromUtf8(c.character);
+        ASSERT_EQ(character.size(), 1);
+        EXPECT_EQ(harnix::fromWindows1252(byte), character);
+        EXPECT_EQ(harnix::toWindows1252(character), byte);
+    }
+
+    // The five bytes without a character stand for the C1 control of their number, both ways.
+    const unsigned char undefined[] = { 0x81, 0x8D, 0x8F, 0x90, 0x9D };
+    for (const unsigned char b : undefined) {
+        const QByteArray byte(1, static_cast<char>(b));
+        SCOPED_TRACE(byte.toHex().toStdString());
+        const QString control(QChar(static_cast<char16_t>(b)));
+        EXPECT_EQ(harnix::fromWindows1252(byte), control);
+        EXPECT_EQ(harnix::toWindows1252(control), byte);
+    }
+    // The C1 control of a byte that has a character is none of the table's: it has no byte.
+    for (const char16_t control : { u'\u0080', u'\u0092', u'\u009F' })
+        EXPECT_EQ(harnix::toWindows1252(QString(QChar(control))), QByteArray("?"));
 }
 
 TEST(NumberText, RoundingAndReadingNumbers)

@@ -28,16 +28,6 @@ protected:
         for (const char* line : { "1:24.145;1999-06-19;Qual;A;T;Monza", "1:25.000;;Race;B;;Imola", "1:26.500;;;;;" })
             m_laps.SaveNew(m_file, QString::fromLatin1(line));
     }
-    int errorOf(const std::function<void()>& call) const
-    {
-        try {
-            call();
-        } catch (const harnix::RuntimeError& e) {
-            return e.number();
-        }
-        return 0;
-    }
-
     QTemporaryDir m_dir;
     QString m_file = m_dir.filePath(QStringLiteral("Time.lda"));
     QString m_temp = m_dir.filePath(QStringLiteral("tmpTime.lda"));

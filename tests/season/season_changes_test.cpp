@@ -19,10 +19,11 @@ namespace velmora::test {
 
 namespace {
 
-const QByteArray kSeason = "[Track 1]\r\nTPath=/tracks/a.dat\r\nLaps=44\r\nName=Alpha\r\n[Misc]\r\nYear=2001\r\n";
-
 class Changes : public ::testing::Test {
 protected:
+    static inline const QByteArray kSeason
+        = "[Track 1]\r\nTPath=/tracks/a.dat\r\nLaps=44\r\nName=Alpha\r\n[Misc]\r\nYear=2001\r\n";
+
     TestProgramDir programDir;
     QTemporaryDir dir;
     season::SeasonDocument doc { programDir.path() };

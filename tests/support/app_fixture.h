@@ -5,6 +5,9 @@
 #include "app/startup.h"
 #include "app/welcome_dialog.h"
 #include "harnix/registry.h"
+#include "season/profile.h"
+#include "season/season_file.h"
+#include "season/ui/track_data_page.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
 #include "support/scoped_env.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -123,6 +127,24 @@ inline QStringList errorBoxes(const RecordingMessages& messages)
             out << shown.text;
     }
     return out;
+}
+
+// A value of the window's working copy.
+inline QString workingValue(app::MainWindow& window, const char* section, const char* key)
+{
+    return season::GetIniValue(QLatin1String(section), QLatin1String(key), window.state().document.workingCopy());
+}
+
+// A value of slot n ("Track n") in the window's working copy.
+inline QString slotValue(app::MainWindow& window, int slot, const char* key)
+{
+    return season::GetIniValue(season::slotSection(slot), QLatin1String(key), window.state().document.workingCopy());
+}
+
+// A text box of the Track Data page by its objectName ("txtName").
+inline QLineEdit* trackDataBox(app::MainWindow& window, const char* name)
+{
+    return window.trackDataPage()->findChild<QLineEdit*>(QLatin1String(name));
 }
 
 } // namespace velmora::test

@@ -12,11 +12,11 @@ namespace velmora::test {
 // Selects the file list's row with that text the way a click does; fails the test when there is none.
 inline void select(track::ui::FileManagerPane* pane, const QString& text)
 {
-    track::ui::FileListView* list = pane->lstFile();
+    track::ui::FileListView* list = pane->fileList();
     for (int row = 0; row < list->count(); ++row) {
         if (list->text(row) == text) {
             list->selectRow(row);
-            pane->lstFile_Click();
+            pane->showSelectedItem();
             return;
         }
     }
@@ -27,8 +27,8 @@ inline void select(track::ui::FileManagerPane* pane, const QString& text)
 inline QStringList rows(const track::ui::FileManagerPane* pane)
 {
     QStringList out;
-    for (int row = 0; row < pane->lstFile()->count(); ++row)
-        out << pane->lstFile()->text(row);
+    for (int row = 0; row < pane->fileList()->count(); ++row)
+        out << pane->fileList()->text(row);
     return out;
 }
 

@@ -29,20 +29,23 @@ void makeTracks(const QTemporaryDir& dir, int count)
 
 TEST(ListFiles, CountsTracksInBothModes)
 {
+    using track::ListingMode;
     struct Case {
         int tracks;
-        int mode;
+        ListingMode mode;
     };
-    for (const Case c : { Case { 16, 3 }, Case { 15, 3 }, Case { 16, 0 }, Case { 15, 0 } }) {
-        SCOPED_TRACE(testing::Message() << c.tracks << " tracks, mode " << c.mode);
+    for (const Case c : { Case { 16, ListingMode::Everything }, Case { 15, ListingMode::Everything },
+             Case { 16, ListingMode::TracksOnly }, Case { 15, ListingMode::TracksOnly } }) {
+        const bool everything = c.mode == ListingMode::Everything;
+        SCOPED_TRACE(testing::Message() << c.tracks << " tracks, " << (everything ? "everything" : "tracks only"));
         QTemporaryDir dir;
         makeTracks(dir, c.tracks);
         writeFileBytes(dir.filePath(QStringLiteral("menu.bmp")), "BM");
         QDir(dir.path()).mkdir(QStringLiteral("sub.dat")); // a folder is no track, whatever its name
         const track::FileListing listing = track::ListFiles(dir.path(), c.mode);
         EXPECT_EQ(listing.trackCount, c.tracks);
-        EXPECT_EQ(listing.files.size(), c.tracks + (c.mode == 3 ? 1 : 0));
-        EXPECT_EQ(listing.directories.size(), c.mode == 3 ? 1 : 0);
+        EXPECT_EQ(listing.files.size(), c.tracks + (everything ? 1 : 0));
+        EXPECT_EQ(listing.directories.size(), everything ? 1 : 0);
     }
 }
 
@@ -57,12 +60,12 @@ TEST(ListFiles, KeepsOnlyTracksPicturesAndFolders)
     QDir(dir.path()).mkdir(QStringLiteral(".config"));
     QDir(dir.path()).mkdir(QStringLiteral("PageFile.Sys"));
 
-    const track::FileListing listing = track::ListFiles(dir.path(), 3);
+    const track::FileListing listing = track::ListFiles(dir.path(), track::ListingMode::Everything);
     EXPECT_EQ(texts(listing.directories), (QStringList { "alpha", "Zeta" }));
     EXPECT_EQ(texts(listing.files), (QStringList { "a.bmp", "b.dat", "Pic.GIF", "x.DAT" }));
     EXPECT_EQ(listing.trackCount, 2);
 
-    const track::FileListing tracks = track::ListFiles(dir.path(), 0);
+    const track::FileListing tracks = track::ListFiles(dir.path(), track::ListingMode::TracksOnly);
     EXPECT_TRUE(tracks.directories.isEmpty());
     EXPECT_EQ(texts(tracks.files), (QStringList { "b.dat", "x.DAT" }));
 }
@@ -80,7 +83,7 @@ TEST(ListFiles, RowsCarryKeysIconsAndColumns)
     track.close();
 
     const QString shown = dir.path() + QLatin1Char('/');
-    const track::FileListing listing = track::ListFiles(dir.path(), 3);
+    const track::FileListing listing = track::ListFiles(dir.path(), track::ListingMode::Everything);
     EXPECT_EQ(listing.dir, shown);
     ASSERT_EQ(listing.directories.size(), 1);
     EXPECT_EQ(
@@ -92,7 +95,7 @@ TEST(ListFiles, RowsCarryKeysIconsAndColumns)
     EXPECT_EQ(listing.files[1],
         (track::FileListEntry { shown + "track.dat", "track.dat", track::IconTrack, "2 kb", "1999-06-19" }));
     // A directory given with its "/" is listed the same.
-    EXPECT_EQ(track::ListFiles(shown, 3).files, listing.files);
+    EXPECT_EQ(track::ListFiles(shown, track::ListingMode::Everything).files, listing.files);
 }
 
 TEST(ListFiles, SizeIsThousandsHalvesToEven)
@@ -109,13 +112,14 @@ TEST(ListFiles, MissingOrUnreadableFolderIsAnError)
 {
     QTemporaryDir dir;
     try {
-        track::ListFiles(dir.filePath(QStringLiteral("gone")), 3);
+        track::ListFiles(dir.filePath(QStringLiteral("gone")), track::ListingMode::Everything);
         FAIL() << "no error";
     } catch (const harnix::RuntimeError& e) {
         EXPECT_EQ(e.number(), 76);
     }
     writeFileBytes(dir.filePath(QStringLiteral("file.dat")), "x");
-    EXPECT_THROW(track::ListFiles(dir.filePath(QStringLiteral("file.dat")), 3), harnix::RuntimeError);
+    EXPECT_THROW(track::ListFiles(dir.filePath(QStringLiteral("file.dat")), track::ListingMode::Everything),
+        harnix::RuntimeError);
 }
 
 TEST(ListFiles, FolderKeys)

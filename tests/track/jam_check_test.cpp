@@ -49,8 +49,6 @@ const QString kFound = QStringLiteral("Found          ");
 const QString kMissing = QStringLiteral("Not Found!  ");
 const QString kRefused = QStringLiteral("Refused!  ");
 
-} // namespace
-
 TEST_F(JamCheckTest, CountFiveWithThreeNamesCountsTheEmptyEntriesAsMissing)
 {
     present({ QStringLiteral("a.jam"), QStringLiteral("b.jam"), QStringLiteral("c.jam") });
@@ -139,5 +137,7 @@ TEST_F(JamCheckTest, AnUnreadableJamListIsAnError)
         EXPECT_EQ(errorOf([&] { track::CheckJam(path, gp2()); }), c.error);
     }
 }
+
+} // namespace
 
 } // namespace velmora::test

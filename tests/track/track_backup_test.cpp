@@ -129,6 +129,33 @@ TEST_F(BackupTest, ZipHoldsJadFilesUnderTheirFoldersConverterTrackAndReadMe)
     EXPECT_EQ(QDir(gp2(QStringLiteral("mytrack"))).entryList(QDir::Files), QStringList { "wall.jam" });
 }
 
+// The game's file system is blind to letter case: spellings that name one file store it once,
+// under the first of them.
+TEST_F(BackupTest, AJamFileListedInTwoSpellingsIsStoredOnce)
+{
+    writeFileBytes(gp2(QStringLiteral("mytrack/wall.jam")), jamBytes(5));
+    struct Case {
+        QStringList names;
+        const char* jad;
+    };
+    const Case cases[] = {
+        { { "MYTRACK\\WALL.JAM", "mytrack\\wall.jam" }, "MYTRACK/WALL.jad" },
+        { { "mytrack\\wall.jam", "MYTRACK\\WALL.JAM" }, "mytrack/wall.jad" },
+        { { "mytrack\\wall.jam", "mytrack/./wall.jam", "MyTrack\\Wall.Jam" }, "mytrack/wall.jad" },
+        { { "mytrack\\wall.jam", "mytrack\\wall.jam" }, "mytrack/wall.jad" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(QStringLiteral(" + ")).toStdString());
+        const QString zip = out(QStringLiteral("mytrack.zip"));
+        const track::BackupReport report = BackupTrack(track(c.names), zip, false, places());
+        EXPECT_EQ(report.jamFiles, QStringList { QString::fromLatin1(c.jad) });
+        const QMap<QString, QByteArray> entries = zipContents(zip);
+        EXPECT_EQ(entries.size(), 4); // the jad, the converter, the track and the read-me
+        EXPECT_EQ(entries.value(QString::fromLatin1(c.jad)), deciphered(jamBytes(5)));
+        expectNoLeftovers();
+    }
+}
+
 TEST_F(BackupTest, ProgressSteps)
 {
     writeFileBytes(gp2(QStringLiteral("solo/one.jam")), jamBytes(4));

@@ -21,8 +21,8 @@
 #include "support/no_dialogs.h"
 #include "support/qt_gtest_printers.h"
 #include "support/recording_messages.h"
+#include "support/tree_snapshot.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -43,20 +43,6 @@
 namespace velmora::test {
 
 namespace {
-
-using Snapshot = std::map<QString, QByteArray>;
-
-// Every file under `root` by the hash of its bytes.
-Snapshot snapshot(const QString& root)
-{
-    Snapshot out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out[path] = QCryptographicHash::hash(readFileBytes(path), QCryptographicHash::Sha1);
-    }
-    return out;
-}
 
 // Our DOS work folders (VELMnnnn) anywhere under `root`.
 QStringList workFoldersUnder(const QString& root)

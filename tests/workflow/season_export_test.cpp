@@ -24,9 +24,9 @@
 #include "support/no_dialogs.h"
 #include "support/qt_gtest_printers.h"
 #include "support/recording_messages.h"
+#include "support/tree_snapshot.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -47,23 +47,6 @@
 namespace velmora::test {
 
 namespace {
-
-using Snapshot = std::map<QString, std::pair<QByteArray, QFileDevice::Permissions>>;
-
-// Every file under the folders: a hash of its bytes and its permissions.
-Snapshot snapshot(const QStringList& roots)
-{
-    Snapshot out;
-    for (const QString& root : roots) {
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            out[path]
-                = { QCryptographicHash::hash(readFileBytes(path), QCryptographicHash::Sha1), QFile::permissions(path) };
-        }
-    }
-    return out;
-}
 
 void makeReadOnly(const QString& path)
 {
@@ -473,18 +456,20 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
         QFile::remove(saved);
         QFile::copy(season, saved);
         c.spoil();
-        const Snapshot before = snapshot({ gp2, program.dataFile(QStringLiteral("Bat")) });
+        const Snapshot before = snapshot(gp2);
+        const Snapshot batBefore = snapshot(program.dataFile(QStringLiteral("Bat")));
         const harnix::RuntimeError error = caughtError([&] { run(everything()); });
         EXPECT_EQ(error.number(), c.error);
         EXPECT_TRUE(error.description().contains(QString::fromLatin1(c.named))) << error.what();
-        EXPECT_TRUE(snapshot({ gp2, program.dataFile(QStringLiteral("Bat")) }) == before);
+        EXPECT_TRUE(snapshot(gp2) == before);
+        EXPECT_TRUE(snapshot(program.dataFile(QStringLiteral("Bat"))) == batBefore);
         QFile::remove(season);
         QFile::copy(saved, season);
     }
     // Unspoilt, the same export writes.
-    const Snapshot before = snapshot({ gp2 });
+    const Snapshot before = snapshot(gp2);
     EXPECT_EQ(errorOf([&] { run(everything()); }), 0);
-    EXPECT_FALSE(snapshot({ gp2 }) == before);
+    EXPECT_FALSE(snapshot(gp2) == before);
     EXPECT_FALSE(QFileInfo::exists(program.dataFile(QStringLiteral("Bat/left over.txt"))));
 }
 
@@ -499,11 +484,11 @@ TEST_F(SeasonExportTest, AGameFolderDosCannotReachStopsTheExportUntouched)
         workflow::ExportOptions options
             = optionsFor({ 16 }, { workflow::ExportData::Pictures, workflow::ExportData::Laps });
         options.dosDriveFolder = dir.path();
-        const Snapshot before = snapshot({ gp2 });
+        const Snapshot before = snapshot(gp2);
         const harnix::RuntimeError error = caughtError([&] { run(options); });
         EXPECT_EQ(error.number(), 76);
         EXPECT_TRUE(error.description().contains(QStringLiteral("cannot be reached from DOS"))) << error.what();
-        EXPECT_TRUE(snapshot({ gp2 }) == before);
+        EXPECT_TRUE(snapshot(gp2) == before);
         // Without batch lines the folder serves, and as drive C: itself it does unless DOSBox
         // cannot mount it (a per cent sign on its command line).
         EXPECT_EQ(errorOf([&] { run(optionsFor({ 16 }, { workflow::ExportData::Laps })); }), 0);
@@ -649,11 +634,12 @@ TEST_F(SeasonExportTest, UnknownEditionLeavesGp2ExeByteForByte)
         ASSERT_TRUE(file.resize(file.size() + 1));
     }
     makeReadOnly(exe());
-    const Snapshot before = snapshot({ gp2 });
+    const Snapshot before = snapshot(gp2);
 
     const workflow::ExportResult result = run(everything());
     EXPECT_EQ(result.exeVersion, 0);
-    EXPECT_EQ(before.at(exe()), snapshot({ gp2 }).at(exe()));
+    const QString exeInGame = QDir(gp2).relativeFilePath(exe());
+    EXPECT_EQ(before.at(exeInGame), snapshot(gp2).at(exeInGame));
     EXPECT_EQ(readFileBytes(sample.circuits.at(4)), readFileBytes(sample.tracks.at(4)));
     QFile state(sample.stateFile);
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
@@ -683,12 +669,12 @@ TEST_F(SeasonExportTest, InitialOptionsAreTheDialogBoxes)
 TEST_F(SeasonExportTest, RestoringTheExportsRestorePointGivesBackEveryFileByteForByte)
 {
     fillAll();
-    const Snapshot before = snapshot({ gp2 });
+    const Snapshot before = snapshot(gp2);
     workflow::ExportOptions options = everything();
     options.seasonName = QStringLiteral("Summer.vls");
     const workflow::ExportResult result = run(options);
     ASSERT_FALSE(result.restorePointId.isEmpty());
-    ASSERT_NE(snapshot({ gp2 }), before);
+    ASSERT_NE(snapshot(gp2), before);
 
     const game::RestorePointStore store(gp2);
     const std::optional<game::RestorePoint> point = store.find(result.restorePointId);
@@ -713,7 +699,7 @@ TEST_F(SeasonExportTest, RestoringTheExportsRestorePointGivesBackEveryFileByteFo
     // Export.bat did not run, so the picture file is as it was.
     EXPECT_EQ(outcome.unchanged, QStringList { game::gameRelativePath(gp2, pictures) });
     EXPECT_FALSE(QFileInfo::exists(tool));
-    EXPECT_EQ(snapshot({ gp2 }), before);
+    EXPECT_EQ(snapshot(gp2), before);
     // A second restore finds everything as it keeps it.
     EXPECT_EQ(restoreGameFiles(*point, gp2).unchanged.size(), expected.size());
 }
@@ -772,7 +758,7 @@ TEST_F(SeasonExportTest, TheRoomForTrackTextsSurvivesShortBlocks)
 TEST_F(SeasonExportTest, AFailedStateFileWritePutsGp2ExeBack)
 {
     fillAll();
-    const Snapshot before = snapshot({ gp2 });
+    const Snapshot before = snapshot(gp2);
     workflow::ExportOptions options = everything();
     QStringList written;
     options.beforeWrite = [&](const QString& file) {
@@ -785,7 +771,7 @@ TEST_F(SeasonExportTest, AFailedStateFileWritePutsGp2ExeBack)
     EXPECT_EQ(error.number(), 70);
     EXPECT_TRUE(error.description().contains(QStringLiteral("were put back as they were"))) << error.what();
     ASSERT_TRUE(written.contains(exe()));
-    EXPECT_EQ(snapshot({ gp2 }), before);
+    EXPECT_EQ(snapshot(gp2), before);
     // Nothing of the export is left, so there is nothing to restore either.
     EXPECT_TRUE(game::RestorePointStore(gp2).list().empty());
 }
@@ -798,12 +784,12 @@ TEST_F(SeasonExportTest, NoRoomOnTheGameVolumeStopsTheExportBeforeItsFirstWrite)
     install(sample::SampleInstallationOptions {}, volume.path() + QStringLiteral("/gp2"));
     fillAll();
     volume.fill();
-    const Snapshot before = snapshot({ gp2 });
+    const Snapshot before = snapshot(gp2);
     const harnix::RuntimeError error = caughtError([&] { run(everything()); });
     EXPECT_EQ(error.number(), 61);
     EXPECT_TRUE(error.description().contains(QStringLiteral("nothing was written"))) << error.what();
     volume.drain();
-    EXPECT_EQ(snapshot({ gp2 }), before);
+    EXPECT_EQ(snapshot(gp2), before);
     EXPECT_TRUE(game::RestorePointStore(gp2).list().empty());
 }
 

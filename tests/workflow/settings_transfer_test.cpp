@@ -33,26 +33,26 @@ struct Key {
     const char* value;
 };
 
-// Every setting the two transfers carry, each away from the sample's value and from the defaults.
-const Key kSeason[] = {
-    { "Misc", "Aids", "10101010101010101010101010101010101" },
-    { "Misc", "CWeight", "1500" },
-    { "Misc", "Year", "2003" },
-    { "Misc", "0as1", "1" },
-    { "Misc", "SaveLap", "1" },
-    { "Player", "Grip", "321" },
-    { "Player", "QPower", "900" },
-    { "Player", "RPower", "850" },
-    { "Player", "Weight", "1400" },
-    { "Player", "UseTeam", "0" },
-    { "Player", "NoSpeed", "1" },
-    { "Player", "Speed", "120" },
-    { "Misc", "CCFuel", "1" },
-    { "Misc", "Quick", "37" },
-};
-
 class SettingsTransferTest : public ::testing::Test {
 protected:
+    // Every setting the two transfers carry, each away from the sample's value and from the defaults.
+    static constexpr Key kSeason[] = {
+        { "Misc", "Aids", "10101010101010101010101010101010101" },
+        { "Misc", "CWeight", "1500" },
+        { "Misc", "Year", "2003" },
+        { "Misc", "0as1", "1" },
+        { "Misc", "SaveLap", "1" },
+        { "Player", "Grip", "321" },
+        { "Player", "QPower", "900" },
+        { "Player", "RPower", "850" },
+        { "Player", "Weight", "1400" },
+        { "Player", "UseTeam", "0" },
+        { "Player", "NoSpeed", "1" },
+        { "Player", "Speed", "120" },
+        { "Misc", "CCFuel", "1" },
+        { "Misc", "Quick", "37" },
+    };
+
     game::GameInstall install(bool withStateFile = true)
     {
         sample::SampleInstallationOptions options;

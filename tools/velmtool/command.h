@@ -43,6 +43,10 @@ struct CommandContext {
 // depend on the folder the tool was started in.
 QString absolutePath(const QString& path);
 
+// The tool names its files itself, so a mistyped one is an error rather than an empty store or an
+// empty season made on the spot: RuntimeError 53 "PATH: File not found" unless path is a file.
+void requireFile(const QString& path);
+
 // Wrong arguments: the tool prints the usage and exits with 2.
 class UsageError : public std::runtime_error {
 public:

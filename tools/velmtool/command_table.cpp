@@ -8,6 +8,7 @@
 #include "harnix/runtime_error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -93,6 +94,12 @@ int parseTimeout(const QString& seconds)
 QString absolutePath(const QString& path)
 {
     return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+void requireFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
 }
 
 std::vector<Command> allCommands()

@@ -1,24 +1,16 @@
 #include "velmtool/command.h"
+#include "velmtool/json_text.h"
 
 #include "harnix/runtime_error.h"
 #include "track/cc_setup.h"
 #include "track/pit_stop.h"
 #include "track/track_record_file.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <optional>
 
 namespace velmora::tool {
 
 namespace {
-
-QString jsonString(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
 
 QString member(const char* key, const QString& value)
 {

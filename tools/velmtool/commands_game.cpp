@@ -1,4 +1,5 @@
 #include "velmtool/command.h"
+#include "velmtool/json_text.h"
 
 #include "game/dos_runner.h"
 #include "game/dos_settings.h"
@@ -16,8 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QProcess>
 
 #include <utility>
@@ -134,13 +133,6 @@ Sections readGame(const QString& dir, int version)
     setting(player, game::ExeSetting::UseTeam);
     sections.append({ QStringLiteral("Player"), player });
     return sections;
-}
-
-// One JSON string with its quotes; QJsonObject would sort the keys, the season's order reads better.
-QString jsonString(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
 int gameShow(CommandContext& c)

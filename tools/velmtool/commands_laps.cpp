@@ -16,14 +16,6 @@ namespace velmora::tool {
 
 namespace {
 
-// The tool names its files itself, so a mistyped one is an error rather than an empty store
-// or an empty season made on the spot.
-void requireFile(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
-}
-
 int lapsList(CommandContext& c)
 {
     const bool json = c.takeFlag(QStringLiteral("--json"));

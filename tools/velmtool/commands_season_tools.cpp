@@ -6,10 +6,10 @@
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
 #include "season/adjective_list.h"
+#include "season/foreign_season.h"
 #include "season/profile.h"
 #include "season/season_file.h"
 #include "track/file_listing.h"
-#include "track/foreign_season.h"
 #include "workflow/random_season.h"
 
 #include <QFileInfo>
@@ -18,22 +18,16 @@ namespace velmora::tool {
 
 namespace {
 
-void requireFile(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        throw harnix::RuntimeError(harnix::ErrorCode::FileNotFound, path + QStringLiteral(": File not found"));
-}
-
 int seasonConvert(CommandContext& c)
 {
     c.expectArguments(2, "FOREIGN OUT.vls expected");
     const QString source = c.args.at(0);
     requireFile(source);
     // Told apart by length only; anything else is refused before the target is touched.
-    const track::ForeignSeason season = track::readForeignSeason(harnix::readWholeFile(source));
-    requireForeignSeasonValues(season, source);
+    const season::ForeignSeason season = season::readForeignSeason(harnix::readWholeFile(source));
+    season::requireForeignSeasonValues(season, source);
     // A new season in place of any file of that name, in one write: a failure leaves that file whole.
-    harnix::writeFileAtomically(c.args.at(1), foreignSeasonProfile(season));
+    harnix::writeFileAtomically(c.args.at(1), season::foreignSeasonProfile(season));
     return 0;
 }
 
@@ -58,7 +52,7 @@ int seasonRandom(CommandContext& c)
     if (!QFileInfo(dir).isDir())
         throw harnix::RuntimeError(harnix::ErrorCode::PathNotFound, c.args.at(0) + QStringLiteral(": Path not found"));
     QStringList files;
-    for (const track::FileListEntry& entry : track::ListFiles(dir, 0).files)
+    for (const track::FileListEntry& entry : track::ListFiles(dir, track::ListingMode::TracksOnly).files)
         files << entry.key;
     const QStringList slots = workflow::drawSeasonTracks(files, pick);
     if (slots.isEmpty())

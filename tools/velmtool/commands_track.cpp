@@ -1,12 +1,10 @@
 #include "velmtool/command.h"
+#include "velmtool/json_text.h"
 #include "velmtool/terminal_messages.h"
 
 #include "harnix/program_dir.h"
 #include "track/track_info.h"
 #include "track/track_info_fields.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace velmora::tool {
 
@@ -20,13 +18,6 @@ track::TrackInfo readTrack(CommandContext& c, const QString& path, bool& isTrack
     if (!isTrack)
         c.err << "velmtool: " << path << ": not a GP2 track file\n";
     return info;
-}
-
-// One JSON string with its quotes; QJsonObject would sort the keys, the record's order reads better.
-QString jsonString(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
 int trackInfo(CommandContext& c)

@@ -1,16 +1,19 @@
 #include "game/ui/dos_settings_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/fixed_dialog.h"
+#include "controls/push_button.h"
 #include "controls/select_all_text.h"
 #include "game/dos_drive.h"
 #include "harnix/file_tools.h"
 #include "harnix/messages.h"
 #include "harnix/registry.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,23 +23,15 @@ namespace velmora::game::ui {
 
 namespace {
 
-constexpr int kBoxWidth = 300;
+constexpr int kPathBoxWidth = 300;
 
 QLineEdit* textBox(QWidget* parent, const char* name)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
-    box->setMinimumWidth(kBoxWidth);
+    box->setMinimumWidth(kPathBoxWidth);
     controls::selectAllOnFocus(box);
     return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QLabel* note(QWidget* parent, const char* text)
@@ -60,13 +55,14 @@ DosSettingsDialog::DosSettingsDialog(
     , m_drive(textBox(this, "txtDosDrive"))
 {
     setObjectName(QStringLiteral("frmDosSettings"));
+    controls::setHelpTopic(*this, controls::HelpTopic::DosSettings);
     setWindowTitle(QStringLiteral("DOS Settings"));
     setModal(true);
     m_command->setPlaceholderText(defaultDosBoxCommand());
     m_drive->setPlaceholderText(QStringLiteral("the Gp2 directory"));
 
-    QPushButton* browseConfig = button(this, "cmdDosConf", "&Browse...");
-    QPushButton* browseDrive = button(this, "cmdDosDrive", "B&rowse...");
+    QPushButton* browseConfig = controls::pushButton(this, "cmdDosConf", "&Browse...");
+    QPushButton* browseDrive = controls::pushButton(this, "cmdDosDrive", "B&rowse...");
     auto* grid = new QGridLayout;
     const auto caption = [this, grid](int row, const char* text, QLineEdit* box) {
         auto* label = new QLabel(QString::fromLatin1(text), this);
@@ -92,19 +88,18 @@ DosSettingsDialog::DosSettingsDialog(
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(browseConfig, &QPushButton::clicked, this, [this] { cmdDosConf_Click(); });
-    connect(browseDrive, &QPushButton::clicked, this, [this] { cmdDosDrive_Click(); });
-    connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(browseConfig, &QPushButton::clicked, this, [this] { browseConfigFile(); });
+    connect(browseDrive, &QPushButton::clicked, this, [this] { browseDriveFolder(); });
+    connect(ok, &QPushButton::clicked, this, [this] { saveSettings(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     loadSettings();
@@ -131,7 +126,7 @@ void DosSettingsDialog::loadSettings()
     });
 }
 
-void DosSettingsDialog::cmdDosConf_Click()
+void DosSettingsDialog::browseConfigFile()
 {
     const QString current = m_config->text().trimmed();
     const QString start
@@ -142,14 +137,14 @@ void DosSettingsDialog::cmdDosConf_Click()
         m_config->setText(chosen);
 }
 
-void DosSettingsDialog::cmdDosDrive_Click()
+void DosSettingsDialog::browseDriveFolder()
 {
     const QString chosen = m_files.BrowseFolders(QStringLiteral("Select the Folder of DOS Drive C:"), this);
     if (!chosen.isEmpty())
         m_drive->setText(QDir::cleanPath(chosen));
 }
 
-void DosSettingsDialog::cmdOK_Click()
+void DosSettingsDialog::saveSettings()
 {
     const DosSettings settings = boxSettings();
     if (!settings.configFile.isEmpty() && !QFileInfo(settings.configFile).isFile()) {

@@ -22,20 +22,20 @@ public:
     DosSettingsDialog(harnix::FileTools& files, const harnix::Registry& registry, harnix::Messages& messages,
         QWidget* parent = nullptr);
 
-    QLineEdit* txtDosBox() const { return m_command; }
-    QLineEdit* txtDosConf() const { return m_config; }
-    QLineEdit* txtDosDrive() const { return m_drive; }
+    QLineEdit* dosBoxCommandEdit() const { return m_command; }
+    QLineEdit* configFileEdit() const { return m_config; }
+    QLineEdit* driveFolderEdit() const { return m_drive; }
 
     // What the boxes say.
     DosSettings boxSettings() const;
     // The stored settings into the boxes.
     void loadSettings();
     // Browse buttons: a chosen file or folder goes into its box.
-    void cmdDosConf_Click();
-    void cmdDosDrive_Click();
+    void browseConfigFile();
+    void browseDriveFolder();
     // Stores the boxes and closes; a configuration file that does not exist, or a folder that
     // cannot be drive C:, is told and the dialog stays open.
-    void cmdOK_Click();
+    void saveSettings();
 
 private:
     harnix::FileTools& m_files;

@@ -1,11 +1,14 @@
 #include "game/ui/gp2edit_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/fixed_dialog.h"
 #include "game/gp2edit_patch.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
+#include "season/season_file.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,7 +20,6 @@ namespace velmora::game::ui {
 
 namespace {
 
-const QString kMisc = QStringLiteral("Misc");
 const QString kExe = QStringLiteral("Exe");
 const QString kExePath = QStringLiteral("ExePath");
 const QString kMenuHelmetsCode = QStringLiteral("MH ");
@@ -35,6 +37,7 @@ Gp2EditDialog::Gp2EditDialog(harnix::Messages& messages, QString workingCopy, QW
     , m_save(new QPushButton(QStringLiteral("&Save"), this))
 {
     setObjectName(QStringLiteral("frmGP2Edit"));
+    controls::setHelpTopic(*this, controls::HelpTopic::Gp2Edit);
     setWindowTitle(QStringLiteral("Gp2Edit"));
     setModal(true);
 
@@ -57,18 +60,18 @@ Gp2EditDialog::Gp2EditDialog(harnix::Messages& messages, QString workingCopy, QW
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_save);
-    buttons->addWidget(remove);
-    buttons->addWidget(close);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_save, QDialogButtonBox::AcceptRole);
+    buttons->addButton(remove, QDialogButtonBox::DestructiveRole);
+    buttons->addButton(close, QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(m_warning);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_save, &QPushButton::clicked, this, &Gp2EditDialog::cmdSave_Click);
-    connect(remove, &QPushButton::clicked, this, &Gp2EditDialog::cmdRemove_Click);
+    connect(m_save, &QPushButton::clicked, this, &Gp2EditDialog::saveChoices);
+    connect(remove, &QPushButton::clicked, this, &Gp2EditDialog::removePatchFile);
     // Escape does the same: Close is the cancel button.
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -79,8 +82,8 @@ void Gp2EditDialog::load()
     m_warning->hide();
     m_save->setEnabled(false);
 
-    const QString path = season::GetIniValue(kMisc, kExePath, m_workingCopy);
-    const QString left = season::GetIniValue(kMisc, kExe, m_workingCopy) + QLatin1Char(' ');
+    const QString path = season::GetIniValue(season::kMiscSection, kExePath, m_workingCopy);
+    const QString left = season::GetIniValue(season::kMiscSection, kExe, m_workingCopy) + QLatin1Char(' ');
     const std::vector<Gp2EditEntry> entries = readGp2EditSections(path);
     for (const Gp2EditEntry& entry : entries) {
         auto* item = new QListWidgetItem(entry.caption, m_list);
@@ -102,7 +105,7 @@ QStringList Gp2EditDialog::entryCodes() const
     return codes;
 }
 
-void Gp2EditDialog::cmdSave_Click()
+void Gp2EditDialog::saveChoices()
 {
     runGuarded(m_messages, QStringLiteral("cmdSave_Click()"), [this] {
         QString left;
@@ -111,15 +114,15 @@ void Gp2EditDialog::cmdSave_Click()
             if (item->checkState() != Qt::Checked)
                 left += item->data(kCodeRole).toString();
         }
-        season::SaveIniValue(kMisc, kExe, left, m_workingCopy);
+        season::SaveIniValue(season::kMiscSection, kExe, left, m_workingCopy);
     });
 }
 
-void Gp2EditDialog::cmdRemove_Click()
+void Gp2EditDialog::removePatchFile()
 {
     const bool removed = runGuarded(m_messages, QStringLiteral("cmdRemove_Click()"), [this] {
-        season::SaveIniValue(kMisc, kExe, QString(), m_workingCopy);
-        season::SaveIniValue(kMisc, kExePath, QString(), m_workingCopy);
+        season::SaveIniValue(season::kMiscSection, kExe, QString(), m_workingCopy);
+        season::SaveIniValue(season::kMiscSection, kExePath, QString(), m_workingCopy);
     });
     if (removed)
         accept();

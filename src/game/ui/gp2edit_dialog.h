@@ -26,15 +26,15 @@ public:
     void load();
 
     // [Misc] Exe = the codes of the unticked entries in list order; the dialog stays open.
-    void cmdSave_Click();
+    void saveChoices();
     // Detaches the patch file and closes.
-    void cmdRemove_Click();
+    void removePatchFile();
 
     // The codes the entries stand for, in list order.
     QStringList entryCodes() const;
 
-    QListWidget* lstGp2Edit() const { return m_list; }
-    QLabel* Label1() const { return m_warning; }
+    QListWidget* sectionList() const { return m_list; }
+    QLabel* helmetsWarning() const { return m_warning; }
 
 private:
     harnix::Messages& m_messages;

@@ -1,7 +1,10 @@
 #include "game/ui/point_editor.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/digits_only.h"
 #include "controls/fixed_dialog.h"
+#include "controls/push_button.h"
 #include "controls/select_all_text.h"
 #include "harnix/messages.h"
 #include "season/season_file.h"
@@ -26,18 +29,10 @@ const char* const kPlaceCaptions[PointEditor::kPlaces]
 
 constexpr int kPlacesPerColumn = 9;
 constexpr int kRowHeight = 21; // 315 twips
-constexpr int kBoxWidth = 28;
+constexpr int kPointBoxWidth = 28;
 
 const QList<int> kFormula1 { 10, 6, 4, 3, 2, 1 };
 const QList<int> kCart { 20, 16, 14, 12, 10, 8, 6, 5, 4, 3, 2, 1 };
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -47,6 +42,7 @@ PointEditor::PointEditor(harnix::Messages& messages, QString workingCopy, QWidge
     , m_workingCopy(std::move(workingCopy))
 {
     setObjectName(QStringLiteral("frmPoint"));
+    controls::setHelpTopic(*this, controls::HelpTopic::PointEditor);
     setWindowTitle(QStringLiteral("Point Editor"));
     setModal(true);
 
@@ -59,7 +55,7 @@ PointEditor::PointEditor(harnix::Messages& messages, QString workingCopy, QWidge
         box->setObjectName(QStringLiteral("txtPoint_") + QString::number(i));
         box->setAlignment(Qt::AlignRight);
         box->setMaxLength(2);
-        box->setFixedWidth(kBoxWidth);
+        box->setFixedWidth(kPointBoxWidth);
         controls::setDigitsOnly(box);
         controls::selectAllOnFocus(box);
         m_boxes << box;
@@ -74,12 +70,12 @@ PointEditor::PointEditor(harnix::Messages& messages, QString workingCopy, QWidge
         grid->setRowMinimumHeight(row, kRowHeight);
     }
     for (int column : { 1, 3 })
-        grid->setColumnMinimumWidth(column, kBoxWidth + 12);
+        grid->setColumnMinimumWidth(column, kPointBoxWidth + 12);
 
-    QPushButton* cart = button(this, "cmdCart", "&Cart");
-    QPushButton* formula1 = button(this, "cmdF1", "&Formula 1");
-    QPushButton* cancel = button(this, "cmdCancel", "&Cancel");
-    QPushButton* close = button(this, "cmdClose", "&Close");
+    QPushButton* cart = controls::pushButton(this, "cmdCart", "&Cart");
+    QPushButton* formula1 = controls::pushButton(this, "cmdF1", "&Formula 1");
+    QPushButton* cancel = controls::pushButton(this, "cmdCancel", "&Cancel");
+    QPushButton* close = controls::pushButton(this, "cmdClose", "&Close");
     close->setDefault(true);
     close->setAutoDefault(true);
 
@@ -94,11 +90,11 @@ PointEditor::PointEditor(harnix::Messages& messages, QString workingCopy, QWidge
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cart, &QPushButton::clicked, this, [this] { cmdCart_Click(); });
-    connect(formula1, &QPushButton::clicked, this, [this] { cmdF1_Click(); });
+    connect(cart, &QPushButton::clicked, this, [this] { applyCartPoints(); });
+    connect(formula1, &QPushButton::clicked, this, [this] { applyFormula1Points(); });
     // Escape rejects the dialog as the cancel button does: nothing is saved.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(close, &QPushButton::clicked, this, [this] { savePoints(); });
 }
 
 QStringList PointEditor::boxTexts() const
@@ -124,17 +120,17 @@ void PointEditor::applyPreset(const QList<int>& points)
         m_boxes.at(i)->setText(QString::number(i < points.size() ? points.at(i) : 0));
 }
 
-void PointEditor::cmdCart_Click()
+void PointEditor::applyCartPoints()
 {
     applyPreset(kCart);
 }
 
-void PointEditor::cmdF1_Click()
+void PointEditor::applyFormula1Points()
 {
     applyPreset(kFormula1);
 }
 
-void PointEditor::cmdClose_Click()
+void PointEditor::savePoints()
 {
     if (runGuarded(
             m_messages, QStringLiteral("cmdClose_Click()"), [this] { season::SavePoints(boxTexts(), m_workingCopy); }))

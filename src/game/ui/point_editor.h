@@ -23,16 +23,16 @@ public:
 
     static constexpr int kPlaces = 26;
 
-    QLineEdit* txtPoint(int index) const { return m_boxes.at(index); }
+    QLineEdit* pointEdit(int index) const { return m_boxes.at(index); }
     QStringList boxTexts() const;
 
     // Fills the boxes from [Misc] Point; runs each time the dialog is shown.
     void LoadPoints();
     // The presets: their points for the first places, "0" for the rest.
-    void cmdCart_Click();
-    void cmdF1_Click();
+    void applyCartPoints();
+    void applyFormula1Points();
     // Writes the boxes into [Misc] Point and closes.
-    void cmdClose_Click();
+    void savePoints();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,13 +1,15 @@
 #include "game/ui/reset_records_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/entry_masks.h"
 #include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
 #include "harnix/messages.h"
 #include "season/season_file.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +38,7 @@ ResetRecordsDialog::ResetRecordsDialog(
     , m_workingCopy(std::move(workingCopy))
 {
     setObjectName(QStringLiteral("frmReset"));
+    controls::setHelpTopic(*this, controls::HelpTopic::ResetRecords);
     setWindowTitle(QStringLiteral("Reset Records"));
     setModal(true);
 
@@ -71,21 +74,20 @@ ResetRecordsDialog::ResetRecordsDialog(
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(ok, &QPushButton::clicked, this, [this] { resetRecords(); });
     // Escape rejects the dialog as the cancel button does.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ResetRecordsDialog::cmdOK_Click()
+void ResetRecordsDialog::resetRecords()
 {
     if (runGuarded(m_messages, QStringLiteral("cmdOK_Click()"), [this] {
             season::WriteAllRecords(m_driver->text(), m_team->text(), m_time->text(), m_date->text(), m_workingCopy);

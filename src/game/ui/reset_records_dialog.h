@@ -22,7 +22,7 @@ public:
         QWidget* parent = nullptr);
 
     // WriteAllRecords with the four texts, then closes.
-    void cmdOK_Click();
+    void resetRecords();
 
 private:
     harnix::Messages& m_messages;

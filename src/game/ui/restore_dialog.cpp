@@ -1,5 +1,7 @@
 #include "game/ui/restore_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/busy_cursor.h"
 #include "controls/fixed_dialog.h"
 #include "game/restore_game_files.h"
@@ -25,6 +27,7 @@ RestoreDialog::RestoreDialog(
     , m_list(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("frmRestore"));
+    controls::setHelpTopic(*this, controls::HelpTopic::Restore);
     setWindowTitle(QStringLiteral("Restore Game Files"));
     resize(620, 320);
 
@@ -58,9 +61,9 @@ RestoreDialog::RestoreDialog(
     m_restore->setDefault(true);
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(m_restore, &QPushButton::clicked, this, &RestoreDialog::cmdRestore_Click);
+    connect(m_restore, &QPushButton::clicked, this, &RestoreDialog::restore);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &RestoreDialog::cmdRestore_Click);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &RestoreDialog::restore);
     connect(m_list, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem* current) { m_restore->setEnabled(current != nullptr); });
     m_restore->setEnabled(m_list->currentItem() != nullptr);
@@ -71,7 +74,7 @@ RestoreDialog::RestoreDialog(
     layout->addWidget(buttons);
 }
 
-void RestoreDialog::cmdRestore_Click()
+void RestoreDialog::restore()
 {
     const int row = m_list->currentItem() != nullptr ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
     if (row < 0 || row >= static_cast<int>(m_points.size()))

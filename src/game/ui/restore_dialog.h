@@ -27,7 +27,7 @@ public:
     QTreeWidget* list() const { return m_list; }
     // Asks first when a file was changed since by something else, then puts the files back and
     // tells what was done; closes when the restore ran. Errors end in the standard error box.
-    void cmdRestore_Click();
+    void restore();
     // What the last restore reported ("" before one).
     const QString& report() const { return m_report; }
 

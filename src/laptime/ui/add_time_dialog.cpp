@@ -1,5 +1,7 @@
 #include "laptime/ui/add_time_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/entry_masks.h"
 #include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
@@ -8,9 +10,9 @@
 #include "laptime/lap_record_line.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +41,7 @@ AddTimeDialog::AddTimeDialog(
     , m_storeFile(std::move(storeFile))
 {
     setObjectName(QStringLiteral("frmAddTime"));
+    controls::setHelpTopic(*this, controls::HelpTopic::AddTime);
     setWindowTitle(QStringLiteral("Add New Time"));
     setModal(true);
 
@@ -83,16 +86,15 @@ AddTimeDialog::AddTimeDialog(
     m_close->setObjectName(QStringLiteral("cmdClose"));
     m_close->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_close);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_save, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_close, QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { saveTime(); });
     // Escape rejects the dialog as the cancel button does.
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -109,7 +111,7 @@ QString AddTimeDialog::recordLine() const
     return lapRecordLine(f);
 }
 
-void AddTimeDialog::cmdSave_Click()
+void AddTimeDialog::saveTime()
 {
     if (runGuarded(
             m_messages, QStringLiteral("cmdSave_Click()"), [this] { m_laps.SaveNew(m_storeFile, recordLine()); }))

@@ -27,7 +27,7 @@ public:
 
     // Appends the line and closes. A failure is shown in the error box and the dialog stays open
     // with what was typed.
-    void cmdSave_Click();
+    void saveTime();
 
 private:
     harnix::Messages& m_messages;

@@ -65,8 +65,8 @@ LapTimePage::LapTimePage(
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
 
-    connect(m_add, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { addTime(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteSelectedTime(); });
 }
 
 QString LapTimePage::storeFile() const
@@ -95,7 +95,7 @@ void LapTimePage::LoadTimeData()
     });
 }
 
-void LapTimePage::cmdAdd_Click()
+void LapTimePage::addTime()
 {
     {
         AddTimeDialog dialog(m_messages, m_laps, storeFile(), window());
@@ -104,7 +104,7 @@ void LapTimePage::cmdAdd_Click()
     LoadTimeData();
 }
 
-void LapTimePage::cmdDelete_Click()
+void LapTimePage::deleteSelectedTime()
 {
     const int position = selectedPosition();
     if (position == 0)

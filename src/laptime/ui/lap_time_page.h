@@ -21,7 +21,7 @@ struct LapRecordFields;
 
 namespace velmora::laptime::ui {
 
-// The content of the "Lap Time Database" page (fraLapTime): the list of stored lap times lstTime,
+// The content of the "Lap Time Database" page (fraLapTime): the list of stored lap times timeList,
 // whose rows can be dragged onto the season tree, and the buttons to add and delete times.
 class LapTimePage : public QWidget {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     QString storeFile() const;
     QString tempFile() const;
 
-    QTreeView* lstTime() const { return m_list; }
+    QTreeView* timeList() const { return m_list; }
     LapTimeListModel* listModel() const { return m_model; }
 
     // Lists the store in one read; an empty or missing store gives an empty list (and leaves an
@@ -41,10 +41,10 @@ public:
     // told, once while it stays too long. Errors in the box with source "LoadTimeData()".
     void LoadTimeData();
     // Shows AddTimeDialog modally and lists the store again when it closes.
-    void cmdAdd_Click();
+    void addTime();
     // Deletes the selected record, lists the store again and selects the row now at the deleted
     // one's place, or the last row. Nothing without a selection.
-    void cmdDelete_Click();
+    void deleteSelectedTime();
     // A slot's qualifying or race record into the store; "You must have a time to save a time."
     // when it has no time. `source` names the button in the error box.
     void saveSlotRecord(const LapRecordFields& record, const QString& source);

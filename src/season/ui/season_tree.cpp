@@ -1,4 +1,5 @@
 #include "season/ui/season_tree.h"
+#include "controls/help_topic.h"
 #include "controls/standard_icon.h"
 
 #include "laptime/lap_time_mime.h"
@@ -48,6 +49,7 @@ SeasonTree::SeasonTree(QWidget* parent)
     : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("TreeView1"));
+    controls::setHelpTopic(*this, controls::HelpTopic::SeasonTree);
     setHeaderHidden(true);
     setColumnCount(1);
     setRootIsDecorated(true);

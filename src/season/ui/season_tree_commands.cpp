@@ -69,9 +69,9 @@ SeasonTreeCommands::SeasonTreeCommands(SeasonTree& tree, SeasonTreeHost host, QO
     , m_host(std::move(host))
 {
     connect(&m_tree, &SeasonTree::nodeClicked, this, [this](QTreeWidgetItem* item) {
-        runGuarded(m_host.messages, QStringLiteral("TreeView1_NodeClick()"), [this, item] { nodeClick(item); });
+        runGuarded(m_host.messages, QStringLiteral("TreeView1_NodeClick()"), [this, item] { showNode(item); });
     });
-    connect(&m_tree, &SeasonTree::deletePressed, this, [this](QTreeWidgetItem* item) { keyDelete(item); });
+    connect(&m_tree, &SeasonTree::deletePressed, this, [this](QTreeWidgetItem* item) { deleteNode(item); });
     connect(&m_tree, &SeasonTree::dropped, this, [this](const QMimeData* data) { Drop(data); });
 }
 
@@ -87,8 +87,8 @@ QString SeasonTreeCommands::workingCopy() const
 
 int SeasonTreeCommands::pageIndex(const QString& caption) const
 {
-    for (int i = 0; i < m_host.tabMain.count(); ++i) {
-        if (m_host.tabMain.tabText(i) == caption)
+    for (int i = 0; i < m_host.pageTabs.count(); ++i) {
+        if (m_host.pageTabs.tabText(i) == caption)
             return i;
     }
     return -1;
@@ -96,14 +96,14 @@ int SeasonTreeCommands::pageIndex(const QString& caption) const
 
 bool SeasonTreeCommands::pageShown(const QString& caption) const
 {
-    return m_host.tabMain.currentIndex() == pageIndex(caption);
+    return m_host.pageTabs.currentIndex() == pageIndex(caption);
 }
 
 void SeasonTreeCommands::selectPage(const QString& caption)
 {
     const int index = pageIndex(caption);
     if (index >= 0)
-        m_host.tabMain.setCurrentIndex(index);
+        m_host.pageTabs.setCurrentIndex(index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,7 +153,7 @@ void SeasonTreeCommands::LoadSeason()
         LoadTrackData(current);
         QTreeWidgetItem* item = m_tree.slotNode(current);
         m_tree.selectNode(item);
-        nodeClick(item);
+        showNode(item);
     }
     if (m_host.loadMiscData)
         m_host.loadMiscData();
@@ -162,7 +162,7 @@ void SeasonTreeCommands::LoadSeason()
 // ---------------------------------------------------------------------------------------------
 // Node click
 
-void SeasonTreeCommands::nodeClick(QTreeWidgetItem* item)
+void SeasonTreeCommands::showNode(QTreeWidgetItem* item)
 {
     if (item == nullptr)
         return;
@@ -226,7 +226,7 @@ void SeasonTreeCommands::selectRoot()
 // ---------------------------------------------------------------------------------------------
 // Delete
 
-void SeasonTreeCommands::keyDelete(QTreeWidgetItem* item)
+void SeasonTreeCommands::deleteNode(QTreeWidgetItem* item)
 {
     // Errors of the Delete key are ignored: the tree shows what could be done.
     try {
@@ -239,7 +239,7 @@ void SeasonTreeCommands::keyDelete(QTreeWidgetItem* item)
         SeasonDocument& document = m_host.document;
         // What is written goes into the slot shown; make that the slot of the node.
         if (document.currentSlot != slot)
-            nodeClick(item);
+            showNode(item);
         const qsizetype dash = nodeKey.indexOf(QLatin1Char('-'));
         const QString part = dash < 0 ? QString() : nodeKey.mid(dash + 1).toLower();
         const QString section = slotSection(document.currentSlot);
@@ -274,7 +274,7 @@ void SeasonTreeCommands::keyDelete(QTreeWidgetItem* item)
         // Every key of the slot is now empty and "Laps" is 3.
         SaveTrackData(document.currentSlot);
         m_tree.selectNode(slotItem);
-        nodeClick(slotItem);
+        showNode(slotItem);
     } catch (...) {
     }
 }
@@ -541,7 +541,7 @@ void SeasonTreeCommands::MoveTrack(bool up)
         LoadSeason();
         QTreeWidgetItem* item = m_tree.slotNode(to);
         m_tree.selectNode(item);
-        nodeClick(item);
+        showNode(item);
     } catch (const harnix::RuntimeError& error) {
         showError(m_host.messages, QStringLiteral("MoveTrack()"), error);
     }
@@ -550,7 +550,7 @@ void SeasonTreeCommands::MoveTrack(bool up)
 // ---------------------------------------------------------------------------------------------
 // The name box
 
-void SeasonTreeCommands::txtName_LostFocus()
+void SeasonTreeCommands::showNameInTree()
 {
     try {
         QTreeWidgetItem* item = m_tree.currentItem();
@@ -570,7 +570,7 @@ void SeasonTreeCommands::txtName_LostFocus()
     }
 }
 
-void SeasonTreeCommands::txtName_GotFocus()
+void SeasonTreeCommands::selectNameText()
 {
     if (pageShown(kFileManager)) {
         // The Track Data frame is off screen: the focus goes on to the file manager's drive box.
@@ -584,12 +584,12 @@ void SeasonTreeCommands::txtName_GotFocus()
 bool SeasonTreeCommands::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        txtName_GotFocus();
+        selectNameText();
     } else if (event->type() == QEvent::FocusOut) {
         // Switching to another window or opening a menu leaves the box where it is.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            txtName_LostFocus();
+            showNameInTree();
     }
     return QObject::eventFilter(watched, event);
 }

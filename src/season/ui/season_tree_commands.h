@@ -32,7 +32,7 @@ struct SeasonTreeHost {
     // disabled, so trackDataIfMade (nullptr then) serves what only clears or disables it.
     std::function<TrackDataPage&()> trackData;
     std::function<TrackDataPage*()> trackDataIfMade;
-    QTabWidget& tabMain;
+    QTabWidget& pageTabs;
     QWidget& menuPics; // fraTrackPic
     QString programDir;
     // The Menu Pics picture box shows that file; "" or a file that cannot be loaded empties it.
@@ -56,13 +56,13 @@ public:
     // The tree rebuilt from the working copy (the current slot stays selected), then the Misc page.
     void LoadSeason();
     // The selection handling of a node, as a click on it runs it.
-    void nodeClick(QTreeWidgetItem* item);
+    void showNode(QTreeWidgetItem* item);
     // The root selected and its node click run.
     void selectRoot();
     // The name box's focus events, once the Track Data page is made.
     void watchNameBox(TrackDataPage& page);
     // Delete on a node. Errors are ignored.
-    void keyDelete(QTreeWidgetItem* item);
+    void deleteNode(QTreeWidgetItem* item);
     // A drop on the tree: a track or menu picture on the File Manager page, a stored lap time on
     // the Lap Time Database page; other pages take none.
     void Drop(const QMimeData* data);
@@ -85,8 +85,11 @@ public:
     void LoadTrackData(int slot);
     void SaveTrackData(int slot);
 
-    void txtName_LostFocus();
-    void txtName_GotFocus();
+    // When the name box loses the focus: the slot's node takes the name typed.
+    void showNameInTree();
+    // When the name box gets the focus: its text is selected; on the File Manager page, where the
+    // box is off screen, the focus goes on to the drive box.
+    void selectNameText();
 
     // The laps a slot takes from a track's "Laps" text: 3 for none or below 3, at most 126.
     static int dropLaps(const QString& lapsText);

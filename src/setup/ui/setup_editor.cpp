@@ -1,5 +1,7 @@
 #include "setup/ui/setup_editor.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/digits_only.h"
 #include "controls/fixed_dialog.h"
 #include "controls/select_all_text.h"
@@ -93,6 +95,7 @@ SetupEditor::SetupEditor(harnix::Messages& messages, harnix::FileTools& file, QS
     , m_writeChecksum(&game::WriteChecksum)
 {
     setObjectName(QStringLiteral("frmSetup"));
+    controls::setHelpTopic(*this, controls::HelpTopic::SetupEditor);
     setModal(true);
 
     m_tabs = new QTabWidget(this);
@@ -304,22 +307,22 @@ void SetupEditor::buildMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    entry(file, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &SetupEditor::mnuNew_Click);
-    entry(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &SetupEditor::mnuOpen_Click);
+    entry(file, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), &SetupEditor::newSetup);
+    entry(file, "mnuOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), &SetupEditor::openSetupFile);
     file->addSeparator();
-    entry(file, "mnuSaveQR", QStringLiteral("Save as Qual And Race"), {}, &SetupEditor::mnuSaveQR_Click);
-    entry(file, "mnuSaveQ", QStringLiteral("Save as Qual"), {}, &SetupEditor::mnuSaveQ_Click);
-    entry(file, "mnuSaveR", QStringLiteral("Save as Race"), {}, &SetupEditor::mnuSaveR_Click);
+    entry(file, "mnuSaveQR", QStringLiteral("Save as Qual And Race"), {}, &SetupEditor::saveQualAndRace);
+    entry(file, "mnuSaveQ", QStringLiteral("Save as Qual"), {}, &SetupEditor::saveQual);
+    entry(file, "mnuSaveR", QStringLiteral("Save as Race"), {}, &SetupEditor::saveRace);
     file->addSeparator();
-    entry(file, "mnuExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &SetupEditor::mnuExit_Click);
+    entry(file, "mnuExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &SetupEditor::closeEditor);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     m_symmetricalEntry = entry(edit, "mnuSymmetrical", QStringLiteral("Symmetrical Editing"),
-        QKeySequence(Qt::CTRL | Qt::Key_E), &SetupEditor::mnuSymmetrical_Click);
+        QKeySequence(Qt::CTRL | Qt::Key_E), &SetupEditor::toggleSymmetricalEditing);
     m_symmetricalEntry->setCheckable(true);
     entry(edit, "mnuReset", QStringLiteral("Reset all"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-        &SetupEditor::mnuNew_Click);
+        &SetupEditor::newSetup);
 }
 
 void SetupEditor::fillLists()
@@ -513,12 +516,12 @@ QString SetupEditor::workFile(game::RecordKind kind) const
 // ---------------------------------------------------------------------------------------------
 // Menu commands
 
-void SetupEditor::mnuNew_Click()
+void SetupEditor::newSetup()
 {
     showSetup(editorNewSetup());
 }
 
-void SetupEditor::mnuOpen_Click()
+void SetupEditor::openSetupFile()
 {
     runGuarded(m_messages, QStringLiteral("mnuOpen_Click()"), [this] {
         const QString path = m_file.ShowOpen(kSetupFilter, this, QString(), QStringLiteral("Open CarSetup"), QString());
@@ -544,27 +547,27 @@ void SetupEditor::save(const QList<game::RecordKind>& kinds, const QString& sour
     });
 }
 
-void SetupEditor::mnuSaveQR_Click()
+void SetupEditor::saveQualAndRace()
 {
     save({ game::RecordKind::Race, game::RecordKind::Qual }, QStringLiteral("mnuSaveQR_Click()"));
 }
 
-void SetupEditor::mnuSaveQ_Click()
+void SetupEditor::saveQual()
 {
     save({ game::RecordKind::Qual }, QStringLiteral("mnuSaveQ_Click()"));
 }
 
-void SetupEditor::mnuSaveR_Click()
+void SetupEditor::saveRace()
 {
     save({ game::RecordKind::Race }, QStringLiteral("mnuSaveR_Click()"));
 }
 
-void SetupEditor::mnuExit_Click()
+void SetupEditor::closeEditor()
 {
     reject();
 }
 
-void SetupEditor::mnuSymmetrical_Click()
+void SetupEditor::toggleSymmetricalEditing()
 {
     setSymmetricalEditing(!m_symmetrical);
 }

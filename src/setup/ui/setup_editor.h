@@ -51,13 +51,13 @@ public:
     QString workFile(game::RecordKind kind) const;
 
     // The menu commands; each reports its own errors.
-    void mnuNew_Click();
-    void mnuOpen_Click();
-    void mnuSaveQR_Click();
-    void mnuSaveQ_Click();
-    void mnuSaveR_Click();
-    void mnuExit_Click();
-    void mnuSymmetrical_Click();
+    void newSetup();
+    void openSetupFile();
+    void saveQualAndRace();
+    void saveQual();
+    void saveRace();
+    void closeEditor();
+    void toggleSymmetricalEditing();
 
     // Renews the track's checksum after a save; WriteChecksum unless a test watches the calls.
     using ChecksumWriter = std::function<void(const QString& path, harnix::Messages& messages)>;

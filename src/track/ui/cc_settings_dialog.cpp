@@ -1,5 +1,7 @@
 #include "track/ui/cc_settings_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/busy_cursor.h"
 #include "controls/fixed_dialog.h"
 #include "controls/up_down.h"
@@ -8,6 +10,7 @@
 #include "track/track_record_file.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,6 +52,7 @@ CCSettingsDialog::CCSettingsDialog(
     , m_track(trackPath)
 {
     setObjectName(QStringLiteral("frmCCSettings"));
+    controls::setHelpTopic(*this, controls::HelpTopic::CCSettings);
     setWindowTitle(QStringLiteral("CC Car Settings"));
     setModal(true);
 
@@ -65,18 +69,17 @@ CCSettingsDialog::CCSettingsDialog(
     m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setObjectName(QStringLiteral("cmdClose"));
     m_close->setAutoDefault(false);
-    connect(m_save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     // Escape and the window's close box end the same way, through done().
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_close);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_save, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_close, QDialogButtonBox::RejectRole);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -332,7 +335,7 @@ void CCSettingsDialog::SavePitStop()
     savePitStopRecord(m_track, *m_pitPosition, pitStopWorkFile(), pitStop());
 }
 
-void CCSettingsDialog::cmdSave_Click()
+void CCSettingsDialog::save()
 {
     const controls::BusyCursor busy;
     bool wrote = false;

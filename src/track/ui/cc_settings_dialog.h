@@ -44,7 +44,7 @@ public:
     void SavePitStop();
     // Hourglass pointer, both records (those located), the checksum; the dialog stays open unless a
     // save failed.
-    void cmdSave_Click();
+    void save();
 
     const QString& trackPath() const { return m_track; }
     QString ccSetupWorkFile() const;
@@ -57,10 +57,10 @@ public:
     CCSetup ccSetup() const;
     PitStopStrategy pitStop() const;
 
-    QTabWidget* tabCCSettings() const { return m_tabs; }
-    QPushButton* cmdSave() const { return m_save; }
-    QPushButton* cmdClose() const { return m_close; }
-    QComboBox* cboTire() const { return m_tyre; }
+    QTabWidget* tabs() const { return m_tabs; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* closeButton() const { return m_close; }
+    QComboBox* tyreBox() const { return m_tyre; }
 
 public Q_SLOTS:
     void done(int result) override;

@@ -78,7 +78,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (m_view->view() != FileListView::DetailsView) {
+        if (m_view->view() != FileView::Details) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -96,7 +96,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (m_view->view() == FileListView::DetailsView)
+        if (m_view->view() == FileView::Details)
             size.setWidth(m_view->header()->length());
         return size;
     }
@@ -105,7 +105,7 @@ public:
         QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem cell = option;
-        if (m_view->view() == FileListView::DetailsView)
+        if (m_view->view() == FileView::Details)
             cell.rect.setWidth(m_view->header()->sectionSize(0));
         QStyledItemDelegate::updateEditorGeometry(editor, cell, index);
     }
@@ -148,7 +148,7 @@ FileListView::FileListView(QWidget* parent)
     m_header->hide();
     connect(m_header, &QHeaderView::sectionClicked, this, &FileListView::headerClicked);
     connect(m_header, &QHeaderView::sectionResized, this, [this] {
-        if (m_view == DetailsView)
+        if (m_view == FileView::Details)
             scheduleDelayedItemsLayout();
     });
 
@@ -159,13 +159,13 @@ FileListView::FileListView(QWidget* parent)
     setDragEnabled(false);
     setAcceptDrops(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setView(ListView);
+    setView(FileView::List);
 }
 
-void FileListView::setView(int view)
+void FileListView::setView(FileView view)
 {
     m_view = view;
-    if (view == LargeIconView) {
+    if (view == FileView::LargeIcons) {
         setViewMode(QListView::IconMode);
         setFlow(QListView::LeftToRight);
         setWrapping(true);
@@ -176,17 +176,17 @@ void FileListView::setView(int view)
     } else {
         setViewMode(QListView::ListMode);
         setFlow(QListView::TopToBottom);
-        setWrapping(view == ListView);
+        setWrapping(view == FileView::List);
         setIconSize(QSize(16, 16));
         setGridSize(QSize());
         setWordWrap(false);
         // In details view every row is as wide as the header; list columns fit their widest name.
-        setUniformItemSizes(view == DetailsView);
+        setUniformItemSizes(view == FileView::Details);
     }
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
     setDragEnabled(m_dragAllowed);
-    m_header->setVisible(view == DetailsView);
+    m_header->setVisible(view == FileView::Details);
     updateGeometries();
     scheduleDelayedItemsLayout();
     viewport()->update();
@@ -194,10 +194,10 @@ void FileListView::setView(int view)
 
 void FileListView::updateGeometries()
 {
-    const int height = m_view == DetailsView ? m_header->sizeHint().height() : 0;
+    const int height = m_view == FileView::Details ? m_header->sizeHint().height() : 0;
     setViewportMargins(0, height, 0, 0);
     QListView::updateGeometries();
-    if (m_view == DetailsView) {
+    if (m_view == FileView::Details) {
         const QRect area = viewport()->geometry();
         m_header->setGeometry(area.left(), area.top() - height, area.width(), height);
         m_header->setOffset(horizontalScrollBar()->value());
@@ -207,7 +207,7 @@ void FileListView::updateGeometries()
 void FileListView::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
-    if (m_view == DetailsView)
+    if (m_view == FileView::Details)
         m_header->setOffset(horizontalScrollBar()->value());
 }
 

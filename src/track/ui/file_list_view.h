@@ -18,8 +18,6 @@ namespace velmora::track::ui {
 class FileListView : public QListView {
     Q_OBJECT
 public:
-    // The View menu's numbers.
-    enum View { ListView = 3, DetailsView = 4, LargeIconView = 5 };
     static constexpr int kKeyRole = Qt::UserRole;
     static constexpr int kSortRole = Qt::UserRole + 1;
 
@@ -28,8 +26,8 @@ public:
     QStandardItemModel* items() const { return m_model; }
     QHeaderView* header() const { return m_header; }
 
-    void setView(int view);
-    int view() const { return m_view; }
+    void setView(FileView view);
+    FileView view() const { return m_view; }
 
     void clearItems();
     void addEntries(const QList<FileListEntry>& entries);
@@ -92,7 +90,7 @@ private:
 
     QStandardItemModel* m_model;
     QHeaderView* m_header;
-    int m_view = ListView;
+    FileView m_view = FileView::List;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_sorting = false;

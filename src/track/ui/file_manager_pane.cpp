@@ -32,6 +32,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <utility>
 
 namespace velmora::track::ui {
 
@@ -71,11 +72,11 @@ FileManagerPane::FileManagerPane(const FileManagerShared& shared, QWidget* paren
     fillDrives();
 
     m_list->setDragKind([this] { return FilePanelKind(); });
-    connect(m_list, &QAbstractItemView::clicked, this, [this] { lstFile_Click(); });
-    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { lstFile_DblClick(); });
+    connect(m_list, &QAbstractItemView::clicked, this, [this] { showSelectedItem(); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { openSelectedFile(); });
     connect(m_list, &FileListView::keySelected, this, [this] {
         if (isVisible())
-            lstFile_Click();
+            showSelectedItem();
     });
     connect(m_list, &FileListView::openRequested, this, [this] {
         // Enter opens whichever mouse button was pressed last.
@@ -90,9 +91,9 @@ FileManagerPane::FileManagerPane(const FileManagerShared& shared, QWidget* paren
     connect(m_list, &FileListView::renameRequested, this, &FileManagerPane::renameItem);
     connect(m_list, &FileListView::aboutToDrag, this, [this](int row) {
         if (m_list->key(row) != m_selectedKey || m_list->selectedRow() != row)
-            lstFile_Click();
+            showSelectedItem();
     });
-    connect(m_drive, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    connect(m_drive, &QComboBox::currentIndexChanged, this, [this] { changeDrive(); });
 }
 
 FileManagerPane::~FileManagerPane()
@@ -132,18 +133,18 @@ void FileManagerPane::buildLayout()
         const char* key;
         const char* tip;
         QStyle::StandardPixmap icon;
-        int index;
+        FileView view;
     } viewButtons[] = {
-        { "List", "List", QStyle::SP_FileDialogListView, 3 },
-        { "Details", "Details", QStyle::SP_FileDialogDetailedView, 4 },
-        { "Large", "Large Icons", QStyle::SP_FileDialogContentsView, 5 },
+        { "List", "List", QStyle::SP_FileDialogListView, FileView::List },
+        { "Details", "Details", QStyle::SP_FileDialogDetailedView, FileView::Details },
+        { "Large", "Large Icons", QStyle::SP_FileDialogContentsView, FileView::LargeIcons },
     };
     for (const auto& button : viewButtons) {
         QAction* action = addButton(button.key, QString::fromLatin1(button.tip), button.icon);
         action->setCheckable(true);
-        action->setChecked(button.index == 3);
+        action->setChecked(button.view == FileView::List);
         views->addAction(action);
-        connect(action, &QAction::triggered, this, [this, index = button.index] { Q_EMIT viewRequested(index); });
+        connect(action, &QAction::triggered, this, [this, view = button.view] { Q_EMIT viewRequested(view); });
     }
     connect(up, &QAction::triggered, this, [this] { UpOneLevel(); });
 
@@ -237,7 +238,7 @@ QString FileManagerPane::selectedText() const
 // ---------------------------------------------------------------------------------------------
 // Listing
 
-void FileManagerPane::ListFiles(int mode)
+void FileManagerPane::ListFiles(ListingMode mode)
 {
     runGuarded(m_shared.messages, QStringLiteral("ListFiles()"), [this, mode] {
         m_shared.currentDir = withSlash(m_shared.currentDir);
@@ -266,7 +267,7 @@ void FileManagerPane::UpOneLevel()
         if (dir != QLatin1String("/")) {
             const qsizetype cut = dir.lastIndexOf(QLatin1Char('/'), dir.size() - 2);
             m_shared.currentDir = cut >= 0 ? dir.left(cut + 1) : QStringLiteral("/");
-            ListFiles(3);
+            ListFiles(ListingMode::Everything);
             return;
         }
         setUpEnabled(false);
@@ -307,7 +308,7 @@ void FileManagerPane::setDrive(const QString& path)
         m_drive->setCurrentIndex(index);
 }
 
-void FileManagerPane::Drive1_Change()
+void FileManagerPane::changeDrive()
 {
     const QString root = m_drive->currentData().toString();
     if (root.isEmpty())
@@ -334,16 +335,17 @@ void FileManagerPane::Drive1_Change()
         showError(m_shared.messages, QStringLiteral("Drive1_Change()"), error);
     }
     if (!m_shared.suppressDriveListing)
-        ListFiles(3);
+        ListFiles(ListingMode::Everything);
 }
 
-void FileManagerPane::setView(int view)
+void FileManagerPane::setView(FileView view)
 {
     m_list->setView(view);
-    const char* const keys[] = { "List", "Details", "Large" };
-    for (int i = 3; i <= 5; ++i) {
-        if (QAction* button = toolbarButton(QString::fromLatin1(keys[i - 3])))
-            button->setChecked(i == view);
+    const std::pair<const char*, FileView> buttons[]
+        = { { "List", FileView::List }, { "Details", FileView::Details }, { "Large", FileView::LargeIcons } };
+    for (const auto& [key, shows] : buttons) {
+        if (QAction* button = toolbarButton(QString::fromLatin1(key)))
+            button->setChecked(shows == view);
     }
 }
 
@@ -355,7 +357,7 @@ void FileManagerPane::setUpEnabled(bool enabled)
 // ---------------------------------------------------------------------------------------------
 // Selection
 
-void FileManagerPane::lstFile_Click()
+void FileManagerPane::showSelectedItem()
 {
     try {
         select();
@@ -493,7 +495,7 @@ void FileManagerPane::reselect(int row)
     m_list->selectRow(row);
     if (m_list->selectedRow() >= 0) {
         // The lower frame and the commands follow the item now selected, not the one that went.
-        lstFile_Click();
+        showSelectedItem();
         return;
     }
     showNothingSelected();
@@ -501,7 +503,7 @@ void FileManagerPane::reselect(int row)
 
 void FileManagerPane::relistAfterRemoval()
 {
-    ListFiles(3);
+    ListFiles(ListingMode::Everything);
     showNothingSelected();
 }
 
@@ -522,7 +524,7 @@ void FileManagerPane::showNothingSelected()
 void FileManagerPane::showPopup(const QPoint& globalPos)
 {
     // The right button selected the item under it; the menu is for that item.
-    lstFile_Click();
+    showSelectedItem();
     if (m_popup != nullptr && m_kind == FilePanel::Track && m_list->selectedRow() >= 0)
         m_popup->popup(globalPos);
 }
@@ -530,7 +532,7 @@ void FileManagerPane::showPopup(const QPoint& globalPos)
 // ---------------------------------------------------------------------------------------------
 // Open
 
-void FileManagerPane::lstFile_DblClick()
+void FileManagerPane::openSelectedFile()
 {
     if (m_list->lastButton() == Qt::RightButton)
         return;
@@ -552,11 +554,11 @@ void FileManagerPane::Open()
             // An unchanged drive box lists nothing itself.
             if (m_drive->currentData().toString() == before) {
                 m_shared.currentDir = root;
-                ListFiles(3);
+                ListFiles(ListingMode::Everything);
             }
         } else if (key.startsWith(QLatin1String("dir"), Qt::CaseInsensitive)) {
             m_shared.currentDir = key.mid(3);
-            ListFiles(3);
+            ListFiles(ListingMode::Everything);
         } else if (harnix::FileTools::GetFilePart(key, harnix::GetExt) == QLatin1String(".dat")) {
             Q_EMIT trackOpened(key);
         }
@@ -589,7 +591,7 @@ void FileManagerPane::renameItem(int row, const QString& newText)
             m_shared.messages.warning(result.message);
             return;
         case RenameResult::Outcome::Renamed:
-            ListFiles(3);
+            ListFiles(ListingMode::Everything);
             reselect(row);
             return;
         }
@@ -611,7 +613,7 @@ void FileManagerPane::deleteSelected()
             != harnix::Messages::Answer::Yes)
             return;
         deleteTrackFile(key);
-        ListFiles(3);
+        ListFiles(ListingMode::Everything);
         // The item before the deleted one; deleting the first leaves none selected.
         reselect(row - 1);
     });

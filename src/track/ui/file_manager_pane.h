@@ -35,9 +35,9 @@ struct FileManagerShared {
     QString programDir;
 };
 
-// The content of the "File Manager" page (fraFileManager): the drive box Drive1, the view buttons
-// Toolbar2, the list lstFile, the path lblMyPath and, below them, one of three frames: the track
-// info panel, the menu picture preview or "File Not Supported!".
+// The content of the "File Manager" page (fraFileManager): the drive box, the view buttons, the
+// file list, the path and, below them, one of three frames: the track info panel, the menu
+// picture preview or "File Not Supported!".
 class FileManagerPane : public QWidget {
     Q_OBJECT
 public:
@@ -51,17 +51,17 @@ public:
     explicit FileManagerPane(const FileManagerShared& shared, QWidget* parent = nullptr);
     ~FileManagerPane() override;
 
-    QComboBox* Drive1() const { return m_drive; }
-    QToolBar* Toolbar2() const { return m_toolbar; }
-    // A Toolbar2 button by its key ("Up", "List", "Details", "Large").
+    QComboBox* driveBox() const { return m_drive; }
+    QToolBar* viewToolbar() const { return m_toolbar; }
+    // A view toolbar button by its key ("Up", "List", "Details", "Large").
     QAction* toolbarButton(const QString& key) const;
-    FileListView* lstFile() const { return m_list; }
-    QLabel* lblMyPath() const { return m_path; }
-    TrackInfoPanel* fraFileInfo() const { return m_info; }
-    QGroupBox* fraPicture() const { return m_pictureFrame; }
-    QLabel* imgPreview() const { return m_preview; }
-    QLabel* lblPicInfo() const { return m_picInfo; }
-    QGroupBox* fraNotSupported() const { return m_notSupported; }
+    FileListView* fileList() const { return m_list; }
+    QLabel* pathLabel() const { return m_path; }
+    TrackInfoPanel* trackInfoPanel() const { return m_info; }
+    QGroupBox* pictureFrame() const { return m_pictureFrame; }
+    QLabel* picturePreview() const { return m_preview; }
+    QLabel* pictureInfoLabel() const { return m_picInfo; }
+    QGroupBox* notSupportedFrame() const { return m_notSupported; }
 
     // --- What the other commands read.
     int FilePanelKind() const { return static_cast<int>(m_kind); }
@@ -77,8 +77,8 @@ public:
     void setPopupMenu(QMenu* menu) { m_popup = menu; }
 
     // --- The pane's procedures; each reports its own errors.
-    // Fills the list from CurrentDir: 3 folders, tracks and pictures, 0 tracks only.
-    void ListFiles(int mode);
+    // Fills the list from CurrentDir.
+    void ListFiles(ListingMode mode);
     // After the selected file was removed by a command (Uninstall): the list without it, and the
     // info panel emptied so that nothing of the gone file can still be saved.
     void relistAfterRemoval();
@@ -86,17 +86,17 @@ public:
     // The parent of CurrentDir, or the drives when CurrentDir is "/".
     void UpOneLevel();
     // Shows the selected item below the list and sets FilePanelKind and the command states.
-    void lstFile_Click();
+    void showSelectedItem();
     // A double-click opens the selected item unless it was made with the right button.
-    void lstFile_DblClick();
+    void openSelectedFile();
     // Opens the selected item: a folder or drive is listed, a track goes into the season.
     void Open();
     // The drive box's change: lists the chosen drive's root unless SuppressDriveListing.
-    void Drive1_Change();
-    // Sets the drive box to the drive that holds `path` (a change runs Drive1_Change).
+    void changeDrive();
+    // Sets the drive box to the drive that holds `path` (a change runs changeDrive).
     void setDrive(const QString& path);
-    // The list's view (3 list, 4 details, 5 large icons) with its Toolbar2 button pressed.
-    void setView(int view);
+    // The list's view with its view toolbar button pressed.
+    void setView(FileView view);
     void setUpEnabled(bool enabled);
 
     // The pop-up commands of the selected file.
@@ -114,8 +114,8 @@ Q_SIGNALS:
     void trackCountChanged(int count);
     // A track was opened (double-click or Enter); the season takes it.
     void trackOpened(const QString& path);
-    // A view button was pressed (3, 4 or 5); the View handler applies it.
-    void viewRequested(int index);
+    // A view button was pressed; the View handler applies it.
+    void viewRequested(FileView view);
 
 private:
     // The empty, disabled info frame and no track commands: no file is selected.

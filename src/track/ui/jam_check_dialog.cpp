@@ -1,9 +1,11 @@
 #include "track/ui/jam_check_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/fixed_dialog.h"
 #include "track/jam_check.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ JamCheckDialog::JamCheckDialog(QWidget* owner)
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("frmJamCheck"));
+    controls::setHelpTopic(*this, controls::HelpTopic::JamCheck);
     setWindowTitle(QStringLiteral("Jam Check"));
     setFixedSize(kDialogSize);
     m_list->setObjectName(QStringLiteral("lstJams"));
@@ -34,11 +37,10 @@ JamCheckDialog::JamCheckDialog(QWidget* owner)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setCenterButtons(true);
+    buttons->addButton(m_ok, QDialogButtonBox::AcceptRole);
+    layout->addWidget(buttons);
     m_ok->setFocus();
 }
 

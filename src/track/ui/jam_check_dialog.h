@@ -14,8 +14,8 @@ class JamCheckDialog : public QDialog {
 public:
     explicit JamCheckDialog(QWidget* owner = nullptr);
 
-    QListWidget* lstJams() const { return m_list; }
-    QPushButton* cmdOK() const { return m_ok; }
+    QListWidget* jamList() const { return m_list; }
+    QPushButton* okButton() const { return m_ok; }
 
     // The caption names the track as the command found it: "Jam Check - " + name.
     void setTrackName(const QString& name);

@@ -1,5 +1,7 @@
 #include "track/ui/progress_window.h"
 
+#include "controls/help_topic.h"
+
 #include "controls/fixed_dialog.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,7 @@ ProgressWindow::ProgressWindow(QWidget* owner)
     , m_bar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("frmProgress"));
+    controls::setHelpTopic(*this, controls::HelpTopic::Backup);
     setModal(false);
     setFixedSize(kWindowSize);
 

@@ -8,16 +8,16 @@ class QProgressBar;
 namespace velmora::track::ui {
 
 // ProgressWindow: the small window a long track command (backup, uninstall) shows while it works. Two
-// one-line labels, lblText above lblFileName, and the bar prbBackup from 0 to 100, which starts at
+// one-line labels, textLabel above fileNameLabel, and the bar progressBar from 0 to 100, which starts at
 // 0 each time the window is shown. The command sets the caption and shows it without exec().
 class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
     explicit ProgressWindow(QWidget* owner = nullptr);
 
-    QLabel* lblText() const { return m_text; }
-    QLabel* lblFileName() const { return m_fileName; }
-    QProgressBar* prbBackup() const { return m_bar; }
+    QLabel* textLabel() const { return m_text; }
+    QLabel* fileNameLabel() const { return m_fileName; }
+    QProgressBar* progressBar() const { return m_bar; }
 
     void setText(const QString& text);
     void setFileName(const QString& text);

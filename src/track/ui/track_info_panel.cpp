@@ -156,7 +156,7 @@ TrackInfoPanel::TrackInfoPanel(harnix::Messages& messages, QWidget* parent)
     m_save->setIcon(controls::standardIcon(QStyle::SP_DialogSaveButton, style()));
     m_save->setToolTip(QStringLiteral("Save GP2Info"));
     m_save->setEnabled(false);
-    connect(m_save, &QPushButton::clicked, this, &TrackInfoPanel::cmdSaveGP2Info_Click);
+    connect(m_save, &QPushButton::clicked, this, &TrackInfoPanel::saveInfo);
 
     auto* click = new CaptionClick(this);
     auto* grid = new QGridLayout(this);
@@ -248,7 +248,7 @@ void TrackInfoPanel::setSaveEnabled(bool enabled)
     m_save->setEnabled(enabled);
 }
 
-void TrackInfoPanel::cmdSaveGP2Info_Click()
+void TrackInfoPanel::saveInfo()
 {
     if (controls::runBusy(
             m_messages, QStringLiteral("cmdSaveGP2Info_Click()"), [this] { saveTrackInfo(m_path, panelInfo()); }))

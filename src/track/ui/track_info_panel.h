@@ -42,7 +42,7 @@ Q_SIGNALS:
     void infoSaved(const QString& path);
 
 private:
-    void cmdSaveGP2Info_Click();
+    void saveInfo();
 
     harnix::Messages& m_messages;
     QString m_path;

@@ -1,5 +1,7 @@
 #include "workflow/ui/dos_run_window.h"
 
+#include "controls/help_topic.h"
+
 #include <QEventLoop>
 #include <QProgressDialog>
 
@@ -12,6 +14,7 @@ game::DosRunResult runWithProgress(
 {
     QProgressDialog progress(waitingFor, QStringLiteral("Cancel"), 0, 0, owner);
     progress.setObjectName(QStringLiteral("frmDosRun"));
+    controls::setHelpTopic(progress, controls::HelpTopic::DosRun);
     progress.setWindowTitle(QStringLiteral("Gp2 Velmora"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);

@@ -1,5 +1,7 @@
 #include "workflow/ui/export_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "harnix/collected_messages.h"
 #include "workflow/ui/dos_run_window.h"
 
@@ -16,6 +18,7 @@
 #include "workflow/ui/select_all_boxes.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +81,7 @@ ExportDialog::ExportDialog(season::SeasonDocument& document, game::GameInstall& 
     , m_runBatch([this](ExportResult& result) { return runBatchInDosBox(result); })
 {
     setObjectName(QStringLiteral("frmExport"));
+    controls::setHelpTopic(*this, controls::HelpTopic::Export);
     setWindowTitle(QStringLiteral("Export To Gp2"));
     setWindowFlags(fixedDialogFlags(controls::FixedWindow::CloseOnly));
     setModal(false);
@@ -123,10 +127,9 @@ ExportDialog::ExportDialog(season::SeasonDocument& document, game::GameInstall& 
     exportButton->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(exportButton);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    buttons->addButton(exportButton, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
 
     m_note = new QLabel(noteText(), this);
     m_note->setObjectName(QStringLiteral("lblNote"));
@@ -134,7 +137,7 @@ ExportDialog::ExportDialog(season::SeasonDocument& document, game::GameInstall& 
 
     auto* top = new QHBoxLayout;
     top->addWidget(frame, 1);
-    top->addLayout(buttons);
+    top->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_note);
@@ -142,7 +145,7 @@ ExportDialog::ExportDialog(season::SeasonDocument& document, game::GameInstall& 
     // The note wraps within the width of the rest rather than widening the dialog.
     m_note->setMaximumWidth(top->sizeHint().width());
 
-    connect(exportButton, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportToGame(); });
     // Cancel, Escape and the close button only hide the dialog.
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
 }
@@ -152,7 +155,7 @@ int ExportDialog::selectAllState() const
     return m_selectAll->state();
 }
 
-void ExportDialog::Show()
+void ExportDialog::showForExport()
 {
     m_selectAll->reset();
     const bool stateFile = QFileInfo(game::resolveGamePath(m_game.gp2Dir, QStringLiteral("f1gstate.sav"))).isFile();
@@ -183,7 +186,7 @@ ExportOptions ExportDialog::options() const
     return options;
 }
 
-void ExportDialog::cmdExport_Click()
+void ExportDialog::exportToGame()
 {
     // Profile reads let events run; a second click meanwhile must not start a second export.
     if (m_running)

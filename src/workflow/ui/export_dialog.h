@@ -40,8 +40,8 @@ public:
 
     // Applies the showing rules (slots from SlotOccupied, the state-file boxes, the GP2Edit box),
     // then shows the dialog and brings it to the front.
-    void Show();
-    void cmdExport_Click();
+    void showForExport();
+    void exportToGame();
 
     // The options the boxes stand for now.
     ExportOptions options() const;

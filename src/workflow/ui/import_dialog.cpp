@@ -1,5 +1,7 @@
 #include "workflow/ui/import_dialog.h"
 
+#include "controls/help_topic.h"
+
 #include "harnix/collected_messages.h"
 
 #include "controls/busy_cursor.h"
@@ -17,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -28,6 +29,7 @@ ImportDialog::ImportDialog(ImportDialogHost host, QWidget* owner)
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("frmImport"));
+    controls::setHelpTopic(*this, controls::HelpTopic::Import);
     setWindowTitle(QStringLiteral("Import From Gp2"));
     setModal(true);
 
@@ -60,17 +62,16 @@ ImportDialog::ImportDialog(ImportDialogHost host, QWidget* owner)
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     cancel->setAutoDefault(false);
-    connect(import, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+    connect(import, &QPushButton::clicked, this, [this] { importFromGame(); });
     // Escape and the close button reject too; a QDialog only hides then.
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(import);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
+    buttons->addButton(import, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     QList<QCheckBox*> others = m_tracks;
@@ -109,7 +110,7 @@ ImportOptions ImportDialog::options() const
     return o;
 }
 
-void ImportDialog::cmdImport_Click()
+void ImportDialog::importFromGame()
 {
     controls::runBusy(*this, m_host.messages, QStringLiteral("cmdImport_Click()"), [this] {
         const ImportResult result

@@ -43,7 +43,7 @@ public:
     // The boxes as the import takes them; "Lap Times" only while it is enabled.
     ImportOptions options() const;
     // The import; errors end it in the standard error box and the dialog stays open.
-    void cmdImport_Click();
+    void importFromGame();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "controls/busy_cursor.h"
 #include "harnix/runtime_error.h"
 
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -158,5 +159,5 @@ void BusyCursorTest::runBusy()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::BusyCursorTest)
+VELMORA_QTEST_MAIN(velmora::test::BusyCursorTest)
 #include "busy_cursor_test.moc"

@@ -1,6 +1,8 @@
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
 
+#include "support/qt_test_group/qt_test_group.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -216,5 +218,5 @@ void EntryMasksTest::pastingByShiftInsertAndDrop()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::EntryMasksTest)
+VELMORA_QTEST_MAIN(velmora::test::EntryMasksTest)
 #include "entry_masks_test.moc"

@@ -1,5 +1,7 @@
 #include "controls/fixed_dialog.h"
 
+#include "support/qt_test_group/qt_test_group.h"
+
 #include <QDialog>
 #include <QTest>
 
@@ -43,5 +45,5 @@ void FixedDialogTest::flags()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::FixedDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::FixedDialogTest)
 #include "fixed_dialog_test.moc"

@@ -2,6 +2,8 @@
 #include "controls/program_style.h"
 #include "controls/standard_icon.h"
 
+#include "support/qt_test_group/qt_test_group.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QDir>
@@ -200,5 +202,5 @@ void StandardIconTest::theProgramStyleDrawsWhatItsBaseDraws()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::StandardIconTest)
+VELMORA_QTEST_MAIN(velmora::test::StandardIconTest)
 #include "standard_icon_test.moc"

@@ -1,6 +1,8 @@
 #include "controls/up_down.h"
 #include "harnix/runtime_error.h"
 
+#include "support/qt_test_group/qt_test_group.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -297,5 +299,5 @@ void UpDownTest::width()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::UpDownTest)
+VELMORA_QTEST_MAIN(velmora::test::UpDownTest)
 #include "up_down_test.moc"

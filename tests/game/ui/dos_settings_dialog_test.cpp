@@ -5,6 +5,7 @@
 #include "harnix/file_tools.h"
 #include "harnix/registry.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
 
@@ -66,18 +67,18 @@ void DosSettingsDialogTest::boxesShowTheStoredSettings()
         QCOMPARE(fresh->objectName(), QStringLiteral("frmDosSettings"));
         QCOMPARE(fresh->windowTitle(), QStringLiteral("DOS Settings"));
         // The default command shows as an empty box with the default as its hint.
-        QCOMPARE(fresh->txtDosBox()->text(), QString());
-        QCOMPARE(fresh->txtDosBox()->placeholderText(), QStringLiteral("dosbox"));
-        QCOMPARE(fresh->txtDosConf()->text(), QString());
-        QCOMPARE(fresh->txtDosDrive()->text(), QString());
+        QCOMPARE(fresh->dosBoxCommandEdit()->text(), QString());
+        QCOMPARE(fresh->dosBoxCommandEdit()->placeholderText(), QStringLiteral("dosbox"));
+        QCOMPARE(fresh->configFileEdit()->text(), QString());
+        QCOMPARE(fresh->driveFolderEdit()->text(), QString());
         QCOMPARE(fresh->boxSettings(), game::readDosSettings(*m_registry));
     }
     const game::DosSettings stored { QStringLiteral("/opt/dosbox/dosbox"), QStringLiteral("/home/me/gp2.conf"),
         QStringLiteral("/home/me/dos") };
     writeDosSettings(*m_registry, stored);
     const auto dialog = makeDialog();
-    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtDosBox")), dialog->txtDosBox());
-    QCOMPARE(dialog->txtDosBox()->text(), stored.command);
+    QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtDosBox")), dialog->dosBoxCommandEdit());
+    QCOMPARE(dialog->dosBoxCommandEdit()->text(), stored.command);
     QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtDosConf"))->text(), stored.configFile);
     QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("txtDosDrive"))->text(), stored.driveFolder);
 }
@@ -90,9 +91,9 @@ void DosSettingsDialogTest::okStoresTheBoxes()
     QVERIFY(QDir().mkpath(drive));
     const auto dialog = makeDialog();
     dialog->show();
-    QTest::keyClicks(dialog->txtDosBox(), QStringLiteral("flatpak run com.dosbox.DOSBox"));
-    dialog->txtDosConf()->setText(conf);
-    dialog->txtDosDrive()->setText(drive);
+    QTest::keyClicks(dialog->dosBoxCommandEdit(), QStringLiteral("flatpak run com.dosbox.DOSBox"));
+    dialog->configFileEdit()->setText(conf);
+    dialog->driveFolderEdit()->setText(drive);
     QTest::mouseClick(button(*dialog, "cmdOK"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QVERIFY(m_messages.shown.isEmpty());
@@ -101,10 +102,10 @@ void DosSettingsDialogTest::okStoresTheBoxes()
 
     // Emptied boxes go back to the defaults.
     const auto again = makeDialog();
-    again->txtDosBox()->clear();
-    again->txtDosConf()->clear();
-    again->txtDosDrive()->clear();
-    again->cmdOK_Click();
+    again->dosBoxCommandEdit()->clear();
+    again->configFileEdit()->clear();
+    again->driveFolderEdit()->clear();
+    again->saveSettings();
     QCOMPARE(game::readDosSettings(*m_registry), (game::DosSettings { QStringLiteral("dosbox"), {}, {} }));
 }
 
@@ -115,15 +116,15 @@ void DosSettingsDialogTest::browseFillsTheBoxes()
     m_dialogs.folderAnswers << m_dir->filePath(QStringLiteral("dos/"));
     const auto dialog = makeDialog();
     QTest::mouseClick(button(*dialog, "cmdDosConf"), Qt::LeftButton);
-    QCOMPARE(dialog->txtDosConf()->text(), conf);
+    QCOMPARE(dialog->configFileEdit()->text(), conf);
     QCOMPARE(m_dialogs.requests.last().title, QStringLiteral("Select DOSBox Configuration File"));
     QTest::mouseClick(button(*dialog, "cmdDosDrive"), Qt::LeftButton);
-    QCOMPARE(dialog->txtDosDrive()->text(), m_dir->filePath(QStringLiteral("dos")));
+    QCOMPARE(dialog->driveFolderEdit()->text(), m_dir->filePath(QStringLiteral("dos")));
     // A cancelled choice leaves the box as it was.
     QTest::mouseClick(button(*dialog, "cmdDosConf"), Qt::LeftButton);
     QTest::mouseClick(button(*dialog, "cmdDosDrive"), Qt::LeftButton);
-    QCOMPARE(dialog->txtDosConf()->text(), conf);
-    QCOMPARE(dialog->txtDosDrive()->text(), m_dir->filePath(QStringLiteral("dos")));
+    QCOMPARE(dialog->configFileEdit()->text(), conf);
+    QCOMPARE(dialog->driveFolderEdit()->text(), m_dir->filePath(QStringLiteral("dos")));
     // Nothing is stored before OK.
     QCOMPARE(game::readDosSettings(*m_registry), (game::DosSettings { QStringLiteral("dosbox"), {}, {} }));
 }
@@ -134,7 +135,7 @@ void DosSettingsDialogTest::cancelStoresNothing()
     writeDosSettings(*m_registry, stored);
     const auto dialog = makeDialog();
     dialog->show();
-    dialog->txtDosBox()->setText(QStringLiteral("other"));
+    dialog->dosBoxCommandEdit()->setText(QStringLiteral("other"));
     QTest::mouseClick(button(*dialog, "cmdCancel"), Qt::LeftButton);
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(game::readDosSettings(*m_registry), stored);
@@ -165,10 +166,10 @@ void DosSettingsDialogTest::missingFileOrUnsafeFolderKeepsTheDialogOpen()
     const auto dialog = makeDialog();
     dialog->show();
     if (!conf.isEmpty())
-        dialog->txtDosConf()->setText(m_dir->filePath(conf));
+        dialog->configFileEdit()->setText(m_dir->filePath(conf));
     if (!drive.isEmpty())
-        dialog->txtDosDrive()->setText(m_dir->filePath(drive));
-    dialog->cmdOK_Click();
+        dialog->driveFolderEdit()->setText(m_dir->filePath(drive));
+    dialog->saveSettings();
     QCOMPARE(m_messages.shown.size(), 1);
     QVERIFY2(m_messages.shown.first().text.contains(word), qPrintable(m_messages.shown.first().text));
     QVERIFY(dialog->isVisible());
@@ -177,5 +178,5 @@ void DosSettingsDialogTest::missingFileOrUnsafeFolderKeepsTheDialogOpen()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::DosSettingsDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::DosSettingsDialogTest)
 #include "dos_settings_dialog_test.moc"

@@ -8,6 +8,7 @@
 #include "season/profile.h"
 #include "support/file_fixtures.h"
 #include "support/gp2edit_patch_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
 
@@ -74,16 +75,16 @@ struct Season {
 QStringList captions(const game::ui::Gp2EditDialog& dialog)
 {
     QStringList out;
-    for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
-        out << dialog.lstGp2Edit()->item(row)->text();
+    for (int row = 0; row < dialog.sectionList()->count(); ++row)
+        out << dialog.sectionList()->item(row)->text();
     return out;
 }
 
 QList<bool> checks(const game::ui::Gp2EditDialog& dialog)
 {
     QList<bool> out;
-    for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
-        out << (dialog.lstGp2Edit()->item(row)->checkState() == Qt::Checked);
+    for (int row = 0; row < dialog.sectionList()->count(); ++row)
+        out << (dialog.sectionList()->item(row)->checkState() == Qt::Checked);
     return out;
 }
 
@@ -137,10 +138,10 @@ void Gp2EditDialogTest::layout()
         QCOMPARE(button->text(), QString::fromLatin1(caption));
         QCOMPARE(button->isDefault(), QByteArray(name) == "cmdSave");
     }
-    QCOMPARE(dialog.Label1()->text(),
+    QCOMPARE(dialog.helmetsWarning()->text(),
         QStringLiteral("* If you export menu pictures with gp2hipic then don't use this function, the pictures in gp2 "
                        "will be destoyed."));
-    QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstGp2Edit")), dialog.lstGp2Edit());
+    QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstGp2Edit")), dialog.sectionList());
 }
 
 void Gp2EditDialogTest::filling_data()
@@ -181,7 +182,7 @@ void Gp2EditDialogTest::filling()
     dialog.load();
     QTEST(captions(dialog), "captions");
     QTEST(checks(dialog), "checked");
-    QTEST(!dialog.Label1()->isHidden(), "warning");
+    QTEST(!dialog.helmetsWarning()->isHidden(), "warning");
     QVERIFY(season.messages.shown.isEmpty());
 }
 
@@ -210,8 +211,8 @@ void Gp2EditDialogTest::save()
     game::ui::Gp2EditDialog dialog(season.messages, season.workingCopy);
     dialog.load();
     dialog.show();
-    for (int row = 0; row < dialog.lstGp2Edit()->count(); ++row)
-        dialog.lstGp2Edit()->item(row)->setCheckState(untick.contains(row) ? Qt::Unchecked : Qt::Checked);
+    for (int row = 0; row < dialog.sectionList()->count(); ++row)
+        dialog.sectionList()->item(row)->setCheckState(untick.contains(row) ? Qt::Unchecked : Qt::Checked);
     click(dialog, "cmdSave");
 
     QVERIFY(readFileBytes(season.workingCopy).contains(stored));
@@ -254,7 +255,7 @@ void Gp2EditDialogTest::closeStoresNothing()
 
     season.addExe([](game::ui::Gp2EditDialog& dialog) {
         dialog.show();
-        dialog.lstGp2Edit()->item(0)->setCheckState(Qt::Checked);
+        dialog.sectionList()->item(0)->setCheckState(Qt::Checked);
         click(dialog, "cmdClose");
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         dialog.show();
@@ -348,7 +349,7 @@ void Gp2EditDialogTest::unreadableAttachmentCanStillBeRemoved()
     season.attach(season.dir.filePath(QStringLiteral("gone.exe")), QStringLiteral("TD "));
 
     const int shown = season.addExe([](game::ui::Gp2EditDialog& dialog) {
-        QCOMPARE(dialog.lstGp2Edit()->count(), 0);
+        QCOMPARE(dialog.sectionList()->count(), 0);
         QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("cmdSave"))->isEnabled());
         dialog.show();
         click(dialog, "cmdRemove");
@@ -362,5 +363,5 @@ void Gp2EditDialogTest::unreadableAttachmentCanStillBeRemoved()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::Gp2EditDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::Gp2EditDialogTest)
 #include "gp2edit_dialog_test.moc"

@@ -1,5 +1,6 @@
 #include "game/ui/aid_pictures.h"
 #include "game/ui/misc_settings_page.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -464,5 +465,5 @@ void MiscSettingsPageTest::aidKeys()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::MiscSettingsPageTest)
+VELMORA_QTEST_MAIN(velmora::test::MiscSettingsPageTest)
 #include "misc_settings_page_test.moc"

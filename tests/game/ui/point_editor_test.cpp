@@ -3,6 +3,7 @@
 #include "controls/digits_only.h"
 #include "season/profile.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QGroupBox>
@@ -68,7 +69,7 @@ void PointEditorTest::boxesCaptionsAndColumns()
     for (int i = 0; i < 26; ++i) {
         auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("txtPoint_%1").arg(i));
         QVERIFY2(box, qPrintable(QString::number(i)));
-        QCOMPARE(box, dialog.txtPoint(i));
+        QCOMPARE(box, dialog.pointEdit(i));
         QCOMPARE(box->maxLength(), 2);
         QVERIFY(box->alignment() & Qt::AlignRight);
         QVERIFY(controls::isDigitsOnly(box));
@@ -78,14 +79,14 @@ void PointEditorTest::boxesCaptionsAndColumns()
         QVERIFY(label->x() < box->x());
         // Columns of places 1-9, 10-18 and 19-26, their rows level with each other.
         const int column = i / 9;
-        const QLineEdit* top = dialog.txtPoint(column * 9);
+        const QLineEdit* top = dialog.pointEdit(column * 9);
         QCOMPARE(box->x(), top->x());
-        QCOMPARE(box->y() - top->y(), (i % 9) * (dialog.txtPoint(1)->y() - dialog.txtPoint(0)->y()));
+        QCOMPARE(box->y() - top->y(), (i % 9) * (dialog.pointEdit(1)->y() - dialog.pointEdit(0)->y()));
         if (column > 0)
-            QVERIFY(top->x() > dialog.txtPoint((column - 1) * 9)->x());
-        QCOMPARE(top->y(), dialog.txtPoint(0)->y());
+            QVERIFY(top->x() > dialog.pointEdit((column - 1) * 9)->x());
+        QCOMPARE(top->y(), dialog.pointEdit(0)->y());
     }
-    QVERIFY(dialog.txtPoint(1)->y() - dialog.txtPoint(0)->y() >= 21);
+    QVERIFY(dialog.pointEdit(1)->y() - dialog.pointEdit(0)->y() >= 21);
     QCOMPARE(button(dialog, "cmdCart")->text(), QStringLiteral("&Cart"));
     QCOMPARE(button(dialog, "cmdF1")->text(), QStringLiteral("&Formula 1"));
     QCOMPARE(button(dialog, "cmdCancel")->text(), QStringLiteral("&Cancel"));
@@ -147,8 +148,8 @@ void PointEditorTest::closeSavesTheBoxes()
     game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
     for (int i = 0; i < 26; ++i) {
-        dialog.txtPoint(i)->clear();
-        QTest::keyClicks(dialog.txtPoint(i), typed.at(i));
+        dialog.pointEdit(i)->clear();
+        QTest::keyClicks(dialog.pointEdit(i), typed.at(i));
     }
     QTest::mouseClick(button(dialog, "cmdClose"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -173,7 +174,7 @@ void PointEditorTest::presets()
     game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-    QCOMPARE(dialog.txtPoint(25)->text(), QStringLiteral("0"));
+    QCOMPARE(dialog.pointEdit(25)->text(), QStringLiteral("0"));
     // A preset only fills the boxes; the season changes on Close.
     QCOMPARE(this->point(), QStringLiteral("55").repeated(26));
     QTest::mouseClick(this->button(dialog, "cmdClose"), Qt::LeftButton);
@@ -197,12 +198,12 @@ void PointEditorTest::everyShowingLoadsAgain()
     setPoint(QStringLiteral("01").repeated(26));
     game::ui::PointEditor dialog(m_messages, season());
     dialog.show();
-    QCOMPARE(dialog.txtPoint(0)->text(), QStringLiteral("1"));
-    dialog.txtPoint(0)->setText(QStringLiteral("77"));
+    QCOMPARE(dialog.pointEdit(0)->text(), QStringLiteral("1"));
+    dialog.pointEdit(0)->setText(QStringLiteral("77"));
     dialog.hide();
     setPoint(QStringLiteral("33").repeated(26));
     dialog.show();
-    QCOMPARE(dialog.txtPoint(0)->text(), QStringLiteral("33"));
+    QCOMPARE(dialog.pointEdit(0)->text(), QStringLiteral("33"));
 }
 
 void PointEditorTest::aBoxSelectsItsTextOnFocus()
@@ -212,7 +213,7 @@ void PointEditorTest::aBoxSelectsItsTextOnFocus()
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QLineEdit* box = dialog.txtPoint(12);
+    QLineEdit* box = dialog.pointEdit(12);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 5));
     QTRY_VERIFY(box->hasFocus());
     QTRY_COMPARE(box->selectedText(), QStringLiteral("25"));
@@ -220,5 +221,5 @@ void PointEditorTest::aBoxSelectsItsTextOnFocus()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::PointEditorTest)
+VELMORA_QTEST_MAIN(velmora::test::PointEditorTest)
 #include "point_editor_test.moc"

@@ -4,6 +4,7 @@
 #include "controls/entry_masks.h"
 #include "season/profile.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QLabel>
@@ -143,7 +144,7 @@ void ResetRecordsDialogTest::typedTimeAndDateGetTheirSeparators()
     QTest::keyClicks(date, QStringLiteral("19990619"));
     QCOMPARE(time->text(), QStringLiteral("1:24.145"));
     QCOMPARE(date->text(), QStringLiteral("1999-06-19"));
-    dialog.cmdOK_Click();
+    dialog.resetRecords();
     QCOMPARE(value(7, "RTime"), QStringLiteral("1:24.145"));
     QCOMPARE(value(7, "QDate"), QStringLiteral("1999-06-19"));
     QCOMPARE(value(16, "QDriver"), QStringLiteral("Ann"));
@@ -161,5 +162,5 @@ void ResetRecordsDialogTest::closeChangesNothing()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::ResetRecordsDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::ResetRecordsDialogTest)
 #include "reset_records_dialog_test.moc"

@@ -2,6 +2,7 @@
 
 #include "game/restore_point_store.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ void RestoreDialogTest::listsNewestFirstWithSeasonAndFiles()
 
     // The older one puts back the game as it came.
     list->setCurrentItem(list->topLevelItem(1));
-    dialog.cmdRestore_Click();
+    dialog.restore();
     QCOMPARE(readFileBytes(exe()), QByteArray("as it came"));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
@@ -76,7 +77,7 @@ void RestoreDialogTest::aFileChangedSinceIsNamedAndTheAnswerDecides()
     game::ui::RestoreDialog dialog(game::RestorePointStore(m_gp2).list(), m_gp2, m_messages);
 
     m_messages.answers = { harnix::Messages::Answer::No };
-    dialog.cmdRestore_Click();
+    dialog.restore();
     QCOMPARE(m_messages.shown.size(), 1);
     QVERIFY(m_messages.shown.first().text.contains(QStringLiteral("gp2.exe")));
     QCOMPARE(m_messages.shown.first().buttons, harnix::Messages::Buttons::YesNo);
@@ -84,7 +85,7 @@ void RestoreDialogTest::aFileChangedSinceIsNamedAndTheAnswerDecides()
     QVERIFY(dialog.report().isEmpty());
 
     m_messages.answers = { harnix::Messages::Answer::Yes };
-    dialog.cmdRestore_Click();
+    dialog.restore();
     QCOMPARE(readFileBytes(exe()), QByteArray("as it came"));
     QVERIFY(dialog.report().contains(QStringLiteral("gp2.exe")));
 }
@@ -93,7 +94,7 @@ void RestoreDialogTest::anUntouchedGameIsRestoredWithoutAQuestion()
 {
     exportOnce("by the export", QString());
     game::ui::RestoreDialog dialog(game::RestorePointStore(m_gp2).list(), m_gp2, m_messages);
-    dialog.cmdRestore_Click();
+    dialog.restore();
     QCOMPARE(readFileBytes(exe()), QByteArray("as it came"));
     // Only the report, no question.
     QCOMPARE(m_messages.shown.size(), 1);
@@ -102,5 +103,5 @@ void RestoreDialogTest::anUntouchedGameIsRestoredWithoutAQuestion()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::RestoreDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::RestoreDialogTest)
 #include "restore_dialog_test.moc"

@@ -4,6 +4,7 @@
 #include "controls/entry_masks.h"
 #include "harnix/lap_time_store.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QComboBox>
@@ -100,7 +101,7 @@ void AddTimeDialogTest::saveAppendsTheTypedLineAndCloses()
 void AddTimeDialogTest::emptyFieldsAreStoredEmpty()
 {
     laptime::ui::AddTimeDialog dialog(m_messages, m_laps, store());
-    dialog.cmdSave_Click();
+    dialog.saveTime();
     QCOMPARE(readFileBytes(store()), QByteArray(";;Qual;;;\r\n"));
 }
 
@@ -119,7 +120,7 @@ void AddTimeDialogTest::aFailedSaveKeepsTheDialogOpen()
     laptime::ui::AddTimeDialog dialog(m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir/Time.lda")));
     dialog.show();
     QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver")), QStringLiteral("Kept"));
-    dialog.cmdSave_Click();
+    dialog.saveTime();
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("txtDriver"))->text(), QStringLiteral("Kept"));
     QCOMPARE(m_messages.shown.size(), 1);
@@ -129,5 +130,5 @@ void AddTimeDialogTest::aFailedSaveKeepsTheDialogOpen()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::AddTimeDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::AddTimeDialogTest)
 #include "add_time_dialog_test.moc"

@@ -5,6 +5,7 @@
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/add_time_dialog.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ laptime::ui::LapTimePage& LapTimePageTest::page(const QStringList& lines)
 QStringList LapTimePageTest::shownTracks() const
 {
     QStringList tracks;
-    const QAbstractItemModel* model = m_page->lstTime()->model();
+    const QAbstractItemModel* model = m_page->timeList()->model();
     for (int row = 0; row < model->rowCount(); ++row)
         tracks << model->index(row, laptime::LapTimeListModel::TrackColumn).data().toString();
     return tracks;
@@ -84,12 +85,12 @@ static QStringList fiveLines()
 void LapTimePageTest::listsTheStoreAndCreatesAMissingOne()
 {
     laptime::ui::LapTimePage& p = page();
-    QCOMPARE(p.lstTime()->objectName(), QStringLiteral("lstTime"));
-    QCOMPARE(p.lstTime()->model()->rowCount(), 0);
+    QCOMPARE(p.timeList()->objectName(), QStringLiteral("lstTime"));
+    QCOMPARE(p.timeList()->model()->rowCount(), 0);
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Time.lda"))));
     QCOMPARE(readFileBytes(p.storeFile()), QByteArray());
-    QCOMPARE(p.lstTime()->selectionBehavior(), QAbstractItemView::SelectRows);
-    QVERIFY(p.lstTime()->dragEnabled());
+    QCOMPARE(p.timeList()->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(p.timeList()->dragEnabled());
     QCOMPARE(p.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->text(), QStringLiteral("&Add Time"));
     QCOMPARE(p.findChild<QPushButton*>(QStringLiteral("cmdDelete"))->text(), QStringLiteral("&Delete"));
 
@@ -97,7 +98,7 @@ void LapTimePageTest::listsTheStoreAndCreatesAMissingOne()
     m_laps.SaveNew(p.storeFile(), QStringLiteral("short;line"));
     p.LoadTimeData();
     QCOMPARE(shownTracks(), QStringList({ "Monza", "" }));
-    QCOMPARE(p.lstTime()->model()->index(1, laptime::LapTimeListModel::TimeColumn).data().toString(),
+    QCOMPARE(p.timeList()->model()->index(1, laptime::LapTimeListModel::TimeColumn).data().toString(),
         QStringLiteral("short"));
     QVERIFY(m_messages.shown.isEmpty());
 }
@@ -132,13 +133,13 @@ void LapTimePageTest::deleteWithoutASelectionDoesNothing()
 {
     laptime::ui::LapTimePage& p = page({ QStringLiteral("only;;Race;;;T") });
     const QByteArray before = readFileBytes(p.storeFile());
-    p.cmdDelete_Click();
+    p.deleteSelectedTime();
     QCOMPARE(readFileBytes(p.storeFile()), before);
 
     // Deleting the only row leaves nothing to select.
     p.selectPosition(1);
-    p.cmdDelete_Click();
-    QCOMPARE(p.lstTime()->model()->rowCount(), 0);
+    p.deleteSelectedTime();
+    QCOMPARE(p.timeList()->model()->rowCount(), 0);
     QCOMPARE(p.selectedPosition(), 0);
 }
 
@@ -163,7 +164,7 @@ void LapTimePageTest::aStoreLongerThanTheListIsCutAndSaysSo()
     m_page = std::make_unique<laptime::ui::LapTimePage>(m_messages, m_laps, m_dir->path());
     writeFileBytes(m_page->storeFile(), QByteArray("1:00.000;;Race;D;T;Track\r\n").repeated(32768));
     m_page->LoadTimeData();
-    QCOMPARE(m_page->lstTime()->model()->rowCount(), 32767);
+    QCOMPARE(m_page->timeList()->model()->rowCount(), 32767);
     QCOMPARE(m_messages.texts(), QStringList({ laptime::ui::lapTimeListCutText(32768) }));
     QVERIFY(laptime::ui::lapTimeListCutText(32768).contains(QLatin1String("32767")));
 }
@@ -177,7 +178,7 @@ void LapTimePageTest::theCutIsToldOnceWhileTheStoreStaysTooLong()
     const QStringList once { laptime::ui::lapTimeListCutText(32768) };
     const auto deleteFirst = [this] {
         m_page->selectPosition(1);
-        m_page->cmdDelete_Click();
+        m_page->deleteSelectedTime();
     };
 
     m_page->LoadTimeData();
@@ -193,7 +194,7 @@ void LapTimePageTest::theCutIsToldOnceWhileTheStoreStaysTooLong()
     // Once it fits, growing past the limit again is told again.
     deleteFirst();
     QCOMPARE(m_page->listModel()->storedCount(), 32767);
-    QCOMPARE(m_page->lstTime()->model()->rowCount(), 32767);
+    QCOMPARE(m_page->timeList()->model()->rowCount(), 32767);
     m_page->saveSlotRecord(record, QStringLiteral("cmdSaveQual_Click()"));
     QCOMPARE(m_messages.texts(),
         QStringList({ laptime::ui::lapTimeListCutText(32768), laptime::ui::lapTimeListCutText(32768) }));
@@ -209,7 +210,7 @@ void LapTimePageTest::aStoreThatCannotBeReadShowsTheErrorBox()
     m_page = std::make_unique<laptime::ui::LapTimePage>(
         m_messages, m_laps, m_dir->filePath(QStringLiteral("no/such/dir")));
     m_page->LoadTimeData();
-    QCOMPARE(m_page->lstTime()->model()->rowCount(), 0);
+    QCOMPARE(m_page->timeList()->model()->rowCount(), 0);
     QCOMPARE(m_messages.shown.size(), 1);
     QVERIFY(m_messages.shown.first().text.endsWith(QLatin1String("Error Source: LoadTimeData()")));
 }
@@ -228,12 +229,12 @@ void LapTimePageTest::addTimeListsTheNewTime()
         dialog->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
         filled = true;
     });
-    p.cmdAdd_Click();
+    p.addTime();
     QVERIFY(filled);
     QCOMPARE(shownTracks(), QStringList({ "Old", "New" }));
 }
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::LapTimePageTest)
+VELMORA_QTEST_MAIN(velmora::test::LapTimePageTest)
 #include "lap_time_page_test.moc"

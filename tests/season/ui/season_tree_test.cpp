@@ -2,6 +2,8 @@
 #include "season/ui/season_tree.h"
 #include "track/file_item_mime.h"
 
+#include "support/qt_test_group/qt_test_group.h"
+
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,5 +138,5 @@ void SeasonTreeTest::dropsTakenAsCopies()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::SeasonTreeTest)
+VELMORA_QTEST_MAIN(velmora::test::SeasonTreeTest)
 #include "season_tree_test.moc"

@@ -4,6 +4,7 @@
 #include "season/slot_data.h"
 #include "season/ui/track_data_page.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -476,5 +477,5 @@ void TrackDataPageTest::shippedAdjectivesCoverGrandPrixCountries()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::TrackDataPageTest)
+VELMORA_QTEST_MAIN(velmora::test::TrackDataPageTest)
 #include "track_data_page_test.moc"

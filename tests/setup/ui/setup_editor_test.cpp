@@ -8,6 +8,7 @@
 #include "setup/setup_file.h"
 #include "setup/track_setup_area.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
 #include "support/track_file_fixture.h"
@@ -957,5 +958,5 @@ void SetupEditorTest::menuKeysWinInTextBoxes()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::SetupEditorTest)
+VELMORA_QTEST_MAIN(velmora::test::SetupEditorTest)
 #include "setup_editor_test.moc"

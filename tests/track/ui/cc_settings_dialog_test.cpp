@@ -4,6 +4,7 @@
 #include "controls/up_down.h"
 #include "support/cc_track_fixture.h"
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QComboBox>
@@ -97,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(o.loaded);
         QVERIFY(o.messages.shown.isEmpty());
         QCOMPARE(o.dialog->windowTitle(), QStringLiteral("CC Car Settings"));
-        QTabWidget* tabs = o.dialog->tabCCSettings();
+        QTabWidget* tabs = o.dialog->tabs();
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(tabs->tabText(0), QStringLiteral("CC Car Setup"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("CC Car Pitstop Strategy"));
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(o.control("updFront")->Value(), 12);
         QCOMPARE(o.control("updRear")->Value(), 14);
         QCOMPARE(o.control("updGear_5")->Value(), 60);
-        QCOMPARE(o.dialog->cboTire()->currentText(), QStringLiteral("B"));
+        QCOMPARE(o.dialog->tyreBox()->currentText(), QStringLiteral("B"));
         QCOMPARE(o.control("updGrip")->Value(), 70);
         QCOMPARE(o.control("updBrack")->Value(), 55);
         QCOMPARE(o.control("updAcc")->Value(), 65);
@@ -127,9 +128,9 @@ private Q_SLOTS:
             QCOMPARE(o.control(name)->Min(), range.first);
             QCOMPARE(o.control(name)->Max(), range.second);
         }
-        QCOMPARE(o.dialog->cboTire()->count(), 5);
-        QVERIFY(o.dialog->cmdSave()->isDefault());
-        QVERIFY(o.dialog->cmdSave()->isEnabled());
+        QCOMPARE(o.dialog->tyreBox()->count(), 5);
+        QVERIFY(o.dialog->saveButton()->isDefault());
+        QVERIFY(o.dialog->saveButton()->isEnabled());
 
         // Each record sits in its work file while the dialog is open.
         QCOMPARE(readFileBytes(o.dialog->ccSetupWorkFile()), sampleCCRecord());
@@ -187,8 +188,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, compound);
         Opened o(ccTrackBytes());
-        o.dialog->cboTire()->setCurrentText(compound);
-        o.dialog->cmdSave()->click();
+        o.dialog->tyreBox()->setCurrentText(compound);
+        o.dialog->saveButton()->click();
         QVERIFY(o.errors().isEmpty());
         QTEST(static_cast<int>(static_cast<quint8>(readFileBytes(o.track).at(kCC + 9))), "byte");
     }
@@ -202,7 +203,7 @@ private Q_SLOTS:
         o.control("updFuel")->setValue(15000);
         o.control("updLaps")->setValue(71);
         o.control("updRange22")->setValue(9);
-        o.dialog->cmdSave()->click();
+        o.dialog->saveButton()->click();
         QVERIFY(o.errors().isEmpty());
         QVERIFY(QFile::exists(o.dialog->ccSetupWorkFile())); // still open
 
@@ -218,7 +219,7 @@ private Q_SLOTS:
         // Other data inside the records stays.
         QCOMPARE(after.at(kCC), sampleCCRecord().at(0));
         QCOMPARE(after.mid(kPit + 12, 10), samplePitStopRecord().mid(12, 10));
-        QCOMPARE(o.dialog->cmdSave()->isEnabled(), true);
+        QCOMPARE(o.dialog->saveButton()->isEnabled(), true);
     }
 
     void savingIsEnabledByThePercentages()
@@ -228,7 +229,7 @@ private Q_SLOTS:
         pit[38] = 30; // 50 + 30 + 30 on opening
         plan.pitStopRecord = pit;
         Opened o(ccTrackBytes(plan));
-        QPushButton* save = o.dialog->cmdSave();
+        QPushButton* save = o.dialog->saveButton();
         QVERIFY(save->isEnabled()); // as it was at opening, before any change
 
         controls::UpDown* one = o.control("upd1Stops");
@@ -305,17 +306,17 @@ private Q_SLOTS:
         const bool ccFound = !sources.contains(QStringLiteral("LoadCCSetup()"));
         QCOMPARE(o.dialog->ccSetupPosition().has_value(), ccFound);
         QCOMPARE(o.dialog->pitStopPosition().has_value(), !ccFound);
-        QWidget* missingTab = o.dialog->tabCCSettings()->widget(ccFound ? 1 : 0);
+        QWidget* missingTab = o.dialog->tabs()->widget(ccFound ? 1 : 0);
         QVERIFY(!missingTab->isEnabled());
         for (controls::UpDown* control : missingTab->findChildren<controls::UpDown*>())
             QVERIFY2(control->Text().isEmpty(), qPrintable(control->objectName()));
-        QVERIFY(o.dialog->tabCCSettings()->widget(ccFound ? 0 : 1)->isEnabled());
+        QVERIFY(o.dialog->tabs()->widget(ccFound ? 0 : 1)->isEnabled());
         QVERIFY(!QFile::exists(ccFound ? o.dialog->pitStopWorkFile() : o.dialog->ccSetupWorkFile()));
 
         // Saving writes the record that was found and nothing for the other.
         o.control("updFront")->setValue(ccFound ? 19 : 0);
         o.control("updLaps")->setValue(ccFound ? 60 : 99);
-        o.dialog->cmdSave()->click();
+        o.dialog->saveButton()->click();
         QCOMPARE(o.errors().size(), errors.size());
         const QByteArray after = readFileBytes(o.track);
         QCOMPARE(after, withGp2Checksum(after));
@@ -333,7 +334,7 @@ private Q_SLOTS:
         Opened o(before);
         QFile::setPermissions(o.track, QFileDevice::ReadOwner);
         o.control("updFront")->setValue(5);
-        o.dialog->cmdSave()->click();
+        o.dialog->saveButton()->click();
         QFile::setPermissions(o.track, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(o.errors().size(), 1);
         QVERIFY(o.errors().first().startsWith(QLatin1String("Error Nr: 70\n")));
@@ -358,7 +359,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(o.dialog->ccSetupWorkFile()));
         QVERIFY(QFile::exists(o.dialog->pitStopWorkFile()));
         if (way == 0)
-            o.dialog->cmdClose()->click();
+            o.dialog->closeButton()->click();
         else if (way == 1)
             o.dialog->close();
         else
@@ -381,5 +382,5 @@ private Q_SLOTS:
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::CCSettingsDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::CCSettingsDialogTest)
 #include "cc_settings_dialog_test.moc"

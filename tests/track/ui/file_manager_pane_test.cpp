@@ -6,6 +6,7 @@
 #include "support/file_fixtures.h"
 #include "support/menu_picture_fixture.h"
 #include "support/no_dialogs.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 #include "support/track_file_fixture.h"
 #include "track/file_item_mime.h"
@@ -79,7 +80,7 @@ public:
     void write(const QString& name, const QByteArray& bytes) const { writeFileBytes(path(name), bytes); }
     void mkdir(const QString& name) const { QDir(dir.path()).mkpath(name); }
 
-    track::ui::FileListView* list() const { return pane->lstFile(); }
+    track::ui::FileListView* list() const { return pane->fileList(); }
     QStringList rows() const
     {
         QStringList out;
@@ -153,20 +154,20 @@ private Q_SLOTS:
 void FileManagerPaneTest::layout()
 {
     Pane p;
-    QCOMPARE(p.pane->Drive1()->objectName(), QStringLiteral("Drive1"));
-    QCOMPARE(p.pane->Toolbar2()->objectName(), QStringLiteral("Toolbar2"));
+    QCOMPARE(p.pane->driveBox()->objectName(), QStringLiteral("Drive1"));
+    QCOMPARE(p.pane->viewToolbar()->objectName(), QStringLiteral("Toolbar2"));
     QCOMPARE(p.list()->objectName(), QStringLiteral("lstFile"));
-    QCOMPARE(p.pane->fraFileInfo()->objectName(), QStringLiteral("fraFileInfo"));
-    QCOMPARE(p.pane->lblPicInfo()->objectName(), QStringLiteral("lblPicInfo"));
-    QCOMPARE(p.pane->imgPreview()->size(), QSize(136, 104));
-    QCOMPARE(p.pane->fraPicture()->title(), QStringLiteral("Menu Picture"));
-    auto* notSupported = p.pane->fraNotSupported()->findChild<QLabel*>();
+    QCOMPARE(p.pane->trackInfoPanel()->objectName(), QStringLiteral("fraFileInfo"));
+    QCOMPARE(p.pane->pictureInfoLabel()->objectName(), QStringLiteral("lblPicInfo"));
+    QCOMPARE(p.pane->picturePreview()->size(), QSize(136, 104));
+    QCOMPARE(p.pane->pictureFrame()->title(), QStringLiteral("Menu Picture"));
+    auto* notSupported = p.pane->notSupportedFrame()->findChild<QLabel*>();
     QCOMPARE(notSupported->text(), QStringLiteral("File Not Supported!"));
     QCOMPARE(notSupported->font().pointSize(), 24);
     QVERIFY(notSupported->font().bold());
 
     QStringList keys;
-    for (QAction* action : p.pane->Toolbar2()->actions())
+    for (QAction* action : p.pane->viewToolbar()->actions())
         keys << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     QCOMPARE(keys, (QStringList { "Up", "-", "List", "Details", "Large" }));
     QCOMPARE(p.pane->toolbarButton(QStringLiteral("Up"))->toolTip(), QStringLiteral("Up One Level"));
@@ -180,14 +181,15 @@ void FileManagerPaneTest::layout()
     QSignalSpy asked(p.pane.get(), &track::ui::FileManagerPane::viewRequested);
     p.pane->toolbarButton(QStringLiteral("Details"))->trigger();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().first().toInt(), 4);
-    for (int view : { 4, 5, 3 }) {
+    QCOMPARE(asked.first().first().value<track::FileView>(), track::FileView::Details);
+    using track::FileView;
+    for (FileView view : { FileView::Details, FileView::LargeIcons, FileView::List }) {
         p.pane->setView(view);
         QCOMPARE(p.list()->view(), view);
-        QCOMPARE(p.list()->header()->isVisible(), view == 4);
-        QVERIFY(p.pane->toolbarButton(QStringLiteral("List"))->isChecked() == (view == 3));
-        QVERIFY(p.pane->toolbarButton(QStringLiteral("Details"))->isChecked() == (view == 4));
-        QVERIFY(p.pane->toolbarButton(QStringLiteral("Large"))->isChecked() == (view == 5));
+        QCOMPARE(p.list()->header()->isVisible(), view == FileView::Details);
+        QVERIFY(p.pane->toolbarButton(QStringLiteral("List"))->isChecked() == (view == FileView::List));
+        QVERIFY(p.pane->toolbarButton(QStringLiteral("Details"))->isChecked() == (view == FileView::Details));
+        QVERIFY(p.pane->toolbarButton(QStringLiteral("Large"))->isChecked() == (view == FileView::LargeIcons));
     }
 }
 
@@ -201,11 +203,11 @@ void FileManagerPaneTest::listing()
     p.write(QStringLiteral("PAGEFILE.SYS"), "x");
     p.write(QStringLiteral("notes.txt"), "x");
     p.mkdir(QStringLiteral("tracks"));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QCOMPARE(p.rows(), (QStringList { "tracks", "b.dat", "Menu.gif", "x.DAT" }));
     const QString shown = p.dir.path() + QLatin1Char('/');
     QCOMPARE(p.currentDir, shown);
-    QCOMPARE(p.pane->lblMyPath()->text(), shown);
+    QCOMPARE(p.pane->pathLabel()->text(), shown);
     QCOMPARE(p.list()->key(0), "dir" + shown + "tracks");
     QCOMPARE(p.list()->key(1), shown + "b.dat");
     QStandardItemModel* model = p.list()->items();
@@ -214,7 +216,7 @@ void FileManagerPaneTest::listing()
     QCOMPARE(model->item(1, 2)->text().size(), 10);
     QCOMPARE(model->item(0, 1)->text(), QString());
 
-    p.pane->ListFiles(0);
+    p.pane->ListFiles(track::ListingMode::TracksOnly);
     QCOMPARE(p.rows(), (QStringList { "b.dat", "x.DAT" }));
 }
 
@@ -232,7 +234,7 @@ void FileManagerPaneTest::trackCount()
     for (int i = 0; i < tracks; ++i)
         p.write(QStringLiteral("t%1.dat").arg(i), "x");
     QSignalSpy counted(p.pane.get(), &track::ui::FileManagerPane::trackCountChanged);
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QCOMPARE(counted.size(), 1);
     QCOMPARE(counted.first().first().toInt(), tracks);
     QCOMPARE(p.pane->trackCount(), tracks);
@@ -242,9 +244,9 @@ void FileManagerPaneTest::missingFolder()
 {
     Pane p;
     p.write(QStringLiteral("a.dat"), "x");
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     p.currentDir = p.path(QStringLiteral("gone"));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QCOMPARE(errorSources(p.messages), QStringList { "ListFiles()" });
     QVERIFY(p.messages.shown.first().text.startsWith(QStringLiteral("Error Nr: 76")));
     QCOMPARE(p.list()->count(), 0);
@@ -306,7 +308,7 @@ void FileManagerPaneTest::selection()
         p.mkdir(name);
     else
         p.write(name, bytes);
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QSignalSpy states(p.pane.get(), &track::ui::FileManagerPane::commandStateChanged);
     QSignalSpy setups(p.pane.get(), &track::ui::FileManagerPane::setupStateChanged);
     p.click(name);
@@ -317,10 +319,10 @@ void FileManagerPaneTest::selection()
     QCOMPARE(setups.size(), setup.isEmpty() ? 0 : 1);
     if (!setup.isEmpty())
         QCOMPARE(setups.first().first().toBool(), setup == QLatin1String("Yes"));
-    track::ui::TrackInfoPanel* panel = p.pane->fraFileInfo();
+    track::ui::TrackInfoPanel* panel = p.pane->trackInfoPanel();
     QCOMPARE(panel->isVisible(), frame == QLatin1String("fraFileInfo"));
-    QCOMPARE(p.pane->fraPicture()->isVisible(), frame == QLatin1String("fraPicture"));
-    QCOMPARE(p.pane->fraNotSupported()->isVisible(), frame == QLatin1String("fraNotSupported"));
+    QCOMPARE(p.pane->pictureFrame()->isVisible(), frame == QLatin1String("fraPicture"));
+    QCOMPARE(p.pane->notSupportedFrame()->isVisible(), frame == QLatin1String("fraNotSupported"));
     // Only a track makes the panel editable and offers its Save button.
     QCOMPARE(panel->isEnabled(), kind == 0);
     QCOMPARE(panel->findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"))->isEnabled(), kind == 0);
@@ -329,8 +331,8 @@ void FileManagerPaneTest::selection()
     QCOMPARE(p.pane->currentTrackInfo().Name, trackName);
     QCOMPARE(panel->trackPath(), kind == 0 ? p.path(name) : QString());
     if (!picInfo.isEmpty()) {
-        QCOMPARE(p.pane->lblPicInfo()->text(), picInfo);
-        QVERIFY(!p.pane->imgPreview()->pixmap().isNull());
+        QCOMPARE(p.pane->pictureInfoLabel()->text(), picInfo);
+        QVERIFY(!p.pane->picturePreview()->pixmap().isNull());
     }
     QCOMPARE(p.pane->selectedText(), name);
 }
@@ -343,7 +345,7 @@ void FileManagerPaneTest::dragPermission()
     p.write(QStringLiteral("c.gif"), gifPictureBytes(640, 480));
     p.write(QStringLiteral("d.gif"), gifPictureBytes(10, 10));
     p.mkdir(QStringLiteral("sub"));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QVERIFY(!p.list()->dragAllowed());
     // A track allows it, a folder or a menu picture leaves it, a non-track or odd picture forbids it.
     const std::pair<const char*, bool> steps[] = { { "a.dat", true }, { "sub", true }, { "c.gif", true },
@@ -360,7 +362,7 @@ void FileManagerPaneTest::damagedTrack()
     Pane p;
     p.write(QStringLiteral("a.dat"), infoTrack("A"));
     p.write(QStringLiteral("b.dat"), test::damagedTrack());
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     p.click(QStringLiteral("a.dat"));
     p.click(QStringLiteral("b.dat"));
     QCOMPARE(errorSources(p.messages), QStringList { "lstFile_Click()" });
@@ -368,8 +370,8 @@ void FileManagerPaneTest::damagedTrack()
     QCOMPARE(p.pane->FilePanelKind(), 4);
     QCOMPARE(p.pane->commandState(), int(track::ui::FileManagerPane::UnsupportedCommands));
     QVERIFY(!p.list()->dragAllowed());
-    QVERIFY(!p.pane->fraFileInfo()->findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"))->isEnabled());
-    QCOMPARE(p.pane->fraFileInfo()->trackPath(), QString());
+    QVERIFY(!p.pane->trackInfoPanel()->findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"))->isEnabled());
+    QCOMPARE(p.pane->trackInfoPanel()->trackPath(), QString());
 }
 
 void FileManagerPaneTest::upOneLevel()
@@ -377,7 +379,7 @@ void FileManagerPaneTest::upOneLevel()
     Pane p;
     p.write(QStringLiteral("sub/inner/t.dat"), infoTrack("T"));
     p.currentDir = p.path(QStringLiteral("sub/inner"));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     p.click(QStringLiteral("t.dat"));
     QCOMPARE(p.pane->FilePanelKind(), 0);
 
@@ -385,8 +387,8 @@ void FileManagerPaneTest::upOneLevel()
     QCOMPARE(p.currentDir, p.path(QStringLiteral("sub/")));
     QCOMPARE(p.rows(), QStringList { "inner" });
     // The panel is emptied, so it offers nothing to save any more.
-    QCOMPARE(p.pane->fraFileInfo()->findChild<QLineEdit*>(QStringLiteral("lblTrackName"))->text(), QString());
-    QVERIFY(!p.pane->fraFileInfo()->findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"))->isEnabled());
+    QCOMPARE(p.pane->trackInfoPanel()->findChild<QLineEdit*>(QStringLiteral("lblTrackName"))->text(), QString());
+    QVERIFY(!p.pane->trackInfoPanel()->findChild<QPushButton*>(QStringLiteral("cmdSaveGP2Info"))->isEnabled());
     QCOMPARE(p.pane->commandState(), int(track::ui::FileManagerPane::UnsupportedCommands));
 
     p.pane->UpOneLevel();
@@ -406,14 +408,14 @@ void FileManagerPaneTest::drivesAtTheRoot()
     QCOMPARE(p.list()->key(0), QStringLiteral("drive/"));
     for (int i = 0; i < p.list()->count(); ++i)
         QVERIFY(p.list()->key(i).startsWith(QLatin1String("drive/")));
-    QCOMPARE(p.pane->Drive1()->count(), p.list()->count());
+    QCOMPARE(p.pane->driveBox()->count(), p.list()->count());
 
     // Opening a drive lists its root and brings "Up" back.
     p.list()->selectRow(0);
     p.pane->Open();
     QVERIFY(up->isEnabled());
     QCOMPARE(p.currentDir, QStringLiteral("/"));
-    QCOMPARE(p.pane->lblMyPath()->text(), QStringLiteral("/"));
+    QCOMPARE(p.pane->pathLabel()->text(), QStringLiteral("/"));
     QVERIFY(p.list()->count() > 0);
     QVERIFY(!p.list()->key(0).startsWith(QLatin1String("drive")));
 }
@@ -424,7 +426,7 @@ void FileManagerPaneTest::open()
     p.write(QStringLiteral("a.dat"), infoTrack("A"));
     p.write(QStringLiteral("sub/b.dat"), infoTrack("B"));
     p.write(QStringLiteral("pic.gif"), gifPictureBytes(640, 480));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QSignalSpy opened(p.pane.get(), &track::ui::FileManagerPane::trackOpened);
     // A double-click is a click, then the second press of the same button.
     const auto doubleClick = [&](const char* name, Qt::MouseButton button) {
@@ -457,7 +459,7 @@ void FileManagerPaneTest::keys()
     p.write(QStringLiteral("sub/b.gif"), gifPictureBytes(440, 330));
     p.write(QStringLiteral("sub/deeper/c.dat"), infoTrack("C"));
     p.currentDir = p.path(QStringLiteral("sub"));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QCOMPARE(p.rows(), (QStringList { "deeper", "a.dat", "b.gif" }));
     p.click(QStringLiteral("a.dat"));
     QCOMPARE(p.pane->FilePanelKind(), 0);
@@ -493,7 +495,7 @@ void FileManagerPaneTest::popupOnlyForTracks()
     p.write(QStringLiteral("a.dat"), infoTrack("A"));
     p.write(QStringLiteral("b.dat"), QByteArray(10, 'x'));
     p.mkdir(QStringLiteral("sub"));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
 
     p.click(QStringLiteral("a.dat"));
     p.click(QStringLiteral("sub"), Qt::RightButton);
@@ -514,9 +516,9 @@ void FileManagerPaneTest::sorting()
     p.write(QStringLiteral("c.gif"), QByteArray(3000, 'x'));
     p.mkdir(QStringLiteral("Zed"));
     p.mkdir(QStringLiteral("alpha"));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QCOMPARE(p.rows(), (QStringList { "alpha", "Zed", "A.dat", "b.dat", "c.gif" }));
-    p.pane->setView(4);
+    p.pane->setView(track::FileView::Details);
     QHeaderView* header = p.list()->header();
     const auto clickHeader = [&](int column) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -537,7 +539,7 @@ void FileManagerPaneTest::sorting()
     clickHeader(0);
     clickHeader(0);
     QCOMPARE(p.list()->sortOrder(), Qt::DescendingOrder);
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     QVERIFY(!p.list()->sorting());
     QCOMPARE(p.rows(), (QStringList { "Zed", "alpha", "A.dat", "b.dat", "c.gif" }));
 }
@@ -547,7 +549,7 @@ void FileManagerPaneTest::renameByEditing()
     Pane p;
     p.write(QStringLiteral("a.dat"), infoTrack("A"));
     p.write(QStringLiteral("m.dat"), infoTrack("M"));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     p.click(QStringLiteral("a.dat"));
 
     p.pane->startRename();
@@ -558,7 +560,7 @@ void FileManagerPaneTest::renameByEditing()
     QTRY_COMPARE(p.rows(), (QStringList { "b.dat", "m.dat" }));
     QCOMPARE(p.selected(), QStringLiteral("b.dat"));
     // The panel follows the file under its new name.
-    QCOMPARE(p.pane->fraFileInfo()->trackPath(), p.path(QStringLiteral("b.dat")));
+    QCOMPARE(p.pane->trackInfoPanel()->trackPath(), p.path(QStringLiteral("b.dat")));
     QCOMPARE(readFileBytes(p.path(QStringLiteral("b.dat"))), infoTrack("A"));
     QVERIFY(p.messages.shown.isEmpty());
 }
@@ -569,7 +571,7 @@ void FileManagerPaneTest::renameRules()
     p.write(QStringLiteral("a.dat"), "first");
     p.write(QStringLiteral("m.dat"), "second");
     p.write(QStringLiteral("z.dat"), "third");
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     const QStringList before = p.rows();
 
     p.pane->renameItem(0, QStringLiteral("A.dat"));
@@ -595,7 +597,7 @@ void FileManagerPaneTest::deleteFile()
     Pane p;
     for (const char* name : { "a.dat", "b.dat", "c.dat" })
         p.write(QString::fromLatin1(name), infoTrack(name));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
 
     p.click(QStringLiteral("b.dat"));
     p.messages.answers << harnix::Messages::Answer::No;
@@ -611,7 +613,7 @@ void FileManagerPaneTest::deleteFile()
     p.pane->deleteSelected();
     QCOMPARE(p.rows(), (QStringList { "a.dat", "b.dat" }));
     QCOMPARE(p.selected(), QStringLiteral("b.dat"));
-    QCOMPARE(p.pane->fraFileInfo()->trackPath(), p.path(QStringLiteral("b.dat")));
+    QCOMPARE(p.pane->trackInfoPanel()->trackPath(), p.path(QStringLiteral("b.dat")));
 
     // Deleting the first item leaves none selected, and no track on offer.
     p.click(QStringLiteral("a.dat"));
@@ -627,7 +629,7 @@ void FileManagerPaneTest::deleteFile()
 void FileManagerPaneTest::driveUnavailable()
 {
     Pane p;
-    QComboBox* drives = p.pane->Drive1();
+    QComboBox* drives = p.pane->driveBox();
     QCOMPARE(drives->currentData().toString(), QStringLiteral("/"));
     drives->addItem(QStringLiteral("/no/such/volume [Gone]"), p.path(QStringLiteral("no/such/volume")));
     drives->setCurrentIndex(drives->count() - 1);
@@ -643,8 +645,8 @@ void FileManagerPaneTest::suppressedDriveListing()
     Pane p;
     p.write(QStringLiteral("volume/a.dat"), "x");
     p.write(QStringLiteral("b.dat"), "x");
-    p.pane->ListFiles(3);
-    QComboBox* drives = p.pane->Drive1();
+    p.pane->ListFiles(track::ListingMode::Everything);
+    QComboBox* drives = p.pane->driveBox();
     drives->addItem(QStringLiteral("volume"), p.path(QStringLiteral("volume")));
 
     p.suppressDriveListing = true;
@@ -664,7 +666,7 @@ void FileManagerPaneTest::dragData()
     Pane p;
     p.write(QStringLiteral("a.dat"), infoTrack("A"));
     p.write(QStringLiteral("menu.bmp"), bmpPictureBytes(640, 480));
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     const struct {
         const char* name;
         int kind;
@@ -695,7 +697,7 @@ void FileManagerPaneTest::editTrack()
         "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$(pwd)\" > \"" + out.toUtf8() + ".part\"\nmv \"" + out.toUtf8()
             + ".part\" \"" + out.toUtf8() + "\"\n");
     QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    p.pane->ListFiles(3);
+    p.pane->ListFiles(track::ListingMode::Everything);
     p.click(QStringLiteral("my track.dat"));
     p.pane->editTrack(editor);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
@@ -706,5 +708,5 @@ void FileManagerPaneTest::editTrack()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::FileManagerPaneTest)
+VELMORA_QTEST_MAIN(velmora::test::FileManagerPaneTest)
 #include "file_manager_pane_test.moc"

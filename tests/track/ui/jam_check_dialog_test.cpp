@@ -3,6 +3,7 @@
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "track/jam_check.h"
 
 #include <QDir>
@@ -43,9 +44,9 @@ void JamCheckDialogTest::layout()
     QCOMPARE(dialog.objectName(), QStringLiteral("frmJamCheck"));
     QCOMPARE(dialog.parentWidget(), &owner);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Jam Check"));
-    QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstJams")), dialog.lstJams());
+    QCOMPARE(dialog.findChild<QListWidget*>(QStringLiteral("lstJams")), dialog.jamList());
     QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
-    QCOMPARE(ok, dialog.cmdOK());
+    QCOMPARE(ok, dialog.okButton());
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QVERIFY(ok->isDefault());
     // A fixed border: the dialog cannot be resized.
@@ -63,16 +64,16 @@ void JamCheckDialogTest::listsTheCheckAndOkCloses()
 
     track::ui::JamCheckDialog dialog;
     dialog.CheckJam(track, gp2);
-    QCOMPARE(rows(dialog.lstJams()),
+    QCOMPARE(rows(dialog.jamList()),
         (QStringList { QStringLiteral("1 of 2 JamFiles was not found in ") + gp2, QString(),
             QStringLiteral("Not Found!  gamejams\\wall.jam"), QStringLiteral("Found          gamejams\\kerbs.jam") }));
     // A second check replaces the list.
     dialog.CheckJam(track, gp2);
-    QCOMPARE(dialog.lstJams()->count(), 4);
+    QCOMPARE(dialog.jamList()->count(), 4);
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
@@ -87,12 +88,12 @@ void JamCheckDialogTest::unreadableListLeavesTheListEmpty()
 
     track::ui::JamCheckDialog dialog;
     dialog.CheckJam(good, gp2);
-    QCOMPARE(dialog.lstJams()->count(), 3);
+    QCOMPARE(dialog.jamList()->count(), 3);
     QCOMPARE(errorOf([&] { dialog.CheckJam(bad, gp2); }), 5);
-    QCOMPARE(dialog.lstJams()->count(), 0);
+    QCOMPARE(dialog.jamList()->count(), 0);
 }
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::JamCheckDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::JamCheckDialogTest)
 #include "jam_check_dialog_test.moc"

@@ -1,6 +1,8 @@
 // The progress window of the backup and the uninstall.
 #include "track/ui/progress_window.h"
 
+#include "support/qt_test_group/qt_test_group.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -19,11 +21,11 @@ private Q_SLOTS:
         QWidget owner;
         track::ui::ProgressWindow progress(&owner);
         QCOMPARE(progress.objectName(), QStringLiteral("frmProgress"));
-        QCOMPARE(progress.lblText()->objectName(), QStringLiteral("lblText"));
-        QCOMPARE(progress.lblFileName()->objectName(), QStringLiteral("lblFileName"));
-        QCOMPARE(progress.prbBackup()->objectName(), QStringLiteral("prbBackup"));
-        QCOMPARE(progress.prbBackup()->minimum(), 0);
-        QCOMPARE(progress.prbBackup()->maximum(), 100);
+        QCOMPARE(progress.textLabel()->objectName(), QStringLiteral("lblText"));
+        QCOMPARE(progress.fileNameLabel()->objectName(), QStringLiteral("lblFileName"));
+        QCOMPARE(progress.progressBar()->objectName(), QStringLiteral("prbBackup"));
+        QCOMPARE(progress.progressBar()->minimum(), 0);
+        QCOMPARE(progress.progressBar()->maximum(), 100);
         QVERIFY(progress.windowFlags().testFlag(Qt::Tool));
         QVERIFY(!progress.isModal());
         QCOMPARE(progress.minimumSize(), progress.maximumSize());
@@ -32,10 +34,10 @@ private Q_SLOTS:
         progress.setText(QStringLiteral("Working directory /games/gp2"));
         progress.setFileName(QStringLiteral("Checking: gamejams\\a.jam"));
         progress.show();
-        QCOMPARE(progress.lblText()->text(), QStringLiteral("Working directory /games/gp2"));
-        QCOMPARE(progress.lblFileName()->text(), QStringLiteral("Checking: gamejams\\a.jam"));
-        QVERIFY(progress.lblText()->geometry().bottom() < progress.lblFileName()->geometry().top());
-        QVERIFY(progress.lblFileName()->geometry().bottom() < progress.prbBackup()->geometry().top());
+        QCOMPARE(progress.textLabel()->text(), QStringLiteral("Working directory /games/gp2"));
+        QCOMPARE(progress.fileNameLabel()->text(), QStringLiteral("Checking: gamejams\\a.jam"));
+        QVERIFY(progress.textLabel()->geometry().bottom() < progress.fileNameLabel()->geometry().top());
+        QVERIFY(progress.fileNameLabel()->geometry().bottom() < progress.progressBar()->geometry().top());
     }
 
     void theBarStartsAtZeroEachTimeItIsShown()
@@ -98,5 +100,5 @@ private Q_SLOTS:
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::ProgressWindowTest)
+VELMORA_QTEST_MAIN(velmora::test::ProgressWindowTest)
 #include "progress_window_test.moc"

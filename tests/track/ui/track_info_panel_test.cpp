@@ -3,6 +3,7 @@
 #include "controls/digits_only.h"
 #include "support/file_fixtures.h"
 #include "support/info_block_fixture.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -350,5 +351,5 @@ void TrackInfoPanelTest::failedSavesShowTheErrorBox()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::TrackInfoPanelTest)
+VELMORA_QTEST_MAIN(velmora::test::TrackInfoPanelTest)
 #include "track_info_panel_test.moc"

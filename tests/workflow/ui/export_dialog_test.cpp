@@ -13,6 +13,7 @@
 #include "support/dos_fixture.h"
 #include "support/file_fixtures.h"
 #include "support/no_dialogs.h"
+#include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -197,7 +198,7 @@ void ExportDialogTest::showingRules()
             s.document.workingCopy());
     s.box("chkTrack_5")->setChecked(true); // from an earlier showing
 
-    s.dialog->Show();
+    s.dialog->showForExport();
     QVERIFY(s.dialog->isVisible());
     for (const char* name : kStateFileBoxes)
         QCOMPARE(s.box(name)->isEnabled(), stateFile);
@@ -220,7 +221,7 @@ void ExportDialogTest::selectAll()
     QFETCH(bool, stateFile);
     Setting s(stateFile);
     s.box("chkTimes")->setChecked(true); // from a showing when the state file was there
-    s.dialog->Show();
+    s.dialog->showForExport();
 
     s.click("chkAll");
     for (QCheckBox* box : s.boxes()) {
@@ -243,7 +244,7 @@ void ExportDialogTest::selectAll()
 
     // Every showing starts over with a select.
     s.click("chkAll");
-    s.dialog->Show();
+    s.dialog->showForExport();
     QCOMPARE(s.dialog->selectAllState(), 1);
     s.click("chkAll");
     QVERIFY(s.box("chkTheTrack")->isChecked());
@@ -258,7 +259,7 @@ void ExportDialogTest::exportEndToEnd()
     writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
     QSignalSpy edition(s.dialog.get(), &workflow::ui::ExportDialog::editionDetected);
 
-    s.dialog->Show();
+    s.dialog->showForExport();
     s.click("chkPicture");
     s.clickButton("cmdExport");
 
@@ -275,7 +276,7 @@ void ExportDialogTest::exportEndToEnd()
     QCOMPARE(edition.first().first().toInt(), 2);
 
     // The boxes stay as they were; without a batch box nothing is opened.
-    s.dialog->Show();
+    s.dialog->showForExport();
     QVERIFY(s.box("chkPicture")->isChecked());
     s.click("chkPicture");
     s.clickButton("cmdExport");
@@ -288,7 +289,7 @@ void ExportDialogTest::failedExportKeepsTheDialog()
     Setting s;
     s.occupy(5);
     s.set(5, "Laps", QStringLiteral("many"));
-    s.dialog->Show();
+    s.dialog->showForExport();
     s.clickButton("cmdExport");
 
     QCOMPARE(s.messages.shown.size(), 1);
@@ -309,7 +310,7 @@ void ExportDialogTest::outcomeIsReportedAndWhatWasLeftOutToldOnce()
     writeFileBytes(s.gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
     QSignalSpy reports(s.dialog.get(), &workflow::ui::ExportDialog::exported);
 
-    s.dialog->Show();
+    s.dialog->showForExport();
     s.click("chkPicture");
     s.clickButton("cmdExport");
 
@@ -350,7 +351,7 @@ void ExportDialogTest::exportBatRunsInDosBox()
     const QByteArray circuitBefore = readFileBytes(s.sample.circuits.at(15));
     QSignalSpy reports(s.dialog.get(), &workflow::ui::ExportDialog::exported);
 
-    s.dialog->Show();
+    s.dialog->showForExport();
     s.click("chkPicture");
     s.clickButton("cmdExport");
 
@@ -411,7 +412,7 @@ void ExportDialogTest::cancelStopsDosBoxAndSaysWhatRan()
     });
     cancel.start(50);
 
-    s.dialog->Show();
+    s.dialog->showForExport();
     s.click("chkPicture");
     s.clickButton("cmdExport");
     cancel.stop();
@@ -439,7 +440,7 @@ void ExportDialogTest::withoutDosBoxNothingIsWritten()
     s.set(16, "BPic", s.sample.largePictures.first());
     const QByteArray circuit = readFileBytes(s.sample.circuits.at(15));
 
-    s.dialog->Show();
+    s.dialog->showForExport();
     s.click("chkPicture");
     s.clickButton("cmdExport");
 
@@ -455,11 +456,11 @@ void ExportDialogTest::withoutDosBoxNothingIsWritten()
 void ExportDialogTest::cancelOnlyHides()
 {
     Setting s;
-    s.dialog->Show();
+    s.dialog->showForExport();
     s.click("chkWare");
     s.clickButton("cmdCancel");
     QVERIFY(!s.dialog->isVisible());
-    s.dialog->Show();
+    s.dialog->showForExport();
     QVERIFY(s.box("chkWare")->isChecked());
     QTest::keyClick(s.dialog.get(), Qt::Key_Escape);
     QVERIFY(!s.dialog->isVisible());
@@ -467,5 +468,5 @@ void ExportDialogTest::cancelOnlyHides()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::ExportDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::ExportDialogTest)
 #include "export_dialog_test.moc"

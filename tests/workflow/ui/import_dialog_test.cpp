@@ -8,6 +8,7 @@
 #include "support/recording_messages.h"
 
 #include "support/file_fixtures.h"
+#include "support/qt_test_group/qt_test_group.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -267,5 +268,5 @@ void ImportDialogTest::failedImportStaysOpen()
 
 } // namespace velmora::test
 
-QTEST_MAIN(velmora::test::ImportDialogTest)
+VELMORA_QTEST_MAIN(velmora::test::ImportDialogTest)
 #include "import_dialog_test.moc"

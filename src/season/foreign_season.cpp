@@ -1,6 +1,7 @@
-#include "track/foreign_season.h"
+#include "season/foreign_season.h"
 
 #include "harnix/atomic_file.h"
+#include "harnix/bytes.h"
 #include "harnix/file_access.h"
 #include "harnix/number_text.h"
 #include "harnix/runtime_error.h"
@@ -16,7 +17,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace velmora::track {
+namespace velmora::season {
 
 namespace {
 
@@ -37,15 +38,10 @@ void requireSize(QByteArrayView bytes, qint64 size)
         throw notSupported();
 }
 
-unsigned byteAt(QByteArrayView record, qsizetype offset)
-{
-    return static_cast<unsigned char>(record[offset]);
-}
-
 // Little-endian and unsigned: a high byte of 128 or more is a large value, not a negative one.
 unsigned word16(QByteArrayView record, qsizetype offset)
 {
-    return byteAt(record, offset) + 256u * byteAt(record, offset + 1);
+    return harnix::byteAt(record, offset) + 256u * harnix::byteAt(record, offset + 1);
 }
 
 // A text ends at its first NUL: what follows is padding, and NULs in a season show as boxes (a
@@ -60,7 +56,7 @@ QByteArrayView untilNul(QByteArrayView text)
 // field takes what the field holds: the bytes beyond belong to the next field.
 QString prefixedText(QByteArrayView record, qsizetype offset, qsizetype size)
 {
-    const qsizetype length = std::min<qsizetype>(byteAt(record, offset), size - 1);
+    const qsizetype length = std::min<qsizetype>(harnix::byteAt(record, offset), size - 1);
     return harnix::fromWindows1252(untilNul(record.sliced(offset + 1, length)));
 }
 
@@ -103,11 +99,11 @@ ForeignSeason readPadded(QByteArrayView bytes, qsizetype recordSize, const Padde
 constexpr char kSeasonStart[] = "[Track 1]\r\n";
 
 // The slots' values in the order they are written, slot 1 first.
-QList<season::IniValue> seasonValues(const ForeignSeason& season)
+QList<IniValue> seasonValues(const ForeignSeason& season)
 {
-    QList<season::IniValue> values;
+    QList<IniValue> values;
     for (int slot = 1; slot <= kSlots; ++slot) {
-        const QString section = season::slotSection(slot);
+        const QString section = slotSection(slot);
         for (const ForeignValue& value : season[static_cast<std::size_t>(slot - 1)])
             values.append({ section, value.key, value.value });
     }
@@ -130,7 +126,7 @@ ForeignSeason readSeason14336(QByteArrayView bytes)
             { QStringLiteral("Country"), prefixedText(r, 283, 54) },
             { QStringLiteral("Adjective"), prefixedText(r, 337, 27) },
             { QStringLiteral("Length"), QString::number(metres) },
-            { QStringLiteral("Laps"), QString::number(byteAt(r, 366)) },
+            { QStringLiteral("Laps"), QString::number(harnix::byteAt(r, 366)) },
             { QStringLiteral("Ware"), QString::number(word16(r, 368)) },
             // A length byte and at most 255 characters; the field's last four bytes are not text.
             { QStringLiteral("BPic"), prefixedText(r, 380, 256) },
@@ -197,7 +193,7 @@ void requireForeignSeasonValues(const ForeignSeason& season, const QString& sour
     const QString in = source.isEmpty() ? QString() : QStringLiteral(" in ") + source;
     for (int slot = 1; slot <= kSlots; ++slot) {
         for (const ForeignValue& value : season[static_cast<std::size_t>(slot - 1)])
-            season::requireSeasonValue(value.value, QStringLiteral("slot %1 %2").arg(slot).arg(value.key) + in);
+            requireSeasonValue(value.value, QStringLiteral("slot %1 %2").arg(slot).arg(value.key) + in);
     }
 }
 
@@ -245,11 +241,11 @@ void convertForeignSeason(const QString& source, const QString& target)
     convertWith(readForeignSeason, source, target);
 }
 
-void registerForeignSeasons(season::SeasonDocument& document)
+void registerForeignSeasons(SeasonDocument& document)
 {
     document.setConverter(kSeason14336Size, ConvertSeason14336);
     document.setConverter(kSeason14288Size, ConvertSeason14288);
     document.setConverter(kSeason9826Size, ConvertSeason9826);
 }
 
-} // namespace velmora::track
+} // namespace velmora::season

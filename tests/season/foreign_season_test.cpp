@@ -1,4 +1,4 @@
-#include "track/foreign_season.h"
+#include "season/foreign_season.h"
 
 #include "season/profile.h"
 #include "season/season_document.h"
@@ -65,7 +65,7 @@ TEST_F(ForeignSeasonTest, Record14336Numbers)
         ForeignSeasonImage image = season14336Image();
         image.put(1, 364, c.length);
         image.put(1, 366, c.lapsAndWear);
-        convert(image, track::ConvertSeason14336);
+        convert(image, season::ConvertSeason14336);
         EXPECT_EQ(value(1, "Length"), QLatin1String(c.metres));
         EXPECT_EQ(value(1, "Laps"), QLatin1String(c.laps));
         EXPECT_EQ(value(1, "Ware"), QLatin1String(c.wear));
@@ -89,7 +89,7 @@ TEST_F(ForeignSeasonTest, Record14336TextsAndKeyOrder)
     image.putPrefixed(3, 256, "Jerez \x80 caf\xE9");
     // BPic takes as many characters as a season reads back, all inside its field.
     image.putPrefixed(4, 380, QByteArray(254, 'b'));
-    convert(image, track::ConvertSeason14336);
+    convert(image, season::ConvertSeason14336);
 
     const QStringList order { "TPath", "Name", "Country", "Adjective", "Length", "Laps", "Ware", "BPic", "SPic" };
     for (int slot = 1; slot <= 16; ++slot) {
@@ -109,7 +109,7 @@ TEST_F(ForeignSeasonTest, Record14336TextsAndKeyOrder)
 
 TEST_F(ForeignSeasonTest, Record14336EmptyTextsAreWrittenToo)
 {
-    convert(season14336Image(), track::ConvertSeason14336);
+    convert(season14336Image(), season::ConvertSeason14336);
     for (int slot = 1; slot <= 16; ++slot)
         EXPECT_EQ(keys(slot).size(), 9) << slot;
     EXPECT_TRUE(readFileBytes(target).contains("[Track 16]\r\nTPath=\r\nName=\r\n"));
@@ -129,7 +129,7 @@ TEST_F(ForeignSeasonTest, Record14336LengthBytePastItsFieldIsCut)
         // The length byte claims 200 characters; the field holds size - 1 of them.
         image.put(2, c.offset, QByteArray(1, char(200)) + QByteArray(c.size - 1, 'x'));
         image.put(2, c.offset + c.size, QByteArray(c.size, 'N')); // the next field's bytes
-        convert(image, track::ConvertSeason14336);
+        convert(image, season::ConvertSeason14336);
         EXPECT_EQ(value(2, c.field), QString(c.size - 1, QLatin1Char('x')));
         QFile::remove(target);
     }
@@ -142,7 +142,7 @@ TEST_F(ForeignSeasonTest, TextsEndAtTheirFirstNul)
     ForeignSeasonImage a = season14336Image();
     a.put(1, 256, QByteArray("\x07Monza\0\0", 8)); // the length byte covers two NULs
     a.put(1, 0, QByteArray("\x05\0\0\0\0\0", 6));
-    convert(a, track::ConvertSeason14336);
+    convert(a, season::ConvertSeason14336);
     EXPECT_EQ(value(1, "Name"), QStringLiteral("Monza"));
     EXPECT_EQ(value(1, "TPath"), QString());
     EXPECT_FALSE(readFileBytes(target).contains('\0'));
@@ -151,7 +151,7 @@ TEST_F(ForeignSeasonTest, TextsEndAtTheirFirstNul)
     ForeignSeasonImage b = season14288Image();
     b.put(1, 0, QByteArray(200, '\0'));
     b.put(1, 240, QByteArray("Imola\0junk", 10));
-    convert(b, track::ConvertSeason14288);
+    convert(b, season::ConvertSeason14288);
     EXPECT_EQ(value(1, "Name"), QStringLiteral("Imola"));
     EXPECT_EQ(value(1, "TPath"), QString());
     EXPECT_FALSE(readFileBytes(target).contains('\0'));
@@ -178,7 +178,7 @@ TEST_F(ForeignSeasonTest, Record14288MarkersBlanksAndKeyOrder)
     image.putPadded(3, 200, 20, "no data"); // markers compare exactly
     image.putPadded(3, 673, 4, "No");
     image.putPadded(4, 240, 30, ""); // blank, but not the marker
-    convert(image, track::ConvertSeason14288);
+    convert(image, season::ConvertSeason14288);
 
     EXPECT_EQ(keys(1), QStringList({ "Adjective", "Country", "Laps", "Name", "SPic", "BPic", "TPath", "Length" }));
     EXPECT_EQ(value(1, "Name"), QStringLiteral("Monza"));
@@ -213,7 +213,7 @@ TEST_F(ForeignSeasonTest, Record9826MarkersAndKeyOrder)
     image.putPadded(3, 0, 22, "NOTH");
     image.putPadded(3, 74, 100, "NoTh");
     image.putPadded(3, 474, 4, "NoTh");
-    convert(image, track::ConvertSeason9826);
+    convert(image, season::ConvertSeason9826);
 
     const QStringList order { "Name", "Country", "Adjective", "Laps", "Ware", "SPic", "BPic", "TPath", "Length" };
     EXPECT_EQ(keys(1), order);
@@ -235,7 +235,7 @@ TEST_F(ForeignSeasonTest, ConvertedSeasonStartsWithTheFirstSlotEvenWhenItIsEmpty
         image.putPadded(1, offset, 4, "NoTh");
     image.putPadded(1, 66, 3, "NoT");
     image.putPadded(2, 0, 22, "Monza");
-    convert(image, track::ConvertSeason9826);
+    convert(image, season::ConvertSeason9826);
     EXPECT_TRUE(season::SeasonDocument::isSeasonDocument(target));
     EXPECT_TRUE(keys(1).isEmpty());
     EXPECT_EQ(value(2, "Name"), QStringLiteral("Monza"));
@@ -246,7 +246,7 @@ TEST_F(ForeignSeasonTest, TargetsOtherSectionsAndKeysAreKept)
     writeFileBytes(target, "[Track 1]\r\nRDriver=Kept\r\n[Misc]\r\nYear=1997\r\n");
     ForeignSeasonImage image = season14336Image();
     image.putPrefixed(1, 256, "Monza");
-    convert(image, track::ConvertSeason14336);
+    convert(image, season::ConvertSeason14336);
     EXPECT_EQ(value(1, "RDriver"), QStringLiteral("Kept"));
     EXPECT_EQ(value(1, "Name"), QStringLiteral("Monza"));
     EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("1997"));
@@ -270,7 +270,7 @@ TEST_F(ForeignSeasonTest, ValueTooLongForASeasonIsRefusedNamingSlotAndKey)
         ForeignSeasonImage image = season14336Image();
         image.putPrefixed(c.slot, c.offset, "/a/" + QByteArray(252, 'x'));
         writeFileBytes(source, image.bytes());
-        const harnix::RuntimeError e = caughtError([this] { track::convertForeignSeason(source, target); });
+        const harnix::RuntimeError e = caughtError([this] { season::convertForeignSeason(source, target); });
         EXPECT_EQ(e.number(), 380);
         const QString where = QStringLiteral("slot %1 %2 in ").arg(c.slot).arg(QLatin1String(c.key)) + source;
         EXPECT_EQ(e.subject(), where);
@@ -289,12 +289,12 @@ TEST_F(ForeignSeasonTest, SourceOfAnotherSizeIsRefused)
         qsizetype size;
     };
     const std::vector<Case> cases {
-        { "14336 one byte short", track::ConvertSeason14336, 14335 },
-        { "14336 given 14288", track::ConvertSeason14336, 14288 },
-        { "14288 one byte long", track::ConvertSeason14288, 14289 },
-        { "9826 given 14336", track::ConvertSeason9826, 14336 },
-        { "any, empty", track::convertForeignSeason, 0 },
-        { "any, 9827", track::convertForeignSeason, 9827 },
+        { "14336 one byte short", season::ConvertSeason14336, 14335 },
+        { "14336 given 14288", season::ConvertSeason14336, 14288 },
+        { "14288 one byte long", season::ConvertSeason14288, 14289 },
+        { "9826 given 14336", season::ConvertSeason9826, 14336 },
+        { "any, empty", season::convertForeignSeason, 0 },
+        { "any, 9827", season::convertForeignSeason, 9827 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,7 +308,7 @@ TEST_F(ForeignSeasonTest, SourceOfAnotherSizeIsRefused)
         }
         EXPECT_FALSE(QFileInfo::exists(target));
     }
-    EXPECT_EQ(errorOf([this] { track::ConvertSeason14336(dir.filePath(QStringLiteral("missing.set")), target); }), 53);
+    EXPECT_EQ(errorOf([this] { season::ConvertSeason14336(dir.filePath(QStringLiteral("missing.set")), target); }), 53);
 }
 
 TEST_F(ForeignSeasonTest, ConvertForeignSeasonTakesTheConverterOfTheLength)
@@ -320,7 +320,7 @@ TEST_F(ForeignSeasonTest, ConvertForeignSeasonTakesTheConverterOfTheLength)
     ForeignSeasonImage c = season9826Image();
     c.putPadded(1, 0, 22, "From9826");
     for (const ForeignSeasonImage* image : { &a, &b, &c }) {
-        convert(*image, track::convertForeignSeason);
+        convert(*image, season::convertForeignSeason);
         EXPECT_EQ(value(1, "Name"), QStringLiteral("From") + QString::number(image->bytes().size()));
         QFile::remove(target);
     }
@@ -331,7 +331,7 @@ TEST_F(ForeignSeasonTest, OpeningAForeignSeasonConvertsItIntoAnUntitledWorkingCo
     const QString programDir = dir.filePath(QStringLiteral("program"));
     QDir().mkpath(programDir);
     season::SeasonDocument document(programDir);
-    track::registerForeignSeasons(document);
+    season::registerForeignSeasons(document);
     ForeignSeasonImage image = season14288Image();
     image.putPadded(1, 240, 30, "Monza");
     writeFileBytes(source, image.bytes());

@@ -9,10 +9,8 @@
 #include <array>
 
 namespace velmora::season {
-class SeasonDocument;
-}
 
-namespace velmora::track {
+class SeasonDocument;
 
 // Season files of three other programs, fixed-size records of 16 slots, told apart by their exact
 // length. They are only ever read: each converter writes the slots into a season file of ours.
@@ -68,6 +66,6 @@ void ConvertSeason9826(const QString& source, const QString& target);
 void convertForeignSeason(const QString& source, const QString& target);
 
 // Opening a file of one of the three lengths converts it.
-void registerForeignSeasons(season::SeasonDocument& document);
+void registerForeignSeasons(SeasonDocument& document);
 
-} // namespace velmora::track
+} // namespace velmora::season
