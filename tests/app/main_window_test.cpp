@@ -1,15 +1,18 @@
 // The layout of MainWindow: toolbar, menus, pages, status bar; the help window and the web entry.
 #include "support/app_fixture.h"
+#include "support/app_game.h"
 #include "support/qt_test_group/qt_test_group.h"
 
 #include "app/help_window.h"
 #include "app/menu_pics_page.h"
+#include "app/shell_styles.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -17,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 
 namespace velmora::test {
@@ -30,6 +34,9 @@ private Q_SLOTS:
     void toolbar();
     void menuEntries_data();
     void menuEntries();
+    void entriesOpenTheirWindows_data();
+    void entriesOpenTheirWindows();
+    void viewEntriesChangeTheFileListAndTheToolbars();
     void everyEntryIsBuiltOnce();
     void entriesByName_data();
     void entriesByName();
@@ -203,6 +210,84 @@ void MainWindowTest::menuEntries()
     QVERIFY(entry != nullptr);
     QCOMPARE(entry->text(), caption);
     QCOMPARE(entry->shortcut(), shortcut);
+}
+
+// The windows an entry opens, by their names, while it runs: a modal one is closed again as soon
+// as it shows, so that the entry's command can return.
+QStringList windowsOpenedBy(QAction* entry)
+{
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            seen << modal->objectName();
+            modal->close();
+        }
+    });
+    closer.start(10);
+    entry->trigger();
+    closer.stop();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !seen.contains(window->objectName()))
+            seen << window->objectName();
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() != QLatin1String("frmMain"))
+            window->close();
+    }
+    return seen;
+}
+
+void MainWindowTest::entriesOpenTheirWindows_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("window");
+    const std::pair<app::MenuEntry, const char*> rows[] = {
+        { app::MenuEntry::ExportData, "frmExport" },
+        { app::MenuEntry::ImportData, "frmImport" },
+        { app::MenuEntry::PointEditor, "frmPoint" },
+        { app::MenuEntry::ResetRecords, "frmReset" },
+        { app::MenuEntry::DosSettings, "frmDosSettings" },
+        { app::MenuEntry::Help, "frmHelp" },
+        { app::MenuEntry::About, "frmAbout" },
+    };
+    for (const auto& [entry, window] : rows)
+        QTest::newRow(window) << static_cast<int>(entry) << QString::fromLatin1(window);
+}
+
+void MainWindowTest::entriesOpenTheirWindows()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, window);
+    AppFixture app;
+    app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app, QStringLiteral("gp2")));
+    app::MainWindow& main = app.start();
+    main.show();
+    const QStringList opened = windowsOpenedBy(main.menuEntry(static_cast<app::MenuEntry>(entry)));
+    QVERIFY2(opened.contains(window), qPrintable(opened.join(QLatin1Char(' '))));
+    QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.texts().join(QLatin1Char('|'))));
+}
+
+void MainWindowTest::viewEntriesChangeTheFileListAndTheToolbars()
+{
+    AppFixture app;
+    app::MainWindow& main = app.start();
+    auto* list = main.findChild<QListView*>(QStringLiteral("lstFile"));
+    QVERIFY(list != nullptr);
+    main.menuEntry(app::MenuEntry::LargeIconsView)->trigger();
+    QCOMPARE(list->viewMode(), QListView::IconMode);
+    QVERIFY(main.menuEntry(app::MenuEntry::LargeIconsView)->isChecked());
+    QVERIFY(!main.menuEntry(app::MenuEntry::ListView)->isChecked());
+    main.menuEntry(app::MenuEntry::ListView)->trigger();
+    QCOMPARE(list->viewMode(), QListView::ListMode);
+    QCOMPARE(app.setting(QStringLiteral("ToolBar")).toInt(), static_cast<int>(track::FileView::List));
+
+    const bool flat = app::isFlatToolbar(main.toolbar());
+    main.menuEntry(app::MenuEntry::FlatToolbar)->trigger();
+    QCOMPARE(app::isFlatToolbar(main.toolbar()), !flat);
+    QCOMPARE(main.menuEntry(app::MenuEntry::FlatToolbar)->isChecked(), !flat);
+    main.menuEntry(app::MenuEntry::FlatToolbar)->trigger();
+    QCOMPARE(app::isFlatToolbar(main.toolbar()), flat);
 }
 
 // The name an entry is known by: its own, or its submenu's for a submenu.
