@@ -27,19 +27,6 @@ private Q_SLOTS:
     void exitEmptiesFileDirectory();
 };
 
-namespace {
-
-const QByteArray kSeason = "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n";
-
-void setYear(app::MainWindow& window, int year)
-{
-    season::MiscSettings settings = window.miscSettingsPage()->settings();
-    settings.year = year;
-    window.miscSettingsPage()->setSettings(settings);
-}
-
-} // namespace
-
 void DocumentTest::saveUntitledAsksThenWrites()
 {
     AppFixture app;
@@ -70,7 +57,7 @@ void DocumentTest::failedSaveReported()
 {
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("locked.vls"));
-    writeFileBytes(season, kSeason);
+    writeFileBytes(season, kOneSlotSeason);
     app::MainWindow& window = app.start(season);
     QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     setYear(window, 2010);
@@ -81,7 +68,7 @@ void DocumentTest::failedSaveReported()
     QVERIFY(errors.first().startsWith(QStringLiteral("Error Nr: 70\n")));
     QVERIFY(errors.first().endsWith(QStringLiteral("Error Source: mnuSave_Click()")));
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora - Error"));
-    QCOMPARE(readFileBytes(season), kSeason); // the old document is whole
+    QCOMPARE(readFileBytes(season), kOneSlotSeason); // the old document is whole
     QVERIFY(app.dialogs.requests.isEmpty());
 }
 
@@ -89,7 +76,7 @@ void DocumentTest::openedFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("season");
-    QTest::newRow("season document") << kSeason << true;
+    QTest::newRow("season document") << kOneSlotSeason << true;
     QTest::newRow("blank line first") << QByteArray("\r\n[Track 1]\r\nName=Monza\r\n") << true;
     QTest::newRow("mark past byte 20") << QByteArray("; a season file\r\n\r\n[Track 1]\r\nName=Monza\r\n") << false;
     QTest::newRow("no mark") << QByteArray("hello") << false;
@@ -169,7 +156,7 @@ void DocumentTest::recentEntriesFollowOpens()
     QStringList files;
     for (const char* name : { "a.vls", "b.vls", "c.vls" }) {
         files << app.scratch(QString::fromLatin1(name));
-        writeFileBytes(files.last(), kSeason);
+        writeFileBytes(files.last(), kOneSlotSeason);
     }
     for (const QString& file : { files[0], files[1], files[2], files[0] })
         window.ShowFiles(file);
@@ -188,7 +175,7 @@ void DocumentTest::newIsUntitled()
 {
     AppFixture app;
     const QString season = app.scratch(QStringLiteral("named.vls"));
-    writeFileBytes(season, kSeason);
+    writeFileBytes(season, kOneSlotSeason);
     app::MainWindow& window = app.start(season);
     QCOMPARE(window.miscSettingsPage()->settings().year, 2001);
     const QString oldCopy = window.state().document.workingCopy();
@@ -198,7 +185,7 @@ void DocumentTest::newIsUntitled()
     QVERIFY(window.state().document.isUntitled());
     QVERIFY(!QFileInfo::exists(oldCopy));
     QCOMPARE(window.miscSettingsPage()->settings().year, 1994); // the template's year
-    QCOMPARE(readFileBytes(season), kSeason);
+    QCOMPARE(readFileBytes(season), kOneSlotSeason);
 }
 
 void DocumentTest::exitEmptiesFileDirectory()

@@ -20,8 +20,6 @@ private Q_SLOTS:
 
 namespace {
 
-const QByteArray kSeason = "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n";
-
 struct Case {
     const char* name;
     int number;
@@ -30,13 +28,6 @@ struct Case {
     // Sets the scene, runs the command and returns the path the box must name.
     std::function<QString(AppFixture&)> run;
 };
-
-void setYear(app::MainWindow& window, int year)
-{
-    season::MiscSettings settings = window.miscSettingsPage()->settings();
-    settings.year = year;
-    window.miscSettingsPage()->setSettings(settings);
-}
 
 } // namespace
 
@@ -58,7 +49,7 @@ void FileErrorMessagesTest::theBoxNamesTheFile()
         { "Save onto a read-only season", 70, "Permission denied", "mnuSave_Click()",
             [](AppFixture& app) {
                 QString season = app.scratch(QStringLiteral("locked.vls"));
-                writeFileBytes(season, kSeason);
+                writeFileBytes(season, kOneSlotSeason);
                 app::MainWindow& window = app.start(season);
                 QFile::setPermissions(season, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
                 setYear(window, 2010);

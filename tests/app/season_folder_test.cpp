@@ -18,8 +18,6 @@ private Q_SLOTS:
 
 namespace {
 
-const QByteArray kSeason = "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n";
-
 // The folder the last file dialog started in.
 QString lastStart(const AppFixture& app)
 {
@@ -49,7 +47,7 @@ void SeasonFolderTest::openAndSaveAsStartInTheLastSeasonFolder()
     app::MainWindow& window = app.start();
     const QString first = app.scratch(QStringLiteral("seasons/a/one.vls"));
     const QString second = app.scratch(QStringLiteral("seasons/b/two.vls"));
-    writeFileBytes(first, kSeason);
+    writeFileBytes(first, kOneSlotSeason);
 
     // First the documents folder; a cancelled dialog remembers nothing.
     window.menuEntry(app::MenuEntry::Open)->trigger();

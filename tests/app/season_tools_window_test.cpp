@@ -33,7 +33,7 @@ namespace velmora::test {
 namespace {
 
 // A folder of `count` tracks named "Track n" in "Italy", and one subfolder.
-QString trackFolder(AppFixture& app, const QString& name, int count)
+QString numberedTrackFolder(AppFixture& app, const QString& name, int count)
 {
     const QString dir = app.scratch(name + QStringLiteral("/sub/x")).chopped(6);
     for (int n = 1; n <= count; ++n)
@@ -45,14 +45,6 @@ QString trackFolder(AppFixture& app, const QString& name, int count)
 app::SeasonTools* toolsOf(app::MainWindow& window)
 {
     return window.findChild<app::SeasonTools*>();
-}
-
-void showSlot(app::MainWindow& window, int slot)
-{
-    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
-    QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
-    window.seasonTree()->selectNode(item);
-    window.treeCommands()->showNode(item);
 }
 
 } // namespace
@@ -108,7 +100,7 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     QFETCH(int, page);
     QFETCH(bool, enabled);
     AppFixture app;
-    app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
+    app.storeSetting(QStringLiteral("TrackPath"), numberedTrackFolder(app, QStringLiteral("many"), tracks));
     app::MainWindow& window = app.start();
     window.pageTabs()->setCurrentIndex(app::MainWindow::LapTimeTab);
     window.pageTabs()->setCurrentIndex(page);
@@ -124,7 +116,7 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
 void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
 {
     AppFixture app;
-    const QString tracks = trackFolder(app, QStringLiteral("many"), 17);
+    const QString tracks = numberedTrackFolder(app, QStringLiteral("many"), 17);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
     app::MainWindow& window = app.start();
     const QString named = app.scratch(QStringLiteral("named.vls"));
@@ -172,7 +164,7 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
 void SeasonToolsWindowTest::randomSeasonRefusesATrackPathASeasonCannotHold()
 {
     AppFixture app;
-    const QString tracks = trackFolder(app, QStringLiteral("Spiele 日本"), 16);
+    const QString tracks = numberedTrackFolder(app, QStringLiteral("Spiele 日本"), 16);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
     app::MainWindow& window = app.start();
     const QString workingCopy = window.state().document.workingCopy();

@@ -36,24 +36,9 @@ QString seasonFile(AppFixture& app, const QString& name)
 }
 
 // An edit on the Misc page, not yet written back.
-void setYear(app::MainWindow& window, int year)
-{
-    season::MiscSettings settings = window.miscSettingsPage()->settings();
-    settings.year = year;
-    window.miscSettingsPage()->setSettings(settings);
-}
-
 int savedYear(const QString& file)
 {
     return season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), file).toInt();
-}
-
-void showSlot(app::MainWindow& window, int slot)
-{
-    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
-    QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
-    window.seasonTree()->selectNode(item);
-    window.treeCommands()->showNode(item);
 }
 
 QString question(const QString& name)

@@ -5,6 +5,7 @@
 
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
+#include "support/setup_file_fixture.h"
 #include "support/track_file_fixture.h"
 
 #include <QFile>
@@ -20,23 +21,15 @@ namespace velmora::test {
 
 namespace {
 
-// A game setup file as the game writes it: header, record, checksum.
-QByteArray gameSetupFile(const setup::CarSetup& setup)
-{
-    QByteArray header(32, '\x11');
-    header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
-    return withGp2Checksum(header + setup.toBytes() + QByteArray(4, '\0'));
-}
-
 TEST(SetupFileBytes, TheRecordLiesAtOffset32)
 {
     const setup::CarSetup s = patternSetup(30);
-    EXPECT_EQ(setup::setupFromFileBytes(gameSetupFile(s)), s);
-    EXPECT_EQ(setup::setupFromFileBytes(gameSetupFile(s).left(80)), s);
-    EXPECT_EQ(setup::setupFromFileBytes(gameSetupFile(s) + QByteArray(500, 'x')), s);
+    EXPECT_EQ(setup::setupFromFileBytes(setupFileBytes(s)), s);
+    EXPECT_EQ(setup::setupFromFileBytes(setupFileBytes(s).left(80)), s);
+    EXPECT_EQ(setup::setupFromFileBytes(setupFileBytes(s) + QByteArray(500, 'x')), s);
     for (qsizetype size : { qsizetype(0), qsizetype(32), qsizetype(79) }) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(errorOf([&] { setup::setupFromFileBytes(gameSetupFile(s).left(size)); }), 62);
+        EXPECT_EQ(errorOf([&] { setup::setupFromFileBytes(setupFileBytes(s).left(size)); }), 62);
     }
 }
 
@@ -44,9 +37,9 @@ TEST(SetupFileOnDisk, ReadsTheRecordOrReportsWhy)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("monaco.cs1"));
-    writeFileBytes(path, gameSetupFile(patternSetup(4)));
+    writeFileBytes(path, setupFileBytes(patternSetup(4)));
     EXPECT_EQ(setup::readSetupFile(path), patternSetup(4));
-    writeFileBytes(path, gameSetupFile(patternSetup(4)).left(79));
+    writeFileBytes(path, setupFileBytes(patternSetup(4)).left(79));
     EXPECT_EQ(errorOf([&] { setup::readSetupFile(path); }), 62);
     EXPECT_EQ(errorOf([&] { setup::readSetupFile(dir.filePath(QStringLiteral("none.cs"))); }), 53);
 }

@@ -4,9 +4,12 @@
 #include "app/settings_keys.h"
 #include "app/startup.h"
 #include "app/welcome_dialog.h"
+#include "game/ui/misc_settings_page.h"
 #include "harnix/registry.h"
 #include "season/profile.h"
 #include "season/season_file.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/season_tree_commands.h"
 #include "season/ui/track_data_page.h"
 #include "support/file_fixtures.h"
 #include "support/recording_messages.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -127,6 +131,26 @@ inline QStringList errorBoxes(const RecordingMessages& messages)
             out << shown.text;
     }
     return out;
+}
+
+// A season of one slot and a year, for a window to open.
+inline const QByteArray kOneSlotSeason = "[Track 1]\r\nName=Monza\r\n[Misc]\r\nYear=2001\r\n";
+
+// The year on the Misc Settings page, as typed there.
+inline void setYear(app::MainWindow& window, int year)
+{
+    season::MiscSettings settings = window.miscSettingsPage()->settings();
+    settings.year = year;
+    window.miscSettingsPage()->setSettings(settings);
+}
+
+// A slot on the Track Data page, as the tree's selection shows it.
+inline void showSlot(app::MainWindow& window, int slot)
+{
+    window.pageTabs()->setCurrentIndex(app::MainWindow::TrackDataTab);
+    QTreeWidgetItem* item = window.seasonTree()->slotNode(slot);
+    window.seasonTree()->selectNode(item);
+    window.treeCommands()->showNode(item);
 }
 
 // A value of the window's working copy.

@@ -13,14 +13,6 @@ void putInt16(QByteArray& bytes, qsizetype at, int value)
     bytes[at + 1] = static_cast<char>(word >> 8);
 }
 
-void putBytes(QByteArray& file, qint64 at, const QByteArray& bytes)
-{
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (at + i >= 0 && at + i < file.size())
-            file[at + i] = bytes[i];
-    }
-}
-
 } // namespace
 
 QByteArray sampleCCRecord()

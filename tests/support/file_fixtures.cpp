@@ -32,6 +32,14 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
         throw std::runtime_error("cannot write fixture " + path.toStdString());
 }
 
+void putBytes(QByteArray& image, qsizetype at, const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (at + i >= 0 && at + i < image.size())
+            image[at + i] = bytes[i];
+    }
+}
+
 QByteArray withGp2Checksum(QByteArray bytes)
 {
     corvex::storeGp2Checksum(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<std::size_t>(bytes.size()));

@@ -11,6 +11,8 @@ QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 // The same bytes with a valid GP2 checksum in the last four.
 QByteArray withGp2Checksum(QByteArray bytes);
+// Copies bytes into image from `at` on; what falls outside the image is dropped.
+void putBytes(QByteArray& image, qsizetype at, const QByteArray& bytes);
 // Our temporary files in a folder (".<name>.velmora-XXXXXX.tmp"): a failed write must leave none.
 QStringList tempFilesIn(const QString& folder);
 

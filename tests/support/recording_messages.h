@@ -68,4 +68,15 @@ public:
     }
 };
 
+// The source each error box names ("Error Source: AddExe()" gives "AddExe()"), in order.
+inline QStringList errorSources(const RecordingMessages& messages)
+{
+    QStringList out;
+    for (const RecordingMessages::Shown& shown : messages.shown) {
+        if (shown.icon == harnix::Messages::Icon::Critical)
+            out << shown.text.section(QLatin1String("Error Source: "), 1);
+    }
+    return out;
+}
+
 } // namespace velmora::test

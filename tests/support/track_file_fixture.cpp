@@ -8,12 +8,6 @@ namespace velmora::test {
 
 namespace {
 
-void putBytes(QByteArray& file, qsizetype at, const QByteArray& bytes)
-{
-    for (qsizetype i = 0; i < bytes.size() && at + i < file.size(); ++i)
-        file[at + i] = bytes[i];
-}
-
 QByteArray word(quint16 value)
 {
     QByteArray out(2, '\0');

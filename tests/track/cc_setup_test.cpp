@@ -26,7 +26,7 @@ QByteArray recordWith(std::initializer_list<std::pair<int, int>> bytes)
     return record;
 }
 
-std::optional<qint64> locateThroughDevice(const QByteArray& track)
+std::optional<qint64> locateCCSetupThroughDevice(const QByteArray& track)
 {
     QByteArray copy = track;
     QBuffer buffer(&copy);
@@ -217,7 +217,7 @@ TEST(CCSetup, TheRecordIsLocatedOnlyWhollyInsideTheFileBeforeItsChecksum)
         plan.pointer = c.pointer;
         const QByteArray track = ccTrackBytes(plan);
         EXPECT_EQ(track::locateCCSetup(track), c.position);
-        EXPECT_EQ(locateThroughDevice(track), c.position);
+        EXPECT_EQ(locateCCSetupThroughDevice(track), c.position);
     }
     // Too short to hold the pointer at all.
     CCTrackPlan shortPlan;
@@ -225,7 +225,7 @@ TEST(CCSetup, TheRecordIsLocatedOnlyWhollyInsideTheFileBeforeItsChecksum)
     shortPlan.zeroPairFromEnd = 0;
     const QByteArray shortTrack = ccTrackBytes(shortPlan);
     EXPECT_EQ(track::locateCCSetup(shortTrack), std::nullopt);
-    EXPECT_EQ(locateThroughDevice(shortTrack), std::nullopt);
+    EXPECT_EQ(locateCCSetupThroughDevice(shortTrack), std::nullopt);
 }
 
 class CCSetupFileTest : public ::testing::Test {

@@ -17,7 +17,7 @@ namespace velmora::test {
 
 namespace {
 
-track::PitStopLocation locateThroughDevice(const QByteArray& track)
+track::PitStopLocation locatePitStopThroughDevice(const QByteArray& track)
 {
     QByteArray copy = track;
     QBuffer buffer(&copy);
@@ -65,7 +65,7 @@ TEST(PitStop, TheRecordLiesBeforeTheLastZeroPairOfTheWindow)
         QByteArray track = ccTrackBytes(plan);
         for (qint64 fromEnd : c.moreZerosFromEnd)
             track[track.size() - fromEnd] = '\0';
-        for (const track::PitStopLocation& found : { track::locatePitStop(track), locateThroughDevice(track) }) {
+        for (const track::PitStopLocation& found : { track::locatePitStop(track), locatePitStopThroughDevice(track) }) {
             EXPECT_EQ(found.result, c.result);
             EXPECT_EQ(found.zeroPair, c.zeroPair);
             EXPECT_EQ(found.position, c.result == track::PitStopSearch::Found ? c.zeroPair - 324 : -1);

@@ -5,6 +5,7 @@
 #include "setup/track_setup_area.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
+#include "support/setup_file_fixture.h"
 #include "support/track_file_fixture.h"
 
 #include <QJsonDocument>
@@ -25,13 +26,6 @@ setup::CarSetup showableSetup()
     s.setFrontAntiRoll(10);
     s.setPacker(setup::CarSetup::Wheel::RearRight, 7);
     return s;
-}
-
-QByteArray setupFileBytes(const setup::CarSetup& setup)
-{
-    QByteArray header(32, '\x33');
-    header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
-    return withGp2Checksum(header + setup.toBytes() + QByteArray(4, '\0'));
 }
 
 bool checksumValid(const QByteArray& bytes)

@@ -4,6 +4,7 @@
 #include "setup/car_setup.h"
 #include "support/broken_volume.h"
 #include "support/file_fixtures.h"
+#include "support/setup_file_fixture.h"
 #include "support/track_file_fixture.h"
 
 #include <QDir>
@@ -14,13 +15,6 @@
 namespace velmora::test {
 
 namespace {
-
-QByteArray setupFileBytes(const setup::CarSetup& setup)
-{
-    QByteArray header(32, '\0');
-    header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
-    return withGp2Checksum(header + setup.toBytes() + QByteArray(4, '\0'));
-}
 
 // The commands that rewrite a track file: each must leave it byte for byte as it was when the
 // volume refuses the write, exit 1 and name the track.

@@ -27,7 +27,7 @@ namespace velmora::test {
 namespace {
 
 const QByteArray kMark = "GP2Edit-Dos ";
-const QString kFilter = QStringLiteral("Gp2Edit exe patch file (*.exe)|*.exe|All Files (*.*)|*.*|");
+const QString kPatchFilter = QStringLiteral("Gp2Edit exe patch file (*.exe)|*.exe|All Files (*.*)|*.*|");
 
 QString misc(const QString& key, const QString& workingCopy)
 {
@@ -91,16 +91,6 @@ QList<bool> checks(const game::ui::Gp2EditDialog& dialog)
 void click(game::ui::Gp2EditDialog& dialog, const char* button)
 {
     QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-}
-
-QStringList errorSources(const RecordingMessages& messages)
-{
-    QStringList out;
-    for (const RecordingMessages::Shown& shown : messages.shown) {
-        if (shown.icon == harnix::Messages::Icon::Critical)
-            out << shown.text.section(QStringLiteral("Error Source: "), 1);
-    }
-    return out;
 }
 
 } // namespace
@@ -240,7 +230,7 @@ void Gp2EditDialogTest::removeThenAddExeAsksAgain()
     QCOMPARE(season.addExe(), 0); // the file dialog is cancelled
     QCOMPARE(season.dialogs.requests.size(), 1);
     const harnix::FileDialogRequest& request = season.dialogs.requests.first();
-    QCOMPARE(request.filters, harnix::FileTools::filterToQtFilters(kFilter));
+    QCOMPARE(request.filters, harnix::FileTools::filterToQtFilters(kPatchFilter));
     QCOMPARE(request.title, QStringLiteral("Gp2Edit Dos Patch File"));
     QCOMPARE(misc(QStringLiteral("ExePath"), season.workingCopy), QString());
     QVERIFY(season.messages.shown.isEmpty());

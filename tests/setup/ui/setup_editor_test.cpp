@@ -11,6 +11,7 @@
 #include "support/qt_test_group/qt_test_group.h"
 #include "support/recording_messages.h"
 #include "support/scripted_dialogs.h"
+#include "support/setup_file_fixture.h"
 #include "support/track_file_fixture.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ namespace velmora::test {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|");
+const QString kSetupFilter = QStringLiteral("Gp2 Setup File (*.cs*)|*.cs*|All Files (*.*)|*.*|");
 
 const setup::SetupField& field(const QString& key)
 {
@@ -79,14 +80,6 @@ setup::CarSetup withUnshownBytes(setup::CarSetup setup, int first)
     for (const int i : kUnshownBytes)
         setup.setByteAt(i, static_cast<quint8>(first + i));
     return setup;
-}
-
-// A game setup file around a record.
-QByteArray setupFileBytes(const setup::CarSetup& setup)
-{
-    QByteArray header(32, '\x22');
-    header.replace(0, 5, QByteArray("\xBE\xA1\x3D\x85\x03", 5));
-    return withGp2Checksum(header + setup.toBytes() + QByteArray(4, '\0'));
 }
 
 QByteArray area(const QByteArray& track, qint64 offset, qint64 size = setup::CarSetup::Size)
@@ -713,7 +706,7 @@ void SetupEditorTest::open()
     QCOMPARE(b.editor->record(), setup::editorNewSetup());
     QCOMPARE(b.dialogs.requests.size(), 1);
     QCOMPARE(b.dialogs.requests.first().title, QStringLiteral("Open CarSetup"));
-    QCOMPARE(b.dialogs.requests.first().filters, harnix::FileTools::filterToQtFilters(kFilter));
+    QCOMPARE(b.dialogs.requests.first().filters, harnix::FileTools::filterToQtFilters(kSetupFilter));
 
     b.dialogs.openAnswers << path;
     b.action(QStringLiteral("mnuOpen"))->trigger();

@@ -112,16 +112,6 @@ public:
     std::unique_ptr<track::ui::FileManagerPane> pane;
 };
 
-QStringList errorSources(const RecordingMessages& messages)
-{
-    QStringList out;
-    for (const RecordingMessages::Shown& shown : messages.shown) {
-        if (shown.icon == harnix::Messages::Icon::Critical)
-            out << shown.text.section(QLatin1String("Error Source: "), 1);
-    }
-    return out;
-}
-
 } // namespace
 
 class FileManagerPaneTest : public QObject {

@@ -38,8 +38,8 @@ private Q_SLOTS:
 namespace {
 
 // One dialog over a sample installation and a fresh season.
-struct Fixture {
-    explicit Fixture(bool withStateFile = true)
+struct ImportDialogFixture {
+    explicit ImportDialogFixture(bool withStateFile = true)
         : document(programDir.path())
     {
         sample::SampleInstallationOptions options;
@@ -120,7 +120,7 @@ void ImportDialogTest::boxes()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(bool, checked);
-    Fixture f;
+    ImportDialogFixture f;
     QCheckBox* b = f.box(name);
     QVERIFY(b != nullptr);
     QCOMPARE(b->text(), caption);
@@ -132,7 +132,7 @@ void ImportDialogTest::boxes()
 
 void ImportDialogTest::dialog()
 {
-    Fixture f;
+    ImportDialogFixture f;
     QCOMPARE(f.dialog->windowTitle(), QStringLiteral("Import From Gp2"));
     QVERIFY(f.dialog->isModal());
     QVERIFY(!(f.dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -164,7 +164,7 @@ void ImportDialogTest::lapTimesFollowTheStateFile_data()
 void ImportDialogTest::lapTimesFollowTheStateFile()
 {
     QFETCH(bool, withStateFile);
-    Fixture f(withStateFile);
+    ImportDialogFixture f(withStateFile);
     f.dialog->show();
     QCOMPARE(f.box(QStringLiteral("chkTime"))->isEnabled(), withStateFile);
     f.dialog->hide();
@@ -180,7 +180,7 @@ void ImportDialogTest::lapTimesFollowTheStateFile()
 
 void ImportDialogTest::selectAll()
 {
-    Fixture f(false);
+    ImportDialogFixture f(false);
     f.dialog->show();
 
     // The first click checks every enabled box, the next clears them all.
@@ -210,7 +210,7 @@ void ImportDialogTest::selectAll()
 
 void ImportDialogTest::optionsFromTheBoxes()
 {
-    Fixture f(false);
+    ImportDialogFixture f(false);
     f.dialog->show();
     for (const char* name : { "chkTrack_4", "chkTrackLength", "chkPoint", "chkSettings" })
         f.click(QLatin1String(name));
@@ -227,7 +227,7 @@ void ImportDialogTest::optionsFromTheBoxes()
 
 void ImportDialogTest::importUntitlesAndHides()
 {
-    Fixture f;
+    ImportDialogFixture f;
     const QString named = f.home.filePath(QStringLiteral("named.vls"));
     f.document.saveAs(named);
     QVERIFY(!f.document.isUntitled());
@@ -250,7 +250,7 @@ void ImportDialogTest::importUntitlesAndHides()
 
 void ImportDialogTest::failedImportStaysOpen()
 {
-    Fixture f;
+    ImportDialogFixture f;
     QVERIFY(QFile::remove(f.sample.gp2Exe));
     f.dialog->show();
 
