@@ -55,7 +55,7 @@ UpDown::UpDown(QWidget* parent)
     resize(defaultWidth, defaultHeight);
 }
 
-int UpDown::Value() const
+int UpDown::value() const
 {
     return -m_arrows->value();
 }
@@ -69,31 +69,31 @@ void UpDown::setValue(int value)
     m_text->setText(QString::number(value)); // also when the position was already there
 }
 
-int UpDown::Max() const
+int UpDown::maximum() const
 {
     return m_max;
 }
 
-int UpDown::Min() const
+int UpDown::minimum() const
 {
     return m_min;
 }
 
-void UpDown::setMax(int max)
+void UpDown::setMaximum(int max)
 {
     checkInteger(max);
     m_max = max;
     applyRange();
 }
 
-void UpDown::setMin(int min)
+void UpDown::setMinimum(int min)
 {
     checkInteger(min);
     m_min = min;
     applyRange();
 }
 
-QString UpDown::Text() const
+QString UpDown::text() const
 {
     return m_text->text();
 }
@@ -103,7 +103,7 @@ void UpDown::setToolTipText(const QString& tip)
     m_text->setToolTip(tip);
 }
 
-QString UpDown::ToolTipText() const
+QString UpDown::toolTipText() const
 {
     return m_text->toolTip();
 }
@@ -154,7 +154,7 @@ void UpDown::stepBy(int steps)
 
 void UpDown::textChanged(const QString& text)
 {
-    Q_EMIT Change();
+    Q_EMIT changed();
     if (text.isEmpty())
         return;
     const double v = harnix::leadingNumber(text).value_or(0.0);
@@ -169,9 +169,9 @@ void UpDown::textChanged(const QString& text)
 
 void UpDown::positionChanged(int barValue)
 {
-    // While the thumb is dragged only the rewritten text raises Change.
+    // While the thumb is dragged only the rewritten text raises changed().
     if (!m_arrows->isSliderDown())
-        Q_EMIT Change();
+        Q_EMIT changed();
     m_text->setText(QString::number(-barValue));
 }
 
@@ -181,7 +181,7 @@ void UpDown::takePositionFromText()
 {
     const double low = std::min(m_min, m_max);
     const double high = std::max(m_min, m_max);
-    int position = Value();
+    int position = value();
     if (!m_text->text().isEmpty()) {
         const double v = std::clamp(harnix::leadingNumber(m_text->text()).value_or(0.0), low, high);
         position = static_cast<int>(harnix::roundHalfEven(v));

@@ -14,16 +14,16 @@ class UpDown : public QWidget {
 public:
     explicit UpDown(QWidget* parent = nullptr);
 
-    int Value() const;
+    int value() const;
     // RuntimeError 380 for a value outside Min..Max.
     void setValue(int value);
-    int Max() const;
-    int Min() const;
-    void setMax(int max);
-    void setMin(int min);
-    QString Text() const;
+    int maximum() const;
+    int minimum() const;
+    void setMaximum(int max);
+    void setMinimum(int min);
+    QString text() const;
     void setToolTipText(const QString& tip);
-    QString ToolTipText() const;
+    QString toolTipText() const;
     // Steps of the arrows, within Min..Max: +1 as the up arrow, -1 as the down arrow. The Up and
     // Down keys in the text box step once.
     void stepBy(int steps);
@@ -42,7 +42,7 @@ public:
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
-    void Change();
+    void changed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

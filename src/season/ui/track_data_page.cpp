@@ -132,8 +132,8 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     for (QLineEdit* box : { m_name, m_country, m_adjective->lineEdit(), m_qDriver, m_qTeam, m_rDriver, m_rTeam })
         box->setValidator(seasonText);
     m_laps->setObjectName(QStringLiteral("updLaps"));
-    m_laps->setMax(maxLaps);
-    m_laps->setMin(minLaps);
+    m_laps->setMaximum(maxLaps);
+    m_laps->setMinimum(minLaps);
     m_jamCheck->setObjectName(QStringLiteral("cmdJamCheck"));
     m_jamCheck->setEnabled(false);
     auto* grid = new QGridLayout(this);
@@ -169,7 +169,7 @@ SlotData TrackDataPage::slotData() const
 {
     SlotData d;
     d.path = m_path->text();
-    d.laps = m_laps->Text();
+    d.laps = m_laps->text();
     d.ware = m_tire->text();
     d.length = m_length->text();
     d.name = m_name->text();

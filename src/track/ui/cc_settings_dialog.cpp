@@ -92,8 +92,8 @@ controls::UpDown* CCSettingsDialog::addUpDown(
     auto* label = new QLabel(caption, box);
     auto* control = new controls::UpDown(box);
     control->setObjectName(name);
-    control->setMin(min);
-    control->setMax(max);
+    control->setMinimum(min);
+    control->setMaximum(max);
     control->setValue(value);
     control->setFixedWidth(controls::UpDown::defaultWidth + 12);
     label->setBuddy(control);
@@ -161,7 +161,7 @@ QWidget* CCSettingsDialog::buildPitStopTab()
     auto* lapsLabel = new QLabel(QStringLiteral("Laps:"), tab);
     m_pitStop[0] = new controls::UpDown(tab);
     m_pitStop[0]->setObjectName(QString::fromLatin1(fields[0].control));
-    m_pitStop[0]->setMax(fields[0].max);
+    m_pitStop[0]->setMaximum(fields[0].max);
     m_pitStop[0]->setValue(kInitialLaps);
     m_pitStop[0]->setFixedWidth(controls::UpDown::defaultWidth + 12);
     lapsLabel->setBuddy(m_pitStop[0]);
@@ -193,7 +193,7 @@ QWidget* CCSettingsDialog::buildPitStopTab()
             auto* withinLabel = new QLabel(QStringLiteral("Pit within"), box);
             auto* within = new controls::UpDown(box);
             within->setObjectName(QString::fromLatin1(fields[field].control));
-            within->setMax(fields[field].max);
+            within->setMaximum(fields[field].max);
             within->setFixedWidth(controls::UpDown::defaultWidth + 12);
             withinLabel->setBuddy(within);
             grid->addWidget(withinLabel, stop + 1, 2);
@@ -206,7 +206,7 @@ QWidget* CCSettingsDialog::buildPitStopTab()
     layout->addStretch(1);
 
     for (controls::UpDown* percentage : m_percentages)
-        connect(percentage, &controls::UpDown::Change, this, [this, percentage] { percentageChanged(percentage); });
+        connect(percentage, &controls::UpDown::changed, this, [this, percentage] { percentageChanged(percentage); });
     return tab;
 }
 
@@ -266,8 +266,8 @@ void CCSettingsDialog::LoadCCSetup()
         }
         const CCSetupReading reading = loadCCSetupRecord(m_track, *position, ccSetupWorkFile());
         const CCSetup& s = reading.setup;
-        m_front->setMax(reading.frontWingMax);
-        m_rear->setMax(reading.rearWingMax);
+        m_front->setMaximum(reading.frontWingMax);
+        m_rear->setMaximum(reading.rearWingMax);
         for (const QString& note : reading.notes)
             m_messages.information(note);
         m_front->setValue(s.frontWing);
@@ -300,16 +300,16 @@ void CCSettingsDialog::blankTab(QWidget* tab)
 CCSetup CCSettingsDialog::ccSetup() const
 {
     CCSetup s;
-    s.frontWing = m_front->Value();
-    s.rearWing = m_rear->Value();
+    s.frontWing = m_front->value();
+    s.rearWing = m_rear->value();
     for (int g = 0; g < 6; ++g)
-        s.gears[g] = m_gears[g]->Value();
+        s.gears[g] = m_gears[g]->value();
     s.tyre = m_tyre->currentIndex();
-    s.grip = m_grip->Value();
-    s.brakeBalance = m_brake->Value();
-    s.acceleration = m_acceleration->Value();
-    s.airResistance = m_air->Value();
-    s.fuel = m_fuel->Value();
+    s.grip = m_grip->value();
+    s.brakeBalance = m_brake->value();
+    s.acceleration = m_acceleration->value();
+    s.airResistance = m_air->value();
+    s.fuel = m_fuel->value();
     return s;
 }
 
@@ -317,7 +317,7 @@ PitStopStrategy CCSettingsDialog::pitStop() const
 {
     PitStopStrategy values {};
     for (int i = 0; i < kPitStopFieldCount; ++i)
-        values[i] = m_pitStop[i]->Value();
+        values[i] = m_pitStop[i]->value();
     return values;
 }
 
@@ -367,9 +367,9 @@ void CCSettingsDialog::percentageChanged(controls::UpDown* changed)
     int n = 0;
     for (controls::UpDown* percentage : m_percentages) {
         if (percentage != changed)
-            others[n++] = percentage->Value();
+            others[n++] = percentage->value();
     }
-    m_save->setEnabled(percentagesAllowSave(changed->Text(), others[0], others[1]));
+    m_save->setEnabled(percentagesAllowSave(changed->text(), others[0], others[1]));
 }
 
 void CCSettingsDialog::done(int result)

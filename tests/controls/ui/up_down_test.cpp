@@ -19,8 +19,8 @@ struct Fixture {
     controls::UpDown control;
     Fixture(int min, int max, int value)
     {
-        control.setMax(max);
-        control.setMin(min);
+        control.setMaximum(max);
+        control.setMinimum(min);
         control.setValue(value);
         control.textBox()->selectAll();
     }
@@ -77,8 +77,8 @@ void UpDownTest::typing()
     QFETCH(QString, keys);
     Fixture f(min, max, start);
     QTest::keyClicks(f.control.textBox(), keys);
-    QTEST(f.control.Text(), "text");
-    QTEST(f.control.Value(), "value");
+    QTEST(f.control.text(), "text");
+    QTEST(f.control.value(), "value");
 }
 
 // clang-format off
@@ -102,13 +102,13 @@ void UpDownTest::settingValue()
     try {
         f.control.setValue(value);
         QVERIFY(!refused);
-        QCOMPARE(f.control.Value(), value);
-        QCOMPARE(f.control.Text(), QString::number(value));
+        QCOMPARE(f.control.value(), value);
+        QCOMPARE(f.control.text(), QString::number(value));
     } catch (const harnix::RuntimeError& error) {
         QVERIFY(refused);
         QCOMPARE(error.number(), value > 32767 ? 6 : 380);
-        QCOMPARE(f.control.Value(), 50);
-        QCOMPARE(f.control.Text(), QStringLiteral("50"));
+        QCOMPARE(f.control.value(), 50);
+        QCOMPARE(f.control.text(), QStringLiteral("50"));
     }
 }
 
@@ -130,8 +130,8 @@ void UpDownTest::arrowsStepWithinRange()
     };
     for (const auto& step : steps) {
         arrows->triggerAction(step.action);
-        QCOMPARE(f.control.Value(), step.value);
-        QCOMPARE(f.control.Text(), QString::number(step.value));
+        QCOMPARE(f.control.value(), step.value);
+        QCOMPARE(f.control.text(), QString::number(step.value));
     }
 }
 
@@ -169,11 +169,11 @@ void UpDownTest::arrowKeysInTheBox()
         QTest::keyClick(box, Qt::Key_Backspace);
     else
         QTest::keyClicks(box, typed);
-    QSignalSpy changes(&f.control, &controls::UpDown::Change);
+    QSignalSpy changes(&f.control, &controls::UpDown::changed);
     for (const QChar key : keys)
         QTest::keyClick(box, key == QLatin1Char('u') ? Qt::Key_Up : Qt::Key_Down);
-    QTEST(f.control.Value(), "value");
-    QCOMPARE(f.control.Text(), QString::number(f.control.Value()));
+    QTEST(f.control.value(), "value");
+    QCOMPARE(f.control.text(), QString::number(f.control.value()));
     QVERIFY(!changes.isEmpty());
     // The box shows the new value selected, ready to be typed over.
     QCOMPARE(box->selectedText(), box->text());
@@ -202,7 +202,7 @@ void UpDownTest::changeCount()
 {
     QFETCH(Action, action);
     Fixture f(5, 75, 20);
-    QSignalSpy changes(&f.control, &controls::UpDown::Change);
+    QSignalSpy changes(&f.control, &controls::UpDown::changed);
     switch (action) {
     case Action::ArrowUp:
         f.control.arrows()->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -224,7 +224,7 @@ void UpDownTest::changeCount()
         break;
     }
     QTEST(static_cast<int>(changes.count()), "changes");
-    QTEST(f.control.Value(), "value");
+    QTEST(f.control.value(), "value");
 }
 
 // clang-format off
@@ -246,8 +246,8 @@ void UpDownTest::arrowsTakeTheTextOnFocus()
     QTest::keyClicks(f.control.textBox(), typed);
     QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(f.control.arrows(), &focusIn);
-    QCOMPARE(f.control.Value(), value);
-    QCOMPARE(f.control.Text(), QString::number(value));
+    QCOMPARE(f.control.value(), value);
+    QCOMPARE(f.control.text(), QString::number(value));
 }
 
 void UpDownTest::textBoxSelectsAllOnFocus()
@@ -269,9 +269,9 @@ void UpDownTest::textBoxSelectsAllOnFocus()
 void UpDownTest::narrowRangeMovesThePosition()
 {
     Fixture f(0, 100, 80);
-    f.control.setMax(50);
-    QCOMPARE(f.control.Value(), 50);
-    QCOMPARE(f.control.Text(), QStringLiteral("50"));
+    f.control.setMaximum(50);
+    QCOMPARE(f.control.value(), 50);
+    QCOMPARE(f.control.text(), QStringLiteral("50"));
 }
 
 // clang-format off

@@ -151,13 +151,13 @@ void TrackDataPageTest::typedLaps()
     season::ui::TrackDataPage page;
     controls::UpDown* laps = page.findChild<controls::UpDown*>(QStringLiteral("updLaps"));
     QCOMPARE(laps, page.laps());
-    QCOMPARE(laps->Min(), 3);
-    QCOMPARE(laps->Max(), 126);
+    QCOMPARE(laps->minimum(), 3);
+    QCOMPARE(laps->maximum(), 126);
     laps->setValue(50);
     laps->textBox()->selectAll();
     QTest::keyClicks(laps->textBox(), typed);
-    QTEST(laps->Text(), "text");
-    QTEST(laps->Value(), "value");
+    QTEST(laps->text(), "text");
+    QTEST(laps->value(), "value");
     QTEST(page.slotData().laps, "text");
 }
 
@@ -182,7 +182,7 @@ void TrackDataPageTest::slotLaps()
     season::SlotData data;
     data.laps = laps;
     page.setSlotData(data);
-    QTEST(page.laps()->Value(), "value");
+    QTEST(page.laps()->value(), "value");
 }
 
 static season::SlotData sampleSlot()

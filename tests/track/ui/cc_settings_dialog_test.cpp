@@ -105,19 +105,19 @@ private Q_SLOTS:
         QCOMPARE(o.dialog->ccSetupPosition(), std::optional<qint64>(kCC));
         QCOMPARE(o.dialog->pitStopPosition(), std::optional<qint64>(kPit));
 
-        QCOMPARE(o.control("updFront")->Value(), 12);
-        QCOMPARE(o.control("updRear")->Value(), 14);
-        QCOMPARE(o.control("updGear_5")->Value(), 60);
+        QCOMPARE(o.control("updFront")->value(), 12);
+        QCOMPARE(o.control("updRear")->value(), 14);
+        QCOMPARE(o.control("updGear_5")->value(), 60);
         QCOMPARE(o.dialog->tyreBox()->currentText(), QStringLiteral("B"));
-        QCOMPARE(o.control("updGrip")->Value(), 70);
-        QCOMPARE(o.control("updBrack")->Value(), 55);
-        QCOMPARE(o.control("updAcc")->Value(), 65);
-        QCOMPARE(o.control("updAir")->Value(), 45);
-        QCOMPARE(o.control("updFuel")->Text(), QStringLiteral("2600"));
-        QCOMPARE(o.control("updLaps")->Value(), 60);
-        QCOMPARE(o.control("upd2Stops")->Value(), 30);
-        QCOMPARE(o.control("updStart33")->Value(), 43);
-        QCOMPARE(o.control("updRange33")->Value(), 4);
+        QCOMPARE(o.control("updGrip")->value(), 70);
+        QCOMPARE(o.control("updBrack")->value(), 55);
+        QCOMPARE(o.control("updAcc")->value(), 65);
+        QCOMPARE(o.control("updAir")->value(), 45);
+        QCOMPARE(o.control("updFuel")->text(), QStringLiteral("2600"));
+        QCOMPARE(o.control("updLaps")->value(), 60);
+        QCOMPARE(o.control("upd2Stops")->value(), 30);
+        QCOMPARE(o.control("updStart33")->value(), 43);
+        QCOMPARE(o.control("updRange33")->value(), 4);
 
         // The ranges the controls keep.
         const std::pair<const char*, std::pair<int, int>> ranges[]
@@ -125,8 +125,8 @@ private Q_SLOTS:
                   { "updGrip", { 0, 100 } }, { "updFuel", { 0, 15000 } }, { "updLaps", { 0, 126 } },
                   { "upd3Stops", { 0, 100 } }, { "updRange21", { 0, 126 } } };
         for (const auto& [name, range] : ranges) {
-            QCOMPARE(o.control(name)->Min(), range.first);
-            QCOMPARE(o.control(name)->Max(), range.second);
+            QCOMPARE(o.control(name)->minimum(), range.first);
+            QCOMPARE(o.control(name)->maximum(), range.second);
         }
         QCOMPARE(o.dialog->tyreBox()->count(), 5);
         QVERIFY(o.dialog->saveButton()->isDefault());
@@ -167,10 +167,10 @@ private Q_SLOTS:
         QFETCH(int, rear);
         Opened o(trackWithCC({ { 1, front }, { 2, rear } }));
         QVERIFY(o.loaded);
-        QTEST(o.control("updFront")->Value(), "frontValue");
-        QTEST(o.control("updFront")->Max(), "frontMax");
-        QTEST(o.control("updRear")->Value(), "rearValue");
-        QTEST(o.control("updRear")->Max(), "rearMax");
+        QTEST(o.control("updFront")->value(), "frontValue");
+        QTEST(o.control("updFront")->maximum(), "frontMax");
+        QTEST(o.control("updRear")->value(), "rearValue");
+        QTEST(o.control("updRear")->maximum(), "rearMax");
         QTEST(o.notes(), "notes");
         for (const RecordingMessages::Shown& shown : o.messages.shown)
             QCOMPARE(shown.title, QStringLiteral("Gp2 Velmora"));
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QWidget* missingTab = o.dialog->tabs()->widget(ccFound ? 1 : 0);
         QVERIFY(!missingTab->isEnabled());
         for (controls::UpDown* control : missingTab->findChildren<controls::UpDown*>())
-            QVERIFY2(control->Text().isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(control->text().isEmpty(), qPrintable(control->objectName()));
         QVERIFY(o.dialog->tabs()->widget(ccFound ? 0 : 1)->isEnabled());
         QVERIFY(!QFile::exists(ccFound ? o.dialog->pitStopWorkFile() : o.dialog->ccSetupWorkFile()));
 
