@@ -40,8 +40,8 @@ void MainWindow::buildFileManager()
     });
     // "&Random Season" needs more than 15 tracks in the folder listed.
     connect(m_filePane, &track::ui::FileManagerPane::trackCountChanged, this,
-        [this](int count) { m_gate.set(menuEntry(MenuEntry::randomSeason), CommandGate::Selection, count > 15); });
-    m_gate.set(menuEntry(MenuEntry::randomSeason), CommandGate::Selection, false);
+        [this](int count) { m_gate.set(menuEntry(MenuEntry::RandomSeason), CommandGate::Selection, count > 15); });
+    m_gate.set(menuEntry(MenuEntry::RandomSeason), CommandGate::Selection, false);
 
     QAction* editTrack = menuEntry(MenuEntry::EditTrack);
     connect(editTrack, &QAction::triggered, this,

@@ -67,7 +67,7 @@ enum class MenuEntry {
     New,
     Open,
     Save,
-    saveAs,
+    SaveAs,
     ImportData,
     ImportLapTimes,
     ExportData,
@@ -90,7 +90,7 @@ enum class MenuEntry {
     LargeIconsView,
     FlatToolbar,
     // Tools
-    randomSeason,
+    RandomSeason,
     PointEditor,
     ResetRecords,
     JamCheck,

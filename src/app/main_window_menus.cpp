@@ -134,7 +134,7 @@ constexpr MenuRow kMenuBar[] = {
     item(MenuEntry::New, "mnuNew", "&New", ctrl(Qt::Key_N)),
     item(MenuEntry::Open, "mnuOpen", "&Open...", ctrl(Qt::Key_O)),
     item(MenuEntry::Save, "mnuSave", "&Save", ctrl(Qt::Key_S)),
-    item(MenuEntry::saveAs, "mnuSaveas", "Save &as..."),
+    item(MenuEntry::SaveAs, "mnuSaveas", "Save &as..."),
     separator("mnuSep1"),
     subMenu("mnuImportMenu", "&Import"),
     item(MenuEntry::ImportData, "mnuImport", "Data &from Gp2...", ctrl(Qt::Key_F)),
@@ -168,7 +168,7 @@ constexpr MenuRow kMenuBar[] = {
     item(MenuEntry::FlatToolbar, "mnuView_7", "&Flat Toolbar"),
 
     barMenu("mnuTools", "&Tools"),
-    item(MenuEntry::randomSeason, "mnuRand", "&Random Season", ctrl(Qt::Key_R)),
+    item(MenuEntry::RandomSeason, "mnuRand", "&Random Season", ctrl(Qt::Key_R)),
     item(MenuEntry::PointEditor, "mnuPoint", "&Point Editor...", ctrl(Qt::Key_P)),
     item(MenuEntry::ResetRecords, "mnuReset", "R&eset all records..."),
     separator(),
@@ -331,7 +331,7 @@ void MainWindow::buildMenus()
         { MenuEntry::New, [this] { newSeason(); } },
         { MenuEntry::Open, [this] { openSeason(); } },
         { MenuEntry::Save, [this] { saveSeason(); } },
-        { MenuEntry::saveAs, [this] { saveSeasonAs(); } },
+        { MenuEntry::SaveAs, [this] { saveSeasonAs(); } },
         { MenuEntry::Recent1, [this] { openRecentFile(1); } },
         { MenuEntry::Recent2, [this] { openRecentFile(2); } },
         { MenuEntry::Recent3, [this] { openRecentFile(3); } },
@@ -371,7 +371,7 @@ void MainWindow::applyMenuIcons()
         const char* theme;
         QStyle::StandardPixmap fallback;
     } ownIcons[] = {
-        { MenuEntry::saveAs, "document-save-as", QStyle::SP_DialogSaveButton },
+        { MenuEntry::SaveAs, "document-save-as", QStyle::SP_DialogSaveButton },
         { MenuEntry::About, "help-about", QStyle::SP_MessageBoxInformation },
         { MenuEntry::DeleteFile, "edit-delete", QStyle::SP_TrashIcon },
     };

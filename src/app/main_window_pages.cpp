@@ -180,7 +180,7 @@ void MainWindow::applyPageCommands(int page)
 {
     const bool fileManager = page == FileManagerTab;
     const bool trackTools = page == FileManagerTab || page == TrackDataTab;
-    m_gate.set(menuEntry(MenuEntry::randomSeason), CommandGate::Page, fileManager);
+    m_gate.set(menuEntry(MenuEntry::RandomSeason), CommandGate::Page, fileManager);
     m_gate.set(toolbarButton(ToolbarButton::Home), CommandGate::Page, fileManager);
     for (MenuEntry entry : { MenuEntry::CCSettings, MenuEntry::Backup, MenuEntry::JamCheck })
         m_gate.set(menuEntry(entry), CommandGate::Page, trackTools);

@@ -100,7 +100,7 @@ void hookUpSeasonTools(MainWindow& window)
 {
     auto* tools = new SeasonTools(window);
     const std::pair<MenuEntry, void (SeasonTools::*)()> entries[] = {
-        { MenuEntry::randomSeason, &SeasonTools::makeRandomSeason },
+        { MenuEntry::RandomSeason, &SeasonTools::makeRandomSeason },
         { MenuEntry::PointEditor, &SeasonTools::editPoints },
         { MenuEntry::ResetRecords, &SeasonTools::resetRecords },
     };

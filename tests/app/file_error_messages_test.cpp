@@ -62,7 +62,7 @@ void FileErrorMessagesTest::theBoxNamesTheFile()
                 QDir(QFileInfo(season).absolutePath()).removeRecursively();
                 app::MainWindow& window = app.start();
                 app.dialogs.saveAnswers << season;
-                window.menuEntry(app::MenuEntry::saveAs)->trigger();
+                window.menuEntry(app::MenuEntry::SaveAs)->trigger();
                 return season;
             } },
     };

@@ -175,7 +175,7 @@ void FileManagerWindowTest::randomSeasonNeedsSixteenTracks()
     AppFixture app;
     app.storeSetting(QStringLiteral("TrackPath"), trackFolder(app, QStringLiteral("many"), tracks));
     app::MainWindow& window = app.start();
-    QAction* random = window.menuEntry(app::MenuEntry::randomSeason);
+    QAction* random = window.menuEntry(app::MenuEntry::RandomSeason);
     QCOMPARE(window.gate().allows(random, app::CommandGate::Selection), allowed);
     QCOMPARE(random->isEnabled(), allowed);
 }

@@ -328,7 +328,7 @@ void MainWindowTest::entriesByName_data()
         { app::MenuEntry::New, "mnuNew" },
         { app::MenuEntry::Open, "mnuOpen" },
         { app::MenuEntry::Save, "mnuSave" },
-        { app::MenuEntry::saveAs, "mnuSaveas" },
+        { app::MenuEntry::SaveAs, "mnuSaveas" },
         { app::MenuEntry::ImportData, "mnuImport" },
         { app::MenuEntry::ImportLapTimes, "mnuImpRec" },
         { app::MenuEntry::ExportData, "mnuExport" },
@@ -347,7 +347,7 @@ void MainWindowTest::entriesByName_data()
         { app::MenuEntry::DetailsView, "mnuView_4" },
         { app::MenuEntry::LargeIconsView, "mnuView_5" },
         { app::MenuEntry::FlatToolbar, "mnuView_7" },
-        { app::MenuEntry::randomSeason, "mnuRand" },
+        { app::MenuEntry::RandomSeason, "mnuRand" },
         { app::MenuEntry::PointEditor, "mnuPoint" },
         { app::MenuEntry::ResetRecords, "mnuReset" },
         { app::MenuEntry::JamCheck, "mnuJamCheck2" },
@@ -418,7 +418,7 @@ void MainWindowTest::laterCommandsDisabled()
     QVERIFY(window.menuEntry(app::MenuEntry::ExportData)->isEnabled());
     QVERIFY(window.toolbarButton(app::ToolbarButton::Export)->isEnabled());
     for (app::MenuEntry entry : { app::MenuEntry::New, app::MenuEntry::Open, app::MenuEntry::Save,
-             app::MenuEntry::saveAs, app::MenuEntry::Exit, app::MenuEntry::GamePath, app::MenuEntry::TrackPath,
+             app::MenuEntry::SaveAs, app::MenuEntry::Exit, app::MenuEntry::GamePath, app::MenuEntry::TrackPath,
              app::MenuEntry::TrackEditorPath, app::MenuEntry::RunGp2Program, app::MenuEntry::ListView,
              app::MenuEntry::FlatToolbar, app::MenuEntry::Help, app::MenuEntry::About })
         QVERIFY2(window.menuEntry(entry)->isEnabled(), qPrintable(window.menuEntry(entry)->objectName()));

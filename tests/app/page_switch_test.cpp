@@ -55,7 +55,7 @@ void PageSwitchTest::commandsPerPage()
     window.pageTabs()->setCurrentIndex(page);
 
     const app::CommandGate& gate = window.gate();
-    QCOMPARE(gate.allows(window.menuEntry(app::MenuEntry::randomSeason), app::CommandGate::Page), fileManagerOnly);
+    QCOMPARE(gate.allows(window.menuEntry(app::MenuEntry::RandomSeason), app::CommandGate::Page), fileManagerOnly);
     QCOMPARE(gate.allows(window.toolbarButton(app::ToolbarButton::Home), app::CommandGate::Page), fileManagerOnly);
     for (app::MenuEntry entry : { app::MenuEntry::CCSettings, app::MenuEntry::Backup, app::MenuEntry::JamCheck })
         QVERIFY2(gate.allows(window.menuEntry(entry), app::CommandGate::Page) == trackTools,

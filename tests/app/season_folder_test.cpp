@@ -61,9 +61,9 @@ void SeasonFolderTest::openAndSaveAsStartInTheLastSeasonFolder()
     };
     const Step steps[] = {
         { app::MenuEntry::Open, first, places.documents() },
-        { app::MenuEntry::saveAs, second, QFileInfo(first).absolutePath() },
+        { app::MenuEntry::SaveAs, second, QFileInfo(first).absolutePath() },
         { app::MenuEntry::Open, QString(), QFileInfo(second).absolutePath() },
-        { app::MenuEntry::saveAs, QString(), QFileInfo(second).absolutePath() },
+        { app::MenuEntry::SaveAs, QString(), QFileInfo(second).absolutePath() },
     };
     for (const Step& step : steps) {
         if (step.command == app::MenuEntry::Open)
@@ -82,7 +82,7 @@ void SeasonFolderTest::openAndSaveAsStartInTheLastSeasonFolder()
     next.menuEntry(app::MenuEntry::Open)->trigger();
     QCOMPARE(lastStart(app), QFileInfo(second).absolutePath());
     QVERIFY(QDir(QFileInfo(second).absolutePath()).removeRecursively());
-    next.menuEntry(app::MenuEntry::saveAs)->trigger();
+    next.menuEntry(app::MenuEntry::SaveAs)->trigger();
     QCOMPARE(lastStart(app), places.documents());
     for (const harnix::FileDialogRequest& request : app.dialogs.requests)
         QVERIFY(request.initialDir != places.started.path());

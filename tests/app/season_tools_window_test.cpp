@@ -68,7 +68,7 @@ void SeasonToolsWindowTest::entriesAreConnected()
     app::MainWindow& window = app.start();
     // Random Season waits for a folder of more than 15 tracks; the other two are open.
     const std::tuple<app::MenuEntry, QKeySequence, bool> entries[] = {
-        { app::MenuEntry::randomSeason, QKeySequence(Qt::CTRL | Qt::Key_R), false },
+        { app::MenuEntry::RandomSeason, QKeySequence(Qt::CTRL | Qt::Key_R), false },
         { app::MenuEntry::PointEditor, QKeySequence(Qt::CTRL | Qt::Key_P), true },
         { app::MenuEntry::ResetRecords, QKeySequence(), true },
     };
@@ -104,7 +104,7 @@ void SeasonToolsWindowTest::randomSeasonIsOpenOnTheFileManagerWithMoreThanFiftee
     app::MainWindow& window = app.start();
     window.pageTabs()->setCurrentIndex(app::MainWindow::LapTimeTab);
     window.pageTabs()->setCurrentIndex(page);
-    QAction* random = window.menuEntry(app::MenuEntry::randomSeason);
+    QAction* random = window.menuEntry(app::MenuEntry::RandomSeason);
     QCOMPARE(random->isEnabled(), enabled);
 
     // A disabled entry does nothing when triggered.
@@ -130,7 +130,7 @@ void SeasonToolsWindowTest::randomSeasonReplacesTheSeasonAndRebuildsTheTree()
         bounds.push_back(bound);
         return 0;
     });
-    window.menuEntry(app::MenuEntry::randomSeason)->trigger();
+    window.menuEntry(app::MenuEntry::RandomSeason)->trigger();
 
     // The first file is dropped, then the slots take the rest in order.
     std::vector<int> expected;
@@ -173,7 +173,7 @@ void SeasonToolsWindowTest::randomSeasonRefusesATrackPathASeasonCannotHold()
     window.markSeasonUnchanged();
     const QByteArray before = readFileBytes(workingCopy);
 
-    window.menuEntry(app::MenuEntry::randomSeason)->trigger();
+    window.menuEntry(app::MenuEntry::RandomSeason)->trigger();
     const QStringList errors = errorBoxes(app.messages);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith(QStringLiteral("Error Nr: 380\n")), qPrintable(errors.first()));

@@ -292,7 +292,7 @@ void UnsavedChangesTest::randomSeasonAsks()
     setYear(window, 2005);
     app.messages.answers << static_cast<harnix::Messages::Answer>(answer);
 
-    QAction* random = window.menuEntry(app::MenuEntry::randomSeason);
+    QAction* random = window.menuEntry(app::MenuEntry::RandomSeason);
     QVERIFY(random->isEnabled());
     random->trigger();
     QCOMPARE(saveQuestions(app.messages), QStringList { question(QStringLiteral("s.vls")) });
@@ -384,7 +384,7 @@ void UnsavedChangesTest::seasonsWithoutADocumentAreChanged()
     QCOMPARE(readFileBytes(set), image.bytes());
 
     window.pageTabs()->setCurrentIndex(app::MainWindow::FileManagerTab);
-    window.menuEntry(app::MenuEntry::randomSeason)->trigger();
+    window.menuEntry(app::MenuEntry::RandomSeason)->trigger();
     QVERIFY(
         !season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("TPath"), window.state().document.workingCopy())
              .isEmpty());

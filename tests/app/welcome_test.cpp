@@ -142,7 +142,7 @@ void WelcomeTest::theSampleBecomesTheGameFolder()
     const QString tracks = sample + QStringLiteral("/tracks/");
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), tracks);
     QCOMPARE(window.state().currentDir, tracks);
-    QVERIFY(window.menuEntry(app::MenuEntry::randomSeason)->isEnabled());
+    QVERIFY(window.menuEntry(app::MenuEntry::RandomSeason)->isEnabled());
     QVERIFY(app.messages.shown.isEmpty());
 }
 
