@@ -6,10 +6,14 @@
 #include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <zip.h>
 
 namespace velmora::app {
 
@@ -72,9 +76,32 @@ AboutDialog::AboutDialog(const harnix::Registry& registry, QWidget* parent)
         labels[i]->setAlignment(Qt::AlignHCenter);
     m_credit = labels[4];
 
+    // What a user may ask for beside the fixed lines: the licence and the libraries it runs on.
+    auto* licence = new QLabel(QStringLiteral("Free software under the GNU General Public License, version 3 or later "
+                                              "(GPL-3.0-or-later)."),
+        this);
+    licence->setObjectName(QStringLiteral("lblLicence"));
+    licence->setWordWrap(true);
+    licence->setFixedWidth(340);
+    auto* versions = new QLabel(QStringLiteral("Qt %1, libzip %2")
+                                    .arg(QString::fromLatin1(qVersion()), QString::fromLatin1(zip_libzip_version())),
+        this);
+    versions->setObjectName(QStringLiteral("lblVersions"));
+    for (QLabel* label : { licence, versions }) {
+        label->setAlignment(Qt::AlignHCenter);
+        label->installEventFilter(this);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->setObjectName(QStringLiteral("cmdClose"));
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Close"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+
     auto* layout = new QVBoxLayout(this);
     for (int i : { 2, 0, 1, 3, 5, 6, 7, 4 })
         layout->addWidget(labels[i]);
+    layout->addWidget(licence);
+    layout->addWidget(versions);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_timer->setObjectName(QStringLiteral("Timer1"));

@@ -120,8 +120,7 @@ HelpWindow::HelpWindow(QString helpDir, const harnix::Registry* registry, QWidge
     layout->addWidget(m_browser, 1);
     layout->addWidget(m_findBar);
     resize(640, 520);
-    if (m_registry != nullptr)
-        restoreWindowGeometry(*m_registry, Setting::HelpWindowGeometry, *this);
+    m_placed = m_registry != nullptr && restoreWindowGeometry(*m_registry, Setting::HelpWindowGeometry, *this);
 }
 
 void HelpWindow::buildToolbar()
@@ -273,6 +272,14 @@ void HelpWindow::raiseAbove(QWidget* owner)
     }
     if (ownerWindow != nullptr)
         ownerWindow->installEventFilter(this);
+    // Opened for the first time with no place remembered: over the middle of the window it helps
+    // with, not in the screen's corner.
+    if (!m_placed && transientFor != nullptr) {
+        QRect frame = geometry();
+        frame.moveCenter(transientFor->frameGeometry().center());
+        move(frame.topLeft());
+        m_placed = true;
+    }
     show();
     raise();
     activateWindow();

@@ -90,6 +90,7 @@ private:
     QLineEdit* m_findBox = nullptr;
     QLabel* m_findStatus = nullptr;
     QPointer<QWidget> m_owner; // the modal window the help was opened from, while it is shown
+    bool m_placed = false; // where it shows: remembered, or set at its first showing
 };
 
 // F1 anywhere in the program: hands the widget the key was pressed in to `show`. Installed on the

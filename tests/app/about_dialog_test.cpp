@@ -3,7 +3,9 @@
 #include "support/file_fixtures.h"
 #include "support/qt_test_group/qt_test_group.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,9 +39,27 @@ private Q_SLOTS:
     void usageLine();
     void credits();
     void ticksRotateTheCredits();
+    void licenceVersionsAndCloseButton();
     void clickCloses_data();
     void clickCloses();
 };
+
+void AboutDialogTest::licenceVersionsAndCloseButton()
+{
+    QTemporaryDir dir;
+    const harnix::Registry registry(dir.filePath(QStringLiteral("store.reg")));
+    app::AboutDialog about(registry);
+    about.show();
+    QVERIFY(
+        about.findChild<QLabel*>(QStringLiteral("lblLicence"))->text().contains(QStringLiteral("GPL-3.0-or-later")));
+    QVERIFY(about.findChild<QLabel*>(QStringLiteral("lblVersions"))
+                ->text()
+                .startsWith(QStringLiteral("Qt ") + QLatin1String(qVersion())));
+    auto* close = about.findChild<QDialogButtonBox*>(QStringLiteral("cmdClose"))->button(QDialogButtonBox::Close);
+    QCOMPARE(close->text(), QStringLiteral("&Close"));
+    close->click();
+    QVERIFY(!about.isVisible());
+}
 
 void AboutDialogTest::layout()
 {

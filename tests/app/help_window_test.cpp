@@ -56,6 +56,7 @@ class HelpWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void everyTopicHasItsPage();
+    void firstShownOverTheWindowItHelps();
     void f1OpensThePageInUse();
     void f1InAModalDialogKeepsTheHelpUsable();
     void menuAndButtonOpenTheContents();
@@ -66,6 +67,17 @@ private Q_SLOTS:
     void findNothing();
     void remembersItsSize();
 };
+
+void HelpWindowTest::firstShownOverTheWindowItHelps()
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 600);
+    owner.show();
+    app::HelpWindow help(builtHelpDir());
+    help.showPage(QString(), &owner);
+    const QPoint offset = help.frameGeometry().center() - owner.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+}
 
 void HelpWindowTest::everyTopicHasItsPage()
 {
