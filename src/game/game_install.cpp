@@ -8,6 +8,7 @@
 #include "harnix/runtime_error.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,19 +86,23 @@ int DetectEdition(GameInstall& game, harnix::Messages& messages)
 QString SelectGameLocation(
     harnix::FileTools& files, harnix::Messages& messages, QWidget* owner, const harnix::Registry& registry)
 {
+    // The picker starts at the game folder set now, and after a folder without gp2.exe at that one.
+    QString startIn = registry.GetValue(harnix::HKEY_CURRENT_USER, gameSettingsKey(), gp2PathValueName()).toText();
     for (;;) {
         // BrowseFolders drops trailing separators but keeps the root "/" whole. A path is taken as it
         // stands: there is no drive prefix to cut, and a three-character path such as "/gp" is an
         // ordinary folder.
-        QString dir = files.BrowseFolders(QStringLiteral("Select Gp2 Location"), owner);
+        QString dir = files.BrowseFolders(QStringLiteral("Select Gp2 Location"), owner, startIn);
         if (dir.isEmpty())
             return {};
         if (files.FileExists(resolveGamePath(dir, QStringLiteral("gp2.exe")))) {
             registry.SaveValue(harnix::HKEY_CURRENT_USER, harnix::REG_SZ, gameSettingsKey(), gp2PathValueName(), dir);
             return dir;
         }
-        const harnix::Messages::Answer answer = messages.show(QStringLiteral("Gp2.exe not found!"),
-            harnix::programTitle(), harnix::Messages::Icon::Critical, harnix::Messages::Buttons::RetryCancel);
+        startIn = dir;
+        const harnix::Messages::Answer answer
+            = messages.show(QStringLiteral("Gp2.exe not found!") + QLatin1Char('\n') + QDir::toNativeSeparators(dir),
+                harnix::programTitle(), harnix::Messages::Icon::Critical, harnix::Messages::Buttons::RetryCancel);
         if (answer != harnix::Messages::Answer::Retry)
             return {};
     }

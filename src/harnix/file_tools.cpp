@@ -180,9 +180,10 @@ bool FileTools::FileExists(const QString& PathName) const
     return false;
 }
 
-QString FileTools::BrowseFolders(const QString& Title, QWidget* owner)
+QString FileTools::BrowseFolders(const QString& Title, QWidget* owner, const QString& startIn)
 {
-    QString folder = m_dialogs.browseFolder(Title, owner, QDir::homePath());
+    const QString start = !startIn.isEmpty() && QFileInfo(startIn).isDir() ? startIn : QDir::homePath();
+    QString folder = m_dialogs.browseFolder(Title, owner, start);
     // No trailing separator, except on the root itself.
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);

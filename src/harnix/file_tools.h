@@ -34,7 +34,8 @@ public:
     // True when a normal (not hidden) file matches; wildcards allowed; a directory is false.
     bool FileExists(const QString& PathName) const;
     // The picker starts in the user's home folder.
-    QString BrowseFolders(const QString& Title, QWidget* owner);
+    // Starts in `startIn` when that is a folder, else in the home folder.
+    QString BrowseFolders(const QString& Title, QWidget* owner, const QString& startIn = QString());
     // Raises RuntimeError 5 for GetFilePath of a name without a separator.
     static QString GetFilePart(const QString& File, qint32 Info);
     // The jam names a track file lists (a one-column table of texts); RuntimeError when there is none.

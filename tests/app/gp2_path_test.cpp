@@ -71,7 +71,7 @@ void Gp2PathTest::folderWithoutGp2ExeAsksAgain()
 
     chooseGp2Path(window);
     QCOMPARE(app.dialogs.folderTitles.size(), 2);
-    QCOMPARE(app.messages.texts(), QStringList(2, QStringLiteral("Gp2.exe not found!")));
+    QCOMPARE(app.messages.texts(), QStringList(2, QStringLiteral("Gp2.exe not found!\n") + empty));
     QCOMPARE(app.messages.shown.first().icon, harnix::Messages::Icon::Critical);
     QCOMPARE(app.messages.shown.first().buttons, harnix::Messages::Buttons::RetryCancel);
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora"));
@@ -105,7 +105,8 @@ void Gp2PathTest::goodFolderOpensTheGameCommands()
     app.messages.answers << harnix::Messages::Answer::Retry;
 
     chooseGp2Path(window);
-    QCOMPARE(app.messages.texts(), QStringList { QStringLiteral("Gp2.exe not found!") });
+    QCOMPARE(app.messages.texts().size(), 1);
+    QVERIFY(app.messages.texts().first().startsWith(QStringLiteral("Gp2.exe not found!\n")));
     QCOMPARE(window.state().gp2Dir, game);
     QCOMPARE(window.state().game.exeVersion, edition);
     QCOMPARE(app.setting(QStringLiteral("Gp2Path")), game);

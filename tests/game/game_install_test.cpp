@@ -198,8 +198,12 @@ TEST_F(SelectGameLocationTest, RetryAsksAgainUntilTheExeIsFound)
     messages.answers << harnix::Messages::Answer::Retry;
     EXPECT_EQ(game::SelectGameLocation(files, messages, nullptr, registry), temp.filePath("gp2"));
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Gp2.exe not found!"));
+    // The fixed line, and the folder it looked in.
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Gp2.exe not found!\n") + temp.filePath("empty"));
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("Gp2 Velmora"));
+    // The second picker starts where the first one was left.
+    ASSERT_EQ(dialogs.folderStartDirs.size(), 2);
+    EXPECT_EQ(dialogs.folderStartDirs.at(1), temp.filePath("empty"));
     EXPECT_EQ(messages.shown[0].icon, harnix::Messages::Icon::Critical);
     EXPECT_EQ(messages.shown[0].buttons, harnix::Messages::Buttons::RetryCancel);
     EXPECT_EQ(dialogs.folderTitles.size(), 2);
