@@ -14,6 +14,7 @@
 #include <span>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QSize>
@@ -309,10 +310,14 @@ void MainWindow::buildMenus()
     menuEntry(MenuEntry::RecentSeparator)->setVisible(false);
     for (int i = 1; i <= 3; ++i)
         menuEntry(recentEntry(i))->setVisible(false);
+    // One of the three views is on at a time: the style draws them as radio items.
+    auto* views = new QActionGroup(this);
+    views->setExclusive(true);
     for (track::FileView view : { track::FileView::List, track::FileView::Details, track::FileView::LargeIcons }) {
         QAction* entry = menuEntry(viewEntry(view));
         entry->setCheckable(true);
         entry->setChecked(view == track::FileView::List);
+        views->addAction(entry);
     }
     menuEntry(MenuEntry::FlatToolbar)->setCheckable(true);
     // F1 is the help of whatever has the focus (HelpKey); the entry shows the key, and chosen from

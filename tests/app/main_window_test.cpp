@@ -9,6 +9,7 @@
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -278,8 +279,12 @@ void MainWindowTest::viewEntriesChangeTheFileListAndTheToolbars()
     QCOMPARE(list->viewMode(), QListView::IconMode);
     QVERIFY(main.menuEntry(app::MenuEntry::LargeIconsView)->isChecked());
     QVERIFY(!main.menuEntry(app::MenuEntry::ListView)->isChecked());
+    // The three are one exclusive group, drawn as radio items.
+    QVERIFY(main.menuEntry(app::MenuEntry::ListView)->actionGroup() != nullptr);
+    QVERIFY(main.menuEntry(app::MenuEntry::ListView)->actionGroup()->isExclusive());
     main.menuEntry(app::MenuEntry::ListView)->trigger();
     QCOMPARE(list->viewMode(), QListView::ListMode);
+    QVERIFY(!main.menuEntry(app::MenuEntry::LargeIconsView)->isChecked());
     QCOMPARE(app.setting(QStringLiteral("ToolBar")).toInt(), static_cast<int>(track::FileView::List));
 
     const bool flat = app::isFlatToolbar(main.toolbar());
