@@ -208,7 +208,14 @@ bool MainWindow::saveDocument()
         saved = true;
     });
     refreshUnsavedMarker();
+    if (saved)
+        showSavedReport();
     return saved;
+}
+
+void MainWindow::showSavedReport()
+{
+    showReport(QStringLiteral("Saved %1.").arg(QDir::toNativeSeparators(m_state.document.documentPath())));
 }
 
 void MainWindow::saveSeasonAs()
@@ -233,6 +240,8 @@ bool MainWindow::SaveFileAs()
         saved = true;
     });
     refreshUnsavedMarker();
+    if (saved)
+        showSavedReport();
     return saved;
 }
 

@@ -299,6 +299,7 @@ private:
     void setRecentEntry(int index, const QString& path);
     // Save; false when it was cancelled or failed.
     bool saveDocument();
+    void showSavedReport(); // "Saved PATH." in the status bar
     // What writeBack would write: the current slot's fields, then the Misc page.
     QList<season::IniValue> onScreenValues() const;
     // The marker is worked out again after every command and every user input.

@@ -51,6 +51,8 @@ void DocumentTest::saveUntitledAsksThenWrites()
     QCOMPARE(app.dialogs.requests.size(), 1); // no second question
     QCOMPARE(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Year"), target), QStringLiteral("2004"));
     QVERIFY(app.messages.shown.isEmpty());
+    // The status bar says where it went.
+    QCOMPARE(window.lastReport(), QStringLiteral("Saved %1.").arg(target));
 }
 
 void DocumentTest::failedSaveReported()
@@ -70,6 +72,7 @@ void DocumentTest::failedSaveReported()
     QCOMPARE(app.messages.shown.first().title, QStringLiteral("Gp2 Velmora - Error"));
     QCOMPARE(readFileBytes(season), kOneSlotSeason); // the old document is whole
     QVERIFY(app.dialogs.requests.isEmpty());
+    QVERIFY(!window.lastReport().startsWith(QStringLiteral("Saved"))); // no success is told
 }
 
 void DocumentTest::openedFile_data()
