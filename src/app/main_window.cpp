@@ -28,7 +28,11 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -54,6 +58,15 @@ QString notSupportedText(const QString& file)
         + QDir::toNativeSeparators(file);
 }
 
+// The one .vls file a drag from the desktop carries; "" when it carries anything else.
+QString draggedSeasonFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QString path = data->urls().constFirst().toLocalFile();
+    return path.endsWith(QLatin1String(".vls"), Qt::CaseInsensitive) ? path : QString();
+}
+
 // A file name shown as a menu caption: "&" is no mnemonic there.
 QString menuCaption(const QString& text)
 {
@@ -74,6 +87,7 @@ MainWindow::MainWindow(harnix::Messages& messages, harnix::Dialogs& dialogs, QWi
     // The default size is the smallest; the pages take any extra room.
     setMinimumSize(kWindowSize);
     resize(kWindowSize);
+    setAcceptDrops(true);
 
     buildToolbar();
     buildMenus();
@@ -281,6 +295,49 @@ bool MainWindow::OpenCommandFile(const QString& path)
     else
         refreshUnsavedMarker();
     return opened && !refused;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (draggedSeasonFile(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (draggedSeasonFile(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = draggedSeasonFile(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    openDroppedSeason(path);
+}
+
+void MainWindow::openDroppedSeason(const QString& path)
+{
+    // After the drop has ended: the question box must not run inside the drag of another program.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            // Refused before the question: nothing is to be saved for a file that will not open.
+            if (!season::SeasonDocument::isSeasonDocument(path)) {
+                m_state.messages.information(notSupportedText(path));
+                return;
+            }
+            OpenCommandFile(path);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::setRecentEntry(int index, const QString& path)

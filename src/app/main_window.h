@@ -278,8 +278,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // One .vls file dropped anywhere on the window opens it as a season.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // A season file dropped on the window or the tree: after the unsaved-changes question it opens
+    // as File > Open opens one; a file that is no season is refused with File > Open's message.
+    void openDroppedSeason(const QString& path);
     void buildToolbar();
     void buildMenus();
     void buildPopupMenu();

@@ -327,6 +327,7 @@ void MainWindow::hookUpSeasonTree()
         [this] { m_filePane->driveBox()->setFocus(Qt::OtherFocusReason); },
     };
     m_treeCommands = new season::ui::SeasonTreeCommands(*m_tree, std::move(host), this);
+    connect(m_tree, &season::ui::SeasonTree::seasonDropped, this, &MainWindow::openDroppedSeason);
     m_trackData->whenMade([this](season::ui::TrackDataPage& page) { m_treeCommands->watchNameBox(page); });
     for (const bool up : { true, false }) {
         connect(toolbarButton(up ? ToolbarButton::Up : ToolbarButton::Down), &QAction::triggered, this,

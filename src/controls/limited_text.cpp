@@ -35,6 +35,8 @@ void setWholeText(QLineEdit* box, const QString& text)
     if (const int limit = limitOf(box); limit > 0)
         box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
     box->setText(text);
+    // setText leaves the caret at the end, which scrolls a long text to its end; the start says more.
+    box->setCursorPosition(0);
 }
 
 } // namespace velmora::controls

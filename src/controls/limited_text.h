@@ -11,6 +11,7 @@ namespace velmora::controls {
 // come back cut when the page writes it back. With these, a value set by the program stays whole
 // until the user edits that box; typing never makes the text longer than the limit or than it was.
 void limitTyping(QLineEdit* box, int limit);
+// Sets a value the program holds, whole, and shows its start.
 void setWholeText(QLineEdit* box, const QString& text);
 
 } // namespace velmora::controls

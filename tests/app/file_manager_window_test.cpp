@@ -10,11 +10,13 @@
 #include "track/ui/track_info_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace velmora::test {
 
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void randomSeasonNeedsSixteenTracks_data();
     void randomSeasonNeedsSixteenTracks();
     void popupCommands();
+    void popupFromTheKeyboard_data();
+    void popupFromTheKeyboard();
 };
 
 void FileManagerWindowTest::startListsTheTrackPath()
@@ -197,6 +201,62 @@ void FileManagerWindowTest::popupCommands()
     QVERIFY(!QFile::exists(tracks + QStringLiteral("t02.dat")));
     QCOMPARE(rows(pane), (QStringList { "sub", "t01.dat" }));
     QCOMPARE(pane->selectedText(), QStringLiteral("t01.dat"));
+}
+
+void FileManagerWindowTest::popupFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("shown");
+    const int none = static_cast<int>(Qt::NoModifier);
+    const int shift = static_cast<int>(Qt::ShiftModifier);
+    QTest::newRow("Menu key") << static_cast<int>(Qt::Key_Menu) << none << QStringLiteral("t02.dat") << true;
+    QTest::newRow("Shift+F10") << static_cast<int>(Qt::Key_F10) << shift << QStringLiteral("t02.dat") << true;
+    // The menu's commands are for tracks; a folder gets none, as with the right button.
+    QTest::newRow("Menu key on a folder") << static_cast<int>(Qt::Key_Menu) << none << QStringLiteral("sub") << false;
+    QTest::newRow("F10 alone") << static_cast<int>(Qt::Key_F10) << none << QStringLiteral("t02.dat") << false;
+}
+
+void FileManagerWindowTest::popupFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, selected);
+    QFETCH(bool, shown);
+    AppFixture app;
+    const QString tracks = trackFolder(app, QStringLiteral("tracks"), 2);
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    app::MainWindow& window = app.start();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    track::ui::FileManagerPane* pane = window.fileManagerPane();
+    select(pane, selected);
+    track::ui::FileListView* list = pane->fileList();
+    list->setFocus();
+
+    // Looked for once the key has been handled, inside the menu's own loop should it run one.
+    QWidget* popup = nullptr;
+    QPoint at;
+    QTimer::singleShot(0, &window, [&] {
+        popup = QApplication::activePopupWidget();
+        if (popup != nullptr) {
+            at = popup->pos();
+            popup->close();
+        }
+    });
+    QTest::keyClick(list, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+    QCoreApplication::processEvents();
+    if (!shown) {
+        QCOMPARE(popup, nullptr);
+        return;
+    }
+    QCOMPARE(popup, window.popupMenu());
+    // At the selected item, not wherever the pointer happens to be.
+    const QRect item = list->visualRect(list->model()->index(list->selectedRow(), 0));
+    QCOMPARE(at, list->viewport()->mapToGlobal(item.bottomLeft()));
+    QVERIFY(!window.popupMenu()->isVisible());
 }
 
 } // namespace velmora::test

@@ -104,6 +104,7 @@ void UnsavedChangesTest::titleMarkerFollowsTheSeason()
     QCoreApplication::processEvents();
     QVERIFY(!window.isWindowModified());
     QLineEdit* name = window.trackDataPage()->nameBox();
+    name->end(false); // a value set by the page shows its start, with the caret there
     QTest::keyClicks(name, QStringLiteral("x"));
     QTRY_COMPARE(shownTitle(window), QLatin1Char('*') + title);
     QCOMPARE(

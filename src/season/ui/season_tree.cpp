@@ -3,6 +3,7 @@
 #include "controls/standard_icon.h"
 
 #include "laptime/lap_time_mime.h"
+#include "season/season_document.h"
 #include "track/file_item_mime.h"
 
 #include <QApplication>
@@ -41,6 +42,19 @@ void takeAsCopy(QDropEvent* event)
     } else {
         event->acceptProposedAction();
     }
+}
+
+// The season document a desktop drop of one .vls file names; "" for anything else, which the tree
+// takes as a track or picture drop as before.
+QString droppedSeason(const QMimeData* data)
+{
+    if (data == nullptr || data->hasFormat(QString::fromLatin1(track::kFileItemMimeType)) || !data->hasUrls()
+        || data->urls().size() != 1)
+        return {};
+    const QString path = data->urls().constFirst().toLocalFile();
+    if (!path.endsWith(QLatin1String(".vls"), Qt::CaseInsensitive) || !SeasonDocument::isSeasonDocument(path))
+        return {};
+    return path;
 }
 
 } // namespace
@@ -264,6 +278,12 @@ void SeasonTree::dropEvent(QDropEvent* event)
         return;
     }
     // The highlight follows the pointer; a drop without a move before it aims at the node under it.
+    if (const QString season = droppedSeason(event->mimeData()); !season.isEmpty()) {
+        clearDropHighlight();
+        takeAsCopy(event);
+        Q_EMIT seasonDropped(season);
+        return;
+    }
     setDropHighlight(itemAt(event->position().toPoint()));
     takeAsCopy(event);
     Q_EMIT dropped(event->mimeData());

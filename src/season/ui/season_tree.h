@@ -73,6 +73,8 @@ Q_SIGNALS:
     void deletePressed(QTreeWidgetItem* item);
     // Something was dropped; the drop highlight still marks the target.
     void dropped(const QMimeData* data);
+    // One season document (a .vls file) was dropped from the desktop; it is to be opened, not added.
+    void seasonDropped(const QString& path);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

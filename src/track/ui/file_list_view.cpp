@@ -153,7 +153,9 @@ FileListView::FileListView(QWidget* parent)
     });
 
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // A second click on the selected file used to start a rename that a user typing to find a file
+    // could not see coming: only F2 (and the pop-up menu, through edit()) opens the editor.
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
     setDragEnabled(false);
@@ -305,6 +307,22 @@ void FileListView::setDragAllowed(bool allowed)
 void FileListView::setDragKind(std::function<int()> kind)
 {
     static_cast<FileListModel*>(m_model)->kind = std::move(kind);
+}
+
+qsizetype FileListView::baseNameLength(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? dot : name.size();
+}
+
+bool FileListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QListView::edit(index, trigger, event))
+        return false;
+    // The view selects the whole text as it opens the editor; the selection is set again after.
+    if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index)))
+        line->setSelection(0, static_cast<int>(baseNameLength(line->text())));
+    return true;
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event)

@@ -13,8 +13,9 @@ namespace velmora::track::ui {
 
 // lstFile: the file manager's list of folders, tracks, pictures or drives, in list, details or
 // large-icon view. Each row carries its key in Qt::UserRole of its first column; the columns are
-// "Name", "Size" and "Modified". Labels of file rows can be edited; the view reports the new text
-// instead of taking it, so a refused rename leaves the row as it was.
+// "Name", "Size" and "Modified". Labels of file rows can be edited, with F2 or through edit() only:
+// a click never starts a rename. The view reports the new text instead of taking it, so a refused
+// rename leaves the row as it was.
 class FileListView : public QListView {
     Q_OBJECT
 public:
@@ -62,6 +63,12 @@ public:
     // The picture of an icon number (1-8), the same drawing in the small and the large size.
     static QIcon icon(int number);
 
+    // The length of a file name without its extension (the part from its last dot); a name whose
+    // only dot leads it has no extension.
+    static qsizetype baseNameLength(const QString& name);
+
+    using QListView::edit;
+
 Q_SIGNALS:
     // Enter on the list.
     void openRequested();
@@ -77,6 +84,8 @@ Q_SIGNALS:
     void aboutToDrag(int row);
 
 protected:
+    // An opened editor selects the base name, so typing keeps the extension.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -577,11 +577,31 @@ void FileManagerPane::startRename()
     m_list->edit(m_list->items()->index(row, 0));
 }
 
+bool FileManagerPane::extensionChangeAccepted(const QString& oldName, const QString& newName)
+{
+    const QString oldExt = oldName.mid(FileListView::baseNameLength(oldName));
+    const QString newExt = newName.mid(FileListView::baseNameLength(newName));
+    // An empty name is refused anyway; asking about its extension first would make no sense.
+    if (newName.isEmpty() || oldExt.compare(newExt, Qt::CaseInsensitive) == 0)
+        return true;
+    // The extension decides how the list shows a file and what opens it, so a changed one is
+    // confirmed rather than taken from a label edit that may have been meant as something else.
+    const QString consequence = QStringLiteral(" The file may no longer be listed or opened as before.");
+    // Listed files always have an extension.
+    const QString text = newExt.isEmpty()
+        ? QStringLiteral("Remove the extension ") + oldExt + QStringLiteral(" from ") + oldName + QStringLiteral("?")
+        : QStringLiteral("Change the extension of ") + oldName + QStringLiteral(" from ") + oldExt
+            + QStringLiteral(" to ") + newExt + QStringLiteral("?");
+    return m_shared.messages.question(text + consequence) == harnix::Messages::Answer::Yes;
+}
+
 void FileManagerPane::renameItem(int row, const QString& newText)
 {
     controls::runBusy(m_shared.messages, QStringLiteral("lstFile_AfterLabelEdit()"), [this, row, newText] {
         const QString oldKey = m_list->key(row);
         if (oldKey.isEmpty() || isFolderKey(oldKey))
+            return;
+        if (!extensionChangeAccepted(QFileInfo(oldKey).fileName(), newText))
             return;
         const RenameResult result = renameTrackFile(m_shared.currentDir, oldKey, newText);
         switch (result.outcome) {

@@ -101,6 +101,7 @@ public:
 
     // The pop-up commands of the selected file.
     void startRename();
+    // A new name whose extension differs from the old one is asked about first; No keeps the file.
     void renameItem(int row, const QString& newText);
     void deleteSelected();
     // `editor` is the configured track editor, "" to open the file with the system's program.
@@ -134,6 +135,9 @@ private:
     void pictureState();
     void setState(CommandState state);
     void showPopup(const QPoint& globalPos);
+    // Whether a rename from `oldName` to `newName` may go ahead: yes when the extension stays
+    // (letter case aside), else the user's answer.
+    bool extensionChangeAccepted(const QString& oldName, const QString& newName);
 
     FileManagerShared m_shared;
     QComboBox* m_drive = nullptr;

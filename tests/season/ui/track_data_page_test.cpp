@@ -37,6 +37,7 @@ private Q_SLOTS:
     void slotLaps();
     void slotDataRoundTrip();
     void longStoredValuesStayWhole();
+    void longValuesShowTheirStart();
     void pictures_data();
     void pictures();
     void lapRecords_data();
@@ -231,6 +232,26 @@ void TrackDataPageTest::longStoredValuesStayWhole()
     QCOMPARE(page.slotData().rTeam, data.rTeam);
 }
 
+// setText leaves the caret at the end, and a box too narrow for its text then shows only the end.
+void TrackDataPageTest::longValuesShowTheirStart()
+{
+    season::ui::TrackDataPage page;
+    page.resize(page.sizeHint());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    season::SlotData data = sampleSlot();
+    data.path = QStringLiteral("/tracks/") + QString(120, QLatin1Char('p')) + QStringLiteral(".dat");
+    data.name = QStringLiteral("Example Grand Prix Circuit Of Many Long Words");
+    data.rDriver = QString(30, QLatin1Char('d'));
+    page.setSlotData(data);
+    for (const char* name : { "txtPath", "txtName", "txtRDriver" }) {
+        const auto* box = page.findChild<QLineEdit*>(QLatin1String(name));
+        QVERIFY2(box != nullptr, name);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) > box->width(), name);
+        QCOMPARE(box->cursorPosition(), 0);
+    }
+}
+
 void TrackDataPageTest::pictures_data()
 {
     QTest::addColumn<bool>("large");
@@ -383,7 +404,9 @@ void TrackDataPageTest::nameEditedOnlyWhenTyped()
     QSignalSpy edited(&page, &season::ui::TrackDataPage::nameEdited);
     page.setSlotData(sampleSlot());
     QCOMPARE(edited.count(), 0);
-    QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("txtName")), QStringLiteral("X"));
+    auto* name = page.findChild<QLineEdit*>(QStringLiteral("txtName"));
+    name->end(false); // a value set by the page shows its start, with the caret there
+    QTest::keyClicks(name, QStringLiteral("X"));
     QCOMPARE(edited.count(), 1);
     QCOMPARE(edited.at(0).at(0).toString(), QStringLiteral("MonzaX"));
 }

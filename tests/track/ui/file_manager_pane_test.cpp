@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -133,6 +135,11 @@ private Q_SLOTS:
     void popupOnlyForTracks();
     void sorting();
     void renameByEditing();
+    void noRenameByClicking();
+    void renameSelectsTheBaseName_data();
+    void renameSelectsTheBaseName();
+    void extensionChangeIsAsked_data();
+    void extensionChangeIsAsked();
     void renameRules();
     void deleteFile();
     void driveUnavailable();
@@ -545,6 +552,7 @@ void FileManagerPaneTest::renameByEditing()
     p.pane->startRename();
     auto* editor = p.list()->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor != nullptr);
+    QCOMPARE(editor->selectedText(), QStringLiteral("a"));
     editor->setText(QStringLiteral("b.dat"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(p.rows(), (QStringList { "b.dat", "m.dat" }));
@@ -553,6 +561,123 @@ void FileManagerPaneTest::renameByEditing()
     QCOMPARE(p.pane->trackInfoPanel()->trackPath(), p.path(QStringLiteral("b.dat")));
     QCOMPARE(readFileBytes(p.path(QStringLiteral("b.dat"))), infoTrack("A"));
     QVERIFY(p.messages.shown.isEmpty());
+}
+
+// A second click on the selected file once opened the editor, and typing to find a file renamed it.
+void FileManagerPaneTest::noRenameByClicking()
+{
+    Pane p;
+    p.write(QStringLiteral("menu_large_03.bmp"), "picture");
+    p.write(QStringLiteral("track.dat"), infoTrack("T"));
+    p.pane->ListFiles(track::ListingMode::Everything);
+    for (const QString& name : { QStringLiteral("menu_large_03.bmp"), QStringLiteral("track.dat") }) {
+        p.click(name);
+        p.click(name);
+        // The view opened such an editor only once the double-click time had passed.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        QVERIFY2(p.list()->viewport()->findChild<QLineEdit*>() == nullptr, qPrintable(name));
+    }
+    QTest::keyClicks(p.list(), QStringLiteral("sample01"));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files), (QStringList { "menu_large_03.bmp", "track.dat" }));
+    QVERIFY(p.messages.shown.isEmpty());
+}
+
+void FileManagerPaneTest::renameSelectsTheBaseName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("picture") << "menu_large_03.bmp"
+                             << "menu_large_03";
+    QTest::newRow("two dots") << "season.v2.dat"
+                              << "season.v2";
+}
+
+void FileManagerPaneTest::renameSelectsTheBaseName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, selected);
+    Pane p;
+    p.write(name, "content");
+    p.pane->ListFiles(track::ListingMode::Everything);
+    p.click(name);
+    QTest::keyClick(p.list(), Qt::Key_F2);
+    auto* editor = p.list()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), name);
+    QCOMPARE(editor->selectionStart(), 0);
+    QCOMPARE(editor->selectedText(), selected);
+}
+
+void FileManagerPaneTest::extensionChangeIsAsked_data()
+{
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("typed"); // typed over the selection F2 makes, else the whole text replaced
+    QTest::addColumn<QString>("question"); // "" when none is asked
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("result"); // the file's name afterwards
+    const QString after = QStringLiteral(" The file may no longer be listed or opened as before.");
+    const QString change = QStringLiteral("Change the extension of menu.bmp from .bmp to .txt?") + after;
+    const QString drop = QStringLiteral("Remove the extension .bmp from menu_large_03.bmp?") + after;
+    QTest::newRow("typed keeps it") << "menu_large_03.bmp"
+                                    << "sample01" << true << "" << true << "sample01.bmp";
+    QTest::newRow("same extension") << "a.dat"
+                                    << "b.dat" << false << "" << true << "b.dat";
+    QTest::newRow("letter case of it") << "a.dat"
+                                       << "b.DAT" << false << "" << true << "b.DAT";
+    QTest::newRow("changed, no") << "menu.bmp"
+                                 << "menu.txt" << false << change << false << "menu.bmp";
+    QTest::newRow("changed, yes") << "menu.bmp"
+                                  << "menu.txt" << false << change << true << "menu.txt";
+    QTest::newRow("dropped, no") << "menu_large_03.bmp"
+                                 << "sample01" << false << drop << false << "menu_large_03.bmp";
+    QTest::newRow("dropped, yes") << "menu_large_03.bmp"
+                                  << "sample01" << false << drop << true << "sample01";
+    QTest::newRow("track to picture") << "a.dat"
+                                      << "a.gif" << false << "Change the extension of a.dat from .dat to .gif?" + after
+                                      << true << "a.gif";
+}
+
+void FileManagerPaneTest::extensionChangeIsAsked()
+{
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(bool, typed);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    QFETCH(QString, result);
+    Pane p;
+    p.write(oldName, "content");
+    p.pane->ListFiles(track::ListingMode::Everything);
+    p.click(oldName);
+    QSignalSpy requested(p.list(), &track::ui::FileListView::renameRequested);
+
+    QTest::keyClick(p.list(), Qt::Key_F2);
+    auto* editor = p.list()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    if (typed)
+        QTest::keyClicks(editor, newName);
+    else
+        editor->setText(newName);
+    p.messages.answers << (yes ? harnix::Messages::Answer::Yes : harnix::Messages::Answer::No);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(requested.size(), 1);
+
+    if (question.isEmpty()) {
+        QVERIFY(p.messages.shown.isEmpty());
+    } else {
+        QCOMPARE(p.messages.texts(), QStringList { question });
+        QCOMPARE(p.messages.shown.first().title, harnix::programTitle());
+        QCOMPARE(p.messages.shown.first().buttons, harnix::Messages::Buttons::YesNo);
+        QCOMPARE(p.messages.shown.first().icon, harnix::Messages::Icon::Question);
+    }
+    QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files), QStringList { result });
+    QCOMPARE(readFileBytes(p.path(result)), QByteArray("content"));
+    // Only tracks and pictures are listed.
+    if (result.endsWith(QLatin1String(".dat")) || result.endsWith(QLatin1String(".gif"))
+        || result.endsWith(QLatin1String(".bmp")))
+        QCOMPARE(p.rows(), QStringList { result });
 }
 
 void FileManagerPaneTest::renameRules()

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void fields();
     void showAndRead();
     void longerTextsFromTheFileAreKeptWhole();
+    void longTextsShowTheirStart();
     void focusColours_data();
     void focusColours();
     void captionClicks_data();
@@ -179,6 +180,24 @@ void TrackInfoPanelTest::longerTextsFromTheFileAreKeptWhole()
     auto* year = panel.findChild<QLineEdit*>(QStringLiteral("lblInfoYear"));
     QTest::keyClicks(year, QStringLiteral("199899"));
     QCOMPARE(year->text(), QStringLiteral("1998"));
+}
+
+// setText leaves the caret at the end, and a box too narrow for its text then shows only the end.
+void TrackInfoPanelTest::longTextsShowTheirStart()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    track::TrackInfo info = sampleInfo();
+    info.Name = QStringLiteral("Example Grand Prix Circuit Of Many Long Words, Revised Edition");
+    info.Event = QStringLiteral("Grand Prix Of The Long Event Names");
+    info.LapRecord = QStringLiteral("1:24.145 by somebody in 1998");
+    w.panel->ShowTrackInfo(info);
+    for (const char* name : { "lblTrackName", "lblEvent", "lblRace" }) {
+        const auto* box = w.panel->findChild<QLineEdit*>(QLatin1String(name));
+        QVERIFY2(box != nullptr, name);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) > box->width(), name);
+        QCOMPARE(box->cursorPosition(), 0);
+    }
 }
 
 void TrackInfoPanelTest::focusColours_data()
