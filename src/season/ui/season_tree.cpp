@@ -51,7 +51,7 @@ QString droppedSeason(const QMimeData* data)
     if (data == nullptr || data->hasFormat(QString::fromLatin1(track::kFileItemMimeType)) || !data->hasUrls()
         || data->urls().size() != 1)
         return {};
-    const QString path = data->urls().constFirst().toLocalFile();
+    QString path = data->urls().constFirst().toLocalFile();
     if (!path.endsWith(QLatin1String(".vls"), Qt::CaseInsensitive) || !SeasonDocument::isSeasonDocument(path))
         return {};
     return path;
