@@ -4,6 +4,7 @@
 #include "support/window_title.h"
 
 #include "season/ui/season_tree.h"
+#include "support/desktop_drop.h"
 #include "support/qt_test_group/qt_test_group.h"
 
 #include <QDir>
@@ -26,16 +27,6 @@ const QByteArray kSecond = "[Track 1]\r\nTPath=/t/imola.dat\r\nName=Imola\r\n[Mi
 const QString kTreeDropWarning
     = QStringLiteral("You can only add track files this way, if you want to add a menu pic you \n"
                      "have to use the included file manager.");
-
-std::unique_ptr<QMimeData> desktopFiles(const QStringList& paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data->setUrls(urls);
-    return data;
-}
 
 // Drag enter, move and drop as the window system sends them; true when the enter was accepted.
 // The drop's work runs once the drop has returned, so the events queued by it are let through.

@@ -7,6 +7,7 @@
 #include "season/season_file.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
+#include "support/desktop_drop.h"
 #include "support/info_block_fixture.h"
 #include "support/qt_test_group/qt_test_group.h"
 #include "track/file_item_mime.h"
@@ -100,16 +101,6 @@ void dropOn(season::ui::SeasonTree* tree, const QString& nodeKey, const QMimeDat
     QCoreApplication::sendEvent(tree->viewport(), &move);
     QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(tree->viewport(), &drop);
-}
-
-std::unique_ptr<QMimeData> desktopFiles(const QStringList& paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data->setUrls(urls);
-    return data;
 }
 
 std::unique_ptr<QMimeData> fileListItem(const QString& path, int kind)
