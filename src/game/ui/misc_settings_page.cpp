@@ -434,6 +434,17 @@ void MiscSettingsPage::setAid(QLabel* image, bool on)
         picture = aidPicture(aid, on);
     image->setProperty(stateProperty, state);
     image->setPixmap(picture);
+    // The picture alone tells neither which aid it is nor, without colour, whether it is on.
+    const auto level = static_cast<int>(m_aids.indexOf(image) / aidCount);
+    const QString name = QStringLiteral("%1, driving aid %2 of %3")
+                             .arg(QLatin1String(aidRows[level].caption))
+                             .arg(aid + 1)
+                             .arg(aidCount);
+    image->setAccessibleName(name);
+    image->setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
+    image->setToolTip(name
+        + (on ? QStringLiteral(": on (Space or a click turns it off)")
+              : QStringLiteral(": off (Space or a click turns it on)")));
 }
 
 } // namespace velmora::game::ui

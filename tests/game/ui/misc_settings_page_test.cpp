@@ -44,6 +44,7 @@ private Q_SLOTS:
     void showAids();
     void clickingAnAidTogglesIt();
     void aidPictures();
+    void aidsAreNamedAndTellTheirState();
     void settingsRoundTrip();
     void setSettingsLeavesOutOfRangeValuesAlone();
     void yearBox_data();
@@ -284,6 +285,28 @@ void MiscSettingsPageTest::aidPictures()
         }
     }
     QCOMPARE(distinct.size(), 14);
+}
+
+void MiscSettingsPageTest::aidsAreNamedAndTellTheirState()
+{
+    RecordingMessages messages;
+    game::ui::MiscSettingsPage page(messages);
+    page.ShowAids(QStringLiteral("10000000000000000000000000000000001"));
+    const auto* first = page.findChild<QLabel*>(QStringLiteral("R_0"));
+    const auto* second = page.findChild<QLabel*>(QStringLiteral("R_1"));
+    const auto* last = page.findChild<QLabel*>(QStringLiteral("AC_6"));
+    QVERIFY(first && second && last);
+    QCOMPARE(first->accessibleName(), QStringLiteral("Rookie, driving aid 1 of 7"));
+    QCOMPARE(first->accessibleDescription(), QStringLiteral("on"));
+    QVERIFY(first->toolTip().startsWith(QStringLiteral("Rookie, driving aid 1 of 7: on")));
+    QCOMPARE(second->accessibleDescription(), QStringLiteral("off"));
+    QVERIFY(second->toolTip().contains(QStringLiteral(": off")));
+    QCOMPARE(last->accessibleName(), QStringLiteral("Ace, driving aid 7 of 7"));
+    // "On" has a frame, so it is told apart without its colour: the corner pixel is drawn.
+    const QImage on = game::ui::aidPicture(0, true).toImage();
+    const QImage off = game::ui::aidPicture(0, false).toImage();
+    QVERIFY(on.pixelColor(0, 0) != QColor(Qt::black));
+    QCOMPARE(off.pixelColor(0, 0), QColor(Qt::black));
 }
 
 void MiscSettingsPageTest::settingsRoundTrip()
