@@ -61,11 +61,6 @@ QPixmap aidPicture(int aid, bool on)
     image.fill(background);
     QPainter painter(&image);
     drawSymbol(painter, aid, on ? onColour : offColour);
-    // "On" is told by a frame as well as by its colour.
-    if (on) {
-        painter.setPen(onColour);
-        painter.drawRect(QRect(0, 0, 12, 11));
-    }
     painter.end();
     return QPixmap::fromImage(image);
 }

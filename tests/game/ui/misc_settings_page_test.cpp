@@ -302,11 +302,6 @@ void MiscSettingsPageTest::aidsAreNamedAndTellTheirState()
     QCOMPARE(second->accessibleDescription(), QStringLiteral("off"));
     QVERIFY(second->toolTip().contains(QStringLiteral(": off")));
     QCOMPARE(last->accessibleName(), QStringLiteral("Ace, driving aid 7 of 7"));
-    // "On" has a frame, so it is told apart without its colour: the corner pixel is drawn.
-    const QImage on = game::ui::aidPicture(0, true).toImage();
-    const QImage off = game::ui::aidPicture(0, false).toImage();
-    QVERIFY(on.pixelColor(0, 0) != QColor(Qt::black));
-    QCOMPARE(off.pixelColor(0, 0), QColor(Qt::black));
 }
 
 void MiscSettingsPageTest::settingsRoundTrip()
