@@ -7,10 +7,12 @@
 #include "track/file_item_mime.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -124,11 +126,30 @@ QTreeWidgetItem* SeasonTree::setSlotChild(QTreeWidgetItem* slotItem, const QStri
         QTreeWidgetItem* child = slotItem->child(i);
         if (key(child) == childKey) {
             child->setText(0, text);
+            if (suffix == QLatin1String("Track"))
+                markMissingTrack(slotItem, child, text);
             return child;
         }
     }
     const bool isTrack = suffix == QLatin1String("Track");
-    return addNode(slotItem, childKey, text, isTrack ? trackIcon() : pictureIcon());
+    QTreeWidgetItem* child = addNode(slotItem, childKey, text, isTrack ? trackIcon() : pictureIcon());
+    if (isTrack)
+        markMissingTrack(slotItem, child, text);
+    return child;
+}
+
+void SeasonTree::markMissingTrack(QTreeWidgetItem* slotItem, QTreeWidgetItem* trackItem, const QString& path)
+{
+    // A slot whose track file is gone would export nothing for it: it shows so before the export says.
+    const bool missing = !QFileInfo(path).isFile();
+    QFont font = trackItem->font(0);
+    font.setItalic(missing);
+    trackItem->setFont(0, font);
+    const QString tip
+        = missing ? QStringLiteral("The track file %1 was not found.").arg(QDir::toNativeSeparators(path)) : QString();
+    trackItem->setToolTip(0, tip);
+    slotItem->setToolTip(0, tip);
+    trackItem->setIcon(0, missing ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : trackIcon());
 }
 
 void SeasonTree::removeNode(const QString& nodeKey)

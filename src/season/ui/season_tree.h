@@ -51,6 +51,8 @@ public:
     QTreeWidgetItem* setSlotChild(QTreeWidgetItem* slotItem, const QString& suffix, const QString& text);
     // Removes the node with that key when it exists.
     void removeNode(const QString& key);
+    // Italic, with a warning icon and a tooltip, while the slot's track file is missing.
+    void markMissingTrack(QTreeWidgetItem* slotItem, QTreeWidgetItem* trackItem, const QString& path);
 
     // Selects a node without reporting it as a node click.
     void selectNode(QTreeWidgetItem* item);

@@ -4,9 +4,12 @@
 
 #include "support/qt_test_group/qt_test_group.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItem>
 #include <QUrl>
 
 #include <memory>
@@ -19,6 +22,7 @@ private Q_SLOTS:
     void slotOfKey_data();
     void slotOfKey();
     void initialTree();
+    void aSlotWhoseTrackIsMissingShowsIt();
     void highlightFollowsDrag();
     void dropsTakenAsCopies_data();
     void dropsTakenAsCopies();
@@ -45,6 +49,30 @@ void SeasonTreeTest::slotOfKey()
     QCOMPARE(season::ui::SeasonTree::slotOfKey(key), slot);
     if (slot != 0)
         QCOMPARE(season::ui::SeasonTree::slotKey(slot), key.left(3));
+}
+
+void SeasonTreeTest::aSlotWhoseTrackIsMissingShowsIt()
+{
+    QTemporaryDir dir;
+    const QString present = dir.filePath(QStringLiteral("present.dat"));
+    QFile file(present);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString gone = dir.filePath(QStringLiteral("gone.dat"));
+    season::ui::SeasonTree tree;
+    tree.InitTree();
+    QTreeWidgetItem* kept = tree.addSlot(1, present, QStringLiteral("Here"), {}, {});
+    QTreeWidgetItem* lost = tree.addSlot(2, gone, QStringLiteral("Gone"), {}, {});
+    QVERIFY(!kept->child(0)->font(0).italic());
+    QVERIFY(kept->toolTip(0).isEmpty());
+    QVERIFY(lost->child(0)->font(0).italic());
+    QVERIFY2(lost->toolTip(0).contains(gone), qPrintable(lost->toolTip(0)));
+    QCOMPARE(lost->child(0)->toolTip(0), lost->toolTip(0));
+    // Found again once it is back.
+    QVERIFY(file.rename(gone));
+    tree.setSlotChild(lost, QStringLiteral("Track"), gone);
+    QVERIFY(!lost->child(0)->font(0).italic());
+    QVERIFY(lost->toolTip(0).isEmpty());
 }
 
 void SeasonTreeTest::initialTree()
