@@ -1,6 +1,7 @@
 #include "game/dos_runner.h"
 
 #include "harnix/atomic_file.h"
+#include "harnix/file_access.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
 #include "harnix/termination_watch.h"
@@ -119,14 +120,6 @@ namespace {
 void endWithParent(QProcess& process)
 {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-QByteArray readIfThere(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 } // namespace
@@ -316,8 +309,8 @@ DosRunResult DosRunner::collect(QProcess& process, const Plan& plan, DosRunStatu
     DosRunResult result;
     result.dosboxOutput = QString::fromLocal8Bit(process.readAll());
     if (plan.workFolder) {
-        result.output = readIfThere(plan.workFolder->hostFile(kLogName));
-        const QByteArray status = readIfThere(plan.workFolder->hostFile(kStatusFile)).trimmed();
+        result.output = harnix::readFileIfThere(plan.workFolder->hostFile(kLogName));
+        const QByteArray status = harnix::readFileIfThere(plan.workFolder->hostFile(kStatusFile)).trimmed();
         if (!status.isEmpty()) {
             result.status = DosRunStatus::Ran;
             bool ok = false;

@@ -39,4 +39,10 @@ QByteArray readWholeFile(const QString& path)
     return bytes;
 }
 
+QByteArray readFileIfThere(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace velmora::harnix

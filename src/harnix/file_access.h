@@ -24,5 +24,7 @@ void openExistingFile(QFile& file, QIODevice::OpenMode mode);
 // the error of the failed open when it cannot be opened (70 when access is refused), 75 when
 // reading it fails.
 QByteArray readWholeFile(const QString& path);
+// The same for a file a DOS run may or may not have left: empty when it cannot be read.
+QByteArray readFileIfThere(const QString& path);
 
 } // namespace velmora::harnix

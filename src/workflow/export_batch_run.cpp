@@ -45,12 +45,6 @@ QByteArray digestOf(const QString& path)
     return hash.result();
 }
 
-QByteArray readIfThere(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // "1-3, 5, 7-9" for line numbers in order.
 QString rangesOf(const QList<int>& lines)
 {
@@ -119,8 +113,8 @@ ExportBatchRun::LineRun ExportBatchRun::lineRun(int line) const
     run.began = QFileInfo::exists(output);
     if (!run.began)
         return run;
-    run.output = inUserTerms(harnix::fromWindows1252(readIfThere(output))).trimmed();
-    const QByteArray level = readIfThere(m_folder->hostFile(levelName(line))).trimmed();
+    run.output = inUserTerms(harnix::fromWindows1252(harnix::readFileIfThere(output))).trimmed();
+    const QByteArray level = harnix::readFileIfThere(m_folder->hostFile(levelName(line))).trimmed();
     run.ended = !level.isEmpty();
     run.errorlevel = level.toInt();
     // COMMAND's answers for a line it cannot start; the errorlevel stays as it was. "File not
