@@ -4,73 +4,15 @@
 
 #include "app/shell_styles.h"
 #include "harnix/messages.h"
-#include "track/file_panel_kind.h"
-#include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace velmora::app {
-
-namespace {
-
-// The file list's pop-up from the keyboard: the Menu key (and the platform's context menu event
-// for it) and Shift+F10 open it at the selected track, as the right button opens it under the pointer.
-class KeyboardPopup : public QObject {
-public:
-    KeyboardPopup(track::ui::FileManagerPane& pane, QMenu& menu)
-        : QObject(&pane)
-        , m_pane(pane)
-        , m_menu(menu)
-    {
-        track::ui::FileListView* list = pane.fileList();
-        list->installEventFilter(this);
-        auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), list);
-        shiftF10->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shiftF10, &QShortcut::activated, this, [this] { show(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier) {
-                show();
-                return true;
-            }
-        } else if (event->type() == QEvent::ContextMenu
-            && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
-            show();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void show()
-    {
-        track::ui::FileListView* list = m_pane.fileList();
-        const int row = list->selectedRow();
-        // The menu's commands are for tracks only, as with the right button.
-        if (row < 0 || m_pane.FilePanelKind() != static_cast<int>(track::FilePanel::Track))
-            return;
-        const QRect item = list->visualRect(list->model()->index(row, 0));
-        m_menu.popup(list->viewport()->mapToGlobal(item.bottomLeft()));
-    }
-
-    track::ui::FileManagerPane& m_pane;
-    QMenu& m_menu;
-};
-
-} // namespace
 
 void MainWindow::buildFileManager()
 {
@@ -82,7 +24,6 @@ void MainWindow::buildFileManager()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_filePane);
     m_filePane->setPopupMenu(m_popup);
-    new KeyboardPopup(*m_filePane, *m_popup);
     setRaisedToolbar(m_filePane->viewToolbar());
 
     connect(m_filePane, &track::ui::FileManagerPane::viewRequested, this, [this](track::FileView view) {

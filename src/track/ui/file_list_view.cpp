@@ -5,6 +5,7 @@
 #include "track/file_panel_kind.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -325,6 +326,17 @@ bool FileListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     return true;
 }
 
+void FileListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right button's menu comes with its release (rightReleased); the keyboard's comes here.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        Q_EMIT popupRequested();
+        event->accept();
+        return;
+    }
+    QListView::contextMenuEvent(event);
+}
+
 void FileListView::keyPressEvent(QKeyEvent* event)
 {
     if (state() != QAbstractItemView::EditingState) {
@@ -338,6 +350,14 @@ void FileListView::keyPressEvent(QKeyEvent* event)
             Q_EMIT upRequested();
             event->accept();
             return;
+        case Qt::Key_Menu:
+            // Qt turns the Menu key into no context-menu event everywhere: it is taken here.
+            if (event->modifiers() == Qt::NoModifier) {
+                Q_EMIT popupRequested();
+                event->accept();
+                return;
+            }
+            break;
         default:
             break;
         }

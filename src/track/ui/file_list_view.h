@@ -78,6 +78,8 @@ Q_SIGNALS:
     void keySelected();
     // The right button was released over a row.
     void rightReleased(const QPoint& globalPos);
+    // The Menu key, the keyboard's context-menu event or Shift+F10: the pop-up at the selected item.
+    void popupRequested();
     // Editing a label ended with `text` (delivered after the editor has closed).
     void renameRequested(int row, const QString& text);
     // A drag is about to start from `row`; the owner brings the selection up to date.
@@ -87,6 +89,7 @@ protected:
     // An opened editor selects the base name, so typing keeps the extension.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QStorageInfo>
 #include <QStyle>
@@ -88,6 +89,10 @@ FileManagerPane::FileManagerPane(const FileManagerShared& shared, QWidget* paren
             UpOneLevel();
     });
     connect(m_list, &FileListView::rightReleased, this, &FileManagerPane::showPopup);
+    connect(m_list, &FileListView::popupRequested, this, &FileManagerPane::showPopupAtSelection);
+    auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_list);
+    shiftF10->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shiftF10, &QShortcut::activated, this, &FileManagerPane::showPopupAtSelection);
     connect(m_list, &FileListView::renameRequested, this, &FileManagerPane::renameItem);
     connect(m_list, &FileListView::aboutToDrag, this, [this](int row) {
         if (m_list->key(row) != m_selectedKey || m_list->selectedRow() != row)
@@ -521,12 +526,26 @@ void FileManagerPane::showNothingSelected()
     setState(UnsupportedCommands);
 }
 
+bool FileManagerPane::popupApplies() const
+{
+    // The menu's commands are for tracks only.
+    return m_popup != nullptr && m_kind == FilePanel::Track && m_list->selectedRow() >= 0;
+}
+
 void FileManagerPane::showPopup(const QPoint& globalPos)
 {
     // The right button selected the item under it; the menu is for that item.
     showSelectedItem();
-    if (m_popup != nullptr && m_kind == FilePanel::Track && m_list->selectedRow() >= 0)
+    if (popupApplies())
         m_popup->popup(globalPos);
+}
+
+void FileManagerPane::showPopupAtSelection()
+{
+    if (!popupApplies())
+        return;
+    const QRect item = m_list->visualRect(m_list->model()->index(m_list->selectedRow(), 0));
+    m_popup->popup(m_list->viewport()->mapToGlobal(item.bottomLeft()));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -135,6 +135,8 @@ private:
     void pictureState();
     void setState(CommandState state);
     void showPopup(const QPoint& globalPos);
+    void showPopupAtSelection(); // from the keyboard: under the selected item
+    bool popupApplies() const;
     // Whether a rename from `oldName` to `newName` may go ahead: yes when the extension stays
     // (letter case aside), else the user's answer.
     bool extensionChangeAccepted(const QString& oldName, const QString& newName);
