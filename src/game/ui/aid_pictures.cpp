@@ -57,7 +57,7 @@ void drawSymbol(QPainter& p, int aid, const QColor& colour)
 
 QPixmap aidPicture(int aid, bool on)
 {
-    QImage image(13, 12, QImage::Format_RGB32);
+    QImage image(aidPictureSize, QImage::Format_RGB32);
     image.fill(background);
     QPainter painter(&image);
     drawSymbol(painter, aid, on ? onColour : offColour);

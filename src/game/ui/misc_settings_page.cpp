@@ -15,8 +15,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
@@ -30,21 +33,20 @@ struct BarEntry {
     const char* name;
     const char* label;
     const char* caption;
-    int largeStep;
     Shown shown;
 };
 
 // Player car first, then the global settings, as kMiscNumbers holds their ranges; the initial
 // values are MiscSettings' defaults.
 const BarEntry barTable[] = {
-    { "hscPRPower", "lblPRPower", "Power in Race", 20, Shown::Number },
-    { "hscPQPower", "lblPQPower", "Power in Qual", 20, Shown::Number },
-    { "hscWeight", "lblWeight2", "Car Weight", 10, Shown::Weight },
-    { "hscPGrip", "lblGrip", "Grip", 10, Shown::Number },
-    { "hscPitSpeed", "lblPitSpeed", "Pit Speed", 10, Shown::Speed },
-    { "hscCWeight", "lblCWeight", "Car Weight", 10, Shown::Weight },
-    { "hscQRace", "lblQuick", "Quick Race Length", 10, Shown::Percent },
-    { "Slider1", "lblYear", "Year for this Season", 10, Shown::Number },
+    { "hscPRPower", "lblPRPower", "Power in Race", Shown::Number },
+    { "hscPQPower", "lblPQPower", "Power in Qual", Shown::Number },
+    { "hscWeight", "lblWeight2", "Car Weight", Shown::Weight },
+    { "hscPGrip", "lblGrip", "Grip", Shown::Number },
+    { "hscPitSpeed", "lblPitSpeed", "Pit Speed", Shown::Speed },
+    { "hscCWeight", "lblCWeight", "Car Weight", Shown::Weight },
+    { "hscQRace", "lblQuick", "Quick Race Length", Shown::Percent },
+    { "Slider1", "lblYear", "Year for this Season", Shown::Number },
 };
 static_assert(std::size(barTable) == std::size(season::kMiscNumbers));
 enum Bar { PRPower, PQPower, Weight, PGrip, PitSpeed, CWeight, QRace, Year };
@@ -73,6 +75,8 @@ const AidRow aidRows[]
 constexpr int aidLevels = 5;
 
 const char* const stateProperty = "state";
+// The sunken panel round an aid that is on; one that is off keeps the same room, flat.
+constexpr int aidFrameWidth = 2;
 
 QString shownText(Shown shown, int value)
 {
@@ -89,11 +93,66 @@ QString shownText(Shown shown, int value)
     return QString::number(value);
 }
 
-// One bar with its caption above and its value label beside it; the label follows the thumb.
+// A setting's bar. Fusion draws no focus on a scroll bar, so a focused one gets a ring in the
+// highlight colour, as the style's line edits and spin boxes show theirs.
+class SettingBar final : public QScrollBar {
+public:
+    explicit SettingBar(QWidget* parent)
+        : QScrollBar(Qt::Horizontal, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight), 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+// The typed value of a bar. A number past either end of the range may be typed and becomes that
+// end on Enter or on leaving the box; anything that is no number is refused as it is typed.
+class SettingBox final : public QSpinBox {
+public:
+    explicit SettingBox(QWidget* parent)
+        : QSpinBox(parent)
+    {
+    }
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(text, pos);
+        if (state != QValidator::Invalid)
+            return state;
+        bool whole = false;
+        locale().toInt(text.trimmed(), &whole);
+        return whole ? QValidator::Intermediate : state;
+    }
+
+    void fixup(QString& text) const override
+    {
+        QSpinBox::fixup(text);
+        bool whole = false;
+        const int typed = locale().toInt(text.trimmed(), &whole);
+        if (whole)
+            text = textFromValue(std::clamp(typed, minimum(), maximum()));
+    }
+};
+
+// One bar with its caption and value box above and its value label beside it; the label and the
+// box follow the thumb, and a value typed into the box moves the bar.
 struct BarRow {
     QLabel* caption;
     QScrollBar* bar;
     QLabel* value;
+    QSpinBox* box;
 };
 
 BarRow addBar(QGridLayout* grid, int& row, int index)
@@ -101,14 +160,26 @@ BarRow addBar(QGridLayout* grid, int& row, int index)
     const BarEntry& entry = barTable[index];
     const season::MiscNumber& number = season::kMiscNumbers[index];
     QWidget* frame = grid->parentWidget();
-    BarRow r { new QLabel(QLatin1String(entry.caption), frame), new QScrollBar(Qt::Horizontal, frame),
-        new QLabel(frame) };
+    const QString caption = QLatin1String(entry.caption);
+    BarRow r { new QLabel(caption, frame), new SettingBar(frame), new QLabel(frame), new SettingBox(frame) };
     r.caption->setObjectName(QLatin1String(entry.label) + QStringLiteral("Caption"));
     r.bar->setObjectName(QLatin1String(entry.name));
     r.value->setObjectName(QLatin1String(entry.label));
+    r.box->setObjectName(QLatin1String(entry.name) + QStringLiteral("Box"));
+    r.bar->setAccessibleName(caption);
+    r.box->setAccessibleName(caption);
+
+    QScrollBar* bar = r.bar;
+    QSpinBox* box = r.box;
+    // Page Up and Page Down cross a tenth of the range, whatever its width; the box takes the
+    // same range, so that it cannot hold a value the bar would not.
+    QObject::connect(r.bar, &QScrollBar::rangeChanged, r.box, [bar, box](int min, int max) {
+        const QSignalBlocker quiet(box);
+        box->setRange(min, max);
+        bar->setPageStep(std::max(1, (max - min) / 10));
+    });
     r.bar->setRange(number.min, number.max);
     r.bar->setSingleStep(1);
-    r.bar->setPageStep(entry.largeStep);
     // A setting, not a view: Tab reaches it, and Up, Page Up and the wheel raise the value as
     // Right does (a scroll bar's own keys would lower it).
     r.bar->setFocusPolicy(Qt::StrongFocus);
@@ -119,12 +190,33 @@ BarRow addBar(QGridLayout* grid, int& row, int index)
     r.value->setMinimumWidth(r.value->fontMetrics().horizontalAdvance(shownText(entry.shown, number.max)) + 2);
     r.value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     r.value->setText(shownText(entry.shown, r.bar->value()));
+
+    // The bar moves when the typing is done (Enter or leaving the box), not at every digit.
+    r.box->setKeyboardTracking(false);
+    r.box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    r.box->setAlignment(Qt::AlignRight);
+    r.box->setValue(r.bar->value());
+    r.box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QObject::connect(r.box, &QSpinBox::valueChanged, r.bar, &QScrollBar::setValue);
+
     const Shown shown = entry.shown;
     QLabel* value = r.value;
-    auto follow = [value, shown](int v) { value->setText(shownText(shown, v)); };
+    auto follow = [value, box, shown](int v) {
+        value->setText(shownText(shown, v));
+        // Only what is typed moves the bar: a box that follows it hands nothing back.
+        const QSignalBlocker quiet(box);
+        box->setValue(v);
+    };
     QObject::connect(r.bar, &QScrollBar::valueChanged, value, follow);
     QObject::connect(r.bar, &QScrollBar::sliderMoved, value, follow);
-    grid->addWidget(r.caption, row++, 0, 1, 2);
+
+    // The frames are too narrow for a third column: the box stands at the end of the caption's row.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    top->addWidget(r.caption);
+    top->addStretch(1);
+    top->addWidget(r.box);
+    grid->addLayout(top, row++, 0, 1, 2);
     grid->addWidget(r.bar, row, 0);
     grid->addWidget(r.value, row++, 1);
     return r;
@@ -137,6 +229,9 @@ public:
         : QLabel(parent)
     {
         setFocusPolicy(Qt::StrongFocus);
+        setAlignment(Qt::AlignCenter);
+        setLineWidth(aidFrameWidth);
+        setFixedSize(aidPictureSize + QSize(2 * aidFrameWidth, 2 * aidFrameWidth));
     }
 
 protected:
@@ -167,8 +262,8 @@ void disableWhenChecked(QCheckBox* box, std::initializer_list<BarRow> rows)
     const QList<BarRow> list(rows);
     QObject::connect(box, &QCheckBox::toggled, box, [list](bool checked) {
         for (const BarRow& r : list) {
-            for (QWidget* w :
-                { static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.bar), static_cast<QWidget*>(r.value) })
+            for (QWidget* w : { static_cast<QWidget*>(r.caption), static_cast<QWidget*>(r.bar),
+                     static_cast<QWidget*>(r.value), static_cast<QWidget*>(r.box) })
                 w->setEnabled(!checked);
         }
     });
@@ -235,8 +330,9 @@ MiscSettingsPage::MiscSettingsPage(harnix::Messages& messages, QWidget* parent)
     checks[CCFuel] = addCheck(globalGrid, g, checkTable[CCFuel]);
 
     auto* aidGrid = new QGridLayout;
-    aidGrid->setHorizontalSpacing(3);
-    aidGrid->setVerticalSpacing(3);
+    // The pictures' own flat margins keep them apart.
+    aidGrid->setHorizontalSpacing(0);
+    aidGrid->setVerticalSpacing(1);
     globalGrid->addLayout(aidGrid, g++, 0, 1, 2);
     globalGrid->setRowStretch(g, 1);
     for (int level = 0; level < aidLevels; ++level) {
@@ -244,7 +340,6 @@ MiscSettingsPage::MiscSettingsPage(harnix::Messages& messages, QWidget* parent)
         for (int aid = 0; aid < aidCount; ++aid) {
             auto* image = new AidImage(global);
             image->setObjectName(QLatin1String(aidRows[level].name) + QLatin1Char('_') + QString::number(aid));
-            image->setFixedSize(13, 12);
             image->setCursor(Qt::PointingHandCursor);
             image->installEventFilter(this);
             aidGrid->addWidget(image, level, aid + 1);
@@ -434,6 +529,8 @@ void MiscSettingsPage::setAid(QLabel* image, bool on)
         picture = aidPicture(aid, on);
     image->setProperty(stateProperty, state);
     image->setPixmap(picture);
+    // Pressed in like a toggle button when on, flat when off: the state shows without its colour.
+    image->setFrameStyle(on ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     // The picture alone tells neither which aid it is nor, without colour, whether it is on.
     const auto level = static_cast<int>(m_aids.indexOf(image) / aidCount);
     const QString name = QStringLiteral("%1, driving aid %2 of %3")

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -24,6 +26,31 @@ QString aidsWithOne(int position) // 1-based
     QString aids = season::defaultAidsString();
     aids[position - 1] = QLatin1Char('1');
     return aids;
+}
+
+// The setting each bar stands for.
+int season::MiscSettings::*settingOfBar(const QString& bar)
+{
+    const struct {
+        const char* bar;
+        int season::MiscSettings::*value;
+    } bars[] = { { "hscPRPower", &season::MiscSettings::rPower }, { "hscPQPower", &season::MiscSettings::qPower },
+        { "hscWeight", &season::MiscSettings::weight }, { "hscPGrip", &season::MiscSettings::grip },
+        { "hscPitSpeed", &season::MiscSettings::pitSpeed }, { "hscCWeight", &season::MiscSettings::cWeight },
+        { "hscQRace", &season::MiscSettings::quick }, { "Slider1", &season::MiscSettings::year } };
+    for (const auto& entry : bars) {
+        if (bar == QLatin1String(entry.bar))
+            return entry.value;
+    }
+    return nullptr;
+}
+
+// A shown page in an active window, so that focus moves and shows as it does for the user.
+bool showActive(QWidget& page)
+{
+    page.show();
+    page.activateWindow();
+    return QTest::qWaitForWindowActive(&page);
 }
 
 } // namespace
@@ -52,8 +79,15 @@ private Q_SLOTS:
     void transferButtons();
     void barKeys_data();
     void barKeys();
+    void pageStepIsATenthOfTheRange_data();
+    void pageStepIsATenthOfTheRange();
+    void focusedBarShowsIt_data();
+    void focusedBarShowsIt();
+    void typedValueMovesTheBar_data();
+    void typedValueMovesTheBar();
     void tabReachesEveryControl();
     void aidKeys();
+    void aidStateShowsWithoutColour();
 };
 
 // clang-format off
@@ -62,20 +96,20 @@ void MiscSettingsPageTest::bars_data()
     QTest::addColumn<QString>("bar");
     QTest::addColumn<int>("min");
     QTest::addColumn<int>("max");
-    QTest::addColumn<int>("largeStep");
+    QTest::addColumn<int>("pageStep");
     QTest::addColumn<int>("initial");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("frame");
-    QTest::newRow("hscPRPower") << "hscPRPower" << 0 << 1579 << 20 << 780 << "lblPRPower" << "780" << "Power in Race" << "Player Car";
-    QTest::newRow("hscPQPower") << "hscPQPower" << 0 << 1579 << 20 << 790 << "lblPQPower" << "790" << "Power in Qual" << "Player Car";
-    QTest::newRow("hscWeight") << "hscWeight" << 401 << 4000 << 10 << 1313 << "lblWeight2" << "1313lb (596kg)" << "Car Weight" << "Player Car";
-    QTest::newRow("hscPGrip") << "hscPGrip" << 0 << 1000 << 10 << 198 << "lblGrip" << "198" << "Grip" << "Player Car";
-    QTest::newRow("hscPitSpeed") << "hscPitSpeed" << 1 << 201 << 10 << 50 << "lblPitSpeed" << "50mph (80km/h)" << "Pit Speed" << "Player Car";
-    QTest::newRow("hscCWeight") << "hscCWeight" << 401 << 4000 << 10 << 1313 << "lblCWeight" << "1313lb (596kg)" << "Car Weight" << "Global Settings";
-    QTest::newRow("hscQRace") << "hscQRace" << 1 << 100 << 10 << 5 << "lblQuick" << "5%" << "Quick Race Length" << "Global Settings";
-    QTest::newRow("Slider1") << "Slider1" << 1900 << 2099 << 10 << 1994 << "lblYear" << "1994" << "Year for this Season" << "Global Settings";
+    QTest::newRow("hscPRPower") << "hscPRPower" << 0 << 1579 << 157 << 780 << "lblPRPower" << "780" << "Power in Race" << "Player Car";
+    QTest::newRow("hscPQPower") << "hscPQPower" << 0 << 1579 << 157 << 790 << "lblPQPower" << "790" << "Power in Qual" << "Player Car";
+    QTest::newRow("hscWeight") << "hscWeight" << 401 << 4000 << 359 << 1313 << "lblWeight2" << "1313lb (596kg)" << "Car Weight" << "Player Car";
+    QTest::newRow("hscPGrip") << "hscPGrip" << 0 << 1000 << 100 << 198 << "lblGrip" << "198" << "Grip" << "Player Car";
+    QTest::newRow("hscPitSpeed") << "hscPitSpeed" << 1 << 201 << 20 << 50 << "lblPitSpeed" << "50mph (80km/h)" << "Pit Speed" << "Player Car";
+    QTest::newRow("hscCWeight") << "hscCWeight" << 401 << 4000 << 359 << 1313 << "lblCWeight" << "1313lb (596kg)" << "Car Weight" << "Global Settings";
+    QTest::newRow("hscQRace") << "hscQRace" << 1 << 100 << 9 << 5 << "lblQuick" << "5%" << "Quick Race Length" << "Global Settings";
+    QTest::newRow("Slider1") << "Slider1" << 1900 << 2099 << 19 << 1994 << "lblYear" << "1994" << "Year for this Season" << "Global Settings";
 }
 // clang-format on
 
@@ -91,11 +125,21 @@ void MiscSettingsPageTest::bars()
     QCOMPARE(scroll->orientation(), Qt::Horizontal);
     QTEST(scroll->minimum(), "min");
     QTEST(scroll->maximum(), "max");
-    QTEST(scroll->pageStep(), "largeStep");
+    QTEST(scroll->pageStep(), "pageStep");
     QTEST(scroll->value(), "initial");
     QTEST(page.findChild<QLabel*>(label)->text(), "shown");
     QTEST(page.findChild<QLabel*>(label + QStringLiteral("Caption"))->text(), "caption");
     QTEST(qobject_cast<QGroupBox*>(scroll->parentWidget())->title(), "frame");
+    QTEST(scroll->accessibleName(), "caption");
+    // The box beside it holds the same value within the same range, named after the setting.
+    auto* box = page.findChild<QSpinBox*>(bar + QStringLiteral("Box"));
+    QVERIFY(box);
+    QTEST(box->minimum(), "min");
+    QTEST(box->maximum(), "max");
+    QTEST(box->value(), "initial");
+    QTEST(box->accessibleName(), "caption");
+    QCOMPARE(box->parentWidget(), scroll->parentWidget());
+    QVERIFY(box->focusPolicy() & Qt::TabFocus);
 }
 
 // clang-format off
@@ -126,6 +170,7 @@ void MiscSettingsPageTest::labelsFollowTheBars()
     for (const bool dragged : { false, true }) {
         game::ui::MiscSettingsPage page(messages);
         auto* scroll = page.findChild<QScrollBar*>(bar);
+        const int before = scroll->value();
         if (dragged) {
             scroll->setTracking(false); // the label must follow the thumb even before the value changes
             scroll->setSliderDown(true);
@@ -134,6 +179,9 @@ void MiscSettingsPageTest::labelsFollowTheBars()
             scroll->setValue(value);
         }
         QCOMPARE(page.findChild<QLabel*>(label)->text(), shown);
+        QCOMPARE(page.findChild<QSpinBox*>(bar + QStringLiteral("Box"))->value(), value);
+        // The box following the thumb does not move the value under it.
+        QCOMPARE(scroll->value(), dragged ? before : value);
     }
 }
 
@@ -142,9 +190,10 @@ void MiscSettingsPageTest::checkBoxesDisableTheirControls_data()
 {
     QTest::addColumn<QString>("check");
     QTest::addColumn<QStringList>("disabled");
-    QTest::newRow("chkUPower") << "chkUPower" << QStringList { "hscPRPower", "lblPRPower", "lblPRPowerCaption", "hscPQPower",
-                                      "lblPQPower", "lblPQPowerCaption" };
-    QTest::newRow("chkNoLimit") << "chkNoLimit" << QStringList { "hscPitSpeed", "lblPitSpeed", "lblPitSpeedCaption" };
+    QTest::newRow("chkUPower") << "chkUPower" << QStringList { "hscPRPower", "lblPRPower", "lblPRPowerCaption", "hscPRPowerBox",
+                                      "hscPQPower", "lblPQPower", "lblPQPowerCaption", "hscPQPowerBox" };
+    QTest::newRow("chkNoLimit") << "chkNoLimit" << QStringList { "hscPitSpeed", "lblPitSpeed", "lblPitSpeedCaption",
+                                       "hscPitSpeedBox" };
 }
 // clang-format on
 
@@ -158,7 +207,8 @@ void MiscSettingsPageTest::checkBoxesDisableTheirControls()
     for (const bool checked : { true, false }) {
         box->setChecked(checked);
         for (QWidget* w : page.findChildren<QWidget*>()) {
-            if (w->objectName().isEmpty() || w == box)
+            // Qt's own parts of a control (a spin box's line edit) follow the control.
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || w == box)
                 continue;
             const bool shouldBeOff = checked && disabled.contains(w->objectName());
             QVERIFY2(w->isEnabled() != shouldBeOff, qPrintable(w->objectName()));
@@ -392,15 +442,15 @@ void MiscSettingsPageTest::barKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("value"); // after the key, from the bar's initial value
     // Right, Up and Page Up raise the value; Left, Down and Page Down lower it; Home and End go
-    // to the ends. The large step is the bar's own.
+    // to the ends. Page Up and Page Down cross a tenth of the range.
     QTest::newRow("grip right") << "hscPGrip" << int(Qt::Key_Right) << 199;
     QTest::newRow("grip left") << "hscPGrip" << int(Qt::Key_Left) << 197;
     QTest::newRow("grip up") << "hscPGrip" << int(Qt::Key_Up) << 199;
     QTest::newRow("grip down") << "hscPGrip" << int(Qt::Key_Down) << 197;
-    QTest::newRow("grip page up") << "hscPGrip" << int(Qt::Key_PageUp) << 208;
-    QTest::newRow("grip page down") << "hscPGrip" << int(Qt::Key_PageDown) << 188;
-    QTest::newRow("power page up") << "hscPRPower" << int(Qt::Key_PageUp) << 800;
-    QTest::newRow("power page down") << "hscPRPower" << int(Qt::Key_PageDown) << 760;
+    QTest::newRow("grip page up") << "hscPGrip" << int(Qt::Key_PageUp) << 298;
+    QTest::newRow("grip page down") << "hscPGrip" << int(Qt::Key_PageDown) << 98;
+    QTest::newRow("power page up") << "hscPRPower" << int(Qt::Key_PageUp) << 937;
+    QTest::newRow("power page down") << "hscPRPower" << int(Qt::Key_PageDown) << 623;
     QTest::newRow("year home") << "Slider1" << int(Qt::Key_Home) << 1900;
     QTest::newRow("year end") << "Slider1" << int(Qt::Key_End) << 2099;
     QTest::newRow("quick race down stops at 1") << "hscQRace" << int(Qt::Key_PageDown) << 1;
@@ -418,6 +468,158 @@ void MiscSettingsPageTest::barKeys()
     QCOMPARE(scroll->focusPolicy(), Qt::StrongFocus);
     QTest::keyClick(scroll, static_cast<Qt::Key>(key));
     QTEST(scroll->value(), "value");
+}
+
+// clang-format off
+void MiscSettingsPageTest::pageStepIsATenthOfTheRange_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("min"); // the bar's own range when min > max
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("step");
+    QTest::newRow("power 0..1579") << "hscPRPower" << 1 << 0 << 157;
+    QTest::newRow("weight 401..4000") << "hscCWeight" << 1 << 0 << 359;
+    QTest::newRow("pit speed 1..201") << "hscPitSpeed" << 1 << 0 << 20;
+    QTest::newRow("quick race 1..100") << "hscQRace" << 1 << 0 << 9;
+    QTest::newRow("year 1900..2099") << "Slider1" << 1 << 0 << 19;
+    QTest::newRow("narrowed to 10..35") << "hscPGrip" << 10 << 35 << 2;
+    QTest::newRow("narrowed to 0..9, still a step") << "hscPGrip" << 0 << 9 << 1;
+}
+// clang-format on
+
+void MiscSettingsPageTest::pageStepIsATenthOfTheRange()
+{
+    QFETCH(QString, bar);
+    QFETCH(int, min);
+    QFETCH(int, max);
+    QFETCH(int, step);
+    RecordingMessages messages;
+    game::ui::MiscSettingsPage page(messages);
+    auto* scroll = page.findChild<QScrollBar*>(bar);
+    auto* box = page.findChild<QSpinBox*>(bar + QStringLiteral("Box"));
+    QVERIFY(scroll && box);
+    if (min <= max)
+        scroll->setRange(min, max);
+    // The box takes every range the bar does.
+    QCOMPARE(box->minimum(), scroll->minimum());
+    QCOMPARE(box->maximum(), scroll->maximum());
+    const int middle = (scroll->minimum() + scroll->maximum()) / 2;
+    scroll->setValue(middle);
+    QTest::keyClick(scroll, Qt::Key_PageUp);
+    QCOMPARE(scroll->value(), middle + step);
+    QCOMPARE(box->value(), middle + step);
+    QTest::keyClick(scroll, Qt::Key_PageDown);
+    QTest::keyClick(scroll, Qt::Key_PageDown);
+    QCOMPARE(scroll->value(), middle - step);
+    QCOMPARE(box->value(), middle - step);
+}
+
+void MiscSettingsPageTest::focusedBarShowsIt_data()
+{
+    QTest::addColumn<QString>("bar");
+    for (const char* bar :
+        { "hscPRPower", "hscPQPower", "hscWeight", "hscPGrip", "hscPitSpeed", "hscCWeight", "hscQRace", "Slider1" })
+        QTest::newRow(bar) << QString::fromLatin1(bar);
+}
+
+void MiscSettingsPageTest::focusedBarShowsIt()
+{
+    QFETCH(QString, bar);
+    RecordingMessages messages;
+    game::ui::MiscSettingsPage page(messages);
+    QVERIFY(showActive(page));
+    auto* scroll = page.findChild<QScrollBar*>(bar);
+    auto* box = page.findChild<QSpinBox*>(bar + QStringLiteral("Box"));
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    const QImage unfocused = scroll->grab().toImage();
+    scroll->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(scroll->hasFocus());
+    const QImage focused = scroll->grab().toImage();
+
+    // A ring in the highlight colour on all four sides of the focused bar, none without the focus.
+    const QColor ring = scroll->palette().color(QPalette::Highlight);
+    const int w = focused.width();
+    const int h = focused.height();
+    for (const QPoint& at : { QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2) }) {
+        QCOMPARE(focused.pixelColor(at), ring);
+        QVERIFY(unfocused.pixelColor(at) != ring);
+    }
+    // Gone again once the focus moves on.
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(scroll->grab().toImage(), unfocused);
+}
+
+enum class Commit { Enter, Return, Leave, None };
+
+// clang-format off
+void MiscSettingsPageTest::typedValueMovesTheBar_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("typed"); // over the whole text of the box
+    QTest::addColumn<int>("commit");
+    QTest::addColumn<int>("value"); // of the bar and the setting afterwards
+    QTest::newRow("Enter") << "hscPRPower" << "1234" << int(Commit::Enter) << 1234;
+    QTest::newRow("Return") << "hscQRace" << "42" << int(Commit::Return) << 42;
+    QTest::newRow("leaving the box") << "Slider1" << "2010" << int(Commit::Leave) << 2010;
+    QTest::newRow("the lowest") << "hscPitSpeed" << "1" << int(Commit::Enter) << 1;
+    QTest::newRow("the highest") << "hscCWeight" << "4000" << int(Commit::Leave) << 4000;
+    QTest::newRow("above the range: its top") << "hscPRPower" << "9999" << int(Commit::Enter) << 1579;
+    QTest::newRow("below the range: its bottom") << "hscWeight" << "300" << int(Commit::Enter) << 401;
+    QTest::newRow("below the year range, leaving") << "Slider1" << "1800" << int(Commit::Leave) << 1900;
+    QTest::newRow("letters are refused") << "hscPGrip" << "abc" << int(Commit::Enter) << 198;
+    QTest::newRow("a sign is refused") << "hscPGrip" << "-" << int(Commit::Leave) << 198;
+    QTest::newRow("nothing typed keeps the value") << "hscPGrip" << "" << int(Commit::Enter) << 198;
+    QTest::newRow("the same value") << "hscPGrip" << "198" << int(Commit::Enter) << 198;
+    QTest::newRow("still typing") << "hscPRPower" << "1234" << int(Commit::None) << 780;
+}
+// clang-format on
+
+void MiscSettingsPageTest::typedValueMovesTheBar()
+{
+    QFETCH(QString, bar);
+    QFETCH(QString, typed);
+    QFETCH(int, commit);
+    QFETCH(int, value);
+    RecordingMessages messages;
+    game::ui::MiscSettingsPage page(messages);
+    QVERIFY(showActive(page));
+    auto* scroll = page.findChild<QScrollBar*>(bar);
+    auto* box = page.findChild<QSpinBox*>(bar + QStringLiteral("Box"));
+    const int before = scroll->value();
+    const season::MiscSettings settingsBefore = page.settings();
+    QSignalSpy moved(scroll, &QScrollBar::valueChanged);
+
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, typed);
+    switch (static_cast<Commit>(commit)) {
+    case Commit::Enter:
+        QTest::keyClick(box, Qt::Key_Enter);
+        break;
+    case Commit::Return:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+    case Commit::Leave:
+        scroll->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!box->hasFocus());
+        break;
+    case Commit::None:
+        break;
+    }
+
+    QCOMPARE(scroll->value(), value);
+    // Nothing but that one setting changed, and the bar told of it once, or not at all.
+    QVERIFY(settingOfBar(bar) != nullptr);
+    season::MiscSettings expected = settingsBefore;
+    expected.*settingOfBar(bar) = value;
+    QCOMPARE(page.settings(), expected);
+    QCOMPARE(moved.count(), value == before ? 0 : 1);
+    if (static_cast<Commit>(commit) != Commit::None)
+        QCOMPARE(box->text(), QString::number(value));
 }
 
 void MiscSettingsPageTest::tabReachesEveryControl()
@@ -440,7 +642,7 @@ void MiscSettingsPageTest::tabReachesEveryControl()
     }
     for (const char* name : { "hscPRPower", "hscPQPower", "chkUPower", "hscWeight", "hscPGrip", "hscPitSpeed",
              "chkNoLimit", "cmdDefaultSettings", "hscCWeight", "hscQRace", "Slider1", "chk0as1", "chkSave", "chkCCFuel",
-             "R_0", "A_3", "AC_6" })
+             "R_0", "A_3", "AC_6", "hscPRPowerBox", "hscPitSpeedBox", "Slider1Box" })
         QVERIFY2(reached.contains(QLatin1String(name)), name);
 }
 
@@ -479,6 +681,50 @@ void MiscSettingsPageTest::aidKeys()
             step.reaches);
     }
     QCOMPARE(page.aidsString(), season::defaultAidsString());
+}
+
+void MiscSettingsPageTest::aidStateShowsWithoutColour()
+{
+    RecordingMessages messages;
+    game::ui::MiscSettingsPage page(messages);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto grabAids = [&page](QChar state) {
+        page.ShowAids(QString(35, state));
+        QList<QImage> images;
+        for (int aid = 0; aid < game::ui::aidCount; ++aid) {
+            auto* image = page.findChild<QLabel*>(QStringLiteral("P_%1").arg(aid));
+            images << image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        return images;
+    };
+    const QList<QImage> off = grabAids(QLatin1Char('0'));
+    const QList<QImage> on = grabAids(QLatin1Char('1'));
+    for (int aid = 0; aid < game::ui::aidCount; ++aid) {
+        const QImage& a = on[aid];
+        const QImage& b = off[aid];
+        QCOMPARE(a.size(), b.size());
+        // Either state shows the whole picture, in the same place: the cue lies round it.
+        const QRect picture(QPoint((a.width() - game::ui::aidPictureSize.width()) / 2,
+                                (a.height() - game::ui::aidPictureSize.height()) / 2),
+            game::ui::aidPictureSize);
+        QVERIFY(picture.top() > 0 && picture.left() > 0);
+        QCOMPARE(a.copy(picture), game::ui::aidPicture(aid, true).toImage().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(b.copy(picture), game::ui::aidPicture(aid, false).toImage().convertToFormat(QImage::Format_RGB32));
+        // "Off" is flat round the picture; "on" has a frame on every side that differs from it
+        // in lightness, so that it shows in grey as well.
+        const QRgb flat = b.pixel(0, 0);
+        for (int y = 0; y < b.height(); ++y) {
+            for (int x = 0; x < b.width(); ++x) {
+                if (!picture.contains(x, y))
+                    QCOMPARE(b.pixel(x, y), flat);
+            }
+        }
+        const int w = a.width();
+        const int h = a.height();
+        for (const QPoint& at : { QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2) })
+            QVERIFY2(qGray(a.pixel(at)) != qGray(b.pixel(at)), qPrintable(QStringLiteral("aid %1").arg(aid)));
+    }
 }
 
 } // namespace velmora::test
