@@ -10,6 +10,7 @@
 #include "game/game_state_file.h"
 #include "game/gp2edit_codes.h"
 #include "game/installation_lock.h"
+#include "game/lap_time_text.h"
 #include "game/restore_game_files.h"
 #include "game/restore_point_store.h"
 #include "game/staged_file.h"
@@ -20,6 +21,7 @@
 #include "harnix/file_access.h"
 #include "harnix/file_tools.h"
 #include "harnix/messages.h"
+#include "harnix/number_text.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -27,11 +29,14 @@
 #include "season/season_file.h"
 #include "setup/setup_to_game_state.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <filesystem>
 #include <map>
@@ -154,6 +159,90 @@ QString missingFileText(const QString& what, const QString& path)
     return what + QLatin1Char(' ') + path + QStringLiteral(" was not found; it is left out of Export.bat.");
 }
 
+// A season number the export writes, with the values the game takes as they stand. The codecs
+// would cut laps and the quick race to the game's limits, or fail on a figure too large for its
+// bytes; the export writes what the season says or nothing.
+struct NumberLimits {
+    ExportData data; // the box that writes it
+    const char* section; // nullptr for the slot's own
+    const char* key;
+    const char* what;
+    const char* unit; // after the value, " m"
+    double low;
+    double high;
+};
+
+constexpr double kInt16Min = std::numeric_limits<qint16>::min();
+constexpr double kInt16Max = std::numeric_limits<qint16>::max();
+constexpr double kWordMax = std::numeric_limits<quint16>::max();
+// gp2.exe keeps the pit lane limit as mph * 324 + 392 in a signed 32-bit figure.
+constexpr double kPitSpeedScale = 324;
+constexpr double kPitSpeedBase = 392;
+
+const NumberLimits kNumbers[] = {
+    { ExportData::Laps, nullptr, "Laps", "the lap count", "", 3, 126 },
+    { ExportData::Wear, nullptr, "Ware", "the tyre wear", "", 0, kWordMax },
+    // A length becomes a 16-bit count of the game's units, rounded.
+    { ExportData::Length, nullptr, "Length", "the track length", " m", 0,
+        std::floor((kWordMax + 0.5) / game::kLengthUnitsPerMetre) },
+    { ExportData::Settings, "Player", "QPower", "the player's qualifying power", "", kInt16Min, kInt16Max },
+    { ExportData::Settings, "Player", "RPower", "the player's race power", "", kInt16Min, kInt16Max },
+    { ExportData::Settings, "Player", "Grip", "the player's grip", "", kInt16Min, kInt16Max },
+    { ExportData::Settings, "Player", "Weight", "the player's car weight", " lb", kInt16Min, kInt16Max },
+    { ExportData::Settings, "Misc", "CWeight", "the car weight of all cars", " lb", kInt16Min, kInt16Max },
+    { ExportData::Settings, "Player", "Speed", "the pit lane speed limit", " mph",
+        std::ceil((std::numeric_limits<qint32>::min() - kPitSpeedBase) / kPitSpeedScale),
+        std::floor((std::numeric_limits<qint32>::max() - kPitSpeedBase) / kPitSpeedScale) },
+};
+
+// The quick race length goes into the state file, the rest into gp2.exe.
+const NumberLimits kQuickRace { ExportData::Settings, "Misc", "Quick", "the quick race length", "%", 1, 100 };
+
+QString rangeText(const QString& low, const QString& high, const QString& unit)
+{
+    // A dash between a negative bound and the next would read as a minus.
+    return low.startsWith(QLatin1Char('-')) ? low + QStringLiteral(" to ") + high + unit
+                                            : low + QStringLiteral("\u2013") + high + unit;
+}
+
+QString rangeText(const NumberLimits& limits)
+{
+    return rangeText(
+        QString::number(limits.low, 'f', 0), QString::number(limits.high, 'f', 0), QLatin1String(limits.unit));
+}
+
+// A number the game cannot take as it stands; a text that is no number is the codec's to refuse.
+bool outOfRange(const QString& text, const NumberLimits& limits)
+{
+    const std::optional<double> number = harnix::textToNumber(text);
+    return number && (*number < limits.low || *number > limits.high);
+}
+
+// A lap record time past what its 32 bits of milliseconds hold.
+bool timeOutOfRange(const QString& text)
+{
+    try {
+        game::lapTimeMs(text);
+    } catch (const harnix::RuntimeError& error) {
+        return error.number() == static_cast<int>(harnix::ErrorCode::Overflow);
+    }
+    return false;
+}
+
+// A record date outside the days from 1978-01-01 that the game's 16-bit day count holds: the
+// codec would store an earlier one as the first day.
+bool dateOutOfRange(const QString& text)
+{
+    try {
+        if (game::dateDays(text) != 0)
+            return false;
+    } catch (const harnix::RuntimeError& error) {
+        return error.number() == static_cast<int>(harnix::ErrorCode::Overflow);
+    }
+    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d"));
+    return date.isValid() && date < QDate(1978, 1, 1);
+}
+
 // Reads the season and stages every change; nothing here writes a file.
 class ExportPlan {
 public:
@@ -187,12 +276,19 @@ private:
         try {
             step();
         } catch (const harnix::RuntimeError& error) {
-            const QString season = m_options.seasonName.isEmpty() ? QStringLiteral("the season") : m_options.seasonName;
-            throw error.about(QStringLiteral("%1 in [%2] of %3").arg(keys, section, season));
+            throw error.about(subject(section, keys));
         }
     }
     bool takes(ExportData data) const { return m_options.takes(data); }
 
+    // Before anything is staged: every number the export is about to write, refused together with
+    // the slot, its track, the value and the range when one lies outside what the game takes.
+    void checkRanges() const;
+    QString subject(const QString& section, const QString& key) const
+    {
+        const QString season = m_options.seasonName.isEmpty() ? QStringLiteral("the season") : m_options.seasonName;
+        return QStringLiteral("%1 in [%2] of %3").arg(key, section, season);
+    }
     void stageSlot(int slot);
     void stageTrackCopy(int slot, const QString& source);
     void stagePictureLines(int slot);
@@ -278,6 +374,7 @@ void ExportPlan::stage()
             m_tables->setTextRoom(*room);
     }
 
+    checkRanges();
     for (int slot = 1; slot <= 16; ++slot) {
         if (m_options.slots[static_cast<size_t>(slot - 1)])
             stageSlot(slot);
@@ -310,6 +407,86 @@ void ExportPlan::stage()
         stageGp2EditLine();
     if (!m_lines.empty())
         checkBatch();
+}
+
+void ExportPlan::checkRanges() const
+{
+    QStringList refused;
+    QString first; // the key the error is about
+    const auto refuse = [&](const QString& whose, const QString& what, const QString& shown, const QString& range,
+                            const QString& section, const QString& key) {
+        QString sentence = QStringLiteral("%1%2 %3 is out of range; the export takes %4 (%5).")
+                               .arg(whose, what, shown, range, subject(section, key));
+        sentence[0] = sentence.at(0).toUpper();
+        refused << sentence;
+        if (first.isEmpty())
+            first = subject(section, key);
+    };
+    const auto checkNumber = [&](const QString& whose, const QString& section, const NumberLimits& limits) {
+        const QString text = value(section, QLatin1String(limits.key)).trimmed();
+        if (takes(limits.data) && outOfRange(text, limits))
+            refuse(whose, QLatin1String(limits.what), text + QLatin1String(limits.unit), rangeText(limits), section,
+                QLatin1String(limits.key));
+    };
+
+    for (int slot = 1; slot <= 16; ++slot) {
+        if (!m_options.slots[static_cast<size_t>(slot - 1)])
+            continue;
+        const QString section = season::slotSection(slot);
+        // The slot as the user knows it: its track's name, else its file.
+        const QString name = value(section, QStringLiteral("Name")).trimmed();
+        const QString track = value(section, QStringLiteral("TPath"));
+        QString whose = QStringLiteral("slot %1").arg(slot);
+        if (!name.isEmpty())
+            whose += QStringLiteral(", ") + name;
+        else if (!track.isEmpty())
+            whose += QStringLiteral(", ") + QDir::toNativeSeparators(track);
+        else
+            whose += QStringLiteral(" (no track)");
+        whose += QStringLiteral(": ");
+        if (m_tables) {
+            for (const NumberLimits& limits : kNumbers) {
+                if (limits.section == nullptr)
+                    checkNumber(whose, section, limits);
+            }
+        }
+        if (!m_stateOpen || !takes(ExportData::Times))
+            continue;
+        const struct {
+            const char* key;
+            const char* what;
+            bool date;
+        } records[] = {
+            { "RTime", "the race lap record time", false },
+            { "QTime", "the qualifying lap record time", false },
+            { "RDate", "the race lap record date", true },
+            { "QDate", "the qualifying lap record date", true },
+        };
+        for (const auto& record : records) {
+            const QString text = value(section, QLatin1String(record.key)).trimmed();
+            if (record.date ? !dateOutOfRange(text) : !timeOutOfRange(text))
+                continue;
+            const QString range = record.date
+                ? game::dateText(0) + QStringLiteral(" to ") + game::dateText(std::numeric_limits<quint16>::max())
+                : game::lapTimeText(0) + QStringLiteral(" to ")
+                    + game::lapTimeText(std::numeric_limits<quint32>::max());
+            refuse(whose, QLatin1String(record.what), text, range, section, QLatin1String(record.key));
+        }
+    }
+
+    if (m_stateOpen)
+        checkNumber({}, QLatin1String(kQuickRace.section), kQuickRace);
+    if (m_tables) {
+        for (const NumberLimits& limits : kNumbers) {
+            if (limits.section != nullptr)
+                checkNumber({}, QLatin1String(limits.section), limits);
+        }
+    }
+
+    if (!refused.isEmpty())
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::Overflow, refused.join(QLatin1Char(' ')) + QStringLiteral(" Nothing was exported."))
+            .about(first);
 }
 
 void ExportPlan::stageSlot(int slot)

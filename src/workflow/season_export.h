@@ -111,8 +111,10 @@ QString exportReport(const ExportResult& result, const QString& gp2Dir);
 
 // Installs the season in `seasonFile` (the working copy) into the game of `game`. Every value is
 // checked and every game file change is staged before the first byte is written, so that a
-// refused value (a text block that does not fit, a season value that is not a number, a batch
-// line that could carry a command) leaves the game and Export.bat as they were. Every target is
+// refused value (a text block that does not fit, a season value that is not a number, a number
+// the game would take only cut to its limits or not at all, a batch line that could carry a
+// command) leaves the game and Export.bat as they were. Numbers out of range are refused together,
+// each with its slot and track, key, value and the range the game takes. Every target is
 // then checked for being writable and for room, and every game file that will change is copied
 // into a new restore point; a failure of either stops the export untouched. Then, in this order:
 // Export.bat's directory is emptied, read-only is cleared, gp2.exe and f1gstate.sav take their

@@ -7,6 +7,7 @@
 #include "support/dos_fixture.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
+#include "support/tree_snapshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,22 @@ TEST_F(ExportCommandTest, Failures)
         = velmtool({ QStringLiteral("season"), QStringLiteral("export"), notSeason, QStringLiteral("--gp2"), gp2 });
     EXPECT_EQ(wrongFile.code, 1);
     EXPECT_TRUE(wrongFile.err.contains(QStringLiteral("is not a season file")));
+}
+
+// The error line carries the whole refusal, as the window's error box does: slot, track, field,
+// value, range and key. The game is left as it was.
+TEST_F(ExportCommandTest, AValueOutOfRangeIsRefusedNamingItsSlot)
+{
+    fill({ 3 });
+    set(3, "Length", QStringLiteral("99999"));
+    const Snapshot before = snapshot(gp2);
+    const ToolRun run = exportWith();
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err,
+        QStringLiteral("velmtool: Slot 3, Ring 3: the track length 99999 m is out of range; the export takes "
+                       "0\u201319967 m (Length in [Track 3] of season.vls). Nothing was exported. (error 6)\n"));
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(snapshot(gp2) == before) << diff(before, snapshot(gp2));
 }
 
 TEST_F(ExportCommandTest, TheRestorePointOfAnExportIsListedAndPutBack)

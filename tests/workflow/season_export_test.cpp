@@ -473,6 +473,136 @@ TEST_F(SeasonExportTest, RefusedValuesLeaveEverythingAsItWas)
     EXPECT_FALSE(QFileInfo::exists(program.dataFile(QStringLiteral("Bat/left over.txt"))));
 }
 
+// Each number the export writes, just outside what the game takes and just inside: outside, the
+// export stops before its first write and names the slot, its track, the field, the value and the
+// range; inside, it writes.
+TEST_F(SeasonExportTest, NumbersOutOfRangeStopTheExportNamingThem)
+{
+    fillSlots({ 3 });
+    using workflow::ExportData;
+    const struct {
+        ExportData kind;
+        const char* section;
+        const char* key;
+        const char* refused;
+        const char* taken;
+        const char* told; // the sentence of the refusal
+    } cases[] = {
+        { ExportData::Laps, "Track 3", "Laps", "2", "3",
+            "Slot 3, Ring 3: the lap count 2 is out of range; the export takes 3\u2013126 (Laps in [Track 3] of the "
+            "season)." },
+        { ExportData::Laps, "Track 3", "Laps", "127", "126",
+            "Slot 3, Ring 3: the lap count 127 is out of range; the export takes 3\u2013126 (Laps in [Track 3] of the "
+            "season)." },
+        { ExportData::Wear, "Track 3", "Ware", "65536", "65535",
+            "Slot 3, Ring 3: the tyre wear 65536 is out of range; the export takes 0\u201365535 (Ware in [Track 3] of "
+            "the season)." },
+        { ExportData::Wear, "Track 3", "Ware", "-1", "0",
+            "Slot 3, Ring 3: the tyre wear -1 is out of range; the export takes 0\u201365535 (Ware in [Track 3] of "
+            "the season)." },
+        { ExportData::Length, "Track 3", "Length", "99999", "19967",
+            "Slot 3, Ring 3: the track length 99999 m is out of range; the export takes 0\u201319967 m (Length in "
+            "[Track 3] of the season)." },
+        { ExportData::Length, "Track 3", "Length", "19968", "0",
+            "Slot 3, Ring 3: the track length 19968 m is out of range; the export takes 0\u201319967 m (Length in "
+            "[Track 3] of the season)." },
+        { ExportData::Times, "Track 3", "RTime", "71582:47.296", "71582:47.295",
+            "Slot 3, Ring 3: the race lap record time 71582:47.296 is out of range; the export takes 0:00.000 to "
+            "71582:47.295 (RTime in [Track 3] of the season)." },
+        { ExportData::Times, "Track 3", "QTime", "99999:00.000", "0:00.000",
+            "Slot 3, Ring 3: the qualifying lap record time 99999:00.000 is out of range; the export takes 0:00.000 "
+            "to 71582:47.295 (QTime in [Track 3] of the season)." },
+        { ExportData::Times, "Track 3", "RDate", "2157-06-07", "2157-06-06",
+            "Slot 3, Ring 3: the race lap record date 2157-06-07 is out of range; the export takes 1978-01-01 to "
+            "2157-06-06 (RDate in [Track 3] of the season)." },
+        { ExportData::Times, "Track 3", "QDate", "1977-12-31", "1978-01-01",
+            "Slot 3, Ring 3: the qualifying lap record date 1977-12-31 is out of range; the export takes 1978-01-01 "
+            "to 2157-06-06 (QDate in [Track 3] of the season)." },
+        { ExportData::Settings, "Misc", "Quick", "0", "1",
+            "The quick race length 0% is out of range; the export takes 1\u2013100% (Quick in [Misc] of the "
+            "season)." },
+        { ExportData::Settings, "Misc", "Quick", "101", "100",
+            "The quick race length 101% is out of range; the export takes 1\u2013100% (Quick in [Misc] of the "
+            "season)." },
+        { ExportData::Settings, "Player", "QPower", "32768", "32767",
+            "The player's qualifying power 32768 is out of range; the export takes -32768 to 32767 (QPower in "
+            "[Player] of the season)." },
+        { ExportData::Settings, "Player", "RPower", "-32769", "-32768",
+            "The player's race power -32769 is out of range; the export takes -32768 to 32767 (RPower in [Player] "
+            "of the season)." },
+        { ExportData::Settings, "Player", "Grip", "40000", "1000",
+            "The player's grip 40000 is out of range; the export takes -32768 to 32767 (Grip in [Player] of the "
+            "season)." },
+        { ExportData::Settings, "Player", "Weight", "40000", "4000",
+            "The player's car weight 40000 lb is out of range; the export takes -32768 to 32767 lb (Weight in "
+            "[Player] of the season)." },
+        { ExportData::Settings, "Misc", "CWeight", "40000", "401",
+            "The car weight of all cars 40000 lb is out of range; the export takes -32768 to 32767 lb (CWeight in "
+            "[Misc] of the season)." },
+        { ExportData::Settings, "Player", "Speed", "6628035", "6628034",
+            "The pit lane speed limit 6628035 mph is out of range; the export takes -6628037 to 6628034 mph (Speed "
+            "in [Player] of the season)." },
+        { ExportData::Settings, "Player", "Speed", "-6628038", "-6628037",
+            "The pit lane speed limit -6628038 mph is out of range; the export takes -6628037 to 6628034 mph "
+            "(Speed in [Player] of the season)." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.refused);
+        const QString section = QLatin1String(c.section);
+        const QString key = QLatin1String(c.key);
+        const workflow::ExportOptions options = optionsFor({ 3 }, { c.kind });
+        season::SaveIniValue(section, key, QLatin1String(c.refused), season);
+        const Snapshot before = snapshot(gp2);
+        const Snapshot batBefore = snapshot(program.dataFile(QStringLiteral("Bat")));
+        const harnix::RuntimeError error = caughtError([&] { run(options); });
+        EXPECT_EQ(error.number(), 6);
+        EXPECT_EQ(error.description(), QString::fromUtf8(c.told) + QStringLiteral(" Nothing was exported."));
+        EXPECT_EQ(error.subject(), key + QStringLiteral(" in [") + section + QStringLiteral("] of the season"));
+        EXPECT_TRUE(snapshot(gp2) == before) << diff(before, snapshot(gp2));
+        EXPECT_TRUE(snapshot(program.dataFile(QStringLiteral("Bat"))) == batBefore);
+
+        season::SaveIniValue(section, key, QLatin1String(c.taken), season);
+        EXPECT_EQ(errorOf([&] { run(options); }), 0);
+    }
+}
+
+// Every value out of range is told at once, each by its slot: the track's name, else its file.
+TEST_F(SeasonExportTest, NumbersOutOfRangeAreToldTogether)
+{
+    fillSlots({ 3, 4 });
+    set(4, "Name", QString());
+    set(3, "Length", QStringLiteral("20000"));
+    set(4, "Length", QStringLiteral("30000"));
+    set(5, "Length", QStringLiteral("40000"));
+    set(5, "Laps", QStringLiteral("200"));
+    workflow::ExportOptions options;
+    options.seasonName = QStringLiteral("My Season.vls");
+    options.slots = optionsFor({ 3, 4, 5, 6 }, {}).slots;
+    options.check(workflow::ExportData::Length, true);
+    options.check(workflow::ExportData::Laps, true);
+    const Snapshot before = snapshot(gp2);
+
+    const harnix::RuntimeError error = caughtError([&] { run(options); });
+    EXPECT_EQ(error.number(), 6);
+    const QString track4 = QDir::toNativeSeparators(sample.tracks.at(3));
+    EXPECT_EQ(error.description(),
+        QStringLiteral("Slot 3, Ring 3: the track length 20000 m is out of range; the export takes 0\u201319967 m "
+                       "(Length in [Track 3] of My Season.vls). Slot 4, ")
+            + track4
+            + QStringLiteral(": the track length 30000 m is out of range; the export takes 0\u201319967 m (Length in "
+                             "[Track 4] of My Season.vls). Slot 5 (no track): the lap count 200 is out of range; the "
+                             "export takes 3\u2013126 (Laps in [Track 5] of My Season.vls). Slot 5 (no track): the "
+                             "track length 40000 m is out of range; the export takes 0\u201319967 m (Length in "
+                             "[Track 5] of My Season.vls). Nothing was exported."));
+    EXPECT_EQ(error.subject(), QStringLiteral("Length in [Track 3] of My Season.vls"));
+    EXPECT_TRUE(snapshot(gp2) == before);
+
+    // A box that is not ticked, or a slot that is not exported, takes nothing and refuses nothing.
+    options.check(workflow::ExportData::Length, false);
+    options.slots = optionsFor({ 3, 4, 6 }, {}).slots;
+    EXPECT_EQ(errorOf([&] { run(options); }), 0);
+}
+
 TEST_F(SeasonExportTest, AGameFolderDosCannotReachStopsTheExportUntouched)
 {
     // The game folder is drive C: by default, so its own name never goes into Export.bat. With

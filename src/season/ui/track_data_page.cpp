@@ -7,22 +7,29 @@
 #include "controls/entry_masks.h"
 #include "controls/select_all_text.h"
 #include "controls/up_down.h"
+#include "game/exe_tables.h"
+#include "harnix/number_text.h"
 #include "harnix/text_codec.h"
 #include "laptime/lap_record_line.h"
 #include "season/adjective_list.h"
 #include "season/season_value.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QValidator>
 
 #include <cmath>
+#include <optional>
 
 namespace velmora::season::ui {
 
@@ -30,6 +37,45 @@ namespace {
 
 constexpr int minLaps = 3;
 constexpr int maxLaps = 126;
+// gp2.exe keeps a length as a 16-bit count of its own units and the wear as a 16-bit figure.
+constexpr double kGameWordMax = 65535;
+const double kGameLengthMax = std::floor((kGameWordMax + 0.5) / game::kLengthUnitsPerMetre);
+
+// A one-line hint that shows the longest of its wordings that fits, and the shortest cut short
+// where even that does not: it never makes the page wider.
+class HintLabel final : public QLabel {
+public:
+    HintLabel(const QStringList& wordings, QWidget* parent)
+        : QLabel(wordings.first(), parent)
+        , m_wordings(wordings)
+    {
+        setToolTip(wordings.first());
+        setAccessibleDescription(wordings.first());
+    }
+    // The page asks room for the shortest wording only; a wider page shows a longer one.
+    QSize sizeHint() const override
+    {
+        return { fontMetrics().horizontalAdvance(m_wordings.last()), QLabel::sizeHint().height() };
+    }
+    QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const int room = contentsRect().width();
+        for (const QString& wording : m_wordings) {
+            if (fontMetrics().horizontalAdvance(wording) <= room) {
+                setText(wording);
+                return;
+            }
+        }
+        setText(fontMetrics().elidedText(m_wordings.last(), Qt::ElideRight, room));
+    }
+
+private:
+    QStringList m_wordings;
+};
 
 // A character a season cannot store is refused as it is typed, pasted or dropped: saved, it would
 // come back as "?".
@@ -51,13 +97,25 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0)
     return box;
 }
 
-// A caption above its field; its mnemonic moves the focus to the field.
-void addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field, int span = 1)
+// A caption directly above its field (its mnemonic moves the focus to the field), the two kept
+// together at the top of the room their row gets: a taller page spreads the rows apart.
+void addField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* field)
 {
     auto* label = new QLabel(caption, grid->parentWidget());
     label->setBuddy(field);
-    grid->addWidget(label, row, column, 1, span);
-    grid->addWidget(field, row + 1, column, 1, span);
+    auto* block = new QVBoxLayout;
+    block->setSpacing(grid->verticalSpacing());
+    block->addWidget(label);
+    block->addWidget(field);
+    block->addStretch(1);
+    grid->addLayout(block, row, column);
+}
+
+// The extra height of a taller page is shared by these rows alike.
+void spreadRows(QGridLayout* grid, int first, int last, int stretch = 1)
+{
+    for (int row = first; row <= last; ++row)
+        grid->setRowStretch(row, stretch);
 }
 
 struct RecordBoxes {
@@ -77,13 +135,14 @@ QGroupBox* recordFrame(
              static_cast<QWidget*>(boxes.time), static_cast<QWidget*>(boxes.date), static_cast<QWidget*>(boxes.save) })
         w->setParent(frame);
     auto* grid = new QGridLayout(frame);
-    addField(grid, 0, 0, QStringLiteral("Driver"), boxes.driver);
-    addField(grid, 2, 0, QStringLiteral("Team"), boxes.team);
-    addField(grid, 4, 0, QStringLiteral("Time (e.g. 1:24.145)"), boxes.time);
-    addField(grid, 6, 0, dateCaption, boxes.date);
-    grid->addWidget(boxes.save, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignTop);
-    grid->setColumnStretch(0, 1);
     grid->setVerticalSpacing(1);
+    addField(grid, 0, 0, QStringLiteral("Driver"), boxes.driver);
+    addField(grid, 1, 0, QStringLiteral("Team"), boxes.team);
+    addField(grid, 2, 0, QStringLiteral("Time (e.g. 1:24.145)"), boxes.time);
+    addField(grid, 3, 0, dateCaption, boxes.date);
+    grid->addWidget(boxes.save, 0, 1, Qt::AlignRight | Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    spreadRows(grid, 0, 3);
     grid->setContentsMargins(6, 2, 6, 4);
     return frame;
 }
@@ -120,6 +179,14 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     , m_jamCheck(new QPushButton(QStringLiteral("&Jam Check"), this))
     , m_saveQual(pictureButton(this, "cmdSaveQual", QStringLiteral("Save to Lap Time Database")))
     , m_saveRace(pictureButton(this, "cmdSaveRace", QStringLiteral("Save to Lap Time Database")))
+    // A track reaches a slot only through the File Manager: dragged onto the slot's node (while the
+    // File Manager is shown), or opened there, which fills the first free slot.
+    , m_emptyHint(new HintLabel({ QStringLiteral("Drag a track file from the File Manager onto a slot in the tree, or "
+                                                 "double-click it there (or press Enter) to fill the first free slot."),
+                                    QStringLiteral("Drag a track from the File Manager onto a slot, or double-click "
+                                                   "it there."),
+                                    QStringLiteral("Drag a track from the File Manager onto a slot.") },
+          this))
 {
     setObjectName(QStringLiteral("TrackDataPage"));
     m_path->setEnabled(false);
@@ -143,21 +210,55 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     pathRow->addWidget(m_jamCheck);
     auto* pathCaption = new QLabel(QStringLiteral("Track Path"), this);
     pathCaption->setBuddy(m_path);
-    grid->addWidget(pathCaption, 0, 0, 1, 2);
-    grid->addLayout(pathRow, 1, 0, 1, 2);
-    addField(grid, 2, 0, QStringLiteral("&Track Name:"), m_name);
-    addField(grid, 2, 1, QStringLiteral("&Country:"), m_country);
-    addField(grid, 4, 0, QStringLiteral("&Adjective:"), m_adjective);
-    addField(grid, 4, 1, QStringLiteral("&Laps (3-126)"), m_laps);
-    addField(grid, 6, 0, QStringLiteral("Tra&ck Length (0-9999 m)"), m_length);
-    addField(grid, 6, 1, QStringLiteral("Tyre &Ware (14000-40000)"), m_tire);
+    // The hint shares the caption's line, so that the page is no taller for it.
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(pathCaption);
+    captionRow->addWidget(m_emptyHint, 1);
+    auto* pathBlock = new QVBoxLayout;
+    pathBlock->setSpacing(grid->verticalSpacing());
+    pathBlock->addLayout(captionRow);
+    pathBlock->addLayout(pathRow);
+    pathBlock->addStretch(1);
+    grid->addLayout(pathBlock, 0, 0, 1, 2);
+    addField(grid, 1, 0, QStringLiteral("&Track Name:"), m_name);
+    addField(grid, 1, 1, QStringLiteral("&Country:"), m_country);
+    addField(grid, 2, 0, QStringLiteral("&Adjective:"), m_adjective);
+    addField(grid, 2, 1, QStringLiteral("&Laps (3-126)"), m_laps);
+    addField(grid, 3, 0, QStringLiteral("Tra&ck Length (0-9999 m)"), m_length);
+    addField(grid, 3, 1, QStringLiteral("Tyre &Ware (14000-40000)"), m_tire);
     grid->addWidget(recordFrame(this, QStringLiteral("Lap Time Data - Qual"), "fraQualTime",
                         QStringLiteral("Date (e.g 1999-06-19)"), { m_qDriver, m_qTeam, m_qTime, m_qDate, m_saveQual }),
-        8, 0);
+        4, 0);
     grid->addWidget(recordFrame(this, QStringLiteral("Lap Time Data - Race"), "fraRaceTime",
                         QStringLiteral("Date (e.g. 1999-06-19)"), { m_rDriver, m_rTeam, m_rTime, m_rDate, m_saveRace }),
-        8, 1);
-    grid->setRowStretch(9, 1);
+        4, 1);
+    // The four rows of fields above the frames share the extra height with the four of each frame.
+    spreadRows(grid, 0, 3);
+    grid->setRowStretch(4, 4);
+
+    m_emptyHint->setObjectName(QStringLiteral("lblEmptyHint"));
+    // Read while the page is disabled, as it is whenever the hint shows.
+    QPalette hintLook = m_emptyHint->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        hintLook.setColor(group, QPalette::WindowText, hintLook.color(QPalette::Active, QPalette::PlaceholderText));
+    m_emptyHint->setPalette(hintLook);
+    connect(m_path, &QLineEdit::textChanged, this,
+        [this](const QString& path) { m_emptyHint->setVisible(path.isEmpty()); });
+
+    const auto warningAction = [this](QLineEdit* box) {
+        QAction* warning = box->addAction(
+            controls::standardIcon(QStyle::SP_MessageBoxWarning, style()), QLineEdit::TrailingPosition);
+        warning->setVisible(false);
+        return warning;
+    };
+    m_lengthWarning = warningAction(m_length);
+    m_tireWarning = warningAction(m_tire);
+    connect(m_length, &QLineEdit::textChanged, this, [this] {
+        markRange(m_length, m_lengthWarning, { 0, 9999, QStringLiteral(" m"), kGameLengthMax });
+    });
+    connect(m_tire, &QLineEdit::textChanged, this, [this] {
+        markRange(m_tire, m_tireWarning, { 14000, 40000, QString(), kGameWordMax });
+    });
 
     connect(m_name, &QLineEdit::textEdited, this, &TrackDataPage::nameEdited);
     SetTextProp();
@@ -257,6 +358,45 @@ void TrackDataPage::SetTextProp()
 {
     for (QLineEdit* box : { m_length, m_tire, m_qTime, m_rTime, m_qDate, m_rDate })
         controls::setDigitsOnly(box);
+}
+
+void TrackDataPage::markRange(QLineEdit* box, QAction* warning, const NumberRange& range)
+{
+    const QString text = box->text().trimmed();
+    const std::optional<double> number = harnix::textToNumber(text);
+    const bool inRange = text.isEmpty() || (number && *number >= range.low && *number <= range.high);
+    QString tip;
+    if (!inRange) {
+        const auto shown = [&range](double value) { return QString::number(value, 'f', 0) + range.unit; };
+        tip = QStringLiteral("Allowed: %1\u2013%2.").arg(QString::number(range.low, 'f', 0), shown(range.high));
+        // The caption's range is the usual one; the export refuses only what gp2.exe cannot hold.
+        if (!number)
+            tip += QStringLiteral(" The export refuses \"%1\": it is no number.").arg(text);
+        else if (*number < 0 || *number > range.gameHigh)
+            tip += QStringLiteral(" The export refuses %1: gp2.exe holds 0\u2013%2.")
+                       .arg(text + range.unit, shown(range.gameHigh));
+        else
+            tip += QStringLiteral(" gp2.exe can hold %1, so the export still writes it.").arg(text + range.unit);
+    }
+    if (box->toolTip() == tip)
+        return;
+    box->setToolTip(tip);
+    box->setAccessibleDescription(tip);
+    warning->setToolTip(tip);
+    warning->setVisible(!inRange);
+    if (inRange) {
+        box->setPalette(QPalette()); // back to the page's own
+        return;
+    }
+    QPalette look = palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        const QColor base = look.color(group, QPalette::Base);
+        const QColor alarm(220, 40, 40);
+        look.setColor(group, QPalette::Base,
+            QColor::fromRgbF(base.redF() * 0.7f + alarm.redF() * 0.3f, base.greenF() * 0.7f + alarm.greenF() * 0.3f,
+                base.blueF() * 0.7f + alarm.blueF() * 0.3f));
+    }
+    box->setPalette(look);
 }
 
 void TrackDataPage::applyEntryMasks()

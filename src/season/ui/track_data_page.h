@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace velmora::controls {
@@ -52,6 +54,8 @@ public:
     controls::UpDown* laps() const;
     // txtName: the tree follows its focus.
     QLineEdit* nameBox() const { return m_name; }
+    // What to do when the page holds no track, shown beside the path caption until a track is there.
+    QLabel* emptyHint() const { return m_emptyHint; }
 
     // Placed disabled; the jam check and the lap time database connect and enable them.
     QPushButton* jamCheckButton() const { return m_jamCheck; }
@@ -63,8 +67,18 @@ Q_SIGNALS:
     void nameEdited(const QString& name);
 
 private:
+    // The range a number box takes, as its caption gives it, and what gp2.exe can hold of it.
+    struct NumberRange {
+        double low;
+        double high;
+        QString unit; // " m", or "" for a plain figure
+        double gameHigh; // the most the export writes
+    };
     // The time and date boxes of both records complete their separators while typed.
     void applyEntryMasks();
+    // Marks the box while its text lies outside `range`: an error look, a warning icon, a tooltip and
+    // an accessible description naming the range; cleared when the text is back in range or empty.
+    void markRange(QLineEdit* box, QAction* warning, const NumberRange& range);
 
     QLineEdit* m_path;
     QLineEdit* m_name;
@@ -84,6 +98,9 @@ private:
     QPushButton* m_jamCheck;
     QPushButton* m_saveQual;
     QPushButton* m_saveRace;
+    QLabel* m_emptyHint;
+    QAction* m_lengthWarning = nullptr;
+    QAction* m_tireWarning = nullptr;
     QString m_largePicture;
     QString m_smallPicture;
     QString m_adjectivIni;

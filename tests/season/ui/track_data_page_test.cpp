@@ -6,6 +6,7 @@
 #include "support/file_fixtures.h"
 #include "support/qt_test_group/qt_test_group.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -45,6 +47,11 @@ private Q_SLOTS:
     void pastedRecords();
     void freeTextTakesOnlyWhatASeasonStores();
     void clearText();
+    void rangeMarks_data();
+    void rangeMarks();
+    void marksFollowTheValue();
+    void emptyPageHint();
+    void fieldsUseTheHeight();
     void nameEditedOnlyWhenTyped();
     void laterStepsButtonsPlacedDisabled();
     void adjectives();
@@ -396,6 +403,219 @@ void TrackDataPageTest::clearText()
     season::SlotData empty;
     empty.laps = QStringLiteral("3");
     QCOMPARE(page.slotData(), empty);
+}
+
+namespace {
+
+// The warning icon the box shows inside itself, nullptr when hidden.
+const QAction* shownWarning(const QLineEdit* box)
+{
+    for (const QAction* action : box->actions()) {
+        if (action->isVisible() && !action->icon().isNull())
+            return action;
+    }
+    return nullptr;
+}
+
+bool lookMarked(const QLineEdit* box)
+{
+    return box->palette().color(QPalette::Base) != box->parentWidget()->palette().color(QPalette::Base);
+}
+
+void settle(QWidget& page, const QSize& size)
+{
+    page.resize(size);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
+} // namespace
+
+// clang-format off
+void TrackDataPageTest::rangeMarks_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tip"); // "" for a value in range
+    const QString length = QStringLiteral("Allowed: 0\u20139999 m.");
+    const QString wear = QStringLiteral("Allowed: 14000\u201340000.");
+    QTest::newRow("length") << "txtLength" << "5770" << "";
+    QTest::newRow("length 0") << "txtLength" << "0" << "";
+    QTest::newRow("length 9999") << "txtLength" << "9999" << "";
+    QTest::newRow("no length") << "txtLength" << "" << "";
+    QTest::newRow("length 10000") << "txtLength" << "10000"
+        << length + " gp2.exe can hold 10000 m, so the export still writes it.";
+    QTest::newRow("length 19967") << "txtLength" << "19967"
+        << length + " gp2.exe can hold 19967 m, so the export still writes it.";
+    QTest::newRow("length 19968") << "txtLength" << "19968"
+        << length + " The export refuses 19968 m: gp2.exe holds 0\u201319967 m.";
+    QTest::newRow("length 99999") << "txtLength" << "99999"
+        << length + " The export refuses 99999 m: gp2.exe holds 0\u201319967 m.";
+    QTest::newRow("length -1") << "txtLength" << "-1"
+        << length + " The export refuses -1 m: gp2.exe holds 0\u201319967 m.";
+    QTest::newRow("length no number") << "txtLength" << "12a"
+        << length + " The export refuses \"12a\": it is no number.";
+    QTest::newRow("wear 14000") << "txtTire" << "14000" << "";
+    QTest::newRow("wear 40000") << "txtTire" << "40000" << "";
+    QTest::newRow("wear 13999") << "txtTire" << "13999"
+        << wear + " gp2.exe can hold 13999, so the export still writes it.";
+    QTest::newRow("wear 40001") << "txtTire" << "40001"
+        << wear + " gp2.exe can hold 40001, so the export still writes it.";
+    QTest::newRow("wear 65535") << "txtTire" << "65535"
+        << wear + " gp2.exe can hold 65535, so the export still writes it.";
+    QTest::newRow("wear 65536") << "txtTire" << "65536"
+        << wear + " The export refuses 65536: gp2.exe holds 0\u201365535.";
+}
+// clang-format on
+
+// A value outside the caption's range is marked as the slot is shown: not by colour alone, but with
+// an icon, a tooltip and an accessible description that give the range and what the export does.
+void TrackDataPageTest::rangeMarks()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, tip);
+    season::ui::TrackDataPage page;
+    season::SlotData data = sampleSlot();
+    (box == QLatin1String("txtLength") ? data.length : data.ware) = text;
+    page.setSlotData(data);
+    const auto* edit = page.findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    QCOMPARE(edit->toolTip(), tip);
+    QCOMPARE(edit->accessibleDescription(), tip);
+    QCOMPARE(lookMarked(edit), !tip.isEmpty());
+    const QAction* warning = shownWarning(edit);
+    QCOMPARE(warning != nullptr, !tip.isEmpty());
+    if (warning != nullptr)
+        QCOMPARE(warning->toolTip(), tip);
+    // The other box is in range and unmarked.
+    const auto* other = page.findChild<QLineEdit*>(box == QLatin1String("txtLength") ? "txtTire" : "txtLength");
+    QVERIFY(other->toolTip().isEmpty() && !lookMarked(other) && shownWarning(other) == nullptr);
+}
+
+void TrackDataPageTest::marksFollowTheValue()
+{
+    season::ui::TrackDataPage page;
+    season::SlotData data = sampleSlot();
+    data.length = QStringLiteral("99999");
+    page.setSlotData(data);
+    auto* length = page.findChild<QLineEdit*>(QStringLiteral("txtLength"));
+    auto* tire = page.findChild<QLineEdit*>(QStringLiteral("txtTire"));
+    QVERIFY(lookMarked(length));
+
+    // Typed back into range, the mark goes: the box looks as the page's other boxes do.
+    length->selectAll();
+    QTest::keyClicks(length, QStringLiteral("5000"));
+    QCOMPARE(length->text(), QStringLiteral("5000"));
+    QVERIFY(!lookMarked(length));
+    QCOMPARE(length->palette().color(QPalette::Base), tire->palette().color(QPalette::Base));
+    QVERIFY(length->toolTip().isEmpty() && length->accessibleDescription().isEmpty());
+    QVERIFY(shownWarning(length) == nullptr);
+
+    // Typed out of range, it comes; twice over, the look is the same and not deeper.
+    tire->selectAll();
+    QTest::keyClicks(tire, QStringLiteral("45000"));
+    QVERIFY(lookMarked(tire));
+    const QColor marked = tire->palette().color(QPalette::Base);
+    tire->selectAll();
+    QTest::keyClicks(tire, QStringLiteral("50000"));
+    QCOMPARE(tire->palette().color(QPalette::Base), marked);
+    QVERIFY(tire->toolTip().contains(QStringLiteral("50000")));
+
+    // An empty page marks nothing.
+    page.ClearText();
+    QVERIFY(!lookMarked(tire) && tire->toolTip().isEmpty() && shownWarning(tire) == nullptr);
+}
+
+// The page of no slot or of an empty one says how a track gets there; the hint takes no line of
+// its own and never makes the page wider.
+void TrackDataPageTest::emptyPageHint()
+{
+    season::ui::TrackDataPage page;
+    QLabel* hint = page.emptyHint();
+    QVERIFY(hint->isVisibleTo(&page));
+    const QString full = hint->toolTip();
+    QVERIFY(full.contains(QStringLiteral("File Manager")) && full.contains(QStringLiteral("first free slot")));
+    QCOMPARE(hint->accessibleDescription(), full);
+
+    page.setSlotData(sampleSlot());
+    QVERIFY(!hint->isVisibleTo(&page));
+    page.ClearText();
+    QVERIFY(hint->isVisibleTo(&page));
+    season::SlotData emptySlot;
+    emptySlot.laps = QStringLiteral("3");
+    page.setSlotData(sampleSlot());
+    page.setSlotData(emptySlot);
+    QVERIFY(hint->isVisibleTo(&page));
+
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QSize smallest = page.minimumSizeHint();
+    settle(page, QSize(smallest.width() + 600, smallest.height()));
+    QCOMPARE(hint->text(), full);
+    settle(page, smallest);
+    QCOMPARE(page.size(), smallest);
+    QVERIFY(hint->text() != full);
+    QVERIFY2(
+        hint->fontMetrics().horizontalAdvance(hint->text()) <= hint->contentsRect().width(), qPrintable(hint->text()));
+    // On the line of the path's caption.
+    const QList<QLabel*> labels = page.findChildren<QLabel*>();
+    const auto caption = std::find_if(
+        labels.begin(), labels.end(), [](const QLabel* label) { return label->text() == QLatin1String("Track Path"); });
+    QVERIFY(caption != labels.end());
+    QCOMPARE(hint->geometry().center().y(), (*caption)->geometry().center().y());
+}
+
+// A taller page spreads its fields and grows the lap time frames, each caption staying on its
+// box; at the smallest size everything lies within its frame, nothing on top of anything else.
+void TrackDataPageTest::fieldsUseTheHeight()
+{
+    season::ui::TrackDataPage page;
+    page.setSlotData(sampleSlot());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto* race = page.findChild<QGroupBox*>(QStringLiteral("fraRaceTime"));
+    const auto* raceDate = page.findChild<QLineEdit*>(QStringLiteral("txtRDate"));
+    const auto* length = page.findChild<QLineEdit*>(QStringLiteral("txtLength"));
+    const QSize smallest = page.minimumSizeHint();
+    struct Place {
+        int frameHeight;
+        int lengthTop;
+    };
+    Place small {};
+    for (const QSize& size : { smallest, smallest + QSize(300, 500) }) {
+        settle(page, size);
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        for (const QLabel* caption : page.findChildren<QLabel*>()) {
+            const QWidget* box = caption->buddy();
+            if (box == nullptr || box == page.findChild<QLineEdit*>(QStringLiteral("txtPath")))
+                continue;
+            const int gap = box->mapTo(&page, QPoint()).y() - caption->mapTo(&page, QPoint(0, caption->height())).y();
+            QVERIFY2(gap >= 0 && gap <= 4, qPrintable(at + QLatin1Char(' ') + caption->text()));
+        }
+        if (size == smallest) {
+            small = { race->height(), length->y() };
+            for (const QWidget* parent : { static_cast<const QWidget*>(&page), static_cast<const QWidget*>(race) }) {
+                QList<const QWidget*> shown;
+                for (const QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (!child->isVisible())
+                        continue;
+                    QVERIFY2(parent->rect().contains(child->geometry()), qPrintable(child->objectName()));
+                    QVERIFY2(child->height() >= child->minimumSizeHint().height(), qPrintable(child->objectName()));
+                    for (const QWidget* before : shown)
+                        QVERIFY2(!before->geometry().intersects(child->geometry()), qPrintable(child->objectName()));
+                    shown << child;
+                }
+            }
+            continue;
+        }
+        QVERIFY2(race->height() > small.frameHeight + 150, qPrintable(at));
+        QVERIFY2(length->y() > small.lengthTop + 100, qPrintable(at));
+        // The fields reach the bottom fifth of the page.
+        QVERIFY2(raceDate->mapTo(&page, QPoint(0, raceDate->height())).y() > page.height() * 4 / 5, qPrintable(at));
+    }
 }
 
 void TrackDataPageTest::nameEditedOnlyWhenTyped()
