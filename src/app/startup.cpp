@@ -119,8 +119,12 @@ bool settingIsTrue(const harnix::TaggedValue& value)
     return settingNumber(value) != 0;
 }
 
-void GetRegValue(MainWindow& window)
+namespace {
+
+// GetRegValue, and the season the welcome's sample installation brought ("" for none).
+QString readSettings(MainWindow& window)
 {
+    QString season;
     AppState& state = window.state();
     const harnix::Registry& registry = state.registry;
     runGuarded(state.messages, QStringLiteral("GetRegValue()"), [&] {
@@ -134,9 +138,10 @@ void GetRegValue(MainWindow& window)
         });
 
         // 2. The directory the file manager starts in; a stored one that holds no file is not used.
+        // Without one it is the user's home: the program's own folder holds no tracks of his.
         const QString trackPath = readSettingText(registry, Setting::TrackPath);
         const QString startDir
-            = !trackPath.isEmpty() && state.file.FileExists(trackPath) ? trackPath : state.programDir;
+            = !trackPath.isEmpty() && state.file.FileExists(trackPath) ? trackPath : QDir::homePath();
         window.fileManagerPane()->setDrive(startDir);
         state.currentDir = startDir;
         window.fileManagerPane()->ListFiles(track::ListingMode::Everything);
@@ -169,9 +174,11 @@ void GetRegValue(MainWindow& window)
         // for one ("" when he gives up). Before any was set, the welcome says what it is for and
         // offers the sample installation too.
         QString gp2Dir = readSettingText(registry, Setting::Gp2Path);
-        if (gp2Dir.isEmpty())
-            gp2Dir = welcomeWithoutGame(window);
-        else if (!QFileInfo(game::resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"))).isFile())
+        if (gp2Dir.isEmpty()) {
+            const WelcomeOutcome outcome = welcomeWithoutGame(window);
+            gp2Dir = outcome.gameDir;
+            season = outcome.season;
+        } else if (!QFileInfo(game::resolveGamePath(gp2Dir, QStringLiteral("gp2.exe"))).isFile())
             gp2Dir = window.SelectGameLocation();
         // 7. Without a directory the game commands stay closed; with one its edition is told.
         window.setGp2Directory(gp2Dir);
@@ -197,6 +204,14 @@ void GetRegValue(MainWindow& window)
             });
         });
     });
+    return season;
+}
+
+} // namespace
+
+void GetRegValue(MainWindow& window)
+{
+    readSettings(window);
 }
 
 void runLoadSequence(MainWindow& window, const QString& commandLine)
@@ -235,7 +250,8 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
         adoptProgramFolderLapStore(state.programDir, state.dataDir);
         state.helpDir = state.programDir + QStringLiteral("/help");
     });
-    loadStep([&] { GetRegValue(window); });
+    QString sampleSeason;
+    loadStep([&] { sampleSeason = readSettings(window); });
     loadStep([&] { window.setWebSite(readSettingText(state.registry, Setting::WebSite)); });
     // The Track Data page applies its text properties as it is made.
     loadStep([&] { window.loadAdjectives(state.programDir + QStringLiteral("/Adjectiv.ini")); });
@@ -244,9 +260,11 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
 
     const bool seasonFile = !commandLine.isEmpty()
         && harnix::FileTools::GetFilePart(commandLine, harnix::GetExt) == QLatin1String(".vls");
+    // The season named, else the one of the sample the welcome has just taken, to try the pages on.
+    const QString season = seasonFile ? commandLine : sampleSeason;
     bool opened = false;
-    if (seasonFile)
-        loadStep([&] { opened = window.OpenCommandFile(commandLine); });
+    if (!season.isEmpty())
+        loadStep([&] { opened = window.OpenCommandFile(season); });
     // A season that could not be opened leaves no working copy behind: start a new one instead.
     if (!opened) {
         loadStep([&] { state.document.NewWorkingCopy(); });

@@ -124,7 +124,7 @@ QString sampleInstallationFolder(const QString& dataDir)
     return dataDir + QStringLiteral("/Sample GP2");
 }
 
-QString welcomeWithoutGame(MainWindow& window)
+WelcomeOutcome welcomeWithoutGame(MainWindow& window)
 {
     AppState& state = window.state();
     // The start-up shows the hourglass; the questions get the normal pointer.
@@ -141,7 +141,7 @@ QString welcomeWithoutGame(MainWindow& window)
     }
     switch (choice) {
     case WelcomeChoice::ChooseFolder:
-        return window.SelectGameLocation();
+        return { window.SelectGameLocation(), QString() };
     case WelcomeChoice::SampleInstallation:
         return useSampleInstallation(window);
     case WelcomeChoice::None:
@@ -150,7 +150,7 @@ QString welcomeWithoutGame(MainWindow& window)
     return {};
 }
 
-QString useSampleInstallation(MainWindow& window)
+WelcomeOutcome useSampleInstallation(MainWindow& window)
 {
     AppState& state = window.state();
     QString dir = sampleInstallationFolder(state.dataDir);
@@ -181,7 +181,11 @@ QString useSampleInstallation(MainWindow& window)
         }
         listSampleTracks(window, dir);
     });
-    return dir;
+    // A sample of an earlier version has no season yet; without one the program starts with a new one.
+    QString season;
+    runGuarded(state.messages, QStringLiteral("cmdSample_Click()"),
+        [&season, &dir] { season = sample::writeSampleSeason(dir); });
+    return { dir, season };
 }
 
 } // namespace velmora::app

@@ -34,14 +34,21 @@ private:
 // The folder the sample installation is written to: in the per-user data folder.
 QString sampleInstallationFolder(const QString& dataDir);
 
+// What the start-up without a game folder ends with.
+struct WelcomeOutcome {
+    QString gameDir; // the game folder taken, "" for none
+    QString season; // a season to open with it, "" for a new one
+};
+
 // The start-up without a game folder: the welcome, then the folder picker ("Select Gp2 Location")
-// or the sample installation, as the user picked. Returns the game folder taken, "" for none.
-QString welcomeWithoutGame(MainWindow& window);
+// or the sample installation, as the user picked.
+WelcomeOutcome welcomeWithoutGame(MainWindow& window);
 
 // Writes the sample installation into the data folder (an earlier one there is used again) and
 // takes it as the game folder, as a chosen folder is taken: stored as Gp2Path, shown in the status
 // bar, the game commands opened. Without a default track path the file manager lists the sample's
-// tracks. "" when it cannot be written (the error box, source "cmdSample_Click()").
-QString useSampleInstallation(MainWindow& window);
+// tracks. Its season, written when missing and never over one the user has, is the one to open.
+// No game folder when it cannot be written (the error box, source "cmdSample_Click()").
+WelcomeOutcome useSampleInstallation(MainWindow& window);
 
 } // namespace velmora::app

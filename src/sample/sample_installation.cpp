@@ -84,14 +84,19 @@ constexpr std::array<const char*, 24> kTrackNames { "Northfield Ring", "Lakeside
     "Falcon Ridge", "Port Alder", "Glenholm", "Westhaven", "Blue Lagoon Ring", "Ironwood", "Silver Bay", "Marlow Heath",
     "Copper Canyon", "Stonebridge", "Willow Creek", "Highcliff", "Amber Coast", "Thornbury", "Pinecrest" };
 constexpr std::array<const char*, 24> kTrackCountries { "Norway", "Canada", "Australia", "Ireland", "Argentina",
-    "France", "England", "South Africa", "Scotland", "USA", "New Zealand", "Wales", "Denmark", "Portugal", "Finland",
-    "Chile", "Netherlands", "Mexico", "Austria", "Sweden", "Belgium", "Spain", "Switzerland", "Japan" };
+    "France", "England", "South Africa", "Scotland", "United States", "New Zealand", "Wales", "Denmark", "Portugal",
+    "Finland", "Chile", "Netherlands", "Mexico", "Austria", "Sweden", "Belgium", "Spain", "Switzerland", "Japan" };
+// Their adjectives, as Adjectiv.ini gives them.
+constexpr std::array<const char*, 24> kTrackAdjectives { "Norwegian", "Canadian", "Australian", "Irish", "Argentine",
+    "French", "English", "South African", "Scottish", "American", "New Zealand", "Welsh", "Danish", "Portuguese",
+    "Finnish", "Chilean", "Dutch", "Mexican", "Austrian", "Swedish", "Belgian", "Spanish", "Swiss", "Japanese" };
 
 // Jam files every installation of the game has; tracks name them beside their own.
 constexpr std::array<const char*, 3> kGameJams { "gamejams\\pitlane.jam", "gamejams\\kerbs.jam",
     "gamejams\\trees.jam" };
 
 constexpr char kNoteName[] = "velmora-sample.txt";
+constexpr char kSeasonName[] = "Sample Season.vls";
 constexpr char kAuthor[] = "Velmora Sample";
 
 constexpr qint64 kCCPointerOffset = 4116;
@@ -535,6 +540,133 @@ QString noteText()
         "GP2 cannot run from here. Point Edit > Gp2 Path... at your own GP2 folder to work on the real game.\r\n");
 }
 
+// --- The sample season: a season file put together by hand, as the program's own files are.
+
+// A season value reads back at most this many characters.
+constexpr qsizetype kSeasonValueLimit = 254;
+
+QString adjectiveOf(const QString& country)
+{
+    const QString wanted = country.trimmed();
+    for (const SampleCircuit& c : kCalendar) {
+        if (wanted.compare(QLatin1String(c.country), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(c.adjective).trimmed();
+    }
+    for (size_t i = 0; i < kTrackCountries.size(); ++i) {
+        if (wanted.compare(QLatin1String(kTrackCountries[i]), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(kTrackAdjectives[i]);
+    }
+    return {};
+}
+
+// The info block of a track file as the program reads it; no fields when it has none.
+track::TrackInfo infoBlockOf(const QString& path)
+{
+    QFile file(path);
+    harnix::openExistingFile(file, QIODevice::ReadOnly);
+    track::TrackInfo info;
+    try {
+        parseTrackInfo(file.read(track::kTrackHeadSize), info, path);
+    } catch (const harnix::RuntimeError&) {
+        // A damaged block leaves the slot's fields empty; the track is still the slot's.
+        info = track::TrackInfo();
+    }
+    return info;
+}
+
+// The laps a slot takes from a track: its whole number within the laps control's 3..126.
+int seasonLaps(const QString& text)
+{
+    bool ok = false;
+    const int laps = text.trimmed().toInt(&ok);
+    return ok ? std::clamp(laps, 3, 126) : 3;
+}
+
+QStringList picturesIn(const QString& folder, const QString& pattern)
+{
+    QStringList out;
+    for (const QString& name : QDir(folder).entryList({ pattern }, QDir::Files, QDir::Name))
+        out << folder + QLatin1Char('/') + name;
+    return out;
+}
+
+QString sampleSetting(const char* section, const char* key)
+{
+    for (const SampleSetting& s : kSettings) {
+        if (qstrcmp(s.section, section) == 0 && qstrcmp(s.key, key) == 0)
+            return QString::fromLatin1(s.value);
+    }
+    return {};
+}
+
+// One section of a season image; nullopt when a value is one a season cannot hold.
+class SeasonSection {
+public:
+    explicit SeasonSection(const QString& name)
+        : m_bytes('[' + harnix::toWindows1252(name) + "]\r\n")
+    {
+    }
+    void add(const char* key, const QString& value)
+    {
+        if (!harnix::charactersOutsideWindows1252(value).isEmpty() || value.size() > kSeasonValueLimit)
+            m_holdable = false;
+        m_bytes += key;
+        m_bytes += '=';
+        m_bytes += harnix::toWindows1252(value);
+        m_bytes += "\r\n";
+    }
+    bool holdable() const { return m_holdable; }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    bool m_holdable = true;
+};
+
+// The track of slot n: the sample's own tracks first, the circuit files where there are fewer.
+QString seasonTrack(const QString& root, int slot)
+{
+    QString own = root + QStringLiteral("/tracks/sample%1.dat").arg(slot, 2, 10, QLatin1Char('0'));
+    if (QFileInfo(own).isFile())
+        return own;
+    const QString circuit
+        = game::resolveGamePath(root, QStringLiteral("Circuits/f1ct%1.dat").arg(slot, 2, 10, QLatin1Char('0')));
+    return QFileInfo(circuit).isFile() ? circuit : QString();
+}
+
+SeasonSection seasonSlot(int slot, const QString& path, const QString& bigPic, const QString& smallPic)
+{
+    SeasonSection section(QStringLiteral("Track %1").arg(slot));
+    const track::TrackInfo info = path.isEmpty() ? track::TrackInfo() : infoBlockOf(path);
+    const auto pick
+        = [](const auto& list, int i) { return QString::fromLatin1(list[static_cast<size_t>(i) % list.size()]); };
+    // Made-up holders for the records the track gives, set in the track's year.
+    const int year = info.Year.toInt();
+    const QDate raceDay = year >= 1900 && year <= 2099 ? QDate(year, 3, 20).addDays(14 * (slot - 1)) : QDate();
+    const bool race = !info.LapRecord.isEmpty();
+    const bool qual = !info.LapRecordQualify.isEmpty();
+    const QString none;
+
+    section.add("TPath", path);
+    section.add("Laps", path.isEmpty() ? none : QString::number(seasonLaps(info.Laps)));
+    section.add("Ware", info.Tyre);
+    section.add("Length", info.LengthMeters);
+    section.add("Name", info.Name);
+    section.add("Country", info.Country);
+    section.add("Adjective", adjectiveOf(info.Country));
+    section.add("RTime", info.LapRecord);
+    section.add("QTime", info.LapRecordQualify);
+    section.add("RDate", race && raceDay.isValid() ? raceDay.toString(Qt::ISODate) : none);
+    section.add("QDate", qual && raceDay.isValid() ? raceDay.addDays(-1).toString(Qt::ISODate) : none);
+    section.add("RDriver", race ? pick(kDrivers, slot * 5 + 1) : none);
+    section.add("QDriver", qual ? pick(kDrivers, slot * 3) : none);
+    section.add("RTeam", race ? pick(kTeams, slot * 5 + 1) : none);
+    section.add("QTeam", qual ? pick(kTeams, slot * 3) : none);
+    section.add("BPic", path.isEmpty() ? none : bigPic);
+    section.add("SPic", path.isEmpty() ? none : smallPic);
+    return section;
+}
+
 // One file of the plan: where it goes and how it is made.
 struct PlannedFile {
     QString path;
@@ -595,6 +727,50 @@ bool isSampleInstallation(const QString& dir)
     return QFileInfo(QDir(dir).filePath(QString::fromLatin1(kNoteName))).isFile();
 }
 
+QString sampleSeasonPath(const QString& dir)
+{
+    return QDir::cleanPath(QDir(dir).absolutePath()) + QLatin1Char('/') + QString::fromLatin1(kSeasonName);
+}
+
+QString writeSampleSeason(const QString& dir)
+{
+    const QString root = QDir::cleanPath(QDir(dir).absolutePath());
+    QString path = sampleSeasonPath(root);
+    // Once written it is the user's: edited, saved or not, it is never replaced.
+    if (QFileInfo::exists(path))
+        return path;
+
+    const QString tracks = root + QStringLiteral("/tracks");
+    const QStringList large = picturesIn(tracks, QStringLiteral("menu_large_*.bmp"));
+    const QStringList small = picturesIn(tracks, QStringLiteral("menu_small_*.bmp"));
+    const auto inTurn = [](const QStringList& list, int slot) {
+        return list.isEmpty() ? QString() : list.at((slot - 1) % list.size());
+    };
+    std::vector<SeasonSection> sections;
+    for (int slot = 1; slot <= 16; ++slot)
+        sections.push_back(seasonSlot(slot, seasonTrack(root, slot), inTurn(large, slot), inTurn(small, slot)));
+
+    SeasonSection misc(QStringLiteral("Misc"));
+    misc.add("Year", sampleSetting("Misc", "Year"));
+    misc.add("Quick", QString::number(kSampleQuickRace));
+    for (const char* key : { "CWeight", "0as1", "SaveLap", "CCFuel", "Aids", "Point" })
+        misc.add(key, sampleSetting("Misc", key));
+    SeasonSection player(QStringLiteral("Player"));
+    for (const char* key : { "RPower", "QPower", "Grip", "Speed", "NoSpeed", "Weight", "UseTeam" })
+        player.add(key, sampleSetting("Player", key));
+    sections.push_back(misc);
+    sections.push_back(player);
+
+    QByteArray image;
+    for (const SeasonSection& section : sections) {
+        if (!section.holdable())
+            return {};
+        image += section.bytes();
+    }
+    writeWholeFile(path, image);
+    return path;
+}
+
 SampleInstallation writeSampleInstallation(const QString& dir, const SampleInstallationOptions& options)
 {
     if (game::GP2Info::Laps(options.edition) == 0 || options.sampleTracks < 0 || options.picturesPerSize < 0)
@@ -649,6 +825,13 @@ SampleInstallation writeSampleInstallation(const QString& dir, const SampleInsta
             { large, [k](const QString& p) { writeWholeFile(p, menuPictureBytes(kLargeWidth, kLargeHeight, k)); } });
         plan.push_back(
             { small, [k](const QString& p) { writeWholeFile(p, menuPictureBytes(kSmallWidth, kSmallHeight, k)); } });
+    }
+    // The season reads the tracks and pictures written before it; one that is there stays as it is.
+    if (options.withSeason) {
+        result.season = sampleSeasonPath(root);
+        if (!QFileInfo::exists(result.season))
+            plan.push_back(
+                { result.season, [&result, root](const QString&) { result.season = writeSampleSeason(root); } });
     }
     // The note goes last: a folder that holds it holds the whole sample.
     result.note = root + QLatin1Char('/') + QString::fromLatin1(kNoteName);

@@ -18,6 +18,7 @@ struct SampleInstallationOptions {
     bool upperCaseNames = false; // GP2.EXE, F1GSTATE.SAV, CIRCUITS/F1CT01.DAT, GAMEJAMS/...
     int sampleTracks = 0; // custom tracks in tracks/, with the jam files they name
     int picturesPerSize = 0; // large (640 x 480) and small (440 x 330) menu pictures in tracks/
+    bool withSeason = true; // Sample Season.vls, written only when no file of that name is there
 };
 
 // What was written, as full paths.
@@ -31,18 +32,33 @@ struct SampleInstallation {
     QStringList largePictures;
     QStringList smallPictures;
     QString note; // the text file that marks the folder as a sample
+    // The sample season, written now or kept as the user left it; "" without one. Not in files():
+    // once there it is the user's document.
+    QString season;
 
     QStringList files() const;
 };
 
 // Writes the installation into `dir`, creating it when needed; files of the sample already there
-// are replaced. Every target is checked first: one that is read-only (RuntimeError 70) or a
-// folder in the way stops the builder before it writes anything. RuntimeError 5 for an edition
-// outside 1..7 or a negative count.
+// are replaced, but a sample season there is kept (writeSampleSeason). Every target is checked first: one that is
+// read-only (RuntimeError 70) or a folder in the way stops the builder before it writes anything. RuntimeError 5 for an
+// edition outside 1..7 or a negative count.
 SampleInstallation writeSampleInstallation(const QString& dir, const SampleInstallationOptions& options);
 
 // True when `dir` holds the note an earlier writeSampleInstallation left.
 bool isSampleInstallation(const QString& dir);
+
+// The season of the sample in `dir`: Sample Season.vls beside its files.
+QString sampleSeasonPath(const QString& dir);
+
+// Writes the sample season into the sample in `dir` unless a file of its name is there: slot n
+// holds tracks/sampleNN.dat, or circuit n where tracks/ has fewer, with the name, country,
+// adjective, laps, length, tyre wear and lap records its info block gives and the menu pictures
+// of tracks/ in turn; [Misc] and [Player] hold the settings of the sample's gp2.exe. Returns the
+// season's path, or "" when a season cannot hold the folder's paths (a character outside
+// Windows-1252, or a path longer than the 254 characters a value reads back). RuntimeError when
+// the file cannot be written.
+QString writeSampleSeason(const QString& dir);
 
 // The 1994 season the sample's gp2.exe, state file and circuit files carry.
 struct SampleCircuit {

@@ -86,7 +86,7 @@ void SettingsTest::trackPath()
         app.storeSetting(QStringLiteral("TrackPath"), stored);
     app::MainWindow& window = app.start();
     // Every listing leaves CurrentDir ending in "/".
-    QCOMPARE(window.state().currentDir, used ? stored : app.programDir().path() + QLatin1Char('/'));
+    QCOMPARE(window.state().currentDir, used ? stored : QDir::homePath() + QLatin1Char('/'));
     QCOMPARE(app.setting(QStringLiteral("TrackPath")), stored); // an unusable value stays as it was
 }
 
@@ -244,7 +244,7 @@ void SettingsTest::home()
     if (!stored.isEmpty())
         app.storeSetting(QStringLiteral("TrackPath"), stored);
     window.toolbarButton(app::ToolbarButton::Home)->trigger();
-    QCOMPARE(window.state().currentDir, goes ? stored : app.programDir().path() + QLatin1Char('/'));
+    QCOMPARE(window.state().currentDir, goes ? stored : QDir::homePath() + QLatin1Char('/'));
 }
 
 } // namespace velmora::test

@@ -9,8 +9,10 @@
 #include "app/file_association.h"
 #include "app/startup.h"
 #include "game/ui/misc_settings_page.h"
+#include "sample/sample_installation.h"
 #include "season/profile.h"
 #include "season/ui/season_tree.h"
+#include "season/ui/season_tree_commands.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -28,6 +30,7 @@ class StartupTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void cleanStart();
+    void emptySeasonHint();
     void programFolderIsNeverWritten();
     void lapStoreOfTheProgramFolderIsAdopted();
     void desktopAssociation();
@@ -62,6 +65,8 @@ QString readText(const QString& path)
 
 void StartupTest::cleanStart()
 {
+    QTemporaryDir home;
+    const ScopedEnv homeEnv("HOME", home.path());
     AppFixture app;
     app::MainWindow& window = app.start();
     const QString dir = app.programDir().path();
@@ -89,7 +94,8 @@ void StartupTest::cleanStart()
     QVERIFY(app.messages.shown.isEmpty());
     QVERIFY(!window.state().startingUp);
     QCOMPARE(window.pageTabs()->currentIndex(), 0);
-    QCOMPARE(window.state().currentDir, dir + QLatin1Char('/')); // as the file manager listed it
+    // No track folder yet: the user's home, not the program's folder (as the file manager listed it).
+    QCOMPARE(window.state().currentDir, home.path() + QLatin1Char('/'));
 
     // No game directory: "Run Gp2" falls back to a bare Gp2.exe and the game commands are off.
     QCOMPARE(app.setting(QStringLiteral("RunGp2")), QStringLiteral("/Gp2.exe"));
@@ -123,6 +129,50 @@ void StartupTest::cleanStart()
     QVERIFY(QFileInfo::exists(workingCopy));
     QVERIFY(QFileInfo(harnix::dataDirectory() + QStringLiteral("/Bat")).isDir());
     QCOMPARE(window.miscSettingsPage()->aidsString(), QStringLiteral("11111110111111011111101001110100001"));
+}
+
+// An empty season says how tracks get into it, below the slots, until one holds a track.
+void StartupTest::emptySeasonHint()
+{
+    AppFixture app;
+    sample::SampleInstallationOptions options;
+    options.sampleTracks = 1;
+    const QString track = writeSampleInstallation(app.scratch(QStringLiteral("game")), options).tracks.first();
+    app::MainWindow& window = app.start();
+    season::ui::SeasonTree* tree = window.seasonTree();
+    QLabel* hint = tree->emptySeasonLabel();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const auto shownBelowTheSlots = [&] {
+        QTreeWidgetItem* last = tree->slotNode(16);
+        return hint->isVisible() && hint->geometry().top() > tree->visualItemRect(last).bottom()
+            && hint->parentWidget() == tree->viewport();
+    };
+    QCOMPARE(hint->objectName(), QStringLiteral("lblEmptySeason"));
+    QCOMPARE(
+        hint->text(), QStringLiteral("Drag tracks from the File Manager onto the slots, or double-click one there."));
+    QTRY_VERIFY(shownBelowTheSlots());
+
+    // A track double-clicked in the file manager fills slot 1: the hint goes.
+    window.treeCommands()->openTrack(track);
+    QVERIFY(tree->node(QStringLiteral("t11-Track")) != nullptr);
+    QVERIFY(!hint->isVisible());
+
+    // Deleted from its slot again, the season is empty once more.
+    showSlot(window, 1);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCOMPARE(tree->slotNode(1)->text(0), QStringLiteral("Track 1"));
+    QTRY_VERIFY(shownBelowTheSlots());
+
+    // A season with a track in a later slot has no hint either.
+    const QString season = app.scratch(QStringLiteral("one.vls"));
+    writeFileBytes(season,
+        "[Track 1]\r\nTPath=\r\n[Track 9]\r\nTPath=" + QFile::encodeName(track)
+            + "\r\nName=Nine\r\n[Misc]\r\nYear=2001\r\n");
+    window.ShowFiles(season);
+    QCOMPARE(tree->slotNode(9)->text(0), QStringLiteral("9. Nine"));
+    QVERIFY(!hint->isVisible());
 }
 
 void StartupTest::desktopAssociation()

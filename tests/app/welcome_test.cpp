@@ -2,15 +2,20 @@
 #include "support/app_fixture.h"
 #include "support/app_game.h"
 #include "support/qt_test_group/qt_test_group.h"
+#include "support/window_title.h"
 
 #include "app/welcome_dialog.h"
 #include "game/game_paths.h"
 #include "game/ui/misc_settings_page.h"
 #include "sample/sample_installation.h"
+#include "season/profile.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/track_data_page.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace velmora::test {
@@ -23,6 +28,8 @@ private Q_SLOTS:
     void eachButtonPicksItsWay();
     void chooseFolderOpensThePickerInTheHomeFolder();
     void theSampleBecomesTheGameFolder();
+    void theSampleSeasonOpensAtOnce_data();
+    void theSampleSeasonOpensAtOnce();
     void closingStartsWithoutAGame();
     void onlyWhileNoGameFolderIsSet_data();
     void onlyWhileNoGameFolderIsSet();
@@ -146,8 +153,75 @@ void WelcomeTest::theSampleBecomesTheGameFolder()
     QVERIFY(app.messages.shown.isEmpty());
 }
 
+void WelcomeTest::theSampleSeasonOpensAtOnce_data()
+{
+    QTest::addColumn<QString>("before"); // what the data folder holds: "", "old sample", "changed season"
+    QTest::addColumn<QString>("slot1");
+    QTest::newRow("a first try") << ""
+                                 << "Northfield Ring";
+    // A sample written before it had a season gets one, of the circuits it holds.
+    QTest::newRow("an earlier sample without one") << "old sample"
+                                                   << "Autodromo Jose Carlos Pace";
+    QTest::newRow("a season the user changed") << "changed season"
+                                               << "My Own Ring";
+}
+
+void WelcomeTest::theSampleSeasonOpensAtOnce()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, slot1);
+    AppFixture app;
+    const QString sample = sampleFolder(app.build());
+    const QString season = sample::sampleSeasonPath(sample);
+    if (before == QLatin1String("old sample")) {
+        sample::SampleInstallationOptions options;
+        options.withSeason = false;
+        writeSampleInstallation(sample, options);
+    } else if (before == QLatin1String("changed season")) {
+        writeSampleInstallation(sample, sample::SampleInstallationOptions {});
+        QVERIFY(season::SaveIniValue(QStringLiteral("Track 1"), QStringLiteral("Name"), slot1, season));
+    }
+    const QByteArray kept = before == QLatin1String("changed season") ? readFileBytes(season) : QByteArray();
+
+    answerWith(app, app::WelcomeChoice::SampleInstallation);
+    app::MainWindow& window = app.start();
+    QVERIFY(app.messages.shown.isEmpty());
+    if (!kept.isEmpty())
+        QCOMPARE(readFileBytes(season), kept);
+
+    // Opened as File > Open opens a season: named in the title, in the recent files, unchanged.
+    QCOMPARE(window.state().document.documentPath(), season);
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [Sample Season.vls]"));
+    QCOMPARE(app.recent(0), season);
+    QVERIFY(!window.hasUnsavedChanges());
+
+    // A track in every slot, and no hint that the season is empty.
+    season::ui::SeasonTree* tree = window.seasonTree();
+    for (int slot = 1; slot <= 16; ++slot) {
+        QTreeWidgetItem* node = tree->slotNode(slot);
+        QVERIFY2(tree->node(season::ui::SeasonTree::slotKey(slot) + QStringLiteral("-Track")) != nullptr,
+            qPrintable(node->text(0)));
+        QCOMPARE(node->text(0), season::ui::SeasonTree::occupiedSlotText(slot, slotValue(window, slot, "Name")));
+        QVERIFY(!slotValue(window, slot, "Name").isEmpty());
+    }
+    QCOMPARE(tree->slotNode(1)->text(0), QStringLiteral("1. ") + slot1);
+    QVERIFY(tree->emptySeasonLabel()->isHidden());
+
+    // Slot 1 on the Track Data page, ready to edit; looking at it changes nothing.
+    showSlot(window, 1);
+    QVERIFY(window.trackDataPage()->isEnabled());
+    QCOMPARE(trackDataBox(window, "txtName")->text(), slot1);
+    QCOMPARE(trackDataBox(window, "txtPath")->text(), slotValue(window, 1, "TPath"));
+    QVERIFY(QFileInfo(trackDataBox(window, "txtPath")->text()).isFile());
+    window.selectRoot();
+    QVERIFY(!window.hasUnsavedChanges());
+    QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [Sample Season.vls]"));
+}
+
 void WelcomeTest::closingStartsWithoutAGame()
 {
+    QTemporaryDir home;
+    const ScopedEnv homeEnv("HOME", home.path());
     AppFixture app;
     answerWith(app, app::WelcomeChoice::None);
     app::MainWindow& window = app.start();
@@ -161,6 +235,9 @@ void WelcomeTest::closingStartsWithoutAGame()
     QVERIFY(!QFileInfo::exists(sampleFolder(window)));
     QVERIFY(app.messages.shown.isEmpty());
     QVERIFY(window.isVisible());
+    // Nothing to show from a game: the file manager starts in the user's home, not the program's folder.
+    QCOMPARE(window.state().currentDir, home.path() + QLatin1Char('/'));
+    QVERIFY(window.state().document.isUntitled());
 }
 
 void WelcomeTest::onlyWhileNoGameFolderIsSet_data()

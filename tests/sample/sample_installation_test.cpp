@@ -10,6 +10,10 @@
 #include "game/game_state_file.h"
 #include "harnix/jam_list.h"
 #include "harnix/runtime_error.h"
+#include "season/adjective_list.h"
+#include "season/profile.h"
+#include "season/season_document.h"
+#include "season/season_file.h"
 #include "setup/setup_to_game_state.h"
 #include "setup/track_setup_area.h"
 #include "track/menu_picture.h"
@@ -19,6 +23,7 @@
 #include "support/qt_gtest_printers.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -300,6 +305,132 @@ TEST(SampleInstallation, TracksCircuitsJamsAndPicturesAreWhatTheProgramReads)
     for (const QString& file : sample.files())
         EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
     EXPECT_TRUE(sample::isSampleInstallation(dir.path()));
+}
+
+TEST(SampleInstallation, SeasonFillsEverySlotFromTheTracksWritten)
+{
+    struct Row {
+        const char* name;
+        int tracks;
+        int pictures;
+    };
+    // With fewer than 16 tracks of its own the season falls back on the circuits.
+    const Row rows[] = { { "24 tracks, 3 pictures", 24, 3 }, { "5 tracks", 5, 0 }, { "circuits only", 0, 1 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        sample::SampleInstallationOptions options;
+        options.sampleTracks = row.tracks;
+        options.picturesPerSize = row.pictures;
+        const sample::SampleInstallation sample = writeSampleInstallation(dir.path(), options);
+        ASSERT_EQ(sample.season, sample::sampleSeasonPath(dir.path()));
+        ASSERT_TRUE(season::SeasonDocument::isSeasonDocument(sample.season));
+        EXPECT_FALSE(sample.files().contains(sample.season));
+
+        QStringList largeUsed;
+        QStringList smallUsed;
+        for (int slot = 1; slot <= 16; ++slot) {
+            SCOPED_TRACE(slot);
+            const season::SlotData data = season::LoadTrackData(slot, sample.season);
+            const QString track = slot <= row.tracks ? sample.tracks.at(slot - 1) : sample.circuits.at(slot - 1);
+            EXPECT_EQ(data.path, track);
+            // What a drop of the track on the slot would give it.
+            track::TrackInfo info;
+            ASSERT_TRUE(ReadTrackInfo(track, info, builtProgramDir()));
+            EXPECT_EQ(data.name, info.Name);
+            EXPECT_EQ(data.country, info.Country);
+            EXPECT_EQ(data.laps, info.Laps);
+            EXPECT_EQ(data.length, info.LengthMeters);
+            EXPECT_EQ(data.ware, info.Tyre);
+            EXPECT_EQ(data.rTime, info.LapRecord);
+            EXPECT_EQ(data.qTime, info.LapRecordQualify);
+            EXPECT_FALSE(data.adjective.isEmpty());
+            EXPECT_EQ(data.adjective,
+                season::adjectiveForCountry(info.Country, builtProgramDir() + QStringLiteral("/Adjectiv.ini")));
+            // A record has a holder and a day; a track without one leaves them empty.
+            EXPECT_EQ(data.rDriver.isEmpty(), data.rTime.isEmpty());
+            EXPECT_EQ(data.qTeam.isEmpty(), data.qTime.isEmpty());
+            EXPECT_EQ(QDate::fromString(data.rDate, Qt::ISODate).isValid(), !data.rTime.isEmpty());
+            if (!data.qDate.isEmpty()) {
+                EXPECT_EQ(QDate::fromString(data.qDate, Qt::ISODate).addDays(1).toString(Qt::ISODate), data.rDate);
+            }
+
+            EXPECT_EQ(data.bPic.isEmpty(), row.pictures == 0);
+            EXPECT_EQ(data.sPic.isEmpty(), row.pictures == 0);
+            if (row.pictures > 0) {
+                EXPECT_EQ(
+                    track::classifyMenuPicture(track::readPictureFileSize(data.bPic)), track::MenuPictureKind::Large);
+                EXPECT_EQ(
+                    track::classifyMenuPicture(track::readPictureFileSize(data.sPic)), track::MenuPictureKind::Small);
+                largeUsed << data.bPic;
+                smallUsed << data.sPic;
+            }
+        }
+        // Every picture comes round.
+        largeUsed.removeDuplicates();
+        smallUsed.removeDuplicates();
+        EXPECT_EQ(largeUsed.size(), row.pictures);
+        EXPECT_EQ(smallUsed.size(), row.pictures);
+
+        // The settings of the sample's gp2.exe.
+        for (const sample::SampleSetting& setting : sample::sampleSettings())
+            EXPECT_EQ(season::GetIniValue(QLatin1String(setting.section), QLatin1String(setting.key), sample.season),
+                QLatin1String(setting.value))
+                << setting.key;
+        EXPECT_EQ(season::GetIniValue(QStringLiteral("Misc"), QStringLiteral("Quick"), sample.season),
+            QString::number(sample::kSampleQuickRace));
+    }
+}
+
+TEST(SampleInstallation, ASeasonThereIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    sample::SampleInstallationOptions options;
+    options.sampleTracks = 16;
+    const sample::SampleInstallation first = writeSampleInstallation(dir.path(), options);
+    ASSERT_TRUE(season::SaveIniValue(
+        QStringLiteral("Track 1"), QStringLiteral("Name"), QStringLiteral("My Own Ring"), first.season));
+    const QByteArray changed = readFileBytes(first.season);
+
+    // Written again over itself, as velmtool demo DIR does: the sample's files anew, the season kept.
+    const sample::SampleInstallation again = writeSampleInstallation(dir.path(), options);
+    EXPECT_EQ(again.season, first.season);
+    EXPECT_EQ(readFileBytes(first.season), changed);
+    EXPECT_EQ(sample::writeSampleSeason(dir.path()), first.season);
+    EXPECT_EQ(readFileBytes(first.season), changed);
+
+    // Only a missing one is written.
+    QFile::remove(first.season);
+    EXPECT_EQ(sample::writeSampleSeason(dir.path()), first.season);
+    EXPECT_EQ(season::LoadTrackData(1, first.season).name, QStringLiteral("Northfield Ring"));
+}
+
+TEST(SampleInstallation, NoSeasonWhereNoneIsWantedOrOneCannotHoldThePaths)
+{
+    struct Row {
+        const char* name;
+        QString folder; // below a temporary folder
+        bool withSeason;
+    };
+    const Row rows[] = {
+        { "not asked for", QStringLiteral("sample"), false },
+        // The season could not store the tracks' paths: none is better than one that names wrong files.
+        { "a name outside Windows-1252", QStringLiteral("Sample \u8d5b\u9053"), true },
+        { "paths longer than a value reads back", QString(240, QLatin1Char('x')), true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir temp;
+        const QString dir = temp.filePath(row.folder);
+        sample::SampleInstallationOptions options;
+        options.withSeason = row.withSeason;
+        options.sampleTracks = 2;
+        const sample::SampleInstallation sample = writeSampleInstallation(dir, options);
+        EXPECT_TRUE(sample::isSampleInstallation(dir));
+        EXPECT_EQ(sample.season, QString());
+        EXPECT_FALSE(QFileInfo::exists(sample::sampleSeasonPath(dir)));
+        EXPECT_EQ(sample::writeSampleSeason(dir), row.withSeason ? QString() : sample::sampleSeasonPath(dir));
+    }
 }
 
 TEST(SampleInstallation, RefusesBeforeWritingAnything)

@@ -15,10 +15,13 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace velmora::season::ui {
 
@@ -63,6 +66,7 @@ QString droppedSeason(const QMimeData* data)
 
 SeasonTree::SeasonTree(QWidget* parent)
     : QTreeWidget(parent)
+    , m_emptyHint(new QLabel(emptySeasonHint(), viewport()))
 {
     setObjectName(QStringLiteral("TreeView1"));
     controls::setHelpTopic(*this, controls::HelpTopic::SeasonTree);
@@ -78,6 +82,53 @@ SeasonTree::SeasonTree(QWidget* parent)
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    m_emptyHint->setObjectName(QStringLiteral("lblEmptySeason"));
+    m_emptyHint->setWordWrap(true);
+    // Clicks and drops on the line reach the tree below it.
+    m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Greyed as the palette greys text, theme changes included: a hint, not a control.
+    m_emptyHint->setEnabled(false);
+    m_emptyHint->hide();
+    // Tied to the hint: the model still signals while the tree is taken down, after the hint went.
+    connect(model(), &QAbstractItemModel::rowsInserted, m_emptyHint, [this] { showEmptyHintIfEmpty(); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, m_emptyHint, [this] { showEmptyHintIfEmpty(); });
+    connect(model(), &QAbstractItemModel::modelReset, m_emptyHint, [this] { showEmptyHintIfEmpty(); });
+}
+
+QString SeasonTree::emptySeasonHint()
+{
+    return QStringLiteral("Drag tracks from the File Manager onto the slots, or double-click one there.");
+}
+
+void SeasonTree::showEmptyHintIfEmpty()
+{
+    const QTreeWidgetItem* top = root();
+    bool empty = top != nullptr;
+    for (int i = 0; empty && i < top->childCount(); ++i)
+        empty = top->child(i)->childCount() == 0; // an occupied slot has its track below it
+    m_emptyHint->setVisible(empty);
+    placeEmptyHint();
+}
+
+void SeasonTree::placeEmptyHint()
+{
+    if (m_emptyHint->isHidden())
+        return;
+    // Right below the last row shown, so that it never covers a slot.
+    QTreeWidgetItem* last = root();
+    while (last != nullptr && last->isExpanded() && last->childCount() > 0)
+        last = last->child(last->childCount() - 1);
+    const int margin = fontMetrics().height() / 2;
+    const int top = (last != nullptr ? visualItemRect(last).bottom() + 1 : 0) + margin;
+    const int width = std::max(1, viewport()->width() - 2 * margin);
+    m_emptyHint->setGeometry(margin, top, width, m_emptyHint->heightForWidth(width));
+}
+
+void SeasonTree::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    placeEmptyHint();
 }
 
 QTreeWidgetItem* SeasonTree::addNode(

@@ -3,6 +3,7 @@
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
 
+class QLabel;
 class QMimeData;
 
 namespace velmora::season::ui {
@@ -62,6 +63,10 @@ public:
     void setDropHighlight(QTreeWidgetItem* item);
     void clearDropHighlight() { setDropHighlight(nullptr); }
 
+    // While no slot holds a track, a line below the slots (lblEmptySeason) says how one gets there.
+    static QString emptySeasonHint();
+    QLabel* emptySeasonLabel() const { return m_emptyHint; }
+
     // The pictures of the tree's image list: a slot, an open slot, a track file, a menu picture.
     // Made once per tree: every node shares them.
     const QIcon& slotIcon();
@@ -85,11 +90,16 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    void showEmptyHintIfEmpty();
+    void placeEmptyHint();
+
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QIcon& icon);
 
     QPersistentModelIndex m_highlight;
+    QLabel* m_emptyHint;
     QIcon m_slotIcon;
     QIcon m_trackIcon;
     QIcon m_pictureIcon;
