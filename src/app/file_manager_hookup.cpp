@@ -4,15 +4,36 @@
 
 #include "app/shell_styles.h"
 #include "harnix/messages.h"
+#include "season/ui/season_tree.h"
+#include "season/ui/season_tree_commands.h"
 #include "track/ui/file_manager_pane.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 namespace velmora::app {
+
+namespace {
+
+// An entry of "Put into Slot": "&3 - Monza", "1&0 - Empty", the track's name as the tree shows it;
+// the digits 1-9 and 0 choose slots 1-10.
+QString slotEntryText(int slot, const season::ui::SeasonTree& tree)
+{
+    QString number = QString::number(slot);
+    QString shown = QStringLiteral("Empty");
+    const QString prefix = number + QStringLiteral(". ");
+    if (const QTreeWidgetItem* node = tree.slotNode(slot); node != nullptr && node->childCount() > 0)
+        shown = node->text(0).startsWith(prefix) ? node->text(0).mid(prefix.size()) : node->text(0);
+    if (slot <= 10)
+        number.insert(number.size() - 1, QLatin1Char('&'));
+    return number + QStringLiteral(" - ") + shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
 
 void MainWindow::buildFileManager()
 {
@@ -49,6 +70,23 @@ void MainWindow::buildFileManager()
     connect(menuEntry(MenuEntry::Rename), &QAction::triggered, this, [this] { m_filePane->startRename(); });
     connect(menuEntry(MenuEntry::DeleteFile), &QAction::triggered, this, [this] { m_filePane->deleteSelected(); });
 
+    // "Put into Slot": the selected item into the slot chosen, as a drag of it onto that slot's
+    // node; the entries name the slots as the tree shows them when the pop-up opens. (Not from the
+    // season file: its reads let events run, which a menu on its way up must not.)
+    QMenu* slotMenu = menuEntry(MenuEntry::PutIntoSlot)->menu();
+    for (int slot = 1; slot <= 16; ++slot) {
+        QAction* entry = slotMenu->addAction(slotEntryText(slot, *m_tree));
+        entry->setObjectName(QStringLiteral("mnuPutIntoSlot_%1").arg(slot));
+        connect(entry, &QAction::triggered, this, [this, slot] {
+            m_treeCommands->putIntoSlot(m_filePane->selectedKey(), m_filePane->FilePanelKind(), slot);
+        });
+    }
+    connect(m_popup, &QMenu::aboutToShow, this, [this, slotMenu] {
+        const QList<QAction*> entries = slotMenu->actions();
+        for (int slot = 1; slot <= entries.size(); ++slot)
+            entries.at(slot - 1)->setText(slotEntryText(slot, *m_tree));
+    });
+
     applyFileCommands();
 }
 
@@ -63,6 +101,7 @@ void MainWindow::applyFileCommands()
         m_gate.set(toolbarButton(button), CommandGate::Selection, track || elsewhere);
     m_gate.set(menuEntry(MenuEntry::Uninstall), CommandGate::Selection, track);
     m_gate.set(menuEntry(MenuEntry::PopupCCSettings), CommandGate::Selection, track);
+    m_gate.set(menuEntry(MenuEntry::PutIntoSlot), CommandGate::Selection, track); // the tree takes tracks
     // The two "Player Car Setup" submenus.
     for (MenuEntry setup : { MenuEntry::SetupMenu, MenuEntry::PopupSetupMenu })
         m_gate.set(menuEntry(setup), CommandGate::Selection, track);

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "app/main_window_layout.h"
+#include "app/season_history.h"
+#include "controls/context_menu_keys.h"
 #include "controls/help_topic.h"
 
 #include "app/about_dialog.h"
@@ -92,6 +94,8 @@ MainWindow::MainWindow(harnix::Messages& messages, harnix::Dialogs& dialogs, QWi
     buildToolbar();
     buildMenus();
     buildPopupMenu();
+    // Before the commands the hook-ups connect, so that it runs ahead of them.
+    nameCommandSteps();
     applyMenuIcons();
     buildPages();
     buildStatusBar();
@@ -105,11 +109,16 @@ MainWindow::MainWindow(harnix::Messages& messages, harnix::Dialogs& dialogs, QWi
     m_lapTimePage = hookUpLapTimes(*this);
     hookUpSetupCommands(*this);
     hookUpSeasonTools(*this);
+    buildHistory();
     // Last: its look at the season runs after each command's own handlers.
     watchForUnsavedChanges();
     // F1 in any window of the program opens the help at that window's page.
     qApp->installEventFilter(new HelpKey([this](QWidget* from) { showHelpFor(from); }, this));
+    // The Menu key and Shift+F10 open the pop-up menu of the focus widget in any window.
+    qApp->installEventFilter(new controls::ContextMenuKeys(this));
     m_geometryRestored = restoreWindowGeometry(m_state.registry, Setting::WindowGeometry, *this);
+    if (!m_geometryRestored)
+        resize(shareOfScreen(*this, kFirstWindowShareNumerator, kFirstWindowShareDenominator));
 }
 
 MainWindow::~MainWindow()
@@ -132,12 +141,20 @@ void MainWindow::buildStatusBar()
         m_panels[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
+    // A report's tooltip goes with the report.
+    connect(bar, &QStatusBar::messageChanged, bar, [bar] { bar->setToolTip(QString()); });
 }
 
 void MainWindow::showReport(const QString& report)
 {
     m_lastReport = report;
-    statusBar()->showMessage(report, kReportMilliseconds);
+    // The report stands on one line across the bar, 6 pixels in from its left edge and 12 from its
+    // right: a longer one is cut with "…" there, and the bar's tooltip holds it whole meanwhile.
+    QStatusBar* bar = statusBar();
+    const QString line = bar->fontMetrics().elidedText(report, Qt::ElideRight, bar->width() - 18);
+    bar->showMessage(line, kReportMilliseconds);
+    if (line != report)
+        bar->setToolTip(report);
 }
 
 QLabel* MainWindow::statusPanel(int index) const
@@ -197,10 +214,13 @@ void MainWindow::ShowFiles(const QString& file)
         LoadRecent();
     });
     // A converted season has no document to compare with: it stays changed until saved.
-    if (opened && result == season::SeasonDocument::OpenResult::Season)
+    if (opened && result == season::SeasonDocument::OpenResult::Season) {
         markSeasonUnchanged();
-    else
+    } else {
+        if (opened && result == season::SeasonDocument::OpenResult::Converted)
+            m_history->reset();
         refreshUnsavedMarker();
+    }
 }
 
 void MainWindow::saveSeason()
@@ -221,6 +241,8 @@ bool MainWindow::saveDocument()
         m_state.document.Save();
         saved = true;
     });
+    if (saved)
+        m_history->markClean();
     refreshUnsavedMarker();
     if (saved)
         showSavedReport();
@@ -253,6 +275,8 @@ bool MainWindow::SaveFileAs()
         setWindowTitle(documentTitle(m_state.document.documentName()));
         saved = true;
     });
+    if (saved)
+        m_history->markClean();
     refreshUnsavedMarker();
     if (saved)
         showSavedReport();
@@ -343,7 +367,9 @@ void MainWindow::openDroppedSeason(const QString& path)
 void MainWindow::setRecentEntry(int index, const QString& path)
 {
     QAction* entry = menuEntry(recentEntry(index));
-    entry->setText(menuCaption(harnix::FileTools::GetFilePart(path, harnix::GetFileName)));
+    // Numbered as desktop programs number their recent files: Alt+F, 1 opens the first.
+    entry->setText(
+        QStringLiteral("&%1 ").arg(index) + menuCaption(harnix::FileTools::GetFilePart(path, harnix::GetFileName)));
     entry->setData(path);
     entry->setVisible(!path.isEmpty());
 }
@@ -381,6 +407,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     cleanUp();
     // Size and place for the next start (of a maximised window, its normal size as well).
     saveWindowGeometry(m_state.registry, Setting::WindowGeometry, *this);
+    try {
+        writeSetting(m_state.registry, Setting::TreeWidth, m_chosenTreeWidth);
+    } catch (const harnix::RuntimeError&) {
+        // Ignored as the geometry is: the tree then follows the window's width next time.
+    }
     // Every other window of the program ends with this one.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())

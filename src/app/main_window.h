@@ -14,6 +14,7 @@
 
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -39,6 +40,7 @@ class ExportCommand;
 class GameImportCommand;
 class HelpWindow;
 class MenuPicsPage;
+class SeasonHistory;
 
 // The buttons of Toolbar1. Their objectNames ("New", "Gp2Edit", ...) are in the toolbar table.
 enum class ToolbarButton {
@@ -79,6 +81,8 @@ enum class MenuEntry {
     Recent3,
     Exit,
     // Edit
+    Undo,
+    Redo,
     GamePath,
     TrackPath,
     TrackEditorPath,
@@ -109,6 +113,7 @@ enum class MenuEntry {
     WebSite,
     About,
     // The file list's pop-up menu
+    PutIntoSlot,
     PopupJamCheck,
     PopupCCSettings,
     PopupSetupMenu,
@@ -157,6 +162,10 @@ public:
     QMenu* popupMenu() const { return m_popup; }
 
     season::ui::SeasonTree* seasonTree() const { return m_tree; }
+    // The border between the tree and the pages.
+    QSplitter* treeSplitter() const { return m_split; }
+    // The tree's width the user chose by moving that border; 0 while it follows the window.
+    int chosenTreeWidth() const;
     season::ui::SeasonTreeCommands* treeCommands() const { return m_treeCommands; }
     QTabWidget* pageTabs() const { return m_tabs; }
     QWidget* fileManagerFrame() const { return m_fileManager; }
@@ -239,6 +248,11 @@ public:
     // Cancel. True when the command that asks may go on: nothing to save, saved, or discarded.
     bool askToSaveChanges();
 
+    // --- Undo. Every change of the season is a step of the history (Edit > Undo, Redo).
+    SeasonHistory& history() const { return *m_history; }
+    void undoSeasonChange();
+    void redoSeasonChange();
+
     // --- Settings and shell commands.
     // The Edit menu's paths; each is stored, and a cancelled choice changes nothing.
     void chooseGameDirectory();
@@ -311,6 +325,15 @@ private:
     QList<season::IniValue> onScreenValues() const;
     // The marker is worked out again after every command and every user input.
     void watchForUnsavedChanges();
+    // After a command or an input: a change of the season becomes a step of the history, named by
+    // the command (or the field typed into) noted for it.
+    void recordSeasonChange();
+    // A key released in a field that takes typing: the change it makes is typing into that field.
+    void noteTyping(QObject* watched);
+    void buildHistory();
+    // A command's change is named by the command and recorded once the command is done.
+    void nameCommandSteps();
+    void endCommandStep();
     // Exit's clean-up, once: the working files go.
     void cleanUp();
 
@@ -318,6 +341,8 @@ private:
     CommandGate m_gate;
     QToolBar* m_toolbar = nullptr;
     season::ui::SeasonTree* m_tree = nullptr;
+    QSplitter* m_split = nullptr;
+    int m_chosenTreeWidth = 0;
     QTabWidget* m_tabs = nullptr;
     QWidget* m_fileManager = nullptr;
     std::optional<PageMadeLater<season::ui::TrackDataPage>> m_trackData; // in fraData
@@ -339,6 +364,10 @@ private:
     ExportCommand* m_export = nullptr;
     QString m_webSite;
     QTimer* m_markerTimer = nullptr;
+    SeasonHistory* m_history = nullptr;
+    QString m_pendingStep; // the command whose change is recorded next ("" names it by what changed)
+    QString m_pendingTyping; // the field typed into for that change
+    int m_commandDepth = 0; // commands running (a command may run another)
     bool m_cleanedUp = false;
     bool m_geometryRestored = false; // a remembered size and place, applied again at the first show
 };

@@ -6,6 +6,7 @@
 #include "app/menu_pics_page.h"
 #include "app/window_geometry.h"
 #include "game/ui/misc_settings_page.h"
+#include "harnix/runtime_error.h"
 #include "season/season_file.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/season_tree_commands.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -36,16 +38,31 @@ void MainWindow::buildPages()
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
+    layout->setSpacing(0);
 
-    m_tree = new season::ui::SeasonTree(central);
-    m_tree->setFixedWidth(kTreeWidth);
-    layout->addWidget(m_tree);
+    // The border between the tree and the pages can be moved; the width chosen is kept.
+    m_split = new QSplitter(Qt::Horizontal, central);
+    m_split->setObjectName(QStringLiteral("splitMain"));
+    m_split->setHandleWidth(2);
+    m_split->setChildrenCollapsible(false);
+    layout->addWidget(m_split);
 
-    m_tabs = new QTabWidget(central);
+    m_tree = new season::ui::SeasonTree(m_split);
+    m_tree->setMinimumWidth(kTreeMinimumWidth);
+    m_split->addWidget(m_tree);
+
+    m_tabs = new QTabWidget(m_split);
     m_tabs->setObjectName(QStringLiteral("tabMain"));
     m_tabs->setUsesScrollButtons(false);
-    layout->addWidget(m_tabs, 1);
+    m_split->addWidget(m_tabs);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    try {
+        m_chosenTreeWidth = std::max(0, readSetting(m_state.registry, Setting::TreeWidth).toInt());
+    } catch (const harnix::RuntimeError&) {
+        m_chosenTreeWidth = 0; // an unreadable store: the tree follows the window
+    }
+    connect(m_split, &QSplitter::splitterMoved, this, [this] { m_chosenTreeWidth = m_split->sizes().value(0); });
 
     // The lap time page goes into fraLapTime with the lap time hook-up.
     m_fileManager = new QWidget(m_tabs);
@@ -115,8 +132,18 @@ void MainWindow::buildPages()
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    // Until the user moves the border, the tree takes its share of the window's width.
     const int extra = std::max(0, event->size().width() - kWindowSize.width());
-    m_tree->setFixedWidth(kTreeWidth + extra / kTreeShareOfExtraWidth);
+    const int share = kTreeWidth + extra / kTreeShareOfExtraWidth;
+    const int total = std::max(0, event->size().width() - 4 - m_split->handleWidth());
+    const int tree = std::clamp(m_chosenTreeWidth > 0 ? m_chosenTreeWidth : share, kTreeMinimumWidth,
+        std::max(kTreeMinimumWidth, total - m_tabs->minimumSizeHint().width()));
+    m_split->setSizes({ tree, std::max(0, total - tree) });
+}
+
+int MainWindow::chosenTreeWidth() const
+{
+    return m_chosenTreeWidth;
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -328,6 +355,7 @@ void MainWindow::hookUpSeasonTree()
     };
     m_treeCommands = new season::ui::SeasonTreeCommands(*m_tree, std::move(host), this);
     connect(m_tree, &season::ui::SeasonTree::seasonDropped, this, &MainWindow::openDroppedSeason);
+    connect(m_treeCommands, &season::ui::SeasonTreeCommands::reported, this, &MainWindow::showReport);
     m_trackData->whenMade([this](season::ui::TrackDataPage& page) { m_treeCommands->watchNameBox(page); });
     for (const bool up : { true, false }) {
         connect(toolbarButton(up ? ToolbarButton::Up : ToolbarButton::Down), &QAction::triggered, this,

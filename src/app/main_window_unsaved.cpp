@@ -1,6 +1,8 @@
 // Whether the season on screen differs from the one on disk, and the question before it is left.
 #include "app/main_window.h"
 
+#include "app/season_history.h"
+
 #include "harnix/messages.h"
 #include "season/season_file.h"
 #include "season/ui/track_data_page.h"
@@ -41,6 +43,8 @@ void MainWindow::refreshUnsavedMarker()
 void MainWindow::markSeasonUnchanged()
 {
     m_state.document.markUnchanged(onScreenValues());
+    if (m_history != nullptr)
+        m_history->reset();
     refreshUnsavedMarker();
 }
 
@@ -71,11 +75,18 @@ void MainWindow::watchForUnsavedChanges()
     m_markerTimer = new QTimer(this);
     m_markerTimer->setSingleShot(true);
     m_markerTimer->setInterval(0);
-    connect(m_markerTimer, &QTimer::timeout, this, &MainWindow::refreshUnsavedMarker);
+    connect(m_markerTimer, &QTimer::timeout, this, [this] {
+        recordSeasonChange();
+        refreshUnsavedMarker();
+    });
+    const auto commandDone = [this] {
+        endCommandStep();
+        m_markerTimer->start();
+    };
     for (QAction* action : m_menuEntries)
-        connect(action, &QAction::triggered, m_markerTimer, qOverload<>(&QTimer::start));
+        connect(action, &QAction::triggered, this, commandDone);
     for (QAction* action : m_toolbarButtons)
-        connect(action, &QAction::triggered, m_markerTimer, qOverload<>(&QTimer::start));
+        connect(action, &QAction::triggered, this, commandDone);
     qApp->installEventFilter(this);
 }
 
@@ -83,9 +94,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        noteTyping(watched);
+        if (m_markerTimer != nullptr)
+            m_markerTimer->start();
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::Drop:
-    case QEvent::Wheel:
         if (m_markerTimer != nullptr)
             m_markerTimer->start();
         break;

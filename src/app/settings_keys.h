@@ -33,6 +33,7 @@ enum class Setting {
     WindowGeometry,
     HelpWindowGeometry,
     SeasonDir,
+    TreeWidth,
 };
 
 struct SettingEntry {
@@ -42,7 +43,7 @@ struct SettingEntry {
     const char16_t* fallback; // what a missing value stands for
 };
 
-inline constexpr std::array<SettingEntry, 12> kSettings { {
+inline constexpr std::array<SettingEntry, 13> kSettings { {
     { Setting::Path, u"Path", harnix::REG_SZ, u"" }, // the program directory, written at every start
     { Setting::Nr, u"Nr", harnix::REG_SZ, u"0" }, // usage counter
     { Setting::TrackPath, u"TrackPath", harnix::REG_SZ, u"" }, // default track directory, ends in "/"
@@ -56,6 +57,8 @@ inline constexpr std::array<SettingEntry, 12> kSettings { {
     { Setting::WindowGeometry, u"WindowGeometry", harnix::REG_SZ, u"" },
     { Setting::HelpWindowGeometry, u"HelpWindowGeometry", harnix::REG_SZ, u"" },
     { Setting::SeasonDir, u"SeasonDir", harnix::REG_SZ, u"" }, // folder of the season last opened or saved as
+    // The season tree's width the user chose with the splitter; 0 = its share of the window.
+    { Setting::TreeWidth, u"TreeWidth", harnix::REG_DWORD, u"0" },
 } };
 
 constexpr bool settingsInOrder()

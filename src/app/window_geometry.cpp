@@ -3,6 +3,8 @@
 #include "harnix/runtime_error.h"
 
 #include <QByteArray>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 
 namespace velmora::app {
@@ -28,6 +30,16 @@ bool restoreWindowGeometry(const harnix::Registry& registry, Setting setting, QW
         return false;
     const QByteArray geometry = QByteArray::fromHex(hex.toLatin1());
     return !geometry.isEmpty() && window.restoreGeometry(geometry);
+}
+
+QSize shareOfScreen(const QWidget& window, int numerator, int denominator)
+{
+    const QScreen* screen = window.screen();
+    if (screen == nullptr)
+        return window.minimumSize();
+    const QSize area = screen->availableGeometry().size();
+    return QSize(area.width() * numerator / denominator, area.height() * numerator / denominator)
+        .expandedTo(window.minimumSize());
 }
 
 } // namespace velmora::app

@@ -2,6 +2,8 @@
 
 #include "app/settings_keys.h"
 
+#include <QSize>
+
 class QWidget;
 
 namespace velmora::app {
@@ -16,5 +18,8 @@ void saveWindowGeometry(const harnix::Registry& registry, Setting setting, const
 // Puts the window where the stored geometry says; false when none is stored or it is unreadable, and
 // the window keeps its own size then.
 bool restoreWindowGeometry(const harnix::Registry& registry, Setting setting, QWidget& window);
+
+// numerator/denominator of the free area of the window's screen, never below its minimum size.
+QSize shareOfScreen(const QWidget& window, int numerator, int denominator);
 
 } // namespace velmora::app

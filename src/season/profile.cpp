@@ -127,6 +127,8 @@ QByteArray singleLine(QByteArray value)
 // Pending window events run between profile accesses, so the window stays responsive through the
 // many single-value accesses of a load or save; but at most every few milliseconds: a season is
 // some 80 reads, and a repaint after each would cost more than the reads themselves.
+int eventsRunningDepth = 0;
+
 void letEventsRun()
 {
     if (QCoreApplication::instance() == nullptr)
@@ -135,7 +137,9 @@ void letEventsRun()
     static QElapsedTimer sinceLast;
     if (sinceLast.isValid() && sinceLast.elapsed() < kEventIntervalMs)
         return;
+    ++eventsRunningDepth;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --eventsRunningDepth;
     sinceLast.start();
 }
 
@@ -528,6 +532,11 @@ QByteArray profileWriteAll(const QByteArray& content, const QList<IniValue>& val
         image.write(sectionBytes, harnix::toWindows1252(v.key), harnix::toWindows1252(v.value));
     }
     return image.bytes();
+}
+
+bool profileAccessRunsEvents()
+{
+    return eventsRunningDepth > 0;
 }
 
 QString GetIniValue(const QString& section, const QString& key, const QString& file)

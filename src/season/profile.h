@@ -13,6 +13,10 @@ namespace velmora::season {
 // "" when the file, the section or the key is missing.
 QString GetIniValue(const QString& section, const QString& key, const QString& file);
 
+// True while a profile access lets pending window events run: whatever looks at the season from one
+// of them sees the command that reads or writes it half done.
+bool profileAccessRunsEvents();
+
 // Replaces the key in place, appends it at the end of its section, or appends the section at
 // the end of the file (creating the file), replacing the file in one step. A failed write
 // (read-only file, folder, full disk) leaves the file as it was and returns false.

@@ -309,6 +309,38 @@ void SeasonDocument::markUnchanged(const QList<IniValue>& onScreen)
     m_baseline = Baseline { readImage(m_workingCopy).value_or(QByteArray()), onScreen, std::nullopt };
 }
 
+std::optional<QByteArray> SeasonDocument::shownImage(const QList<IniValue>& onScreen) const
+{
+    const std::optional<QByteArray> image = readImage(m_workingCopy);
+    if (!image)
+        return std::nullopt;
+    return asShown(*image, onScreen);
+}
+
+void SeasonDocument::writeWorkingCopy(const QByteArray& image)
+{
+    harnix::writeFileAtomically(m_workingCopy, image);
+}
+
+SeasonDocument::Identity SeasonDocument::identity() const
+{
+    std::shared_ptr<const Baseline> saved;
+    if (m_baseline)
+        saved = std::make_shared<const Baseline>(*m_baseline);
+    return { m_documentPath, m_documentName, std::move(saved) };
+}
+
+void SeasonDocument::takeIdentity(const Identity& identity)
+{
+    m_documentPath = identity.path;
+    m_documentName = identity.name;
+    m_baseline.reset();
+    if (identity.path.isEmpty() || identity.saved == nullptr)
+        return;
+    if (readImage(identity.path) == identity.saved->image)
+        m_baseline = *identity.saved;
+}
+
 void SeasonDocument::cleanUp()
 {
     // Errors are ignored: nothing is saved at exit.

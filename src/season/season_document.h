@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace velmora::harnix {
@@ -22,6 +23,14 @@ namespace velmora::season {
 // The open season: its working copy in ProgramDir/File and the document it was opened from.
 // The program never edits a document in place; Save copies the working copy over it.
 class SeasonDocument {
+    // The season when it was last unchanged: the image and the window's values then. What they
+    // show is worked out only when a later look finds either changed.
+    struct Baseline {
+        QByteArray image;
+        QList<IniValue> onScreen;
+        mutable std::optional<QByteArray> shown;
+    };
+
 public:
     // Writes the season file of another format (told apart by its size) to `output`.
     using Converter = std::function<void(const QString& foreignFile, const QString& output)>;
@@ -77,6 +86,25 @@ public:
     void markUnchanged(const QList<IniValue>& onScreen = {});
     bool hasBaseline() const { return m_baseline.has_value(); }
 
+    // --- Undo. A season's state is its working copy as the window would leave it (`onScreen` written
+    // over it, slots as LoadTrackData shows them) and the document it belongs to.
+    struct Identity {
+        QString path;
+        QString name;
+        // The season as it was last opened or saved under that name.
+        std::shared_ptr<const Baseline> saved;
+        // The same document, however often it was saved.
+        bool operator==(const Identity& other) const { return path == other.path && name == other.name; }
+    };
+    Identity identity() const;
+    // nullopt when the working copy cannot be read.
+    std::optional<QByteArray> shownImage(const QList<IniValue>& onScreen = {}) const;
+    // The working copy becomes `image` (written whole or not at all: RuntimeError on failure).
+    void writeWorkingCopy(const QByteArray& image);
+    // The season belongs to that document again. Compared with the season as it was saved then while
+    // the document still holds that; a document changed since or gone: changed until saved.
+    void takeIdentity(const Identity& identity);
+
     // "[Track 1]" lies wholly within the first 20 bytes.
     static bool isSeasonDocument(const QString& file);
 
@@ -93,13 +121,6 @@ private:
     QString m_documentPath;
     QString m_documentName;
     std::map<qint64, Converter> m_converters;
-    // The season when it was last unchanged: the image and the window's values then. What they
-    // show is worked out only when a later look finds either changed.
-    struct Baseline {
-        QByteArray image;
-        QList<IniValue> onScreen;
-        mutable std::optional<QByteArray> shown;
-    };
     std::optional<Baseline> m_baseline;
     mutable QRandomGenerator m_random; // seeded from the clock
 };

@@ -101,7 +101,7 @@ void DocumentTest::openedFile()
         QVERIFY(app.messages.shown.isEmpty());
         QCOMPARE(shownTitle(window), QStringLiteral("Gp2 Velmora v1.6 [chosen.vls]"));
         QCOMPARE(app.recent(0), file);
-        QCOMPARE(window.menuEntry(app::MenuEntry::Recent1)->text(), QStringLiteral("chosen.vls"));
+        QCOMPARE(window.menuEntry(app::MenuEntry::Recent1)->text(), QStringLiteral("&1 chosen.vls"));
         QCOMPARE(season::GetIniValue(
                      QStringLiteral("Track 1"), QStringLiteral("Name"), window.state().document.workingCopy()),
             QStringLiteral("Monza"));
@@ -139,7 +139,7 @@ void DocumentTest::recentFileMissing()
     app::MainWindow& window = app.start();
     QAction* entry = window.menuEntry(app::MenuEntry::Recent1);
     QVERIFY(entry->isVisible());
-    QCOMPARE(entry->text(), QStringLiteral("gone.vls"));
+    QCOMPARE(entry->text(), QStringLiteral("&1 gone.vls"));
     QCOMPARE(entry->data().toString(), gone);
 
     entry->trigger();
@@ -166,7 +166,8 @@ void DocumentTest::recentEntriesFollowOpens()
     QStringList captions;
     for (int i = 1; i <= 3; ++i)
         captions << window.menuEntry(app::MainWindow::recentEntry(i))->text();
-    QCOMPARE(captions, (QStringList { QStringLiteral("a.vls"), QStringLiteral("c.vls"), QStringLiteral("b.vls") }));
+    QCOMPARE(
+        captions, (QStringList { QStringLiteral("&1 a.vls"), QStringLiteral("&2 c.vls"), QStringLiteral("&3 b.vls") }));
 
     // A recent entry opens its file.
     window.menuEntry(app::MenuEntry::Recent3)->trigger();

@@ -11,11 +11,13 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void toolbar();
     void menuEntries_data();
     void menuEntries();
+    void everyMenuEntryHasAMnemonicOfItsOwn();
     void entriesOpenTheirWindows_data();
     void entriesOpenTheirWindows();
     void viewEntriesChangeTheFileListAndTheToolbars();
@@ -54,9 +57,10 @@ void MainWindowTest::layout()
     AppFixture app;
     app::MainWindow& window = app.start();
     QCOMPARE(window.objectName(), QStringLiteral("frmMain"));
-    QCOMPARE(window.size(), QSize(605, 452));
-    // The default size is the smallest one; window_size_test covers the larger ones.
+    // At its smallest size; window_size_test covers the first size and the larger ones.
     QCOMPARE(window.minimumSize(), QSize(605, 452));
+    window.resize(window.minimumSize());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(window.seasonTree()->objectName(), QStringLiteral("TreeView1"));
     QCOMPARE(window.seasonTree()->width(), 209);
 
@@ -173,10 +177,12 @@ void MainWindowTest::menuEntries_data()
     row("mnuExport", "&Data to Gp2...", QKeySequence(Qt::CTRL | Qt::Key_D));
     row("mnuExpRec", "&Lap time data to .rec file...");
     row("mnuExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    row("mnuUndo", "&Undo", QKeySequence(QKeySequence::Undo));
+    row("mnuRedo", "&Redo", QKeySequence(QKeySequence::Redo));
     row("mnuEdit_0", "&Gp2 Path...");
     row("mnuEdit_1", "&Default Track Path...");
     row("mnuEdit_2", "&Track Editor Path...");
-    row("mnuEdit_4", "Settings for \"Run Gp2\" Button...");
+    row("mnuEdit_4", "&Settings for \"Run Gp2\" Button...");
     row("mnuView_3", "&List");
     row("mnuView_4", "&Details");
     row("mnuView_5", "Lar&ge Icons");
@@ -186,11 +192,11 @@ void MainWindowTest::menuEntries_data()
     row("mnuReset", "R&eset all records...");
     row("mnuJamCheck2", "&Jam Check...", QKeySequence(Qt::CTRL | Qt::Key_J));
     row("mnuTrackSettings", "&CC Car Settings...");
-    row("mnuSetupFile2", "Add Setup from File...");
-    row("mnuNewSetup2", "Create New Setup...");
-    row("mnuEditQSetup2", "Edit Qual Setup...");
-    row("mnuEditRSetup2", "Edit Race Setup...");
-    row("mnuRemove2", "Remove Setup");
+    row("mnuSetupFile2", "&Add Setup from File...");
+    row("mnuNewSetup2", "&Create New Setup...");
+    row("mnuEditQSetup2", "Edit &Qual Setup...");
+    row("mnuEditRSetup2", "Edit &Race Setup...");
+    row("mnuRemove2", "Re&move Setup");
     row("mnuBackup", "&Backup Track...", QKeySequence(Qt::CTRL | Qt::Key_B));
     row("mnuToolUninstall", "&Uninstall Track");
     row("mnuGp2Edit", "A&dd/Edit Gp2Edit File...");
@@ -211,6 +217,56 @@ void MainWindowTest::menuEntries()
     QVERIFY(entry != nullptr);
     QCOMPARE(entry->text(), caption);
     QCOMPARE(entry->shortcut(), shortcut);
+}
+
+// The letter after a single "&" of a caption, lower case; none for a caption without one.
+QChar mnemonicOf(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Entries of `menu` (and of its submenus) without a mnemonic or sharing one with another entry.
+void collectMnemonicFaults(const QString& where, const QList<QAction*>& actions, QStringList& faults)
+{
+    QHash<QChar, QString> taken;
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        const QChar letter = mnemonicOf(action->text());
+        const QString name = where + QLatin1Char('/') + action->text();
+        // A numbered list has ten digits to give: "1&0 - ..." is its last, later numbers go without.
+        static const QRegularExpression pastTheDigits(QStringLiteral("^1[1-9] - "));
+        if (letter.isNull() && !pastTheDigits.match(action->text()).hasMatch())
+            faults << name + QStringLiteral(": no mnemonic");
+        else if (letter.isNull())
+            continue;
+        else if (taken.contains(letter))
+            faults << name + QStringLiteral(": shares ") + letter + QStringLiteral(" with ") + taken[letter];
+        else
+            taken.insert(letter, name);
+        if (action->menu() != nullptr)
+            collectMnemonicFaults(name, action->menu()->actions(), faults);
+    }
+}
+
+void MainWindowTest::everyMenuEntryHasAMnemonicOfItsOwn()
+{
+    AppFixture app;
+    const QString season = app.scratch(QStringLiteral("a.vls"));
+    writeFileBytes(season, "[Track 1]\r\nTPath=\r\n");
+    app::MainWindow& window = app.start(season); // the recent entries hold a file
+    QVERIFY(window.menuEntry(app::MenuEntry::Recent1)->isVisible());
+    QStringList faults;
+    collectMnemonicFaults(QStringLiteral("menu bar"), window.menuBar()->actions(), faults);
+    collectMnemonicFaults(QStringLiteral("pop-up"), window.popupMenu()->actions(), faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // The windows an entry opens, by their names, while it runs: a modal one is closed again as soon

@@ -11,6 +11,7 @@
 #include "support/info_block_fixture.h"
 #include "support/qt_test_group/qt_test_group.h"
 #include "track/file_item_mime.h"
+#include "track/ui/file_list_view.h"
 #include "track/ui/file_manager_pane.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -145,6 +147,8 @@ private Q_SLOTS:
     void valueASeasonCannotHoldIsRefused();
     void nameShownOnLeavingNameBox();
     void openedTrackTakesFirstFreeSlot();
+    void statusBarTellsWhatWentIntoASlot_data();
+    void statusBarTellsWhatWentIntoASlot();
 
 private:
     // A started window whose working copy holds these slots, loaded into the tree.
@@ -709,6 +713,60 @@ void SeasonTreeWindowTest::openedTrackTakesFirstFreeSlot()
     QCOMPARE(window.seasonTree()->slotNode(3)->text(0), QStringLiteral("3. Newcomer"));
     QCOMPARE(trackDataBox(window, "txtName")->text(), QString());
     QCOMPARE(slotValue(window, 5, "TPath"), QString());
+}
+
+// A drop into a slot, or a track opened into the first free one, is told in the status bar by
+// the slot and the file; what went nowhere is not.
+void SeasonTreeWindowTest::statusBarTellsWhatWentIntoASlot_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("how"); // -1 desktop, 0 track / 1 small / 2 large picture from the file list, 9 Enter
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("report"); // "" for none
+    QTest::newRow("track from the desktop")
+        << key("monza.dat") << -1 << key("t13") << key("Put monza.dat into slot 3.");
+    QTest::newRow("track from the file list on a track node")
+        << key("spa.dat") << 0 << key("t12-Track") << key("Put spa.dat into slot 2.");
+    QTest::newRow("large picture") << key("big.bmp") << 2 << key("t12")
+                                   << key("Put big.bmp into slot 2 as its large menu picture.");
+    QTest::newRow("small picture") << key("small.bmp") << 1 << key("t12-Track")
+                                   << key("Put small.bmp into slot 2 as its small menu picture.");
+    QTest::newRow("picture on an empty slot") << key("big.bmp") << 2 << key("t14") << QString();
+    QTest::newRow("track on the root") << key("monza.dat") << -1 << key("r") << QString();
+    QTest::newRow("Enter on a track in the file list")
+        << key("imola.dat") << 9 << QString() << key("Put imola.dat into slot 1.");
+}
+
+void SeasonTreeWindowTest::statusBarTellsWhatWentIntoASlot()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, how);
+    QFETCH(QString, target);
+    QFETCH(QString, report);
+    AppFixture app;
+    app::MainWindow& window = startWith(app, { { 2, filledSlot(QStringLiteral("B")) } });
+    window.show();
+    const QString path = how == 1 || how == 2
+        ? picture(app, QStringLiteral("files/") + fileName, how == 2 ? QSize(640, 480) : QSize(440, 330))
+        : trackFile(app, QStringLiteral("files/") + fileName, "#GP2INFO|Name|Put|");
+
+    if (how == 9) {
+        track::ui::FileManagerPane* pane = window.fileManagerPane();
+        window.state().currentDir = QFileInfo(path).absolutePath();
+        pane->ListFiles(track::ListingMode::Everything);
+        pane->fileList()->selectRow(0);
+        pane->showSelectedItem();
+        QTest::keyClick(pane->fileList(), Qt::Key_Return);
+        QCOMPARE(slotValue(window, 1, "TPath"), path);
+    } else if (how < 0) {
+        dropOn(window.seasonTree(), target, desktopFiles({ path }).get());
+    } else {
+        dropOn(window.seasonTree(), target, fileListItem(path, how).get());
+    }
+
+    QVERIFY(app.messages.shown.isEmpty());
+    QCOMPARE(window.lastReport(), report);
+    QCOMPARE(window.statusBar()->currentMessage(), report);
 }
 
 } // namespace velmora::test

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -51,6 +53,9 @@ void collectLayoutFaults(const QWidget* parent, QStringList& faults)
         const auto* child = qobject_cast<const QWidget*>(object);
         if (child == nullptr || child->isWindow() || !child->isVisible())
             continue;
+        // A splitter's handle reaches over its neighbours' edges on purpose: a wider grip.
+        if (qobject_cast<const QSplitterHandle*>(child) != nullptr)
+            continue;
         shown << child;
         if (!parent->rect().contains(child->geometry()))
             faults << describe(child) + QStringLiteral(" is clipped by ") + describe(parent);
@@ -77,7 +82,8 @@ class WindowSizeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void defaultIsTheSmallest();
+    void firstWindowTakesTwoThirdsOfTheScreen();
+    void movedBorderIsKept();
     void enlargedWindowGivesTheListsRoom();
     void sizeAndPlaceAreRemembered();
     void unreadableStoredSizeKeepsTheDefault();
@@ -93,17 +99,55 @@ void WindowSizeTest::initTestCase()
     QApplication::setFont(font);
 }
 
-void WindowSizeTest::defaultIsTheSmallest()
+// Two thirds of the screen's free area, never below the smallest size.
+QSize firstSize(const QWidget& window)
+{
+    const QSize area = window.screen()->availableGeometry().size();
+    return QSize(area.width() * 2 / 3, area.height() * 2 / 3).expandedTo(QSize(605, 452));
+}
+
+void WindowSizeTest::firstWindowTakesTwoThirdsOfTheScreen()
 {
     AppFixture app;
     app::MainWindow& window = app.start();
-    QCOMPARE(window.size(), QSize(605, 452));
+    QCOMPARE(window.size(), firstSize(window));
+    QVERIFY(window.height() > 452); // the test screen is 800 high
     QCOMPARE(window.minimumSize(), QSize(605, 452));
     QVERIFY(window.maximumWidth() > 605 && window.maximumHeight() > 452);
+    resizeAndSettle(window, QSize(605, 452));
     QCOMPARE(window.seasonTree()->width(), 209);
-    // Smaller than the default is refused.
+    // Smaller than the smallest is refused.
     resizeAndSettle(window, QSize(400, 300));
     QCOMPARE(window.size(), QSize(605, 452));
+}
+
+void WindowSizeTest::movedBorderIsKept()
+{
+    AppFixture app;
+    app::MainWindow& first = app.start();
+    resizeAndSettle(first, QSize(700, 500));
+    QSplitter* split = first.treeSplitter();
+    const int total = split->sizes().value(0) + split->sizes().value(1);
+    // The user drags the border: the tree is 300 wide, and stays so when the window grows.
+    QSplitterHandle* handle = split->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(handle, grip + QPoint(300 - first.seasonTree()->width(), 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip + QPoint(300 - first.seasonTree()->width(), 0));
+    QTRY_VERIFY(qAbs(first.seasonTree()->width() - 300) <= 2); // the grip is a few pixels wide
+    const int chosen = first.seasonTree()->width();
+    QCOMPARE(first.chosenTreeWidth(), chosen);
+    QCOMPARE(split->sizes().value(0) + split->sizes().value(1), total);
+    resizeAndSettle(first, QSize(760, 520));
+    QCOMPARE(first.seasonTree()->width(), chosen);
+    QVERIFY(first.close());
+    QCOMPARE(app.setting(QStringLiteral("TreeWidth")).toInt(), chosen);
+
+    // The next start keeps it.
+    app.window.reset();
+    app::MainWindow& second = app.start();
+    QCoreApplication::processEvents();
+    QCOMPARE(second.seasonTree()->width(), chosen);
 }
 
 void WindowSizeTest::enlargedWindowGivesTheListsRoom()
@@ -179,7 +223,7 @@ void WindowSizeTest::unreadableStoredSizeKeepsTheDefault()
     AppFixture app;
     app.storeSetting(QStringLiteral("WindowGeometry"), QStringLiteral("not a geometry"));
     app::MainWindow& window = app.start();
-    QCOMPARE(window.size(), QSize(605, 452));
+    QCOMPARE(window.size(), firstSize(window));
 }
 
 void WindowSizeTest::pagesLayOutCleanly_data()

@@ -14,6 +14,7 @@
 #include "track/file_item_mime.h"
 #include "track/track_info.h"
 
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -366,87 +367,119 @@ void SeasonTreeCommands::DropTime(const QMimeData* data)
     }
 }
 
+struct SeasonTreeCommands::DropSource {
+    QString path;
+    int kind = -1;
+    track::TrackInfo info;
+};
+
+std::optional<SeasonTreeCommands::DropSource> SeasonTreeCommands::fileItemSource(const QString& path, int kind)
+{
+    DropSource source { path, kind, {} };
+    if (kind == TrackKind && !ReadTrackInfo(path, source.info, m_host.programDir))
+        return std::nullopt;
+    return source;
+}
+
+std::optional<SeasonTreeCommands::DropSource> SeasonTreeCommands::dropSource(const QMimeData* data)
+{
+    if (data == nullptr)
+        return std::nullopt;
+    if (const std::optional<track::FileItemDrag> item = track::readFileItemMime(data))
+        return fileItemSource(item->path, item->kind);
+    if (!data->hasUrls() || data->urls().isEmpty())
+        return std::nullopt;
+    DropSource source { data->urls().constFirst().toLocalFile(), TrackKind, {} };
+    if (source.path.right(4).toLower() != QLatin1String(".dat")) {
+        m_host.messages.warning(
+            QStringLiteral("You can only add track files this way, if you want to add a menu pic you ")
+            + QLatin1Char('\n') + QStringLiteral("have to use the included file manager."));
+        return std::nullopt;
+    }
+    if (!ReadTrackInfo(source.path, source.info, m_host.programDir))
+        return std::nullopt;
+    return source;
+}
+
 void SeasonTreeCommands::DropTrack(const QMimeData* data)
 {
+    // Any node of a slot aims at that slot; the root and the empty space below the nodes at none.
+    QTreeWidgetItem* target = m_tree.dropHighlight();
+    const int slot = target == nullptr || target == m_tree.root() ? 0 : SeasonTree::slotOfKey(SeasonTree::key(target));
+    dropInto([this, data] { return dropSource(data); }, slot);
+}
+
+void SeasonTreeCommands::putIntoSlot(const QString& path, int kind, int slot)
+{
+    dropInto([this, &path, kind] { return fileItemSource(path, kind); }, slot >= 1 && slot <= 16 ? slot : 0);
+}
+
+void SeasonTreeCommands::dropInto(const std::function<std::optional<DropSource>()>& source, int slot)
+{
     try {
-        if (data == nullptr) {
+        const std::optional<DropSource> dropped = source();
+        if (!dropped || slot == 0) {
             m_tree.clearDropHighlight();
             return;
         }
-        QString path;
-        int kind = -1;
-        track::TrackInfo info;
-        if (const std::optional<track::FileItemDrag> item = track::readFileItemMime(data)) {
-            // An item of the program's own file list: its path and kind as the list knows them.
-            path = item->path;
-            kind = item->kind;
-            if (kind == TrackKind && !ReadTrackInfo(path, info, m_host.programDir)) {
-                m_tree.clearDropHighlight();
-                return;
-            }
-        } else if (data->hasUrls() && !data->urls().isEmpty()) {
-            path = data->urls().constFirst().toLocalFile();
-            if (path.right(4).toLower() != QLatin1String(".dat")) {
-                m_host.messages.warning(
-                    QStringLiteral("You can only add track files this way, if you want to add a menu pic you ")
-                    + QLatin1Char('\n') + QStringLiteral("have to use the included file manager."));
-                m_tree.clearDropHighlight();
-                return;
-            }
-            if (!ReadTrackInfo(path, info, m_host.programDir)) {
-                m_tree.clearDropHighlight();
-                return;
-            }
-            kind = TrackKind;
-        } else {
-            m_tree.clearDropHighlight();
-            return;
-        }
-
-        // Any node of a slot aims at that slot; the root and the empty space below the nodes at none.
-        QTreeWidgetItem* target = m_tree.dropHighlight();
-        const int slot = SeasonTree::slotOfKey(SeasonTree::key(target));
-        if (target == nullptr || target == m_tree.root() || slot == 0) {
-            m_tree.clearDropHighlight();
-            return;
-        }
-        const QString section = slotSection(slot);
-        const bool picture = kind == LargePictureKind || kind == SmallPictureKind;
-        // Pictures belong to a track: an empty slot takes none.
-        const bool pictureTaken = picture && !GetIniValue(section, QStringLiteral("TPath"), workingCopy()).isEmpty();
-        if (kind == TrackKind)
-            requireTrackValues(path, info);
-        else if (pictureTaken)
-            requireSeasonValue(path, path);
-        SeasonDocument& document = m_host.document;
-        document.currentSlot = slot;
-        QTreeWidgetItem* slotItem = m_tree.slotNode(slot);
-
-        if (kind == TrackKind) {
-            RemoveSlotChildren(SeasonTree::slotKey(slot));
-            m_tree.selectNode(slotItem);
-            m_tree.setSlotChild(slotItem, QStringLiteral("Track"), path);
-            SaveDropData(path, slot, info);
-            document.slotOccupied[static_cast<std::size_t>(slot - 1)] = true;
-        } else if (picture) {
-            if (pictureTaken) {
-                const bool big = kind == LargePictureKind;
-                m_tree.selectNode(slotItem);
-                m_tree.setSlotChild(slotItem, big ? QStringLiteral("BPic") : QStringLiteral("SPic"),
-                    (big ? QStringLiteral("Big Pic: ") : QStringLiteral("Small Pic: ")) + path);
-                SaveIniValue(section, big ? QStringLiteral("BPic") : QStringLiteral("SPic"), path, workingCopy());
-                m_host.trackData().setPicture(pictureOf(big), path);
-            }
-        }
-
-        document.currentSlot = 0;
-        m_tree.clearDropHighlight();
-        selectRoot();
-        LoadSeason();
-        m_host.trackData().ClearText();
+        fillSlot(slot, *dropped);
     } catch (const harnix::RuntimeError& error) {
         m_tree.clearDropHighlight();
         showError(m_host.messages, QStringLiteral("DropTrack()"), error);
+    }
+}
+
+void SeasonTreeCommands::fillSlot(int slot, const DropSource& source)
+{
+    const QString& path = source.path;
+    const int kind = source.kind;
+    const QString section = slotSection(slot);
+    const bool picture = kind == LargePictureKind || kind == SmallPictureKind;
+    // Pictures belong to a track: an empty slot takes none.
+    const bool pictureTaken = picture && !GetIniValue(section, QStringLiteral("TPath"), workingCopy()).isEmpty();
+    if (kind == TrackKind)
+        requireTrackValues(path, source.info);
+    else if (pictureTaken)
+        requireSeasonValue(path, path);
+    SeasonDocument& document = m_host.document;
+    document.currentSlot = slot;
+    QTreeWidgetItem* slotItem = m_tree.slotNode(slot);
+
+    if (kind == TrackKind) {
+        RemoveSlotChildren(SeasonTree::slotKey(slot));
+        m_tree.selectNode(slotItem);
+        m_tree.setSlotChild(slotItem, QStringLiteral("Track"), path);
+        SaveDropData(path, slot, source.info);
+        document.slotOccupied[static_cast<std::size_t>(slot - 1)] = true;
+    } else if (pictureTaken) {
+        const bool big = kind == LargePictureKind;
+        m_tree.selectNode(slotItem);
+        m_tree.setSlotChild(slotItem, big ? QStringLiteral("BPic") : QStringLiteral("SPic"),
+            (big ? QStringLiteral("Big Pic: ") : QStringLiteral("Small Pic: ")) + path);
+        SaveIniValue(section, big ? QStringLiteral("BPic") : QStringLiteral("SPic"), path, workingCopy());
+        m_host.trackData().setPicture(pictureOf(big), path);
+    }
+
+    document.currentSlot = 0;
+    m_tree.clearDropHighlight();
+    selectRoot();
+    LoadSeason();
+    m_host.trackData().ClearText();
+    if (kind == TrackKind || pictureTaken)
+        Q_EMIT reported(filledReport(path, kind, slot));
+}
+
+QString SeasonTreeCommands::filledReport(const QString& path, int kind, int slot)
+{
+    const QString file = QFileInfo(path).fileName();
+    const QString into = QStringLiteral("Put %1 into slot %2").arg(file).arg(slot);
+    switch (kind) {
+    case LargePictureKind:
+        return into + QStringLiteral(" as its large menu picture.");
+    case SmallPictureKind:
+        return into + QStringLiteral(" as its small menu picture.");
+    default:
+        return into + QLatin1Char('.');
     }
 }
 
@@ -510,6 +543,7 @@ void SeasonTreeCommands::openTrack(const QString& path)
         document.slotOccupied[static_cast<std::size_t>(slot - 1)] = true;
         LoadSeason();
         m_host.trackData().ClearText();
+        Q_EMIT reported(filledReport(path, TrackKind, slot));
     });
 }
 

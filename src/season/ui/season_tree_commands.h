@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QMimeData;
 class QTabWidget;
@@ -67,6 +68,9 @@ public:
     // the Lap Time Database page; other pages take none.
     void Drop(const QMimeData* data);
     void DropTrack(const QMimeData* data);
+    // The file list's "Put into Slot": its item (full path and FilePanelKind) into slot 1-16, with
+    // the checks, messages and writes of a drop of that item on the slot's node.
+    void putIntoSlot(const QString& path, int kind, int slot);
     // Copies the dragged store record into the lap record boxes of the slot dropped on and writes
     // them into that slot; the slot shown before stays shown.
     void DropTime(const QMimeData* data);
@@ -93,11 +97,31 @@ public:
 
     // The laps a slot takes from a track's "Laps" text: 3 for none or below 3, at most 126.
     static int dropLaps(const QString& lapsText);
+    // What the status bar tells after a file went into a slot: "Put monza.dat into slot 3.", and for
+    // a menu picture which one it became.
+    static QString filledReport(const QString& path, int kind, int slot);
+
+Q_SIGNALS:
+    // A track or menu picture went into a slot (a drop, Put into Slot, the file list's Enter or
+    // double click): the outcome in words.
+    void reported(const QString& report);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a drop brings: the file, its FilePanelKind and, for a track, its info block.
+    struct DropSource;
+    // The source of the dropped data; none when the drop is to be ignored (a file from outside
+    // that is no track is refused with a warning).
+    std::optional<DropSource> dropSource(const QMimeData* data);
+    // An item of the program's own file list: its path and kind as the list knows them; none for a
+    // .dat file that is no track.
+    std::optional<DropSource> fileItemSource(const QString& path, int kind);
+    // Reads the source, then puts it into the slot (0: none, the drop is ignored); errors end in
+    // the box with source "DropTrack()".
+    void dropInto(const std::function<std::optional<DropSource>()>& source, int slot);
+    void fillSlot(int slot, const DropSource& source);
     void rootClicked();
     int pageIndex(const QString& caption) const;
     bool pageShown(const QString& caption) const;
