@@ -2,6 +2,7 @@
 // is in it; Enter in a text box runs the default button. And each dialog's row of buttons: their
 // captions, their order and the one default among them.
 #include "support/app_fixture.h"
+#include "support/mnemonic_faults.h"
 #include "support/qt_test_group/qt_test_group.h"
 
 #include "app/about_dialog.h"
@@ -31,6 +32,7 @@ namespace velmora::test {
 class DialogKeysTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Escape closes every dialog; Alt and a letter reaches one control of each.
     void escapeCloses();
     void enterRunsTheDefaultButton();
     void buttonRows();
@@ -63,6 +65,9 @@ void DialogKeysTest::escapeCloses()
         QCOMPARE(dialog->objectName(), QLatin1String(name));
         QSignalSpy rejected(dialog.get(), &QDialog::rejected);
         dialog->show();
+        // Alt and a letter reaches one control of the dialog.
+        const QStringList clashes = mnemonicFaults(*dialog, {});
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
         // From a text box where the dialog has one, else from the dialog.
         auto* box = dialog->findChild<QLineEdit*>();
         QWidget* from = box != nullptr ? static_cast<QWidget*>(box) : dialog.get();

@@ -1,6 +1,7 @@
 // The layout of MainWindow: toolbar, menus, pages, status bar; the help window and the web entry.
 #include "support/app_fixture.h"
 #include "support/app_game.h"
+#include "support/mnemonic_faults.h"
 #include "support/qt_test_group/qt_test_group.h"
 
 #include "app/help_window.h"
@@ -9,8 +10,10 @@
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
+#include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void menuEntries_data();
     void menuEntries();
     void everyMenuEntryHasAMnemonicOfItsOwn();
+    void mnemonicsOfEachPageAreUnique_data();
+    void mnemonicsOfEachPageAreUnique();
     void entriesOpenTheirWindows_data();
     void entriesOpenTheirWindows();
     void viewEntriesChangeTheFileListAndTheToolbars();
@@ -219,19 +224,6 @@ void MainWindowTest::menuEntries()
     QCOMPARE(entry->shortcut(), shortcut);
 }
 
-// The letter after a single "&" of a caption, lower case; none for a caption without one.
-QChar mnemonicOf(const QString& caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] != QLatin1Char('&'))
-            return caption[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
-
 // Entries of `menu` (and of its submenus) without a mnemonic or sharing one with another entry.
 void collectMnemonicFaults(const QString& where, const QList<QAction*>& actions, QStringList& faults)
 {
@@ -269,15 +261,44 @@ void MainWindowTest::everyMenuEntryHasAMnemonicOfItsOwn()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
+void MainWindowTest::mnemonicsOfEachPageAreUnique_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("File Manager") << int(app::MainWindow::FileManagerTab);
+    QTest::newRow("Track Data") << int(app::MainWindow::TrackDataTab);
+    QTest::newRow("Menu Pics") << int(app::MainWindow::MenuPicsTab);
+    QTest::newRow("Misc Settings") << int(app::MainWindow::MiscSettingsTab);
+    QTest::newRow("Lap Time Database") << int(app::MainWindow::LapTimeTab);
+}
+
+// Alt and a letter reaches one thing of the window as it is shown: a menu of the bar or a control of
+// the page on screen.
+void MainWindowTest::mnemonicsOfEachPageAreUnique()
+{
+    QFETCH(int, page);
+    AppFixture app;
+    app::MainWindow& window = app.start();
+    window.show();
+    if (page == app::MainWindow::TrackDataTab || page == app::MainWindow::MenuPicsTab)
+        showSlot(window, 1);
+    window.pageTabs()->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+
+    const QStringList faults = mnemonicFaults(window, window.menuBar()->actions());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
 // The windows an entry opens, by their names, while it runs: a modal one is closed again as soon
 // as it shows, so that the entry's command can return.
-QStringList windowsOpenedBy(QAction* entry)
+QStringList windowsOpenedBy(QAction* entry, QStringList* faults = nullptr)
 {
     QStringList seen;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             seen << modal->objectName();
+            if (faults != nullptr)
+                *faults += mnemonicFaults(*modal, {});
             modal->close();
         }
     });
@@ -320,8 +341,11 @@ void MainWindowTest::entriesOpenTheirWindows()
     app.storeSetting(QStringLiteral("Gp2Path"), writeGame(app, QStringLiteral("gp2")));
     app::MainWindow& main = app.start();
     main.show();
-    const QStringList opened = windowsOpenedBy(main.menuEntry(static_cast<app::MenuEntry>(entry)));
+    QStringList faults;
+    const QStringList opened = windowsOpenedBy(main.menuEntry(static_cast<app::MenuEntry>(entry)), &faults);
     QVERIFY2(opened.contains(window), qPrintable(opened.join(QLatin1Char(' '))));
+    // Alt and a letter reaches one control of the window.
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.texts().join(QLatin1Char('|'))));
 }
 

@@ -313,7 +313,7 @@ MiscSettingsPage::MiscSettingsPage(harnix::Messages& messages, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     playerGrid->addLayout(buttons, p++, 0, 1, 2);
-    m_export = addButton(buttons, "cmdExportSettings", "&Export");
+    m_export = addButton(buttons, "cmdExportSettings", "E&xport");
     m_import = addButton(buttons, "cmdImportSettings", "&Import");
     // The frame is too narrow for three buttons in a row.
     auto* secondRow = new QHBoxLayout;

@@ -72,9 +72,9 @@ PointEditor::PointEditor(harnix::Messages& messages, QString workingCopy, QWidge
     for (int column : { 1, 3 })
         grid->setColumnMinimumWidth(column, kPointBoxWidth + 12);
 
-    QPushButton* cart = controls::pushButton(this, "cmdCart", "&Cart");
+    QPushButton* cart = controls::pushButton(this, "cmdCart", "C&art");
     QPushButton* formula1 = controls::pushButton(this, "cmdF1", "&Formula 1");
-    QPushButton* cancel = controls::pushButton(this, "cmdCancel", "&Cancel");
+    QPushButton* cancel = controls::pushButton(this, "cmdCancel", "Ca&ncel");
     QPushButton* close = controls::pushButton(this, "cmdClose", "&Close");
     close->setDefault(true);
     close->setAutoDefault(true);

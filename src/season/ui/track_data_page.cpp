@@ -220,11 +220,11 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     pathBlock->addLayout(pathRow);
     pathBlock->addStretch(1);
     grid->addLayout(pathBlock, 0, 0, 1, 2);
-    addField(grid, 1, 0, QStringLiteral("&Track Name:"), m_name);
+    addField(grid, 1, 0, QStringLiteral("Trac&k Name:"), m_name);
     addField(grid, 1, 1, QStringLiteral("&Country:"), m_country);
     addField(grid, 2, 0, QStringLiteral("&Adjective:"), m_adjective);
     addField(grid, 2, 1, QStringLiteral("&Laps (3-126)"), m_laps);
-    addField(grid, 3, 0, QStringLiteral("Tra&ck Length (0-9999 m)"), m_length);
+    addField(grid, 3, 0, QStringLiteral("Track Le&ngth (0-9999 m)"), m_length);
     addField(grid, 3, 1, QStringLiteral("Tyre &Ware (14000-40000)"), m_tire);
     grid->addWidget(recordFrame(this, QStringLiteral("Lap Time Data - Qual"), "fraQualTime",
                         QStringLiteral("Date (e.g 1999-06-19)"), { m_qDriver, m_qTeam, m_qTime, m_qDate, m_saveQual }),

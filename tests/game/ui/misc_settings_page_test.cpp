@@ -425,7 +425,7 @@ void MiscSettingsPageTest::transferButtons()
         QPushButton* button;
         const char* name;
         const char* caption;
-    } rows[] = { { page.exportButton(), "cmdExportSettings", "&Export" },
+    } rows[] = { { page.exportButton(), "cmdExportSettings", "E&xport" },
         { page.importButton(), "cmdImportSettings", "&Import" },
         { page.defaultButton(), "cmdDefaultSettings", "GP2 Default" } };
     for (const auto& row : rows) {

@@ -87,9 +87,9 @@ void PointEditorTest::boxesCaptionsAndColumns()
         QCOMPARE(top->y(), dialog.pointEdit(0)->y());
     }
     QVERIFY(dialog.pointEdit(1)->y() - dialog.pointEdit(0)->y() >= 21);
-    QCOMPARE(button(dialog, "cmdCart")->text(), QStringLiteral("&Cart"));
+    QCOMPARE(button(dialog, "cmdCart")->text(), QStringLiteral("C&art"));
     QCOMPARE(button(dialog, "cmdF1")->text(), QStringLiteral("&Formula 1"));
-    QCOMPARE(button(dialog, "cmdCancel")->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(button(dialog, "cmdCancel")->text(), QStringLiteral("Ca&ncel"));
     QCOMPARE(button(dialog, "cmdClose")->text(), QStringLiteral("&Close"));
     QVERIFY(button(dialog, "cmdClose")->isDefault());
 }

@@ -65,11 +65,11 @@ void TrackDataPageTest::captions_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("field");
     QTest::newRow("path") << "Track Path" << "txtPath";
-    QTest::newRow("name") << "&Track Name:" << "txtName";
+    QTest::newRow("name") << "Trac&k Name:" << "txtName";
     QTest::newRow("country") << "&Country:" << "txtCountry";
     QTest::newRow("adjective") << "&Adjective:" << "txtAdjectiv";
     QTest::newRow("laps") << "&Laps (3-126)" << "updLaps";
-    QTest::newRow("length") << "Tra&ck Length (0-9999 m)" << "txtLength";
+    QTest::newRow("length") << "Track Le&ngth (0-9999 m)" << "txtLength";
     QTest::newRow("tyre") << "Tyre &Ware (14000-40000)" << "txtTire";
     QTest::newRow("qual time") << "Time (e.g. 1:24.145)" << "txtQTime";
     QTest::newRow("qual date") << "Date (e.g 1999-06-19)" << "txtQDate";

@@ -95,14 +95,14 @@ void TrackInfoPanelTest::fields_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("maxLength"); // 0: no limit
     QTest::addColumn<bool>("digitsOnly");
-    QTest::newRow("lblTrackName") << "lblTrackName" << "&Track Name:" << 0 << false;
+    QTest::newRow("lblTrackName") << "lblTrackName" << "Trac&k Name:" << 0 << false;
     QTest::newRow("lblCountry") << "lblCountry" << "&Country:" << 0 << false;
     QTest::newRow("lblInfoYear") << "lblInfoYear" << "&Year:" << 4 << false;
-    QTest::newRow("lblEvent") << "lblEvent" << "E&vent:" << 0 << false;
+    QTest::newRow("lblEvent") << "lblEvent" << "Eve&nt:" << 0 << false;
     QTest::newRow("lblLaps") << "lblLaps" << "&Laps:" << 3 << true;
     QTest::newRow("lblSlot") << "lblSlot" << "&Slot:" << 2 << false;
     QTest::newRow("lblWare") << "lblWare" << "Tyre &Ware:" << 5 << true;
-    QTest::newRow("lblLen") << "lblLen" << "L&ength (m):" << 4 << true;
+    QTest::newRow("lblLen") << "lblLen" << "Len&gth (m):" << 4 << true;
     QTest::newRow("lblRace") << "lblRace" << "Best Lap &Race:" << 8 << false;
     QTest::newRow("lblQual") << "lblQual" << "Best Lap &Qual:" << 8 << false;
 }
@@ -245,12 +245,12 @@ void TrackInfoPanelTest::captionClicks_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("field"); // "" when the click leaves the focus alone
     QTest::newRow("&Country:") << "&Country:" << "lblCountry";
-    QTest::newRow("&Track Name:") << "&Track Name:" << "lblTrackName";
-    QTest::newRow("L&ength (m):") << "L&ength (m):" << "lblLen";
+    QTest::newRow("Trac&k Name:") << "Trac&k Name:" << "lblTrackName";
+    QTest::newRow("Len&gth (m):") << "Len&gth (m):" << "lblLen";
     QTest::newRow("Best Lap &Qual:") << "Best Lap &Qual:" << "lblQual";
     QTest::newRow("Misc:") << "Misc:" << "lblMisc";
     QTest::newRow("&Author:") << "&Author:" << "";
-    QTest::newRow("Car &Setup:") << "Car &Setup:" << "";
+    QTest::newRow("Car Set&up:") << "Car Set&up:" << "";
 }
 // clang-format on
 
