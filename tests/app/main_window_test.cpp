@@ -411,6 +411,9 @@ void MainWindowTest::entriesByName_data()
     QTest::addColumn<QString>("name");
     const std::pair<app::MenuEntry, const char*> rows[] = {
         { app::MenuEntry::New, "mnuNew" },
+        { app::MenuEntry::Undo, "mnuUndo" },
+        { app::MenuEntry::Redo, "mnuRedo" },
+        { app::MenuEntry::PutIntoSlot, "mnuPutIntoSlot" },
         { app::MenuEntry::Open, "mnuOpen" },
         { app::MenuEntry::Save, "mnuSave" },
         { app::MenuEntry::SaveAs, "mnuSaveas" },

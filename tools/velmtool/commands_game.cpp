@@ -314,6 +314,8 @@ int demo(CommandContext& c)
         const sample::SampleInstallation sample = writeSampleInstallation(dir, options);
         c.out << "A sample GP2 installation was written to " << dir << ": " << summary(sample, options.edition)
               << ".\n";
+        if (!sample.season.isEmpty())
+            c.out << "Its season, with a track in every slot: " << sample.season << "\n";
     }
     if (!ifUnconfigured)
         return 0;
