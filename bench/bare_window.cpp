@@ -1,11 +1,13 @@
-// What the start-up benchmark compares velm with: a bare QMainWindow of the main window's size,
-// started the same way, reporting its first paint as velm does. With --label it holds one text
-// label, the least a window with text costs: the font configuration and the first font.
+// What the start-up benchmark compares velm with: a bare QMainWindow of the main window's size with
+// a menu bar, one text label and a status bar (the least a window with menus and text costs: the
+// platform, the font configuration and the first font), started the same way and reporting its
+// first paint as velm does.
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 
 #include <cstdio>
 
@@ -36,8 +38,12 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     Window window;
-    if (QCoreApplication::arguments().contains(QStringLiteral("--label")))
-        window.setCentralWidget(new QLabel(QStringLiteral("Gp2 Track's")));
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Open..."));
+    file->addAction(QStringLiteral("E&xit"));
+    window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&About"));
+    window.setCentralWidget(new QLabel(QStringLiteral("Gp2 Track's")));
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
     window.resize(605, 452);
     window.show();
     return QApplication::exec();

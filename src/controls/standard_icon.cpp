@@ -1,6 +1,7 @@
 #include "controls/standard_icon.h"
 
 #include "controls/program_style.h"
+#include "controls/theme_icon.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,7 +27,7 @@ namespace {
 // style takes instead, the first the theme has. The icon test holds these against the style's own.
 struct Pictures {
     QStyle::StandardPixmap pixmap;
-    const char* off;
+    const char* off; // nullptr: the style draws the icon itself
     const char* on;
     std::array<QSize, 3> sizes; // smallest first; a picture's file is named by its width
     std::array<const char*, 2> themes;
@@ -67,6 +68,12 @@ constexpr Pictures kPictures[] = {
         { QSize(8, 5), QSize(16, 10), QSize(32, 20) }, {} },
     { QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", nullptr,
         { QSize(5, 8), QSize(10, 16), QSize(20, 32) }, {} },
+    // Drawn by the style, which first asks the theme for these names, each with its dash-shortened
+    // forms ("dialog"): asked here only for the names the theme holds.
+    { QStyle::SP_MessageBoxInformation, nullptr, nullptr, {}, { "dialog-information", "messagebox_info" } },
+    { QStyle::SP_MessageBoxWarning, nullptr, nullptr, {}, { "dialog-warning", "messagebox_warning" } },
+    { QStyle::SP_MessageBoxCritical, nullptr, nullptr, {}, { "dialog-error", "messagebox_critical" } },
+    { QStyle::SP_MessageBoxQuestion, nullptr, nullptr, {}, { "dialog-question", "help" } },
 };
 
 const QString& pictureFolder()
@@ -151,7 +158,14 @@ public:
             sizes << picture.size;
         return sizes;
     }
-    bool isNull() override { return pictures().empty() && styleIcon().isNull(); }
+    // Widgets ask as they are laid out (a combo box as an item is added, a tool button for its
+    // size): an icon of the table is never null, told without looking anything up.
+    bool isNull() override
+    {
+        if (!m_resolved && picturesOf(m_pixmap) != nullptr)
+            return false;
+        return pictures().empty() && styleIcon().isNull();
+    }
     QString key() const override { return QStringLiteral("velmora-standard"); }
     QIconEngine* clone() const override { return new StandardIconEngine(m_pixmap, m_style); }
 
@@ -173,7 +187,9 @@ private:
 
     // What the style would draw, found without decoding anything: under Fusion, the icon theme's
     // icon when the theme has the style's name for it, else the built-in pictures. Under another
-    // style, or right to left, the style's own icon.
+    // style, or right to left, the style's own icon. Only a theme the desktop chose is asked: the
+    // hicolor fallback holds application icons, and asking it for a name it lacks searches its
+    // hundreds of folders for every dash-shortened form of the name.
     void resolve()
     {
         if (m_resolved)
@@ -183,15 +199,27 @@ private:
         if (entry == nullptr || style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0
             || QGuiApplication::isRightToLeft())
             return;
-        if (!QIcon::themeName().isEmpty()) {
-            for (const char* name : entry->themes) {
-                if (name != nullptr && QIcon::hasThemeIcon(QLatin1String(name))) {
-                    m_styleIcon = QIcon::fromTheme(QLatin1String(name));
-                    return;
-                }
-            }
+        const QIcon themed = desktopThemeIcon({ entry->themes[0], entry->themes[1] });
+        if (!themed.isNull()) {
+            m_styleIcon = themed;
+            return;
+        }
+        if (entry->off == nullptr) {
+            m_styleIcon = drawnWithoutTheme();
+            return;
         }
         m_pictures = builtInPictures(*entry);
+    }
+
+    // The style's own drawing, made while it does not read the desktop's settings: it would search
+    // the theme again for the names asked above.
+    QIcon drawnWithoutTheme() const
+    {
+        const bool aware = QGuiApplication::desktopSettingsAware();
+        QGuiApplication::setDesktopSettingsAware(false);
+        QIcon drawn = style()->standardIcon(m_pixmap);
+        QGuiApplication::setDesktopSettingsAware(aware);
+        return drawn;
     }
 
     const QIcon& styleIcon()

@@ -89,8 +89,12 @@ constexpr QStyle::StandardPixmap kShown[] = {
     QStyle::SP_FileDialogListView,
     QStyle::SP_ToolBarHorizontalExtensionButton,
     QStyle::SP_ToolBarVerticalExtensionButton,
-    // Drawn from pictures of their own: the style's icon as it stands.
+    // Drawn by the style, after the theme's names for them.
+    QStyle::SP_MessageBoxInformation,
+    QStyle::SP_MessageBoxWarning,
+    QStyle::SP_MessageBoxCritical,
     QStyle::SP_MessageBoxQuestion,
+    // Drawn from pictures of its own: the style's icon as it stands.
     QStyle::SP_TitleBarCloseButton,
 };
 
