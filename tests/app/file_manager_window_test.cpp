@@ -1,6 +1,7 @@
 // The file manager pane inside the main window: the start-up listing and view, Home, the default
 // track path, the View menu and Toolbar2, and the track commands its selection opens and closes.
 #include "support/app_fixture.h"
+#include "support/caught_popup.h"
 #include "support/file_list_helpers.h"
 
 #include "laptime/ui/lap_time_page.h"
@@ -46,30 +47,6 @@ QString trackFolder(AppFixture& app, const QString& name, int tracks)
     for (int i = 1; i <= tracks; ++i)
         writeFileBytes(dir + QStringLiteral("/t%1.dat").arg(i, 2, 10, QLatin1Char('0')), infoTrack("T"));
     return dir + QLatin1Char('/');
-}
-
-// The pop-up menu the key opens on `target`, caught (and closed) inside the menu's own loop should
-// it run one, with the place it opened at.
-struct CaughtPopup {
-    QWidget* popup = nullptr; // gone by now when the widget deletes its menu after use
-    bool isMenu = false;
-    QPoint at;
-};
-
-CaughtPopup pressForPopup(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    CaughtPopup caught;
-    QTimer::singleShot(0, target, [&caught] {
-        caught.popup = QApplication::activePopupWidget();
-        if (caught.popup != nullptr) {
-            caught.isMenu = qobject_cast<QMenu*>(caught.popup) != nullptr;
-            caught.at = caught.popup->pos();
-            caught.popup->close();
-        }
-    });
-    QTest::keyClick(target, key, modifiers);
-    QCoreApplication::processEvents();
-    return caught;
 }
 
 // A season slot that holds a track, for the window to start with.

@@ -32,15 +32,7 @@ const QString kTreeDropWarning
 // The drop's work runs once the drop has returned, so the events queued by it are let through.
 bool dropOn(QWidget* target, const QPoint& at, const QMimeData* data)
 {
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    enter.ignore();
-    QCoreApplication::sendEvent(target, &enter);
-    const bool accepted = enter.isAccepted();
-    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
+    const bool accepted = dropAt(target, at, data);
     QCoreApplication::processEvents();
     return accepted;
 }

@@ -96,13 +96,7 @@ void dropOn(season::ui::SeasonTree* tree, const QString& nodeKey, const QMimeDat
 {
     expandAll(tree);
     const QPoint at = nodeKey.isEmpty() ? QPoint(5, tree->viewport()->height() - 3) : nodeCentre(tree, nodeKey);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &enter);
-    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &move);
-    QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &drop);
+    dropAt(tree->viewport(), at, data);
 }
 
 std::unique_ptr<QMimeData> fileListItem(const QString& path, int kind)

@@ -48,14 +48,7 @@ void dropOnSlot(app::MainWindow& window, int slot, const QMimeData* data)
     season::ui::SeasonTree* tree = window.seasonTree();
     QTreeWidgetItem* item = tree->slotNode(slot);
     tree->scrollToItem(item);
-    const QPoint at = tree->visualItemRect(item).center();
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &enter);
-    QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &move);
-    QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(tree->viewport(), &drop);
+    dropAt(tree->viewport(), tree->visualItemRect(item).center(), data);
 }
 
 void selectSlotNode(app::MainWindow& window, int slot)

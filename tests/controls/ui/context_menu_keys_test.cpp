@@ -1,4 +1,5 @@
 #include "controls/context_menu_keys.h"
+#include "support/caught_popup.h"
 
 #include "controls/digits_only.h"
 #include "controls/entry_masks.h"
@@ -102,30 +103,6 @@ struct Scene {
     std::unique_ptr<controls::ContextMenuKeys> filter;
 };
 
-struct Caught {
-    QWidget* popup = nullptr; // gone by now when the widget deletes its menu after use
-    bool isMenu = false;
-    QPoint at;
-};
-
-// Presses the key on `target`; the menu it opens, caught (and closed) inside the menu's own loop
-// should it run one.
-Caught press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    Caught caught;
-    QTimer::singleShot(0, target, [&caught] {
-        caught.popup = QApplication::activePopupWidget();
-        if (caught.popup != nullptr) {
-            caught.isMenu = qobject_cast<QMenu*>(caught.popup) != nullptr;
-            caught.at = caught.popup->pos();
-            caught.popup->close();
-        }
-    });
-    QTest::keyClick(target, key, modifiers);
-    QCoreApplication::processEvents();
-    return caught;
-}
-
 } // namespace
 
 class ContextMenuKeysTest : public QObject {
@@ -179,7 +156,8 @@ void ContextMenuKeysTest::keysOpenTheWidgetsMenu()
     scene.widget->setFocus();
     QVERIFY(scene.widget->hasFocus());
 
-    const Caught caught = press(scene.widget, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+    const CaughtPopup caught
+        = pressForPopup(scene.widget, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
     if (!opens) {
         QCOMPARE(caught.popup, nullptr);
         return;
