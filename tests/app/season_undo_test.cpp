@@ -27,23 +27,23 @@ namespace velmora::test {
 
 namespace {
 
-const QByteArray kSeason = "[Track 1]\r\nTPath=/t/monza.dat\r\nLaps=40\r\nName=Monza\r\n"
-                           "[Track 2]\r\nTPath=/t/spa.dat\r\nLaps=30\r\nName=Spa\r\n[Misc]\r\nYear=2001\r\n";
+const QByteArray kTwoSlots = "[Track 1]\r\nTPath=/t/monza.dat\r\nLaps=40\r\nName=Monza\r\n"
+                             "[Track 2]\r\nTPath=/t/spa.dat\r\nLaps=30\r\nName=Spa\r\n[Misc]\r\nYear=2001\r\n";
 
 // The season as Save would write it: what the pages show written back first.
-QByteArray shown(app::MainWindow& window)
+QByteArray savedForm(app::MainWindow& window)
 {
     window.writeBack();
     return window.state().document.shownImage().value_or(QByteArray());
 }
 
-QUndoStack& stackOf(app::MainWindow& window)
+QUndoStack& undoStackOf(app::MainWindow& window)
 {
     return window.history().stack();
 }
 
 // A desktop drop on a slot's node, as the user drags a file from the desktop onto it.
-void dropOnSlot(app::MainWindow& window, int slot, const QMimeData* data)
+void dropTrackOnSlot(app::MainWindow& window, int slot, const QMimeData* data)
 {
     season::ui::SeasonTree* tree = window.seasonTree();
     QTreeWidgetItem* item = tree->slotNode(slot);
@@ -51,7 +51,7 @@ void dropOnSlot(app::MainWindow& window, int slot, const QMimeData* data)
     dropAt(tree->viewport(), tree->visualItemRect(item).center(), data);
 }
 
-void selectSlotNode(app::MainWindow& window, int slot)
+void clickSlotNode(app::MainWindow& window, int slot)
 {
     season::ui::SeasonTree* tree = window.seasonTree();
     QTreeWidgetItem* item = tree->slotNode(slot);
@@ -72,34 +72,34 @@ private Q_SLOTS:
     void stepsAreNamedByWhatChanged();
 };
 
-using Change = std::function<void(AppFixture&, app::MainWindow&)>;
+using SeasonChange = std::function<void(AppFixture&, app::MainWindow&)>;
 
 void SeasonUndoTest::everyKindOfChangeIsUndoneAndRedone_data()
 {
-    QTest::addColumn<Change>("change");
+    QTest::addColumn<SeasonChange>("change");
     QTest::addColumn<QString>("undoText");
 
-    QTest::newRow("typing into a field is one step") << Change([](AppFixture&, app::MainWindow& window) {
+    QTest::newRow("typing into a field is one step") << SeasonChange([](AppFixture&, app::MainWindow& window) {
         showSlot(window, 1);
         QLineEdit* name = window.trackDataPage()->nameBox();
         name->setFocus();
         name->end(false);
         QTest::keyClicks(name, QStringLiteral("xyz"));
     }) << QStringLiteral("&Undo Change to Slot 1");
-    QTest::newRow("Delete on a slot") << Change([](AppFixture&, app::MainWindow& window) {
-        selectSlotNode(window, 2);
+    QTest::newRow("Delete on a slot") << SeasonChange([](AppFixture&, app::MainWindow& window) {
+        clickSlotNode(window, 2);
         QTest::keyClick(window.seasonTree(), Qt::Key_Delete);
     }) << QStringLiteral("&Undo Remove Track from Slot 2");
-    QTest::newRow("a move down") << Change([](AppFixture&, app::MainWindow& window) {
-        selectSlotNode(window, 1);
+    QTest::newRow("a move down") << SeasonChange([](AppFixture&, app::MainWindow& window) {
+        clickSlotNode(window, 1);
         window.toolbarButton(app::ToolbarButton::Down)->trigger();
     }) << QStringLiteral("&Undo Move track down one level");
-    QTest::newRow("a track dropped on a slot") << Change([](AppFixture& app, app::MainWindow& window) {
+    QTest::newRow("a track dropped on a slot") << SeasonChange([](AppFixture& app, app::MainWindow& window) {
         const QString track = app.scratch(QStringLiteral("imola.dat"));
         writeFileBytes(track, trackWithHead("#GP2INFO|Name|Imola|Country|Italy|Laps|62|"));
-        dropOnSlot(window, 5, desktopFiles({ track }).get());
+        dropTrackOnSlot(window, 5, desktopFiles({ track }).get());
     }) << QStringLiteral("&Undo Put Track into Slot 5");
-    QTest::newRow("a click on the Misc page") << Change([](AppFixture&, app::MainWindow& window) {
+    QTest::newRow("a click on the Misc page") << SeasonChange([](AppFixture&, app::MainWindow& window) {
         window.pageTabs()->setCurrentIndex(app::MainWindow::MiscSettingsTab);
         auto* alwaysSave = window.miscSettingsPage()->findChild<QCheckBox*>(QStringLiteral("chkSave"));
         QTest::mouseClick(alwaysSave, Qt::LeftButton);
@@ -108,28 +108,28 @@ void SeasonUndoTest::everyKindOfChangeIsUndoneAndRedone_data()
 
 void SeasonUndoTest::everyKindOfChangeIsUndoneAndRedone()
 {
-    QFETCH(Change, change);
+    QFETCH(SeasonChange, change);
     QFETCH(QString, undoText);
     AppFixture app;
     const QString file = app.scratch(QStringLiteral("s.vls"));
-    writeFileBytes(file, kSeason);
+    writeFileBytes(file, kTwoSlots);
     app::MainWindow& window = app.start(file);
     QAction* undo = window.menuEntry(app::MenuEntry::Undo);
     QAction* redo = window.menuEntry(app::MenuEntry::Redo);
     QCoreApplication::processEvents();
     QVERIFY(!undo->isEnabled());
-    const QByteArray before = shown(window);
+    const QByteArray before = savedForm(window);
 
     change(app, window);
     QTRY_VERIFY(window.isWindowModified());
     QTRY_COMPARE(undo->text(), undoText);
-    QCOMPARE(stackOf(window).count(), 1);
+    QCOMPARE(undoStackOf(window).count(), 1);
     QVERIFY(app.messages.shown.isEmpty());
-    const QByteArray after = shown(window);
+    const QByteArray after = savedForm(window);
     QVERIFY(after != before);
 
     undo->trigger();
-    QCOMPARE(shown(window), before);
+    QCOMPARE(savedForm(window), before);
     QTRY_VERIFY(!window.isWindowModified());
     QVERIFY(redo->isEnabled());
     QVERIFY(!undo->isEnabled());
@@ -137,10 +137,10 @@ void SeasonUndoTest::everyKindOfChangeIsUndoneAndRedone()
     QCOMPARE(window.seasonTree()->slotNode(2)->childCount() > 0, !slotValue(window, 2, "TPath").isEmpty());
 
     redo->trigger();
-    QCOMPARE(shown(window), after);
+    QCOMPARE(savedForm(window), after);
     QTRY_VERIFY(window.isWindowModified());
     QCOMPARE(undo->text(), undoText);
-    QCOMPARE(stackOf(window).count(), 1); // showing a step is no new step
+    QCOMPARE(undoStackOf(window).count(), 1); // showing a step is no new step
     QVERIFY(app.messages.shown.isEmpty());
 }
 
@@ -148,15 +148,15 @@ void SeasonUndoTest::theMarkerFollowsTheStepsBackToTheSavedSeason()
 {
     AppFixture app;
     const QString file = app.scratch(QStringLiteral("s.vls"));
-    writeFileBytes(file, kSeason);
+    writeFileBytes(file, kTwoSlots);
     app::MainWindow& window = app.start(file);
-    selectSlotNode(window, 2);
+    clickSlotNode(window, 2);
     QTest::keyClick(window.seasonTree(), Qt::Key_Delete);
     QTRY_VERIFY(window.isWindowModified());
 
     window.menuEntry(app::MenuEntry::Save)->trigger();
     QVERIFY(!window.isWindowModified());
-    QVERIFY(stackOf(window).isClean());
+    QVERIFY(undoStackOf(window).isClean());
     QCOMPARE(season::GetIniValue(QStringLiteral("Track 2"), QStringLiteral("TPath"), file), QString());
 
     // Back before the save: changed against the file on disk, which keeps what was saved.
@@ -166,13 +166,13 @@ void SeasonUndoTest::theMarkerFollowsTheStepsBackToTheSavedSeason()
     QCOMPARE(season::GetIniValue(QStringLiteral("Track 2"), QStringLiteral("TPath"), file), QString());
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(!window.isWindowModified());
-    QVERIFY(stackOf(window).isClean());
+    QVERIFY(undoStackOf(window).isClean());
 
     // Another season on screen: nothing to undo.
     window.menuEntry(app::MenuEntry::New)->trigger();
     QCoreApplication::processEvents();
     QVERIFY(!window.menuEntry(app::MenuEntry::Undo)->isEnabled());
-    QCOMPARE(stackOf(window).count(), 0);
+    QCOMPARE(undoStackOf(window).count(), 0);
 }
 
 void SeasonUndoTest::undoOfARandomSeasonGivesBackTheNamedSeason()
@@ -184,10 +184,10 @@ void SeasonUndoTest::undoOfARandomSeasonGivesBackTheNamedSeason()
             trackWithHead("#GP2INFO|Name|Track " + QByteArray::number(n) + "|Country|Italy|Laps|50|"));
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
     const QString file = app.scratch(QStringLiteral("s.vls"));
-    writeFileBytes(file, kSeason);
+    writeFileBytes(file, kTwoSlots);
     app::MainWindow& window = app.start(file);
     const QString title = shownTitle(window);
-    const QByteArray before = shown(window);
+    const QByteArray before = savedForm(window);
 
     window.menuEntry(app::MenuEntry::RandomSeason)->trigger();
     QTRY_COMPARE(window.menuEntry(app::MenuEntry::Undo)->text(), QStringLiteral("&Undo Random Season"));
@@ -195,7 +195,7 @@ void SeasonUndoTest::undoOfARandomSeasonGivesBackTheNamedSeason()
     QVERIFY(slotValue(window, 1, "TPath").startsWith(tracks));
 
     window.menuEntry(app::MenuEntry::Undo)->trigger();
-    QCOMPARE(shown(window), before);
+    QCOMPARE(savedForm(window), before);
     QCOMPARE(window.state().document.documentPath(), file);
     QTRY_COMPARE(shownTitle(window), title); // named and unchanged again
     QCOMPARE(window.seasonTree()->slotNode(1)->text(0), QStringLiteral("1. Monza"));
