@@ -3,6 +3,7 @@
 #include "controls/help_topic.h"
 
 #include "controls/fixed_dialog.h"
+#include "harnix/program_version.h"
 #include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
@@ -78,7 +79,8 @@ AboutDialog::AboutDialog(const harnix::Registry& registry, QWidget* parent)
 
     // What a user may ask for beside the fixed lines: the licence and the libraries it runs on.
     auto* licence = new QLabel(QStringLiteral("Free software under the GNU General Public License, version 3 or later "
-                                              "(GPL-3.0-or-later)."),
+                                              "(%1).")
+                                   .arg(harnix::programLicence()),
         this);
     licence->setObjectName(QStringLiteral("lblLicence"));
     licence->setWordWrap(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session_recovery.h"
 #include "game/game_install.h"
 #include "harnix/file_tools.h"
 #include "harnix/lap_time_store.h"
@@ -32,7 +33,9 @@ struct AppState {
         , dialogs(dialogsSeam)
         , file(dialogsSeam)
         , dataDir(harnix::dataDirectory())
-        , runFolder(dataDir + QStringLiteral("/File"))
+        // A killed run's unsaved changes are kept before its folder goes.
+        , runFolder(dataDir + QStringLiteral("/File"),
+              [this](const QString& folder) { return keepAbandonedChanges(folder, dataDir); })
         // Never the program folder, even when no run folder could be made: it may be installed.
         , document(programDirectory, workDir())
         , programDir(programDirectory)
@@ -56,6 +59,7 @@ struct AppState {
     harnix::LapTimeStore lapTime;
     QString dataDir; // the per-user data folder: everything the program writes
     harnix::RunFolder runFolder; // this running copy's working files, below dataDir/File
+    UnsavedNote unsavedNote; // in runFolder while the season has unsaved changes
     season::SeasonDocument document;
 
     QString programDir; // no trailing separator

@@ -3,6 +3,7 @@
 #include "app/app_info.h"
 #include "app/startup.h"
 #include "harnix/messages.h"
+#include "harnix/program_version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -14,6 +15,39 @@ namespace {
 QString optionWithDashes(const QString& name)
 {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+// The options QGuiApplication and QApplication document for this system (-display and -geometry
+// are the X11 platform's): those that take the next argument as their value, those that stand
+// alone, and those written "-name=value".
+const QStringList kQtOptionsWithValue { QStringLiteral("style"), QStringLiteral("stylesheet"),
+    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("session"), QStringLiteral("display"), QStringLiteral("geometry") };
+const QStringList kQtFlags { QStringLiteral("reverse"), QStringLiteral("widgetcount") };
+const QStringList kQtOptionsWithEquals { QStringLiteral("style"), QStringLiteral("stylesheet"),
+    QStringLiteral("qmljsdebugger") };
+
+// The arguments as Qt leaves them. Qt reads "--name" as "-name" and knows no "--" that ends the
+// options, so neither does this.
+QStringList withoutQtOptions(const QStringList& arguments)
+{
+    QStringList left = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
+            : argument.startsWith(QLatin1Char('-'))                   ? argument.mid(1)
+                                                                      : QString();
+        if (kQtOptionsWithValue.contains(name)) {
+            ++i; // its value
+            continue;
+        }
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (kQtFlags.contains(name) || (equals > 0 && kQtOptionsWithEquals.contains(name.left(equals))))
+            continue;
+        left << argument;
+    }
+    return left;
 }
 
 } // namespace
@@ -45,6 +79,11 @@ StartRequest parseCommandLine(const QStringList& arguments)
     return request;
 }
 
+StartRequest parseCommandLineBeforeQt(const QStringList& arguments)
+{
+    return parseCommandLine(withoutQtOptions(arguments));
+}
+
 QString velmHelpText()
 {
     return QStringLiteral("Usage: velm [OPTION]... [SEASON.vls]\n"
@@ -60,14 +99,17 @@ QString velmHelpText()
                           "  -v, --version  print the program's name and version and exit\n"
                           "\n"
                           "Qt's own options, such as -style NAME or -reverse, are taken as well.\n"
-                          "The window needs a display (DISPLAY or WAYLAND_DISPLAY); without one velm says\n"
-                          "so and exits with 1. A wrong option exits with 2.\n"
+                          "A wrong option exits with 2. The window needs a display (DISPLAY or\n"
+                          "WAYLAND_DISPLAY); without one velm says so and exits with 1.\n"
+                          "SIGTERM, SIGINT and SIGHUP end velm as File > Exit does, without its questions:\n"
+                          "unsaved changes are kept, and the next start offers to reopen them.\n"
                           "velmtool does the program's work without a window: velmtool --help.\n");
 }
 
 QString velmVersionText()
 {
-    return QStringLiteral("velm (") + harnix::programTitle() + QStringLiteral(") ") + appVersion() + QLatin1Char('\n');
+    return QStringLiteral("velm (") + harnix::programTitle() + QStringLiteral(") ") + appVersion() + QLatin1Char('\n')
+        + harnix::programLicenceNotice();
 }
 
 } // namespace velmora::app

@@ -16,13 +16,15 @@ struct StartRequest {
     QString error;
 };
 
-// Reads velm's arguments, the program's name first. --help and --version are found in any
-// arguments; the season and a wrong option only once Qt has taken out its own options.
+// Reads velm's arguments, the program's name first, once Qt has taken out its own options.
 StartRequest parseCommandLine(const QStringList& arguments);
+// The same before Qt has seen them, so that a wrong option is told without a display: Qt's own
+// documented options (-style NAME, -reverse, --platform NAME, ...) are passed over as Qt takes them.
+StartRequest parseCommandLineBeforeQt(const QStringList& arguments);
 
 // "velm --help".
 QString velmHelpText();
-// "velm (Gp2 Velmora) 1.6".
+// "velm (Gp2 Velmora) 1.6" and the licence notice.
 QString velmVersionText();
 
 } // namespace velmora::app

@@ -155,8 +155,10 @@ QByteArray seasonMimePackage()
                              "  <mime-type type=\"")
         + seasonMimeType().toUtf8()
         + QByteArrayLiteral("\">\n"
-                            "    <comment>Gp2 Velmora File</comment>\n"
+                            "    <comment>GP2 season</comment>\n"
                             "    <sub-class-of type=\"text/plain\"/>\n"
+                            "    <icon name=\"application-x-velmora-season\"/>\n"
+                            "    <generic-icon name=\"x-office-document\"/>\n"
                             "    <glob pattern=\"*.vls\"/>\n"
                             "    <magic priority=\"50\">\n"
                             "      <match type=\"string\" value=\"[Track 1]\" offset=\"0:11\"/>\n"

@@ -2,6 +2,7 @@
 #include "app/app_info.h"
 #include "app/command_line.h"
 #include "app/desktop_identity.h"
+#include "app/end_on_signal.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/startup_trace.h"
@@ -9,6 +10,7 @@
 #include "controls/qt_dialogs.h"
 #include "controls/qt_messages.h"
 #include "harnix/program_dir.h"
+#include "harnix/termination_watch.h"
 
 #include <QApplication>
 #include <QFont>
@@ -25,19 +27,28 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
+int wrongOption(const velmora::app::StartRequest& request)
+{
+    std::fprintf(stderr, "velm: %s\nTry velm --help for the options.\n", request.error.toLocal8Bit().constData());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     using velmora::app::StartRequest;
-    // --help and --version answer before any window is made, so they need no display.
-    const StartRequest early = velmora::app::parseCommandLine(argumentsOf(argc, argv));
+    // The options are read before any window is made: --help, --version and a wrong option need no
+    // display.
+    const StartRequest early = velmora::app::parseCommandLineBeforeQt(argumentsOf(argc, argv));
     if (early.action == StartRequest::Action::Help || early.action == StartRequest::Action::Version) {
         const QString text = early.action == StartRequest::Action::Help ? velmora::app::velmHelpText()
                                                                         : velmora::app::velmVersionText();
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (early.action == StartRequest::Action::WrongOption)
+        return wrongOption(early);
     if (!velmora::app::displayAvailable()) {
         std::fprintf(stderr,
             "velm: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
@@ -47,10 +58,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Qt has taken its own options out of argv by now; what is left is ours.
     const StartRequest request = velmora::app::parseCommandLine(argumentsOf(argc, argv));
-    if (request.action == StartRequest::Action::WrongOption) {
-        std::fprintf(stderr, "velm: %s\nTry velm --help for the options.\n", request.error.toLocal8Bit().constData());
-        return 2;
-    }
+    if (request.action == StartRequest::Action::WrongOption)
+        return wrongOption(request);
+    // From here on a signal to end leaves nothing behind: the window ends as File > Exit ends it.
+    velmora::harnix::TerminationWatch endSignals;
     velmora::controls::useProgramStyle();
     // The desktop matches the window to its entry by this name (Wayland's app id).
     QGuiApplication::setDesktopFileName(velmora::app::applicationId());
@@ -63,6 +74,8 @@ int main(int argc, char* argv[])
     velmora::controls::QtDialogs dialogs;
     velmora::app::MainWindow window(messages, dialogs);
     messages.setOwner(&window);
+    velmora::app::EndOnSignal endOnSignal(window, endSignals);
+    QObject::connect(&endOnSignal, &velmora::app::EndOnSignal::ended, &app, [] { QCoreApplication::exit(0); });
     // Reading the icon theme and decoding the picture can wait for the window.
     velmora::app::runAfterFirstPaint(window,
         [] { QApplication::setWindowIcon(velmora::app::applicationIcon(velmora::harnix::programDirectory())); });

@@ -337,6 +337,11 @@ private:
     // Exit's clean-up, once: the working files go.
     void cleanUp();
 
+public:
+    // The working files stay when the window closes (their changes could not be kept elsewhere).
+    void leaveWorkingFilesBehind() { m_cleanedUp = true; }
+
+private:
     AppState m_state;
     CommandGate m_gate;
     QToolBar* m_toolbar = nullptr;

@@ -37,7 +37,10 @@ bool MainWindow::hasUnsavedChanges() const
 
 void MainWindow::refreshUnsavedMarker()
 {
-    setWindowModified(hasUnsavedChanges());
+    const bool changed = hasUnsavedChanges();
+    setWindowModified(changed);
+    // What the next start recovers should this run be killed.
+    m_state.unsavedNote.update(m_state.runFolder.path(), m_state.document, changed);
 }
 
 void MainWindow::markSeasonUnchanged()

@@ -4,6 +4,7 @@
 #include "app/file_association.h"
 #include "app/lap_time_hookup.h"
 #include "app/main_window.h"
+#include "app/session_recovery.h"
 #include "app/settings_keys.h"
 #include "app/shell_styles.h"
 #include "app/welcome_dialog.h"
@@ -274,6 +275,8 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
     }
 
     busy.reset();
+    // Seasons an earlier run ended without saving, once this one's season is on screen.
+    loadStep([&] { offerRecoveredSeasons(window); });
     state.startingUp = false;
 }
 

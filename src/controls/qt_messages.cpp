@@ -52,6 +52,13 @@ harnix::Messages::Answer QtMessages::show(const QString& text, const QString& ti
         box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
         break;
+    case Buttons::ReopenDiscard:
+        // No escape button: the box asks for one of the two, and a box closed otherwise is Cancel.
+        box.setStandardButtons(QMessageBox::Open | QMessageBox::Discard);
+        box.setDefaultButton(QMessageBox::Open);
+        box.button(QMessageBox::Open)->setText(QStringLiteral("&Reopen"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok:
@@ -66,6 +73,8 @@ harnix::Messages::Answer QtMessages::show(const QString& text, const QString& ti
         return Answer::Save;
     case QMessageBox::Discard:
         return Answer::Discard;
+    case QMessageBox::Open:
+        return Answer::Reopen;
     default:
         return Answer::Cancel;
     }

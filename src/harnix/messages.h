@@ -20,8 +20,8 @@ inline QString programTitle()
 class Messages {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel };
-    enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel, ReopenDiscard };
+    enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard, Reopen };
 
     virtual ~Messages() = default;
 

@@ -32,7 +32,7 @@ int takeLock(const QString& path)
 }
 
 // A lock that can be taken now belongs to no running copy.
-void removeAbandonedFolders(const QDir& parent)
+void removeAbandonedFolders(const QDir& parent, const RunFolder::Visit& beforeRemoval)
 {
     const QStringList folders = parent.entryList({ kPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : folders) {
@@ -40,6 +40,10 @@ void removeAbandonedFolders(const QDir& parent)
         const int fd = takeLock(lockPath);
         if (fd < 0)
             continue;
+        if (beforeRemoval && !beforeRemoval(parent.filePath(name))) {
+            ::close(fd);
+            continue;
+        }
         QDir(parent.filePath(name)).removeRecursively();
         QFile::remove(lockPath);
         ::close(fd);
@@ -48,12 +52,12 @@ void removeAbandonedFolders(const QDir& parent)
 
 } // namespace
 
-RunFolder::RunFolder(const QString& parent)
+RunFolder::RunFolder(const QString& parent, const Visit& beforeRemoval)
 {
     QDir dir(parent);
     if (!dir.mkpath(QStringLiteral(".")))
         return;
-    removeAbandonedFolders(dir);
+    removeAbandonedFolders(dir, beforeRemoval);
     for (int attempt = 0; attempt < 20; ++attempt) {
         const QString name = kPrefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
             + QString::number(QRandomGenerator::system()->bounded(1000000u));
@@ -78,6 +82,10 @@ RunFolder::RunFolder(const QString& parent)
 
 RunFolder::~RunFolder()
 {
+    if (m_leaveBehind) {
+        ::close(m_lock); // the lock goes with the descriptor; its file stays for the next start
+        return;
+    }
     if (!m_path.isEmpty())
         QDir(m_path).removeRecursively();
     if (m_lock >= 0) {

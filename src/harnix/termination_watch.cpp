@@ -31,7 +31,9 @@ extern "C" void onTerminationSignal(int signal)
 TerminationWatch::TerminationWatch(QObject* parent)
     : QObject(parent)
 {
-    if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (g_pipe[0] >= 0)
+        return; // the watch already in place keeps its pipe and goes on reporting
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
         return; // without the pipe the signals keep their usual effect
     }

@@ -1,4 +1,5 @@
 #include "app/about_dialog.h"
+#include "harnix/program_version.h"
 #include "harnix/registry.h"
 #include "support/file_fixtures.h"
 #include "support/qt_test_group/qt_test_group.h"
@@ -50,8 +51,9 @@ void AboutDialogTest::licenceVersionsAndCloseButton()
     const harnix::Registry registry(dir.filePath(QStringLiteral("store.reg")));
     app::AboutDialog about(registry);
     about.show();
-    QVERIFY(
-        about.findChild<QLabel*>(QStringLiteral("lblLicence"))->text().contains(QStringLiteral("GPL-3.0-or-later")));
+    const QString licence = about.findChild<QLabel*>(QStringLiteral("lblLicence"))->text();
+    QVERIFY2(licence.contains(harnix::programLicence()), qPrintable(licence));
+    QVERIFY2(licence.contains(QStringLiteral("GNU General Public License, version 3 or later")), qPrintable(licence));
     QVERIFY(about.findChild<QLabel*>(QStringLiteral("lblVersions"))
                 ->text()
                 .startsWith(QStringLiteral("Qt ") + QLatin1String(qVersion())));

@@ -23,8 +23,9 @@ struct VelmRun {
 };
 
 // The built program beside this test, on its own settings and desktop folders so that a run
-// that wrongly gets as far as the window changes nothing of the user's.
-VelmRun runVelm(const QStringList& arguments, bool withDisplay)
+// that wrongly gets as far as the window changes nothing of the user's. `exitAtWindow` ends a run
+// that shows the window there.
+VelmRun runVelm(const QStringList& arguments, bool withDisplay, bool exitAtWindow = false)
 {
     const QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -32,6 +33,8 @@ VelmRun runVelm(const QStringList& arguments, bool withDisplay)
         environment.remove(QString::fromLatin1(name));
     if (withDisplay)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (exitAtWindow)
+        environment.insert(QStringLiteral("VELMORA_TRACE_STARTUP"), QStringLiteral("exit"));
     environment.insert(QStringLiteral("VELMORA_REGISTRY"), home.filePath(QStringLiteral("registry.reg")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -55,10 +58,13 @@ class CommandLineTest : public QObject {
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void parseBeforeQt_data();
+    void parseBeforeQt();
     void helpFitsEightyColumnsAndNamesTheOptions();
     void versionIsTheProgramVersion();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+    void wrongOptionExitsWithTwoBeforeTheWindow_data();
     void wrongOptionExitsWithTwoBeforeTheWindow();
 };
 
@@ -111,6 +117,55 @@ void CommandLineTest::parse()
     QCOMPARE(request.error, error);
 }
 
+void CommandLineTest::parseBeforeQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("season");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no Qt option") << QStringList { "velm", "/s/a.vls" } << Action::Start << "/s/a.vls"
+                                  << "";
+    // A value of Qt's is no part of the season.
+    QTest::newRow("options with a value")
+        << QStringList { "velm", "-style", "Fusion", "/s/a.vls", "-platform", "xcb", "-qwindowtitle", "T" }
+        << Action::Start << "/s/a.vls"
+        << "";
+    QTest::newRow("two dashes, as Qt takes them too")
+        << QStringList { "velm", "--style", "Fusion", "--reverse", "/s/a.vls" } << Action::Start << "/s/a.vls"
+        << "";
+    QTest::newRow("flags and name=value")
+        << QStringList { "velm", "-reverse", "-widgetcount", "-style=Fusion", "-qmljsdebugger=port:1", "/s/a.vls" }
+        << Action::Start << "/s/a.vls"
+        << "";
+    QTest::newRow("a value that looks like an option")
+        << QStringList { "velm", "-stylesheet", "--help", "/s/a.vls" } << Action::Start << "/s/a.vls"
+        << "";
+    QTest::newRow("help beside Qt options") << QStringList { "velm", "-reverse", "-h" } << Action::Help << ""
+                                            << "";
+    QTest::newRow("ours after Qt's") << QStringList { "velm", "-display", ":1", "--version" } << Action::Version << ""
+                                     << "";
+    QTest::newRow("wrong long option") << QStringList { "velm", "-reverse", "--no-such-option" } << Action::WrongOption
+                                       << ""
+                                       << "unknown option --no-such-option";
+    // Only Qt's own names are passed over, not what merely starts like one.
+    QTest::newRow("near a Qt option") << QStringList { "velm", "--styles", "Fusion" } << Action::WrongOption << ""
+                                      << "unknown option --styles";
+    QTest::newRow("wrong short option") << QStringList { "velm", "-x" } << Action::WrongOption << ""
+                                        << "unknown option -x";
+}
+
+void CommandLineTest::parseBeforeQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(QString, season);
+    QFETCH(QString, error);
+    const app::StartRequest request = app::parseCommandLineBeforeQt(arguments);
+    QCOMPARE(request.action, action);
+    QCOMPARE(request.season, season);
+    QCOMPARE(request.error, error);
+}
+
 void CommandLineTest::helpFitsEightyColumnsAndNamesTheOptions()
 {
     const QString help = app::velmHelpText();
@@ -123,8 +178,10 @@ void CommandLineTest::helpFitsEightyColumnsAndNamesTheOptions()
 
 void CommandLineTest::versionIsTheProgramVersion()
 {
-    QCOMPARE(
-        app::velmVersionText(), QStringLiteral("velm (Gp2 Velmora) ") + harnix::programVersion() + QLatin1Char('\n'));
+    QCOMPARE(app::velmVersionText(),
+        QStringLiteral("velm (Gp2 Velmora) ") + harnix::programVersion() + QLatin1Char('\n')
+            + harnix::programLicenceNotice());
+    QVERIFY(harnix::programLicenceNotice().contains(harnix::programLicence()));
     QCOMPARE(app::appVersion(), harnix::programVersion());
 }
 
@@ -148,18 +205,41 @@ void CommandLineTest::helpAndVersionNeedNoDisplay()
     QCOMPARE(run.err, QString());
 }
 
+void CommandLineTest::wrongOptionExitsWithTwoBeforeTheWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("withDisplay");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");
+    const QStringList wrong { QStringLiteral("--bogus"), QStringLiteral("a.vls") };
+    QTest::newRow("wrong option") << wrong << true << 2 << "velm: unknown option --bogus\n";
+    QTest::newRow("wrong option without a display") << wrong << false << 2 << "velm: unknown option --bogus\n";
+    QTest::newRow("wrong short option without a display")
+        << QStringList { QStringLiteral("-x") } << false << 2 << "velm: unknown option -x\n";
+    QTest::newRow("a season without a display")
+        << QStringList { QStringLiteral("a.vls") } << false << 1 << "no display found";
+    QTest::newRow("Qt's options without a display")
+        << QStringList { QStringLiteral("-reverse"), QStringLiteral("--style"), QStringLiteral("Fusion") } << false << 1
+        << "no display found";
+    // Qt takes them out before the second look: the window comes.
+    QTest::newRow("Qt's options") << QStringList { QStringLiteral("-reverse"), QStringLiteral("-style"),
+        QStringLiteral("Fusion"), QStringLiteral("-qwindowtitle"), QStringLiteral("T"), QStringLiteral("a.vls") }
+                                  << true << 0 << "velm: window shown\n";
+}
+
 void CommandLineTest::wrongOptionExitsWithTwoBeforeTheWindow()
 {
-    const VelmRun run = runVelm({ QStringLiteral("--bogus"), QStringLiteral("a.vls") }, true);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, withDisplay);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    const VelmRun run = runVelm(arguments, withDisplay, true);
     QVERIFY(run.finished);
-    QCOMPARE(run.code, 2);
-    QVERIFY2(run.err.contains(QStringLiteral("velm: unknown option --bogus\n")), qPrintable(run.err));
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
     QCOMPARE(run.out, QString());
-    // Without a display the program says so rather than guess at options meant for Qt.
-    const VelmRun headless = runVelm({ QStringLiteral("a.vls") }, false);
-    QVERIFY(headless.finished);
-    QCOMPARE(headless.code, 1);
-    QVERIFY(headless.err.contains(QStringLiteral("no display found")));
+    if (code == 2)
+        QVERIFY2(run.err.contains(QStringLiteral("Try velm --help")), qPrintable(run.err));
 }
 
 } // namespace velmora::test

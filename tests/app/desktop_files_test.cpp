@@ -1,16 +1,20 @@
 // The files that make the program a desktop application (dist/) agree with the program: one
 // application id, one MIME type, the MIME package the program writes for a build tree; the
-// season type is told by its name and by its content; the window icon is there.
+// season type is told by its name and by its content and has its icon; the window icon is
+// there; one licence everywhere; a described release for every changelog entry.
 #include "app/desktop_identity.h"
 #include "app/file_association.h"
+#include "harnix/program_version.h"
 
 #include "support/app_fixture.h"
 #include "support/file_fixtures.h"
 #include "support/qt_test_group/qt_test_group.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -29,7 +33,12 @@ private Q_SLOTS:
     void metadataNamesTheEntryTheProgramsAndTheType();
     void seasonTypeIsFound_data();
     void seasonTypeIsFound();
+    void seasonTypeHasItsIcon();
     void windowIconFallsBackToTheShippedPicture();
+    void licenceIsNamedAlike_data();
+    void licenceIsNamedAlike();
+    void copyrightGivesTheLicenceToEveryFile();
+    void releasesFollowTheChangelog();
 
 private:
     QTemporaryDir m_system;
@@ -42,6 +51,11 @@ namespace {
 QString distFile(const QString& name)
 {
     return QStringLiteral(VELMORA_DIST_DIR "/") + name;
+}
+
+QString sourceFile(const QString& name)
+{
+    return QStringLiteral(VELMORA_DIST_DIR "/../") + name;
 }
 
 QStringList entryValues(const QString& key)
@@ -66,6 +80,52 @@ QList<std::pair<QString, QString>> metadataElements(const QString& name)
         }
     }
     return xml.hasError() ? QList<std::pair<QString, QString>> {} : found;
+}
+
+// The "name" attribute of each element of that name in the MIME package.
+QStringList mimePackageNames(const QString& element)
+{
+    QStringList names;
+    QXmlStreamReader xml(readFileBytes(distFile(app::mimePackageName())));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == element)
+            names << xml.attributes().value(QStringLiteral("name")).toString();
+    }
+    return xml.hasError() ? QStringList { QStringLiteral("unreadable: ") + xml.errorString() } : names;
+}
+
+// The paragraphs of a Debian control-style file, each a map of its fields; a continued field
+// keeps its lines.
+QList<QMap<QString, QString>> paragraphs(const QString& text)
+{
+    QList<QMap<QString, QString>> found;
+    for (const QString& block : text.split(QRegularExpression(QStringLiteral("\n[ \t]*\n")), Qt::SkipEmptyParts)) {
+        QMap<QString, QString> fields;
+        QString last;
+        for (const QString& line : block.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1Char(' ')) && !last.isEmpty()) {
+                fields[last] += QLatin1Char('\n') + line.trimmed();
+                continue;
+            }
+            last = line.section(QLatin1Char(':'), 0, 0);
+            fields[last] = line.section(QLatin1Char(':'), 1).trimmed();
+        }
+        found << fields;
+    }
+    return found;
+}
+
+struct Release {
+    QString version;
+    QString date;
+    bool described = false;
+    bool operator==(const Release&) const = default;
+};
+
+char* toString(const Release& release)
+{
+    return qstrdup(qPrintable(release.version + QLatin1Char(' ') + release.date
+        + (release.described ? QString() : QStringLiteral(" without a description"))));
 }
 
 } // namespace
@@ -138,6 +198,23 @@ void DesktopFilesTest::seasonTypeIsFound()
     QCOMPARE(db.mimeTypeForFile(path).name() == app::seasonMimeType(), season);
 }
 
+void DesktopFilesTest::seasonTypeHasItsIcon()
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(app::seasonMimeType());
+    QCOMPARE(type.comment(), QStringLiteral("GP2 season"));
+    // The icon named after the type, drawn for it and installed beside the program's, and a
+    // document icon of every theme while the first is missing.
+    const QString icon = QStringLiteral("application-x-velmora-season");
+    QCOMPARE(mimePackageNames(QStringLiteral("icon")), QStringList { icon });
+    QCOMPARE(type.iconName(), icon);
+    QCOMPARE(mimePackageNames(QStringLiteral("generic-icon")), QStringList { QStringLiteral("x-office-document") });
+    QCOMPARE(type.genericIconName(), QStringLiteral("x-office-document"));
+    QXmlStreamReader svg(readFileBytes(distFile(QStringLiteral("icons/") + icon + QStringLiteral(".svg"))));
+    QVERIFY(svg.readNextStartElement());
+    QCOMPARE(svg.name(), QStringLiteral("svg"));
+    QCOMPARE(svg.attributes().value(QStringLiteral("viewBox")), QStringLiteral("0 0 64 64"));
+}
+
 void DesktopFilesTest::windowIconFallsBackToTheShippedPicture()
 {
     // No icon theme holds the icon here: the picture of the build tree's icons/ stands in.
@@ -145,6 +222,87 @@ void DesktopFilesTest::windowIconFallsBackToTheShippedPicture()
     QVERIFY(!icon.isNull());
     QVERIFY(!icon.pixmap(32, 32).isNull());
     QVERIFY(app::applicationIcon(m_system.path()).isNull());
+}
+
+void DesktopFilesTest::licenceIsNamedAlike_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("says");
+    const QString id = harnix::programLicence();
+    const QString debian = QStringLiteral("/usr/share/common-licenses/GPL-3");
+    QTest::newRow("LICENSE") << sourceFile(QStringLiteral("LICENSE"))
+                             << QStringList { id, QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html"), debian };
+    QTest::newRow("copyright") << distFile(QStringLiteral("copyright"))
+                               << QStringList { QStringLiteral("License: ") + id, debian };
+    QTest::newRow("AppStream metadata") << distFile(app::applicationId() + QStringLiteral(".metainfo.xml"))
+                                        << QStringList { QStringLiteral("<project_license>") + id
+                                               + QStringLiteral("</project_license>") };
+    QTest::newRow("--version") << QString() << QStringList { id, QStringLiteral("https://www.gnu.org/licenses/") };
+}
+
+void DesktopFilesTest::licenceIsNamedAlike()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, says);
+    const QString text = file.isEmpty() ? harnix::programLicenceNotice() : QString::fromUtf8(readFileBytes(file));
+    QVERIFY(!text.isEmpty());
+    for (const QString& words : says)
+        QVERIFY2(text.contains(words), qPrintable(words));
+    // Nothing is left of the time before the licence was chosen.
+    QVERIFY(!text.contains(QStringLiteral("not redistributed"), Qt::CaseInsensitive));
+}
+
+void DesktopFilesTest::copyrightGivesTheLicenceToEveryFile()
+{
+    const auto found = paragraphs(QString::fromUtf8(readFileBytes(distFile(QStringLiteral("copyright")))));
+    QVERIFY(found.size() >= 3);
+    QVERIFY(found.first().value(QStringLiteral("Format")).startsWith(QStringLiteral("https://www.debian.org/")));
+    QStringList licences;
+    QString text;
+    for (const auto& fields : found) {
+        if (fields.contains(QStringLiteral("Files"))) {
+            QCOMPARE(fields.value(QStringLiteral("Files")), QStringLiteral("*"));
+            QVERIFY(!fields.value(QStringLiteral("Copyright")).isEmpty());
+            licences << fields.value(QStringLiteral("License"));
+        } else if (fields.contains(QStringLiteral("License"))) {
+            // A stand-alone paragraph: the name on the first line, the notice below it.
+            text = fields.value(QStringLiteral("License"));
+        }
+    }
+    QCOMPARE(licences, QStringList { harnix::programLicence() });
+    QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), harnix::programLicence());
+    QVERIFY2(text.contains(QStringLiteral("/usr/share/common-licenses/GPL-3")), qPrintable(text));
+}
+
+void DesktopFilesTest::releasesFollowTheChangelog()
+{
+    // Newest first in both.
+    QList<Release> changelog;
+    const QString log = QString::fromUtf8(readFileBytes(distFile(QStringLiteral("changelog"))));
+    const QRegularExpression entry(QStringLiteral("^velmora \\(([^)]+)\\).*?^ -- [^\\n]*?  ([^\\n]+)$"),
+        QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch& m : entry.globalMatch(log)) {
+        const QDateTime when = QDateTime::fromString(m.captured(2), Qt::RFC2822Date);
+        QVERIFY2(when.isValid(), qPrintable(m.captured(2)));
+        changelog.append({ m.captured(1), when.toUTC().date().toString(Qt::ISODate), true });
+    }
+    QList<Release> metadata;
+    QXmlStreamReader xml(readFileBytes(distFile(app::applicationId() + QStringLiteral(".metainfo.xml"))));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QStringLiteral("release")) {
+            metadata.append({ xml.attributes().value(QStringLiteral("version")).toString(),
+                xml.attributes().value(QStringLiteral("date")).toString(), false });
+        } else if (xml.name() == QStringLiteral("description") && !metadata.isEmpty()) {
+            metadata.last().described
+                = !xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().isEmpty();
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY(!changelog.isEmpty());
+    QCOMPARE(metadata, changelog);
+    QCOMPARE(changelog.first().version, harnix::programVersion());
 }
 
 } // namespace velmora::test

@@ -22,13 +22,10 @@ done <"$expected"
 
 for program in velm velmtool; do
   [ -x "$prefix/$bindir/$program" ] || fail "$bindir/$program is not executable"
-  runpath=$(readelf -d "$prefix/$bindir/$program" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
-  case "$runpath" in
-    "\$ORIGIN/"*) ;;
-    *) fail "$program's run path is '$runpath', not one relative to \$ORIGIN" ;;
-  esac
-  case "$runpath" in *"$build"*) fail "$program's run path names the build tree: $runpath" ;; esac
 done
+# The run paths hold only the installed library folder, nothing of the build tree.
+"$(dirname "$0")/installed_run_paths.sh" "$prefix" >"$work/run_paths.log" 2>&1 ||
+  { cat "$work/run_paths.log" >&2; fail "the installed run paths are wrong"; }
 if find "$prefix/$datadir/velmora" -type f -perm /111 | grep -q .; then
   fail "shipped data files are executable"
 fi

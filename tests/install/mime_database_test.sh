@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# update-mime-database takes the MIME package: its glob and its content rule reach the database.
+# update-mime-database takes the MIME package: its glob, its content rule and its icons reach
+# the database.
 # Usage: mime_database_test.sh PACKAGE.xml
 set -euo pipefail
 work=$(mktemp -d)
@@ -17,4 +18,8 @@ grep -qx '50:application/x-velmora-season:\*\.vls' "$work/mime/globs2" ||
 grep -qa '\[Track 1\]' "$work/mime/magic" || { echo "no [Track 1] rule in magic" >&2; exit 1; }
 grep -qx 'application/x-velmora-season text/plain' "$work/mime/subclasses" ||
   { echo "not a kind of text/plain" >&2; exit 1; }
-echo "MIME database: *.vls glob, [Track 1] rule, text/plain parent"
+grep -qx 'application/x-velmora-season:application-x-velmora-season' "$work/mime/icons" ||
+  { echo "no icon of its own:" >&2; cat "$work/mime/icons" >&2; exit 1; }
+grep -qx 'application/x-velmora-season:x-office-document' "$work/mime/generic-icons" ||
+  { echo "no generic document icon:" >&2; cat "$work/mime/generic-icons" >&2; exit 1; }
+echo "MIME database: *.vls glob, [Track 1] rule, text/plain parent, its icon and a generic one"

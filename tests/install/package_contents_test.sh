@@ -1,22 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build with CPack and checks what it holds: every file the
-# install rules name, below /usr, and the dependencies dpkg-shlibdeps found plus DOSBox as a
-# recommendation. Skipped (77) without dpkg-deb and dpkg-shlibdeps.
-# Usage: package_contents_test.sh BUILD_DIR EXPECTED_FILES
+# What the Debian package holds: every file the install rules name, below /usr; the
+# dependencies dpkg-shlibdeps found plus DOSBox as a recommendation; the licence in the
+# copyright file Debian reads and in the AppStream metadata.
+# Usage: package_contents_test.sh PACKAGE_DIR EXPECTED_FILES LICENCE
 set -euo pipefail
-build=$1 expected=$2
-for tool in dpkg-deb dpkg-shlibdeps; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (Debian's dpkg-dev)"; exit 77; }
-done
-
+pkg=$1 expected=$2 licence=$3
+deb=$(find "$pkg" -maxdepth 1 -name 'velmora_*.deb')
+[ -n "$deb" ] || { echo "skipped: no package was built"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1) ||
-  { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
-deb=$(find "$work" -maxdepth 1 -name 'velmora_*.deb')
-[ -n "$deb" ] || fail "no velmora_*.deb was made"
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents.txt"
 missing=0
@@ -35,4 +28,17 @@ for lib in libqt6widgets6 libqt6core6 libzip4 libc6; do
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = dosbox ] || fail "DOSBox is not recommended"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
-echo "package $(basename "$deb"): $(wc -l <"$expected") files checked, Depends: $depends"
+
+# The copyright file in the machine-readable format: one licence for every file, and the
+# pointer to Debian's copy of its text.
+copyright=$pkg/root/usr/share/doc/velmora/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+[ "$(grep -c '^License:' "$copyright")" -eq 2 ] || fail "the copyright file names other licences"
+[ "$(grep -A 2 '^Files: \*$' "$copyright" | sed -n 's/^License: //p')" = "$licence" ] ||
+  fail "the files are not under $licence"
+grep -qx "License: $licence" "$copyright" || fail "no paragraph tells $licence"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file does not point to the GPL's text"
+grep -q "<project_license>$licence</project_license>" "$pkg"/root/usr/share/metainfo/*.metainfo.xml ||
+  fail "the AppStream metadata names no $licence"
+echo "package $(basename "$deb"): $(wc -l <"$expected") files checked, $licence, Depends: $depends"

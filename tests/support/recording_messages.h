@@ -22,7 +22,7 @@ public:
     };
 
     QList<Shown> shown;
-    QList<Answer> answers; // taken in order; Ok/Yes (Cancel for Retry and Save questions) when empty
+    QList<Answer> answers; // taken in order; Ok/Yes (Cancel for Retry, Save and Reopen questions) when empty
     QList<std::optional<QString>> inputs; // taken in order; cancel when empty
     QStringList prompts;
     QStringList inputTitles;
@@ -46,6 +46,7 @@ public:
             return Answer::Yes;
         case Buttons::RetryCancel:
         case Buttons::SaveDiscardCancel:
+        case Buttons::ReopenDiscard:
             return Answer::Cancel;
         }
         return Answer::Cancel;

@@ -166,7 +166,9 @@ TEST(VelmtoolHelp, VersionIsTheProgramsVersion)
     for (const char* option : { "--version", "-v" }) {
         const ToolRun run = velmtool({ option });
         EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(run.out, QStringLiteral("velmtool (Gp2 Velmora) ") + harnix::programVersion() + QLatin1Char('\n'));
+        EXPECT_EQ(run.out,
+            QStringLiteral("velmtool (Gp2 Velmora) ") + harnix::programVersion() + QLatin1Char('\n')
+                + harnix::programLicenceNotice());
     }
     // The build's project version is the same one.
     EXPECT_EQ(harnix::programVersion(), QStringLiteral(VELMORA_PROJECT_VERSION));

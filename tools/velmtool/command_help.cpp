@@ -167,7 +167,7 @@ const Subject* subjectOf(const Command& command)
 QString toolVersionText()
 {
     return QStringLiteral("velmtool (") + harnix::programTitle() + QStringLiteral(") ") + harnix::programVersion()
-        + QLatin1Char('\n');
+        + QLatin1Char('\n') + harnix::programLicenceNotice();
 }
 
 QString toolHelpText(const std::vector<Command>& commands)

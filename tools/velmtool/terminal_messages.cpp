@@ -20,6 +20,7 @@ harnix::Messages::Answer TerminalMessages::show(
     case Buttons::YesNoCancel:
         return m_assumeYes ? Answer::Yes : Answer::No;
     case Buttons::SaveDiscardCancel:
+    case Buttons::ReopenDiscard:
         return Answer::Cancel; // neither writes nor loses a season unasked
     }
     return Answer::Cancel;
