@@ -1,5 +1,6 @@
 #include "app/lap_time_hookup.h"
 
+#include "app/after_first_paint.h"
 #include "app/main_window.h"
 #include "harnix/messages.h"
 #include "laptime/lap_record_line.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace velmora::app {
 
@@ -66,37 +66,41 @@ void importLapTimes(MainWindow& window)
 
 } // namespace
 
-laptime::ui::LapTimePage* hookUpLapTimes(MainWindow& window)
+laptime::ui::LapTimePage* makeLapTimePage(MainWindow& window, QWidget& frame)
 {
     AppState& state = window.state();
-    auto* page = new laptime::ui::LapTimePage(state.messages, state.lapTime, state.dataDir, window.lapTimeFrame());
-    auto* layout = new QVBoxLayout(window.lapTimeFrame());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
+    return new laptime::ui::LapTimePage(state.messages, state.lapTime, state.dataDir, &frame);
+}
 
-    window.whenTrackDataPageMade([&window, page](season::ui::TrackDataPage& trackData) {
+void hookUpLapTimes(MainWindow& window)
+{
+    AppState& state = window.state();
+    window.whenTrackDataPageMade([&window](season::ui::TrackDataPage& trackData) {
         for (const bool qual : { true, false }) {
             QPushButton* button = qual ? trackData.saveQualButton() : trackData.saveRaceButton();
             button->setEnabled(true);
-            QObject::connect(
-                button, &QPushButton::clicked, page, [&window, page, qual] { saveSlotRecord(window, *page, qual); });
+            QObject::connect(button, &QPushButton::clicked, &window,
+                [&window, qual] { saveSlotRecord(window, *window.lapTimePage(), qual); });
         }
     });
 
-    window.treeCommands()->setLapTimeRecords(
-        [&state, page](qint32 recNr) { return state.lapTime.GetRecord(page->storeFile(), recNr); });
+    // The store the page lists; a drop needs no page for it.
+    window.treeCommands()->setLapTimeRecords([&state](qint32 recNr) {
+        return state.lapTime.GetRecord(laptime::ui::LapTimePage::storeFileIn(state.dataDir), recNr);
+    });
 
-    QObject::connect(
-        window.menuEntry(MenuEntry::ExportLapTimes), &QAction::triggered, page, [&window] { exportLapTimes(window); });
-    QObject::connect(
-        window.menuEntry(MenuEntry::ImportLapTimes), &QAction::triggered, page, [&window] { importLapTimes(window); });
-    return page;
+    QObject::connect(window.menuEntry(MenuEntry::ExportLapTimes), &QAction::triggered, &window,
+        [&window] { exportLapTimes(window); });
+    QObject::connect(window.menuEntry(MenuEntry::ImportLapTimes), &QAction::triggered, &window,
+        [&window] { importLapTimes(window); });
 }
 
 void loadLapTimeList(MainWindow& window)
 {
-    if (laptime::ui::LapTimePage* page = window.lapTimePage())
-        page->LoadTimeData();
+    window.whenLapTimePageMade([](laptime::ui::LapTimePage& page) { page.LoadTimeData(); });
+    // Listed right after the first paint, so that what the store tells (a list cut short, an
+    // unreadable file) still comes with the start-up.
+    runAfterFirstPaint(window, [&window] { window.lapTimePage(); });
 }
 
 } // namespace velmora::app

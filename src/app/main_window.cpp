@@ -106,7 +106,7 @@ MainWindow::MainWindow(harnix::Messages& messages, harnix::Dialogs& dialogs, QWi
     m_import = hookUpGameImport(*this);
     m_export = hookUpExport(*this);
     hookUpRestore(*this);
-    m_lapTimePage = hookUpLapTimes(*this);
+    hookUpLapTimes(*this);
     hookUpSetupCommands(*this);
     hookUpSeasonTools(*this);
     buildHistory();

@@ -191,8 +191,12 @@ public:
     void showAids(const QString& aids);
     void showDefaultAids();
     QWidget* lapTimeFrame() const { return m_lapTime; }
-    // The lap time page inside lapTimeFrame, placed by the lap time hook-up.
-    laptime::ui::LapTimePage* lapTimePage() const { return m_lapTimePage; }
+    // The lap time page inside lapTimeFrame, made by the lap time hook-up when first shown or asked
+    // for (the start-up asks once the window has been painted).
+    laptime::ui::LapTimePage* lapTimePage() const;
+    bool lapTimePageMade() const { return m_lapTimes->ifMade() != nullptr; }
+    // `hookUp` runs on the lap time page once it is made, at once when it is.
+    void whenLapTimePageMade(std::function<void(laptime::ui::LapTimePage&)> hookUp);
     // Panels 1-3 of StatusBar1.
     QLabel* statusPanel(int index) const;
     // A command's outcome in words, over the panels for a while.
@@ -356,6 +360,7 @@ private:
     std::optional<PageMadeLater<game::ui::MiscSettingsPage>> m_misc; // in fraMisc
     season::MiscSettings m_miscShown; // what the page would show while it is not made
     QWidget* m_lapTime = nullptr;
+    std::optional<PageMadeLater<laptime::ui::LapTimePage>> m_lapTimes; // in fraLapTime
     QMenu* m_popup = nullptr;
     QAction* m_toolbarButtons[kToolbarButtonCount] = {};
     QAction* m_menuEntries[kMenuEntryCount] = {};
@@ -364,7 +369,6 @@ private:
     HelpWindow* m_help = nullptr;
     season::ui::SeasonTreeCommands* m_treeCommands = nullptr;
     track::ui::FileManagerPane* m_filePane = nullptr;
-    laptime::ui::LapTimePage* m_lapTimePage = nullptr;
     GameImportCommand* m_import = nullptr;
     ExportCommand* m_export = nullptr;
     QString m_webSite;

@@ -3,10 +3,12 @@
 #include "app/main_window_layout.h"
 #include "controls/help_topic.h"
 
+#include "app/lap_time_hookup.h"
 #include "app/menu_pics_page.h"
 #include "app/window_geometry.h"
 #include "game/ui/misc_settings_page.h"
 #include "harnix/runtime_error.h"
+#include "laptime/ui/lap_time_page.h"
 #include "season/season_file.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/season_tree_commands.h"
@@ -64,7 +66,6 @@ void MainWindow::buildPages()
     }
     connect(m_split, &QSplitter::splitterMoved, this, [this] { m_chosenTreeWidth = m_split->sizes().value(0); });
 
-    // The lap time page goes into fraLapTime with the lap time hook-up.
     m_fileManager = new QWidget(m_tabs);
     m_fileManager->setObjectName(QStringLiteral("fraFileManager"));
     controls::setHelpTopic(*m_fileManager, controls::HelpTopic::FileManager);
@@ -107,6 +108,7 @@ void MainWindow::buildPages()
     m_lapTime = new QWidget(m_tabs);
     m_lapTime->setObjectName(QStringLiteral("fraLapTime"));
     controls::setHelpTopic(*m_lapTime, controls::HelpTopic::LapTimes);
+    m_lapTimes.emplace(*m_lapTime, [this](QWidget& frame) { return makeLapTimePage(*this, frame); });
 
     m_tabs->addTab(m_fileManager, QStringLiteral("File Manager"));
     m_tabs->addTab(trackDataFrame, QStringLiteral("Track Data"));
@@ -256,6 +258,17 @@ season::ui::TrackDataPage* MainWindow::trackDataPage() const
 void MainWindow::whenTrackDataPageMade(std::function<void(season::ui::TrackDataPage&)> hookUp)
 {
     m_trackData->whenMade(std::move(hookUp));
+}
+
+laptime::ui::LapTimePage* MainWindow::lapTimePage() const
+{
+    // Made on first use; until then the store is listed nowhere.
+    return &const_cast<MainWindow*>(this)->m_lapTimes->page();
+}
+
+void MainWindow::whenLapTimePageMade(std::function<void(laptime::ui::LapTimePage&)> hookUp)
+{
+    m_lapTimes->whenMade(std::move(hookUp));
 }
 
 void MainWindow::loadAdjectives(const QString& adjectivIni)

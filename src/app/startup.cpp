@@ -14,7 +14,6 @@
 #include "harnix/messages.h"
 #include "harnix/number_text.h"
 #include "harnix/program_dir.h"
-#include "laptime/ui/lap_time_page.h"
 #include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 #include "track/ui/file_list_view.h"
@@ -237,10 +236,8 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
         window.show();
     });
     loadStep([&] { writeSetting(state.registry, Setting::Path, state.programDir); });
-    loadStep([&] {
-        SetFullRowSelect(window.lapTimePage()->timeList());
-        SetFullRowSelect(window.fileManagerPane()->fileList());
-    });
+    // The lap time list selects whole rows by itself, made or not.
+    loadStep([&] { SetFullRowSelect(window.fileManagerPane()->fileList()); });
     loadStep([&] {
         // What the program writes lives in the data folder; the program folder may be read-only.
         QDir().mkpath(state.dataDir + QStringLiteral("/File"));

@@ -1,8 +1,11 @@
 // The lap time database in the main window: its page listed at start-up, the Track Data page's
 // save buttons and masks, stored times dropped on the season tree, and .rec export and import.
 #include "support/app_fixture.h"
+#include "support/file_fixtures.h"
 #include "support/qt_test_group/qt_test_group.h"
 
+#include "app/after_first_paint.h"
+#include "app/startup.h"
 #include "controls/entry_masks.h"
 #include "harnix/lap_time_store.h"
 #include "laptime/lap_time_list_model.h"
@@ -125,6 +128,9 @@ class LapTimeWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pageListedAtStartUp();
+    void pageMadeOnceWhenFirstNeeded_data();
+    void pageMadeOnceWhenFirstNeeded();
+    void aStoreTooLongIsToldWithTheStartUp();
     void dropCopiesTheTimeIntoTheSlot_data();
     void dropCopiesTheTimeIntoTheSlot();
     void dropOnASlotWithoutTrack();
@@ -155,6 +161,81 @@ void LapTimeWindowTest::pageListedAtStartUp()
     // Enabled in themselves; the page is disabled while no slot is shown.
     QVERIFY(window.trackDataPage()->saveQualButton()->isEnabledTo(window.trackDataPage()));
     QVERIFY(window.trackDataPage()->saveRaceButton()->isEnabledTo(window.trackDataPage()));
+}
+
+namespace {
+
+// What the window holds of the lap times as it is first painted, for a start-up with `store`.
+struct AtFirstPaint {
+    bool painted = false;
+    bool pageMade = false;
+    QStringList told;
+};
+
+app::MainWindow& startWatchingTheFirstPaint(AppFixture& app, const QByteArray& store, AtFirstPaint& seen)
+{
+    const QString gp2 = app.scratch(QStringLiteral("gp2"));
+    writeFileBytes(gp2 + QStringLiteral("/gp2.exe"), "exe");
+    app.storeSetting(QStringLiteral("Gp2Path"), gp2);
+    writeFileBytes(app.programDir().file(QStringLiteral("Time.lda")), store);
+    app::MainWindow& window = app.build();
+    // The paint may come while the start-up still runs (profile reads let events run).
+    app::onFirstPaint(window, [&app, &window, &seen] {
+        seen = { true, window.lapTimePageMade(), app.messages.texts() };
+    });
+    app::runLoadSequence(window, QString());
+    return window;
+}
+
+} // namespace
+
+void LapTimeWindowTest::pageMadeOnceWhenFirstNeeded_data()
+{
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("after the first paint") << false;
+    QTest::newRow("its page shown at once") << true;
+}
+
+void LapTimeWindowTest::pageMadeOnceWhenFirstNeeded()
+{
+    QFETCH(bool, shownFirst);
+    AppFixture app;
+    AtFirstPaint seen;
+    app::MainWindow& window
+        = startWatchingTheFirstPaint(app, kStore.join(QStringLiteral("\r\n")).toUtf8() + "\r\n", seen);
+    if (shownFirst) {
+        showLapTimes(window);
+        QVERIFY(window.lapTimePageMade());
+        QVERIFY(page(window)->isVisible());
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(seen.painted);
+    // The first paint needs no lap times.
+    QVERIFY(!seen.pageMade || shownFirst);
+    QTRY_VERIFY(window.lapTimePageMade());
+    laptime::ui::LapTimePage* made = page(window);
+    showLapTimes(window);
+    QCoreApplication::processEvents();
+    QCOMPARE(page(window), made);
+    QCOMPARE(window.lapTimeFrame()->findChildren<laptime::ui::LapTimePage*>().size(), 1);
+    QCOMPARE(made->timeList()->model()->rowCount(), 3);
+    QVERIFY(made->isVisible());
+}
+
+void LapTimeWindowTest::aStoreTooLongIsToldWithTheStartUp()
+{
+    // Not only once the user opens the page: the start-up lists the store right after its paint.
+    AppFixture app;
+    AtFirstPaint seen;
+    app::MainWindow& window
+        = startWatchingTheFirstPaint(app, QByteArray("1:00.000;;Race;D;T;Track\r\n").repeated(32768), seen);
+    const QString cut = laptime::ui::lapTimeListCutText(32768);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(app.messages.texts().count(cut), 1);
+    QVERIFY(seen.painted);
+    QVERIFY(!seen.told.contains(cut));
+    QCOMPARE(window.pageTabs()->currentIndex(), int(app::MainWindow::FileManagerTab));
+    QCOMPARE(page(window)->timeList()->model()->rowCount(), 32767);
 }
 
 namespace {

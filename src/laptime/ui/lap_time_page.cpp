@@ -69,9 +69,14 @@ LapTimePage::LapTimePage(
     connect(m_delete, &QPushButton::clicked, this, [this] { deleteSelectedTime(); });
 }
 
+QString LapTimePage::storeFileIn(const QString& storeDir)
+{
+    return storeDir + QStringLiteral("/Time.lda");
+}
+
 QString LapTimePage::storeFile() const
 {
-    return m_storeDir + QStringLiteral("/Time.lda");
+    return storeFileIn(m_storeDir);
 }
 
 QString LapTimePage::tempFile() const

@@ -30,6 +30,7 @@ public:
         harnix::Messages& messages, const harnix::LapTimeStore& laps, QString storeDir, QWidget* parent = nullptr);
 
     // The store and the temporary file its deletions go through, in storeDir (the data folder).
+    static QString storeFileIn(const QString& storeDir);
     QString storeFile() const;
     QString tempFile() const;
 

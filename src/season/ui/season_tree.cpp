@@ -80,6 +80,9 @@ SeasonTree::SeasonTree(QWidget* parent)
     setDropIndicatorShown(false);
     // Long track and picture paths scroll sideways instead of being cut off.
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The header is hidden and its label always narrower than the rows: unmeasured, it loads no
+    // bold font of its own just to lose against them.
+    headerItem()->setSizeHint(0, QSize(0, 0));
     header()->setStretchLastSection(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
@@ -104,11 +107,16 @@ QString SeasonTree::emptySeasonHint()
 void SeasonTree::showEmptyHintIfEmpty()
 {
     const QTreeWidgetItem* top = root();
+    const bool wasShown = !m_emptyHint->isHidden();
     bool empty = top != nullptr;
     for (int i = 0; empty && i < top->childCount(); ++i)
         empty = top->child(i)->childCount() == 0; // an occupied slot has its track below it
     m_emptyHint->setVisible(empty);
-    placeEmptyHint();
+    // A hidden tree places the hint as it is shown (its resize lays it out), and a shown one with
+    // each layout of its rows: only a hint that has just come back needs placing now. Placing it
+    // after every row filled in would lay out all the rows each time.
+    if (empty && !wasShown && isVisible())
+        placeEmptyHint();
 }
 
 void SeasonTree::placeEmptyHint()

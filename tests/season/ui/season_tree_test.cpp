@@ -1,11 +1,15 @@
-// The tree on its own: keys and the drop highlight that follows a drag.
+// The tree on its own: keys, the hint below the empty slots, sideways scrolling and the drop
+// highlight that follows a drag.
 #include "season/ui/season_tree.h"
 #include "track/file_item_mime.h"
 
 #include "support/qt_test_group/qt_test_group.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +26,9 @@ private Q_SLOTS:
     void slotOfKey_data();
     void slotOfKey();
     void initialTree();
+    void emptyHintBelowTheSlots_data();
+    void emptyHintBelowTheSlots();
+    void longPathsScrollSideways();
     void aSlotWhoseTrackIsMissingShowsIt();
     void highlightFollowsDrag();
     void dropsTakenAsCopies_data();
@@ -89,6 +96,60 @@ void SeasonTreeTest::initialTree()
     // A second build starts over instead of adding to what is there.
     tree.InitTree();
     QCOMPARE(tree.nodeCount(), 17);
+}
+
+void SeasonTreeTest::emptyHintBelowTheSlots_data()
+{
+    QTest::addColumn<bool>("builtShown");
+    QTest::newRow("built before it is shown") << false;
+    QTest::newRow("built on screen") << true;
+}
+
+void SeasonTreeTest::emptyHintBelowTheSlots()
+{
+    QFETCH(bool, builtShown);
+    season::ui::SeasonTree tree;
+    tree.resize(220, 420);
+    if (builtShown) {
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    }
+    tree.InitTree();
+    if (!builtShown) {
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    }
+    const QLabel* hint = tree.emptySeasonLabel();
+    QTRY_VERIFY(hint->isVisible() && hint->y() > tree.visualItemRect(tree.slotNode(16)).bottom());
+    QVERIFY(hint->height() > 0);
+    QVERIFY(hint->geometry().right() < tree.viewport()->width());
+
+    // A slot taken hides it; emptied again, it comes back below the slots.
+    tree.setSlotChild(tree.slotNode(3), QStringLiteral("Track"), QStringLiteral("/tracks/a.dat"));
+    QVERIFY(!hint->isVisible());
+    tree.removeNode(QStringLiteral("t13-Track"));
+    QVERIFY(hint->isVisible());
+    QVERIFY(hint->y() > tree.visualItemRect(tree.slotNode(16)).bottom());
+}
+
+void SeasonTreeTest::longPathsScrollSideways()
+{
+    // The column takes the width of its widest row; the hidden header has no say in it.
+    season::ui::SeasonTree tree;
+    tree.resize(220, 420);
+    tree.InitTree();
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QTRY_COMPARE(tree.horizontalScrollBar()->maximum(), 0);
+    const QString path = QStringLiteral("/tracks/") + QString(120, QLatin1Char('x')) + QStringLiteral(".dat");
+    QTreeWidgetItem* slot = tree.addSlot(3, path, QStringLiteral("Long"), {}, {});
+    tree.expandItem(slot);
+    QTRY_VERIFY(tree.horizontalScrollBar()->maximum() > 0);
+    // Scrolled to the end, the whole path is there to read.
+    tree.horizontalScrollBar()->setValue(tree.horizontalScrollBar()->maximum());
+    const QRect row = tree.visualItemRect(slot->child(0));
+    QVERIFY(row.width() > tree.viewport()->width());
+    QVERIFY(tree.header()->sectionSize(0) >= row.right() - row.left());
 }
 
 void SeasonTreeTest::highlightFollowsDrag()
