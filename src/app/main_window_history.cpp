@@ -50,11 +50,11 @@ bool takesTyping(const QWidget* widget)
 void MainWindow::buildHistory()
 {
     m_history = new SeasonHistory(
-        [this]() -> std::optional<SeasonHistory::State> {
-            std::optional<QByteArray> image = m_state.document.shownImage(onScreenValues());
+        [this]() -> std::optional<SeasonHistory::Look> {
+            std::optional<QByteArray> image = m_state.document.workingImage();
             if (!image)
                 return std::nullopt;
-            return SeasonHistory::State { *std::move(image), m_state.document.identity() };
+            return SeasonHistory::Look { *std::move(image), onScreenValues(), m_state.document.identity() };
         },
         [this](const SeasonHistory::State& state) {
             if (state.identity != m_state.document.identity()) {

@@ -56,17 +56,30 @@ private:
 };
 
 SeasonHistory::SeasonHistory(
-    std::function<std::optional<State>()> current, std::function<void(const State&)> show, QObject* parent)
+    std::function<std::optional<Look>()> look, std::function<void(const State&)> show, QObject* parent)
     : QObject(parent)
-    , m_current(std::move(current))
+    , m_look(std::move(look))
     , m_show(std::move(show))
 {
+}
+
+SeasonHistory::State SeasonHistory::stateOf(const Look& look)
+{
+    return { season::SeasonDocument::shownForm(look.image, look.onScreen), look.identity };
+}
+
+const SeasonHistory::State& SeasonHistory::lastState()
+{
+    if (!m_lastState)
+        m_lastState = stateOf(*m_lastLook);
+    return *m_lastState;
 }
 
 void SeasonHistory::reset()
 {
     m_stack.clear();
-    m_last = m_current();
+    m_lastLook = m_look();
+    m_lastState.reset();
     m_stack.setClean();
 }
 
@@ -76,25 +89,34 @@ void SeasonHistory::record(const QString& what, const QString& typingIn)
     // them would take the half-shown state for a change.
     if (m_applying)
         return;
-    std::optional<State> now = m_current();
-    if (!now || now == m_last)
+    std::optional<Look> look = m_look();
+    if (!look || look == m_lastLook)
         return;
-    if (!m_last) {
+    State now = stateOf(*look);
+    if (!m_lastLook) {
         // Nothing was readable before: there is no state to go back to.
-        m_last = std::move(now);
+        m_lastLook = std::move(look);
+        m_lastState = std::move(now);
         return;
     }
-    const QString text = !what.isEmpty()    ? what
-        : now->identity != m_last->identity ? QStringLiteral("Change to Season")
-                                            : describeChange(m_last->image, now->image);
-    State before = *std::exchange(m_last, now);
-    m_stack.push(new SeasonStep(*this, std::move(before), *std::move(now), text, typingIn));
+    State before = lastState();
+    m_lastLook = std::move(look);
+    m_lastState = now;
+    // Written back or shown another way, but the same season.
+    if (now == before)
+        return;
+    const QString text = !what.isEmpty()  ? what
+        : now.identity != before.identity ? QStringLiteral("Change to Season")
+                                          : describeChange(before.image, now.image);
+    m_stack.push(new SeasonStep(*this, std::move(before), std::move(now), text, typingIn));
 }
 
 void SeasonHistory::markClean()
 {
     record();
-    m_last = m_current(); // the same season, now with its saved state
+    // The same season, now with its saved state.
+    m_lastLook = m_look();
+    m_lastState.reset();
     m_stack.setClean();
 }
 
@@ -110,7 +132,8 @@ void SeasonHistory::apply(const State& state)
         m_error = error;
     }
     m_applying = false;
-    m_last = m_current();
+    m_lastLook = m_look();
+    m_lastState.reset();
 }
 
 template <typename Move> void SeasonHistory::move(Move step)
@@ -124,8 +147,8 @@ template <typename Move> void SeasonHistory::move(Move step)
     // QUndoStack moved its index already; the steps no longer match the working copy.
     const harnix::RuntimeError error = *std::exchange(m_error, std::nullopt);
     m_stack.clear();
-    m_last = m_current();
-    m_stack.setClean();
+    m_lastLook = m_look();
+    m_lastState.reset();
     throw error;
 }
 

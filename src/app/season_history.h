@@ -20,14 +20,22 @@ class SeasonHistory : public QObject {
     Q_OBJECT
 public:
     struct State {
-        QByteArray image; // the working copy as shown (SeasonDocument::shownImage)
+        QByteArray image; // the working copy as shown (SeasonDocument::shownForm)
         season::SeasonDocument::Identity identity;
         bool operator==(const State&) const = default;
     };
-    // `current` reads the season's state now (nullopt: nothing readable); `show` puts a state
-    // into the working copy and the window, throwing a harnix::RuntimeError when it cannot.
-    SeasonHistory(std::function<std::optional<State>()> current, std::function<void(const State&)> show,
-        QObject* parent = nullptr);
+    // The season as it stands, before the work of telling what it shows: the working copy's bytes,
+    // what the pages hold that is not written back yet, and its document.
+    struct Look {
+        QByteArray image;
+        QList<season::IniValue> onScreen;
+        season::SeasonDocument::Identity identity;
+        bool operator==(const Look&) const = default;
+    };
+    // `look` reads the season now (nullopt: nothing readable); `show` puts a state into the
+    // working copy and the window, throwing a harnix::RuntimeError when it cannot.
+    SeasonHistory(
+        std::function<std::optional<Look>()> look, std::function<void(const State&)> show, QObject* parent = nullptr);
     // The stack clears itself when it goes: nobody may hear of that any more.
     ~SeasonHistory() override { m_stack.disconnect(); }
 
@@ -58,10 +66,15 @@ private:
     void apply(const State& state);
     template <typename Move> void move(Move step);
 
-    std::function<std::optional<State>()> m_current;
+    // The state of the last look, worked out when first needed: a season just opened is only read.
+    const State& lastState();
+    static State stateOf(const Look& look);
+
+    std::function<std::optional<Look>()> m_look;
     std::function<void(const State&)> m_show;
     QUndoStack m_stack;
-    std::optional<State> m_last; // the state the top step ends in
+    std::optional<Look> m_lastLook; // the season as the top step leaves it
+    std::optional<State> m_lastState; // its state, once worked out
     std::optional<harnix::RuntimeError> m_error; // of showing a step, thrown once the stack is done
     bool m_applying = false; // a step is being shown
 };

@@ -309,6 +309,16 @@ void SeasonDocument::markUnchanged(const QList<IniValue>& onScreen)
     m_baseline = Baseline { readImage(m_workingCopy).value_or(QByteArray()), onScreen, std::nullopt };
 }
 
+std::optional<QByteArray> SeasonDocument::workingImage() const
+{
+    return readImage(m_workingCopy);
+}
+
+QByteArray SeasonDocument::shownForm(const QByteArray& image, const QList<IniValue>& onScreen)
+{
+    return asShown(image, onScreen);
+}
+
 std::optional<QByteArray> SeasonDocument::shownImage(const QList<IniValue>& onScreen) const
 {
     const std::optional<QByteArray> image = readImage(m_workingCopy);

@@ -99,6 +99,10 @@ public:
     Identity identity() const;
     // nullopt when the working copy cannot be read.
     std::optional<QByteArray> shownImage(const QList<IniValue>& onScreen = {}) const;
+    // The working copy's bytes as they are; nullopt when it cannot be read.
+    std::optional<QByteArray> workingImage() const;
+    // `image` with `onScreen` written over it and its slots as LoadTrackData shows them.
+    static QByteArray shownForm(const QByteArray& image, const QList<IniValue>& onScreen);
     // The working copy becomes `image` (written whole or not at all: RuntimeError on failure).
     void writeWorkingCopy(const QByteArray& image);
     // The season belongs to that document again. Compared with the season as it was saved then while
