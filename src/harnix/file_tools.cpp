@@ -6,6 +6,7 @@
 #include "harnix/runtime_error.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +20,27 @@ QString defaultDialogDirectory()
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;
     return QDir::homePath();
+}
+
+namespace {
+
+DirectoryListingHook& listingHook()
+{
+    static DirectoryListingHook hook;
+    return hook;
+}
+
+} // namespace
+
+void setDirectoryListingHook(DirectoryListingHook hook)
+{
+    listingHook() = std::move(hook);
+}
+
+void noteDirectoryListing(const QString& dir)
+{
+    if (listingHook())
+        listingHook()(dir);
 }
 
 namespace {
@@ -55,8 +77,16 @@ bool matchesWildcard(const QString& name, const QString& pattern)
 
 QFileInfoList normalFilesIn(const QString& dir)
 {
+    noteDirectoryListing(dir);
     // Without QDir::Hidden the dot-files stay out of the listing.
     return QDir(dir).entryInfoList(QDir::Files, QDir::NoSort);
+}
+
+bool holdsNormalFile(const QString& dir)
+{
+    // The same filter as normalFilesIn, stopping at the first match: a track folder can hold
+    // thousands of files.
+    return QDirIterator(dir, QDir::Files).hasNext();
 }
 
 QString qtPatternList(const QString& patterns)
@@ -170,7 +200,7 @@ bool FileTools::FileExists(const QString& PathName) const
     const QString dir = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : PathName.left(slash);
     const QString name = PathName.mid(slash + 1);
     if (name.isEmpty())
-        return !normalFilesIn(dir).isEmpty();
+        return holdsNormalFile(dir);
     if (!hasWildcard(name))
         return isNormalFile(PathName);
     for (const QFileInfo& info : normalFilesIn(dir)) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace velmora::harnix {
@@ -16,6 +18,12 @@ enum GetFilePartEnum : qint32 { GetExt = 0, GetFileName = 1, GetFilePath = 2 };
 // Where a file dialog starts when neither its caller nor LastDir names a folder: the user's
 // documents folder, else the home folder; never the folder the program was started from.
 QString defaultDialogDirectory();
+
+// Every read of a whole directory into a list reports the directory here, so that tests can see a
+// folder is not read more often than it has to be. Nothing but tests sets a hook.
+using DirectoryListingHook = std::function<void(const QString& dir)>;
+void setDirectoryListingHook(DirectoryListingHook hook);
+void noteDirectoryListing(const QString& dir);
 
 // File dialogs and file-name helpers. One instance lives for the whole run, so LastDir is shared
 // by every dialog that is given no initial directory.
@@ -31,7 +39,9 @@ public:
         const QString& Title, const QString& DefName);
     // The path itself when it exists, "" when it does not (no short names here).
     QString GetShortName(const QString& sLongFileName) const;
-    // True when a normal (not hidden) file matches; wildcards allowed; a directory is false.
+    // True when a normal (not hidden) file matches; wildcards allowed; a directory is false. A path
+    // ending in "/" asks whether that folder holds any normal file, which reads no more than the
+    // first one.
     bool FileExists(const QString& PathName) const;
     // The picker starts in the user's home folder.
     // Starts in `startIn` when that is a folder, else in the home folder.

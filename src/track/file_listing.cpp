@@ -56,6 +56,7 @@ FileListing ListFiles(const QString& currentDir, ListingMode mode)
     if (!where.isReadable())
         throw fileError(harnix::ErrorCode::PermissionDenied, listing.dir);
 
+    harnix::noteDirectoryListing(listing.dir);
     const bool everything = mode == ListingMode::Everything;
     // Without QDir::Hidden the walk leaves out dot-files, the hidden files here.
     const QFileInfoList entries

@@ -4,6 +4,7 @@
 #include "support/caught_popup.h"
 #include "support/file_list_helpers.h"
 
+#include "harnix/file_tools.h"
 #include "laptime/ui/lap_time_page.h"
 #include "support/qt_test_group/qt_test_group.h"
 #include "support/track_file_fixture.h"
@@ -67,6 +68,7 @@ class FileManagerWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startListsTheTrackPath();
+    void startReadsTheTrackPathOnce();
     void storedViewAndViewButtons();
     void home();
     void defaultTrackPath();
@@ -97,6 +99,22 @@ void FileManagerWindowTest::startListsTheTrackPath()
     QVERIFY(tracks.startsWith(pane->driveBox()->currentData().toString()));
     QVERIFY(!pane->trackInfoPanel()->isEnabled());
     QVERIFY(app.messages.shown.isEmpty());
+}
+
+void FileManagerWindowTest::startReadsTheTrackPathOnce()
+{
+    AppFixture app;
+    const QString tracks = trackFolder(app, QStringLiteral("tracks"), 3);
+    app.storeSetting(QStringLiteral("TrackPath"), tracks);
+    QStringList reads;
+    harnix::setDirectoryListingHook(
+        [&reads](const QString& dir) { reads << (dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/')); });
+    const std::unique_ptr<void, void (*)(void*)> unhook(
+        &reads, [](void*) { harnix::setDirectoryListingHook(nullptr); });
+    app::MainWindow& window = app.start();
+    QCOMPARE(window.state().currentDir, tracks);
+    QCOMPARE(rows(window.fileManagerPane()).size(), 4);
+    QCOMPARE(reads.count(tracks), 1);
 }
 
 void FileManagerWindowTest::storedViewAndViewButtons()

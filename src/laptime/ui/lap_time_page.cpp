@@ -10,8 +10,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::laptime::ui {
 
@@ -50,7 +54,8 @@ LapTimePage::LapTimePage(
     QHeaderView* header = m_list->header();
     header->setSectionsMovable(false);
     header->setStretchLastSection(true);
-    const int widths[] = { 40, 120, 110, 60, 40 };
+    int widths[] = { 40, 120, 110, 60, 40 };
+    widths[LapTimeListModel::PosColumn] = std::max(widths[LapTimeListModel::PosColumn], positionColumnWidth());
     for (int column = 0; column < LapTimeListModel::ColumnCount; ++column)
         header->resizeSection(column, widths[column]);
 
@@ -67,6 +72,19 @@ LapTimePage::LapTimePage(
 
     connect(m_add, &QPushButton::clicked, this, [this] { addTime(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { deleteSelectedTime(); });
+}
+
+int LapTimePage::positionColumnWidth() const
+{
+    // The widest position the list can hold, in the list's own font and cell margins.
+    QStyleOptionViewItem cell;
+    cell.initFrom(m_list);
+    cell.features = QStyleOptionViewItem::HasDisplay;
+    cell.text = QString::number(LapTimeListModel::kMaxRows);
+    cell.font = m_list->font();
+    cell.fontMetrics = m_list->fontMetrics();
+    const int cellWidth = m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), m_list).width();
+    return std::max(cellWidth, m_list->header()->sectionSizeHint(LapTimeListModel::PosColumn));
 }
 
 QString LapTimePage::storeFileIn(const QString& storeDir)

@@ -56,6 +56,9 @@ public:
     void selectPosition(int position);
 
 private:
+    // Wide enough for the highest position and for the column's caption.
+    int positionColumnWidth() const;
+
     harnix::Messages& m_messages;
     const harnix::LapTimeStore& m_laps;
     QString m_storeDir;

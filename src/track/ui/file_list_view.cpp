@@ -4,6 +4,7 @@
 #include "track/file_item_mime.h"
 #include "track/file_panel_kind.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -14,12 +15,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace velmora::track::ui {
 
@@ -35,11 +39,124 @@ QString pathOfKey(const QString& key)
     return key;
 }
 
-class FileListModel : public QStandardItemModel {
+} // namespace
+
+// One row per entry, its three columns read from the entry; each column's sort key is kept beside
+// it so that sorting compares no freshly folded strings.
+class FileListModel : public QAbstractTableModel {
 public:
-    using QStandardItemModel::QStandardItemModel;
+    using QAbstractTableModel::QAbstractTableModel;
 
     std::function<int()> kind;
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const Row& row = m_rows.at(index.row());
+        const int column = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return column == 0 ? row.entry.text : column == 1 ? row.entry.size : row.entry.modified;
+        case Qt::DecorationRole:
+            return column == 0 ? QVariant(FileListView::icon(row.entry.icon)) : QVariant();
+        case FileListView::kKeyRole:
+            return column == 0 ? QVariant(row.entry.key) : QVariant();
+        case FileListView::kSortRole:
+            return row.sortKeys.at(static_cast<size_t>(column));
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+        // Only files are renamed; folders and drives keep their labels.
+        if (index.column() == 0 && !m_rows.at(index.row()).folder)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const std::array<const char*, 3> captions { "Name", "Size", "Modified" };
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 3)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return QString::fromLatin1(captions.at(static_cast<size_t>(section)));
+    }
+
+    void append(const QList<FileListEntry>& entries)
+    {
+        if (entries.isEmpty())
+            return;
+        const int first = static_cast<int>(m_rows.size());
+        beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+        m_rows.reserve(m_rows.size() + entries.size());
+        for (const FileListEntry& entry : entries) {
+            m_rows.append(
+                { entry, { entry.text.toCaseFolded(), entry.size.toCaseFolded(), entry.modified.toCaseFolded() },
+                    isFolderKey(entry.key) });
+        }
+        endInsertRows();
+        ++m_generation;
+    }
+
+    void clear()
+    {
+        if (m_rows.isEmpty())
+            return;
+        beginRemoveRows({}, 0, static_cast<int>(m_rows.size()) - 1);
+        m_rows.clear();
+        endRemoveRows();
+        ++m_generation;
+    }
+
+    // A stable sort on one column's key: rows with equal keys keep their order either way round.
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (column < 0 || column >= 3 || m_rows.size() < 2)
+            return;
+        const auto at = static_cast<size_t>(column);
+        QList<int> byKey(m_rows.size());
+        std::iota(byKey.begin(), byKey.end(), 0);
+        std::stable_sort(byKey.begin(), byKey.end(), [&](int a, int b) {
+            const QString& left = m_rows.at(a).sortKeys.at(at);
+            const QString& right = m_rows.at(b).sortKeys.at(at);
+            return order == Qt::AscendingOrder ? left < right : right < left;
+        });
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QList<Row> sorted;
+        sorted.reserve(m_rows.size());
+        QList<int> newRow(m_rows.size());
+        for (int to = 0; to < byKey.size(); ++to) {
+            sorted.append(std::move(m_rows[byKey.at(to)]));
+            newRow[byKey.at(to)] = to;
+        }
+        m_rows = std::move(sorted);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex& index : before)
+            after.append(this->index(newRow.at(index.row()), index.column()));
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    const QString& text(int row) const { return m_rows.at(row).entry.text; }
+    const QString& key(int row) const { return m_rows.at(row).entry.key; }
+    int icon(int row) const { return m_rows.at(row).entry.icon; }
+    // Goes up with every change of the rows' contents (not with their order).
+    quint64 generation() const { return m_generation; }
 
     QStringList mimeTypes() const override
     {
@@ -63,7 +180,62 @@ public:
     // Items only ever leave the list as copies: a move would let a drop target delete the file's row.
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
     Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
+
+private:
+    struct Row {
+        FileListEntry entry;
+        std::array<QString, 3> sortKeys; // each column's text, case-folded
+        bool folder = false;
+    };
+
+    QList<Row> m_rows;
+    quint64 m_generation = 0;
 };
+
+namespace {
+
+// The row whose name is widest in `metrics`, and the width to allow for it. Names are summed from
+// per-character widths (kerning mostly narrows a name, so the sum is seldom short) and only the few
+// widest sums are shaped exactly: shaping every name of a big folder costs more than the layout.
+std::pair<int, int> widestName(const FileListModel& model, const QFontMetrics& metrics)
+{
+    std::array<int, 256> latin {};
+    latin.fill(-1);
+    const auto charWidth = [&](QChar c) {
+        if (c.unicode() >= latin.size())
+            return metrics.horizontalAdvance(c);
+        int& width = latin[c.unicode()];
+        if (width < 0)
+            width = metrics.horizontalAdvance(c);
+        return width;
+    };
+    constexpr int kMeasured = 8;
+    std::vector<std::pair<int, int>> top; // (estimate, row), widest first
+    int widestEstimate = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        int estimate = 0;
+        for (QChar c : model.text(row))
+            estimate += charWidth(c);
+        widestEstimate = std::max(widestEstimate, estimate);
+        if (top.size() == kMeasured && estimate <= top.back().first)
+            continue;
+        const auto at = std::upper_bound(top.begin(), top.end(), estimate,
+            [](int value, const std::pair<int, int>& item) { return value > item.first; });
+        top.insert(at, { estimate, row });
+        if (top.size() > kMeasured)
+            top.pop_back();
+    }
+    int widestRow = top.empty() ? -1 : top.front().second;
+    int widest = 0;
+    for (const auto& [estimate, row] : top) {
+        const int exact = metrics.horizontalAdvance(model.text(row));
+        if (exact > widest) {
+            widest = exact;
+            widestRow = row;
+        }
+    }
+    return { widestRow, std::max(widest, widestEstimate) };
+}
 
 } // namespace
 
@@ -96,6 +268,8 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (m_view->view() == FileView::List)
+            return listItemSize(option);
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         if (m_view->view() == FileView::Details)
             size.setWidth(m_view->header()->length());
@@ -124,7 +298,29 @@ public:
     }
 
 private:
+    // Every item of the list view takes the size of the widest name, so that the view lays out the
+    // rows without measuring each of them.
+    QSize listItemSize(const QStyleOptionViewItem& option) const
+    {
+        const FileListModel& model = *m_view->m_model;
+        if (m_listSize.isValid() && m_listGeneration == model.generation() && m_listFont == option.font)
+            return m_listSize;
+        const auto [row, width] = widestName(model, option.fontMetrics);
+        QSize size;
+        if (row >= 0) {
+            size = QStyledItemDelegate::sizeHint(option, model.index(row, 0));
+            size.rwidth() += std::max(0, width - option.fontMetrics.horizontalAdvance(model.text(row)));
+        }
+        m_listSize = size;
+        m_listGeneration = model.generation();
+        m_listFont = option.font;
+        return size;
+    }
+
     FileListView* m_view;
+    mutable QSize m_listSize;
+    mutable quint64 m_listGeneration = 0;
+    mutable QFont m_listFont;
 };
 
 FileListView::FileListView(QWidget* parent)
@@ -132,9 +328,6 @@ FileListView::FileListView(QWidget* parent)
     , m_model(new FileListModel(this))
     , m_header(new QHeaderView(Qt::Horizontal, this))
 {
-    m_model->setColumnCount(3);
-    m_model->setHorizontalHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Modified") });
-    m_model->setSortRole(kSortRole);
     setModel(m_model);
     setItemDelegate(new FileListDelegate(this));
 
@@ -175,6 +368,7 @@ void FileListView::setView(FileView view)
         setIconSize(QSize(32, 32));
         setGridSize(QSize(84, 62));
         setWordWrap(true);
+        // The grid places the icons: the view measures only the items it paints.
         setUniformItemSizes(false);
     } else {
         setViewMode(QListView::ListMode);
@@ -183,8 +377,9 @@ void FileListView::setView(FileView view)
         setIconSize(QSize(16, 16));
         setGridSize(QSize());
         setWordWrap(false);
-        // In details view every row is as wide as the header; list columns fit their widest name.
-        setUniformItemSizes(view == FileView::Details);
+        // In details view every row is as wide as the header; in list view every item is as wide as
+        // the widest name.
+        setUniformItemSizes(true);
     }
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
@@ -216,28 +411,17 @@ void FileListView::scrollContentsBy(int dx, int dy)
 
 void FileListView::clearItems()
 {
-    m_model->removeRows(0, m_model->rowCount());
+    m_model->clear();
 }
 
 void FileListView::addEntries(const QList<FileListEntry>& entries)
 {
-    for (const FileListEntry& entry : entries) {
-        auto* name = new QStandardItem(icon(entry.icon), entry.text);
-        name->setData(entry.key, kKeyRole);
-        name->setData(entry.text.toCaseFolded(), kSortRole);
-        // Only files are renamed; folders and drives keep their labels.
-        name->setEditable(!isFolderKey(entry.key));
-        name->setDropEnabled(false);
-        QList<QStandardItem*> row { name };
-        for (const QString& text : { entry.size, entry.modified }) {
-            auto* cell = new QStandardItem(text);
-            cell->setData(text.toCaseFolded(), kSortRole);
-            cell->setEditable(false);
-            cell->setDropEnabled(false);
-            row << cell;
-        }
-        m_model->appendRow(row);
-    }
+    m_model->append(entries);
+}
+
+QAbstractItemModel* FileListView::items() const
+{
+    return m_model;
 }
 
 int FileListView::count() const
@@ -247,14 +431,12 @@ int FileListView::count() const
 
 QString FileListView::key(int row) const
 {
-    const QStandardItem* item = m_model->item(row, 0);
-    return item != nullptr ? item->data(kKeyRole).toString() : QString();
+    return row >= 0 && row < count() ? m_model->key(row) : QString();
 }
 
 QString FileListView::text(int row) const
 {
-    const QStandardItem* item = m_model->item(row, 0);
-    return item != nullptr ? item->text() : QString();
+    return row >= 0 && row < count() ? m_model->text(row) : QString();
 }
 
 int FileListView::selectedRow() const
@@ -307,7 +489,7 @@ void FileListView::setDragAllowed(bool allowed)
 
 void FileListView::setDragKind(std::function<int()> kind)
 {
-    static_cast<FileListModel*>(m_model)->kind = std::move(kind);
+    m_model->kind = std::move(kind);
 }
 
 qsizetype FileListView::baseNameLength(const QString& name)
@@ -404,7 +586,7 @@ void FileListView::startDrag(Qt::DropActions)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    drag->setPixmap(m_model->item(row, 0)->icon().pixmap(32, 32));
+    drag->setPixmap(icon(m_model->icon(row)).pixmap(32, 32));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

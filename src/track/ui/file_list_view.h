@@ -6,16 +6,18 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QHeaderView;
-class QStandardItemModel;
 
 namespace velmora::track::ui {
 
+class FileListModel;
+
 // lstFile: the file manager's list of folders, tracks, pictures or drives, in list, details or
-// large-icon view. Each row carries its key in Qt::UserRole of its first column; the columns are
-// "Name", "Size" and "Modified". Labels of file rows can be edited, with F2 or through edit() only:
-// a click never starts a rename. The view reports the new text instead of taking it, so a refused
-// rename leaves the row as it was.
+// large-icon view. Each row is one entry: its key in kKeyRole of the first column, each column's
+// case-folded text in kSortRole; the columns are "Name", "Size" and "Modified". Labels of file rows
+// can be edited, with F2 or through edit() only: a click never starts a rename. The view reports
+// the new text instead of taking it, so a refused rename leaves the row as it was.
 class FileListView : public QListView {
     Q_OBJECT
 public:
@@ -24,7 +26,7 @@ public:
 
     explicit FileListView(QWidget* parent = nullptr);
 
-    QStandardItemModel* items() const { return m_model; }
+    QAbstractItemModel* items() const;
     QHeaderView* header() const { return m_header; }
 
     void setView(FileView view);
@@ -100,7 +102,7 @@ protected:
 private:
     friend class FileListDelegate;
 
-    QStandardItemModel* m_model;
+    FileListModel* m_model;
     QHeaderView* m_header;
     FileView m_view = FileView::List;
     int m_sortColumn = 0;

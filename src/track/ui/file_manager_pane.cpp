@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QShortcut>
-#include <QStandardItemModel>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QToolBar>

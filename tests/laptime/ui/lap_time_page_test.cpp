@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void theCutIsToldOnceWhileTheStoreStaysTooLong();
     void aStoreThatCannotBeReadShowsTheErrorBox();
     void addTimeListsTheNewTime();
+    void thePositionColumnShowsTheHighestPositionWhole();
 
 private:
     // A page on a program directory whose store holds `lines`.
@@ -232,6 +234,19 @@ void LapTimePageTest::addTimeListsTheNewTime()
     p.addTime();
     QVERIFY(filled);
     QCOMPARE(shownTracks(), QStringList({ "Old", "New" }));
+}
+
+void LapTimePageTest::thePositionColumnShowsTheHighestPositionWhole()
+{
+    laptime::ui::LapTimePage& p = page({ QStringLiteral("1:00.000;;Race;D;;Old") });
+    p.show();
+    const QTreeView* list = p.timeList();
+    // The cell draws its text inside a margin on either side and elides what does not fit.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->header()->sectionSize(laptime::LapTimeListModel::PosColumn) - 2 * margin;
+    const QString highest = QString::number(laptime::LapTimeListModel::kMaxRows);
+    QCOMPARE(highest, QStringLiteral("32767"));
+    QCOMPARE(list->fontMetrics().elidedText(highest, Qt::ElideRight, room), highest);
 }
 
 } // namespace velmora::test

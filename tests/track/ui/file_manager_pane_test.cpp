@@ -13,11 +13,16 @@
 #include "track/ui/file_list_view.h"
 #include "track/ui/track_info_panel.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +30,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,6 +138,9 @@ private Q_SLOTS:
     void keys();
     void popupOnlyForTracks();
     void sorting();
+    void sortByEachColumn_data();
+    void sortByEachColumn();
+    void listViewItemsFitTheWidestName();
     void renameByEditing();
     void noRenameByClicking();
     void renameSelectsTheBaseName_data();
@@ -207,11 +214,11 @@ void FileManagerPaneTest::listing()
     QCOMPARE(p.pane->pathLabel()->text(), shown);
     QCOMPARE(p.list()->key(0), "dir" + shown + "tracks");
     QCOMPARE(p.list()->key(1), shown + "b.dat");
-    QStandardItemModel* model = p.list()->items();
-    QCOMPARE(model->item(1, 1)->text(), QStringLiteral("2 kb"));
-    QCOMPARE(model->item(3, 1)->text(), QStringLiteral("4 kb"));
-    QCOMPARE(model->item(1, 2)->text().size(), 10);
-    QCOMPARE(model->item(0, 1)->text(), QString());
+    const QAbstractItemModel* model = p.list()->items();
+    QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("2 kb"));
+    QCOMPARE(model->index(3, 1).data().toString(), QStringLiteral("4 kb"));
+    QCOMPARE(model->index(1, 2).data().toString().size(), 10);
+    QCOMPARE(model->index(0, 1).data().toString(), QString());
 
     p.pane->ListFiles(track::ListingMode::TracksOnly);
     QCOMPARE(p.rows(), (QStringList { "b.dat", "x.DAT" }));
@@ -541,6 +548,95 @@ void FileManagerPaneTest::sorting()
     QCOMPARE(p.rows(), (QStringList { "Zed", "alpha", "A.dat", "b.dat", "c.gif" }));
 }
 
+void FileManagerPaneTest::sortByEachColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QStringList>("expected");
+    // Listed as Zed, A.dat, b.dat, c.gif, d.dat; equal keys keep that order either way round.
+    QTest::newRow("name up") << 0 << true << QStringList { "A.dat", "b.dat", "c.gif", "d.dat", "Zed" };
+    QTest::newRow("name down") << 0 << false << QStringList { "Zed", "d.dat", "c.gif", "b.dat", "A.dat" };
+    QTest::newRow("size up") << 1 << true << QStringList { "Zed", "b.dat", "A.dat", "d.dat", "c.gif" };
+    QTest::newRow("size down") << 1 << false << QStringList { "c.gif", "A.dat", "d.dat", "b.dat", "Zed" };
+    QTest::newRow("modified up") << 2 << true << QStringList { "Zed", "c.gif", "b.dat", "d.dat", "A.dat" };
+    QTest::newRow("modified down") << 2 << false << QStringList { "A.dat", "b.dat", "d.dat", "c.gif", "Zed" };
+}
+
+void FileManagerPaneTest::sortByEachColumn()
+{
+    QFETCH(int, column);
+    QFETCH(bool, ascending);
+    QFETCH(QStringList, expected);
+    Pane p;
+    const struct {
+        const char* name;
+        int bytes;
+        QDate modified;
+    } files[] = {
+        { "b.dat", 10000, QDate(2020, 3, 1) },
+        { "A.dat", 2000, QDate(2021, 1, 15) },
+        { "c.gif", 3000, QDate(2019, 7, 4) },
+        { "d.dat", 2000, QDate(2020, 3, 1) },
+    };
+    QHash<QString, QStringList> cells { { QStringLiteral("Zed"), { "Zed", "", "" } } };
+    for (const auto& f : files) {
+        const QString name = QString::fromLatin1(f.name);
+        p.write(name, QByteArray(f.bytes, 'x'));
+        QFile file(p.path(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(f.modified, QTime(12, 0)), QFileDevice::FileModificationTime));
+        cells.insert(name, { name, track::fileSizeText(f.bytes), f.modified.toString(Qt::ISODate) });
+    }
+    p.mkdir(QStringLiteral("Zed"));
+    p.pane->ListFiles(track::ListingMode::Everything);
+    QCOMPARE(p.rows(), (QStringList { "Zed", "A.dat", "b.dat", "c.gif", "d.dat" }));
+    p.list()->selectRow(p.row(QStringLiteral("d.dat")));
+
+    p.list()->sortBy(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    QCOMPARE(p.rows(), expected);
+    // Each row still holds its own entry's cells, and its key in the first column only.
+    const QAbstractItemModel* model = p.list()->items();
+    QCOMPARE(model->rowCount(), static_cast<int>(expected.size()));
+    QCOMPARE(model->columnCount(), 3);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = expected.at(row);
+        QStringList shown;
+        for (int c = 0; c < 3; ++c)
+            shown << model->index(row, c).data().toString();
+        QCOMPARE(shown, cells.value(name));
+        QVERIFY(p.list()->key(row).endsWith(QLatin1Char('/') + name));
+        QVERIFY(!model->index(row, 1).data(track::ui::FileListView::kKeyRole).isValid());
+    }
+    // The selection goes with its row.
+    QCOMPARE(p.list()->text(p.list()->selectedRow()), QStringLiteral("d.dat"));
+}
+
+void FileManagerPaneTest::listViewItemsFitTheWidestName()
+{
+    Pane p;
+    const QStringList names { "a.dat", "a much longer track name than the others.dat", "mm.dat", "WWW.dat" };
+    for (const QString& name : names)
+        p.write(name, "x");
+    // Folders are added to the list before the files.
+    p.mkdir(QStringLiteral("a folder"));
+    p.pane->ListFiles(track::ListingMode::Everything);
+    QCOMPARE(p.list()->count(), 5);
+    p.pane->setView(track::FileView::List);
+    track::ui::FileListView* list = p.list();
+    list->doItemsLayout();
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int row = 0; row < list->count(); ++row) {
+        const QModelIndex index = list->items()->index(row, 0);
+        const QRect cell = list->visualRect(index);
+        // The text starts after the icon; every name has the room to be drawn whole.
+        const int room = cell.width() - list->iconSize().width();
+        QVERIFY2(metrics.horizontalAdvance(list->text(row)) < room, qPrintable(list->text(row)));
+    }
+    // Uniform items: every one as wide as the widest.
+    QCOMPARE(
+        list->visualRect(list->items()->index(0, 0)).width(), list->visualRect(list->items()->index(1, 0)).width());
+}
+
 void FileManagerPaneTest::renameByEditing()
 {
     Pane p;
@@ -789,7 +885,7 @@ void FileManagerPaneTest::dragData()
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name);
         p.click(name);
-        QStandardItemModel* model = p.list()->items();
+        const QAbstractItemModel* model = p.list()->items();
         std::unique_ptr<QMimeData> data(model->mimeData({ model->index(p.row(name), 0) }));
         QVERIFY(data != nullptr);
         const std::optional<track::FileItemDrag> item = track::readFileItemMime(data.get());
