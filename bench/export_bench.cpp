@@ -1,6 +1,7 @@
 // The export of a full season with every box ticked, restore point included, beside copying the
 // game files it changes (gp2.exe, f1gstate.sav and the 16 slot files) with cp. Goal: the export
-// within twice the cp.
+// within twice the cp. The same export in a game folder whose top and Circuits/ each hold 1,000 or
+// 4,000 files it never touches; goal: within 1.2x of the export without them.
 #include "game/game_install.h"
 #include "game/restore_point_store.h"
 #include "harnix/file_tools.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -24,7 +26,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace velmora::bench {
 
@@ -33,15 +39,15 @@ namespace {
 // A generated installation, a season that fills all 16 slots with custom tracks, pictures, records
 // and a GP2Edit file, and a program directory of its own for Export.bat.
 struct Setting {
-    Setting()
+    explicit Setting(int others = 0)
     {
-        // Restore points go to a data folder of our own, never the user's.
-        qputenv("VELMORA_DATA_DIR", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         gp2 = dir.filePath(QStringLiteral("gp2"));
         sample::SampleInstallationOptions options;
         options.sampleTracks = 16;
         options.picturesPerSize = 1;
         sample = writeSampleInstallation(gp2, options);
+        addOtherFiles(gp2, others);
+        addOtherFiles(QFileInfo(sample.circuits.first()).path(), others);
         program = dir.filePath(QStringLiteral("program"));
         QDir().mkpath(program + QStringLiteral("/Bat"));
         writeFile(gp2 + QStringLiteral("/gp2hipic.exe"), "tool");
@@ -79,6 +85,23 @@ struct Setting {
         SaveMiscData(season::MiscSettings(), season);
     }
 
+    // Files the export has nothing to do with, named in another case than the game's own; hard
+    // links of one file, so that thousands cost little to make.
+    static void addOtherFiles(const QString& folder, int count)
+    {
+        if (count == 0)
+            return;
+        const QString first = folder + QStringLiteral("/OTHER0000.DAT");
+        writeFile(first, "other");
+        const QByteArray target = QFile::encodeName(first);
+        for (int i = 1; i < count; ++i) {
+            const QByteArray link
+                = QFile::encodeName(folder + QStringLiteral("/OTHER%1.DAT").arg(i, 4, 10, QLatin1Char('0')));
+            if (::link(target.constData(), link.constData()) != 0)
+                std::perror("link");
+        }
+    }
+
     static void writeFile(const QString& path, const QByteArray& bytes)
     {
         QFile file(path);
@@ -88,6 +111,8 @@ struct Setting {
 
     void runExport()
     {
+        // Restore points go to a data folder of our own, never the user's.
+        qputenv("VELMORA_DATA_DIR", dir.filePath(QStringLiteral("data")).toLocal8Bit());
         workflow::ExportOptions options;
         options.slots.fill(true);
         options.checked.fill(true);
@@ -146,17 +171,29 @@ struct Setting {
     harnix::FileTools files { dialogs };
 };
 
-Setting& setting()
+Setting& setting(int others = 0)
 {
-    static Setting s;
-    QDir().mkpath(s.dir.filePath(QStringLiteral("copies")));
-    QDir().mkpath(s.dir.filePath(QStringLiteral("game-copies")));
-    return s;
+    static std::map<int, std::unique_ptr<Setting>> settings;
+    std::unique_ptr<Setting>& s = settings[others];
+    if (!s) {
+        s = std::make_unique<Setting>(others);
+        QDir().mkpath(s->dir.filePath(QStringLiteral("copies")));
+        QDir().mkpath(s->dir.filePath(QStringLiteral("game-copies")));
+    }
+    return *s;
 }
 
 void BM_ExportFullSeason(benchmark::State& state)
 {
     Setting& s = setting();
+    for (auto _ : state)
+        s.runExport();
+}
+
+// state.range(0) other files in the game folder and as many in Circuits/.
+void BM_ExportAmongOtherFiles(benchmark::State& state)
+{
+    Setting& s = setting(static_cast<int>(state.range(0)));
     for (auto _ : state)
         s.runExport();
 }
@@ -211,6 +248,7 @@ double medianSeconds(const std::function<void()>& run)
 } // namespace
 
 BENCHMARK(BM_ExportFullSeason)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportAmongOtherFiles)->Arg(0)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySixteenTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CpSixteenTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestorePointOfTheGameFiles)->Unit(benchmark::kMillisecond);
@@ -223,6 +261,16 @@ int main(int argc, char** argv)
 {
     using namespace velmora::bench;
     QCoreApplication app(argc, argv); // Corvex is found beside the executable
+    // "--one-export=N": one export among N other files and nothing else, for strace or perf.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--one-export=")) {
+            Setting& s = setting(argument.mid(13).toInt());
+            std::fprintf(stderr, "exporting\n");
+            s.runExport();
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -241,5 +289,27 @@ int main(int argc, char** argv)
         "the disk): %.2f ms; process start %.2f ms; goal: at most 2 x cp = %.2f ms (%s)\n",
         ours * 1e3, copy * 1e3, cp * 1e3, cpGame * 1e3, restorePoint * 1e3, start * 1e3, 2 * cpGame * 1e3,
         ours <= 2 * cpGame ? "met" : "missed");
+
+    // Interleaved, so that a drift of the machine falls on every size alike.
+    const int sizes[] = { 0, 1000, 4000 };
+    std::map<int, std::vector<double>> runs;
+    for (int round = 0; round < 9; ++round) {
+        for (const int others : sizes) {
+            Setting& among = setting(others);
+            QElapsedTimer timer;
+            timer.start();
+            among.runExport();
+            runs[others].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        }
+    }
+    std::map<int, double> median;
+    for (auto& [others, times] : runs) {
+        std::sort(times.begin(), times.end());
+        median[others] = times[times.size() / 2];
+    }
+    std::printf("Export with 0 / 1,000 / 4,000 other files in the game folder and in Circuits/: %.2f / %.2f / %.2f ms; "
+                "4,000 at %.2fx of none (goal: at most 1.2x, %s)\n",
+        median[0] * 1e3, median[1000] * 1e3, median[4000] * 1e3, median[4000] / median[0],
+        median[4000] <= 1.2 * median[0] ? "met" : "missed");
     return 0;
 }

@@ -1,7 +1,9 @@
 // Listing a lap time store of 32,767 lines (the most the list shows) beside one plain read of the
 // same file: the core listing (one bulk read into the page model) and the page's whole load with its
 // view; goal: under 0.1 s and within 5x of the plain read. A line-by-line read into texts is shown
-// too, as the least a listing of the records costs.
+// too, as the least a listing of the records costs. Deleting a record from and adding one to the
+// full store as velmtool's laps delete and laps add do (one read, one write), beside the read-twice
+// way they replaced and beside sed -i 1d.
 #include "harnix/lap_time_store.h"
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/lap_time_page.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -95,6 +98,99 @@ int coreListing(laptime::LapTimeListModel& model)
     return model.rowCount();
 }
 
+// A fresh copy of the full store to change.
+QString workCopy()
+{
+    const QString work = programDir() + QStringLiteral("/Work.lda");
+    QFile::remove(work);
+    QFile::copy(storeFile(), work);
+    return work;
+}
+
+QString tempFile()
+{
+    return programDir() + QStringLiteral("/tmpTime.lda");
+}
+
+const QString kRecord = QStringLiteral("1:11.111;2000-01-01;Qual;Ann;Works;Monza");
+
+void deleteOnce(const QString& work)
+{
+    qint32 count = 0;
+    benchmark::DoNotOptimize(harnix::LapTimeStore().TakeRecord(work, tempFile(), 0, count));
+}
+
+// The read of the whole list for the record's text, then DeleteRecord's own read.
+void deleteReadingTwice(const QString& work)
+{
+    const harnix::LapTimeStore laps;
+    benchmark::DoNotOptimize(laps.getAllRecords(work));
+    laps.DeleteRecord(work, tempFile(), 0);
+}
+
+void sedDelete(const QString& work)
+{
+    QProcess::execute(QStringLiteral("sed"), { QStringLiteral("-i"), QStringLiteral("1d"), work });
+}
+
+void addOnce(const QString& work)
+{
+    benchmark::DoNotOptimize(harnix::LapTimeStore().SaveNewCounted(work, kRecord));
+}
+
+// The append, then a count read after it.
+void addThenCount(const QString& work)
+{
+    const harnix::LapTimeStore laps;
+    laps.SaveNew(work, kRecord);
+    benchmark::DoNotOptimize(laps.RecCount(work));
+}
+
+void runOnCopies(benchmark::State& state, void (*change)(const QString&))
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString work = workCopy();
+        state.ResumeTiming();
+        change(work);
+    }
+}
+
+void BM_Delete(benchmark::State& state)
+{
+    runOnCopies(state, deleteOnce);
+}
+void BM_DeleteReadingTwice(benchmark::State& state)
+{
+    runOnCopies(state, deleteReadingTwice);
+}
+void BM_SedDelete(benchmark::State& state)
+{
+    runOnCopies(state, sedDelete);
+}
+void BM_Add(benchmark::State& state)
+{
+    runOnCopies(state, addOnce);
+}
+void BM_AddThenCount(benchmark::State& state)
+{
+    runOnCopies(state, addThenCount);
+}
+
+double medianOnCopies(void (*change)(const QString&))
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i) {
+        const QString work = workCopy();
+        QElapsedTimer timer;
+        timer.start();
+        change(work);
+        runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 void BM_PlainRead(benchmark::State& state)
 {
     for (auto _ : state)
@@ -149,6 +245,11 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LineRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreListing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteReadingTwice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SedDelete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddThenCount)->Unit(benchmark::kMillisecond);
 
 } // namespace velmora::bench
 
@@ -181,5 +282,13 @@ int main(int argc, char** argv)
         "Core listing: %.2f ms, %.1fx the plain read, %.2fx the line read\n", core * 1e3, core / read, core / lines);
     std::printf("Page load: %.2f ms, %.1fx the plain read, %.2fx the line read (goal: under 100 ms, at most 5x)\n",
         load * 1e3, load / read, load / lines);
+    const double remove = medianOnCopies(deleteOnce);
+    const double removeTwice = medianOnCopies(deleteReadingTwice);
+    const double sed = medianOnCopies(sedDelete);
+    std::printf("Delete of the first record: %.2f ms (read twice: %.2f ms); sed -i 1d: %.2f ms, %.1fx\n", remove * 1e3,
+        removeTwice * 1e3, sed * 1e3, remove / sed);
+    const double add = medianOnCopies(addOnce);
+    const double addCount = medianOnCopies(addThenCount);
+    std::printf("Add with its count: %.2f ms (append, then a count read: %.2f ms)\n", add * 1e3, addCount * 1e3);
     return 0;
 }

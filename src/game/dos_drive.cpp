@@ -1,15 +1,25 @@
 #include "game/dos_drive.h"
 
 #include "game/dos_settings.h"
+#include "game/game_paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace velmora::game {
 
 namespace {
+
+// Name order regardless of case, as QDir lists a folder; case twins in a fixed order among themselves.
+bool byName(const QString& a, const QString& b)
+{
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a < b;
+}
 
 bool isDosNameCharacter(QChar c)
 {
@@ -187,32 +197,54 @@ std::optional<DosDrive::Lookup> DosDrive::lookUpBelow(const QString& root, const
 
 QString DosDrive::siblingProblem(const QString& folder, const QString& name) const
 {
-    const QStringList& entries = entriesOf(folder);
-    const bool numbered = isNumberedShortName(name);
-    for (const QString& entry : entries) {
-        if (entry == name)
-            continue;
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return QStringLiteral("%1 and %2 in %3 differ only in letter case, and DOS sees one name for both.")
-                .arg(name, entry, QDir::toNativeSeparators(folder));
-        if (numbered && !isValidDosName(entry))
-            return QStringLiteral("%1 in %2 has a name DOSBox gives to a long-named file beside it (%3), so DOS "
-                                  "may open that one instead.")
-                .arg(name, QDir::toNativeSeparators(folder), entry);
+    Listing& listing = entriesOf(folder);
+    // The first sibling in name order that is a case twin of name or, for a "~N" name, a long name.
+    std::optional<QString> twin;
+    for (const QString& entry : listing.byFoldedName.value(caseFoldedName(name))) {
+        if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0 && (!twin || byName(entry, *twin)))
+            twin = entry;
     }
+    std::optional<QString> longName;
+    if (isNumberedShortName(name)) {
+        if (!listing.longNames) {
+            QStringList names;
+            for (const QStringList& entries : std::as_const(listing.byFoldedName)) {
+                for (const QString& entry : entries) {
+                    if (!isValidDosName(entry))
+                        names << entry;
+                }
+            }
+            std::sort(names.begin(), names.end(), byName);
+            listing.longNames = names;
+        }
+        for (const QString& entry : std::as_const(*listing.longNames)) {
+            if (entry != name) {
+                longName = entry;
+                break;
+            }
+        }
+    }
+    if (twin && (!longName || !byName(*longName, *twin)))
+        return QStringLiteral("%1 and %2 in %3 differ only in letter case, and DOS sees one name for both.")
+            .arg(name, *twin, QDir::toNativeSeparators(folder));
+    if (longName)
+        return QStringLiteral("%1 in %2 has a name DOSBox gives to a long-named file beside it (%3), so DOS "
+                              "may open that one instead.")
+            .arg(name, QDir::toNativeSeparators(folder), *longName);
     return {};
 }
 
-const QStringList& DosDrive::entriesOf(const QString& folder) const
+DosDrive::Listing& DosDrive::entriesOf(const QString& folder) const
 {
     if (!m_listings)
-        m_listings = std::make_shared<std::map<QString, QStringList>>();
+        m_listings = std::make_shared<std::map<QString, Listing>>();
     const auto found = m_listings->find(folder);
     if (found != m_listings->end())
         return found->second;
-    return m_listings
-        ->emplace(folder, QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        .first->second;
+    Listing listing;
+    for (const QString& entry : folderEntryNames(folder))
+        listing.byFoldedName[caseFoldedName(entry)] << entry;
+    return m_listings->emplace(folder, std::move(listing)).first->second;
 }
 
 } // namespace velmora::game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -64,10 +65,16 @@ private:
     std::optional<Lookup> lookUpBelow(const QString& root, const QString& path) const;
     // Why a name in `folder` is no safe DOS name there ("" when it is one).
     QString siblingProblem(const QString& folder, const QString& name) const;
-    const QStringList& entriesOf(const QString& folder) const;
+    // A folder's entries by their case-folded name, and those that are no 8.3 names in name order
+    // (found when a "~N" name first asks): a lookup then costs the same in a folder of thousands.
+    struct Listing {
+        QHash<QString, QStringList> byFoldedName;
+        std::optional<QStringList> longNames;
+    };
+    Listing& entriesOf(const QString& folder) const;
 
     QString m_folder;
-    mutable std::shared_ptr<std::map<QString, QStringList>> m_listings;
+    mutable std::shared_ptr<std::map<QString, Listing>> m_listings;
 };
 
 } // namespace velmora::game

@@ -1,5 +1,6 @@
 #include "game/dos_work_folder.h"
 
+#include "game/game_paths.h"
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 
 #include <optional>
 
@@ -20,21 +22,23 @@ const QString kLockName = QStringLiteral("VELMORA.LCK");
 // In a folder kept for a batch that is run later by hand.
 const QString kKeptMark = QStringLiteral("VELMKEPT.TXT");
 
-// DOS sees one name for every letter case of it, so a name is taken when any case of it is.
-bool nameTaken(const QDir& dir, const QString& name)
-{
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 // Removes our folders that a killed run left: they hold our lock file and nobody holds the lock.
-void removeLeftFolders(const QDir& root)
+// Returns the names like ours left in root, in lower case: DOS sees one name for every letter case
+// of it, so a name is taken when any case of it is. One unsorted listing does for both, as the game
+// folder may hold thousands of files.
+QSet<QString> removeLeftFolders(const QDir& root)
 {
-    for (const QString& name : root.entryList({ QStringLiteral("VELM????") }, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QSet<QString> taken;
+    QStringList ours;
+    for (const QString& entry : folderEntryNames(root.path())) {
+        // Only names like ours can take ours.
+        if (entry.size() != 8 || !entry.startsWith(QLatin1String("VELM"), Qt::CaseInsensitive))
+            continue;
+        taken.insert(entry.toLower());
+        if (QFileInfo(root.filePath(entry)).isDir())
+            ours << entry;
+    }
+    for (const QString& name : std::as_const(ours)) {
         const QString lockPath = root.filePath(name) + QLatin1Char('/') + kLockName;
         if (!QFileInfo::exists(lockPath))
             continue; // a folder kept for a run by hand, or not ours
@@ -42,9 +46,11 @@ void removeLeftFolders(const QDir& root)
         lock.setStaleLockTime(0);
         if (lock.tryLock(0)) {
             lock.unlock();
-            QDir(root.filePath(name)).removeRecursively();
+            if (QDir(root.filePath(name)).removeRecursively())
+                taken.remove(name.toLower());
         }
     }
+    return taken;
 }
 
 } // namespace
@@ -67,10 +73,10 @@ void DosWorkFolder::make(const DosDrive& drive, const QString& parent)
         throw harnix::RuntimeError(harnix::ErrorCode::PathFileAccess,
             QStringLiteral("No work folder for DOS can be made in %1: it cannot be reached from DOS drive C: (%2).")
                 .arg(QDir::toNativeSeparators(parent), QDir::toNativeSeparators(drive.folder())));
-    removeLeftFolders(root);
+    const QSet<QString> taken = removeLeftFolders(root);
     for (int n = 1; n <= kMostFolders; ++n) {
         const QString name = QStringLiteral("VELM%1").arg(n, 4, 10, QLatin1Char('0'));
-        if (nameTaken(root, name))
+        if (taken.contains(name.toLower()))
             continue;
         if (!root.mkdir(name)) {
             if (QFileInfo::exists(root.filePath(name)))

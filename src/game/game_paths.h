@@ -1,6 +1,10 @@
 #pragma once
 
+#include "harnix/atomic_file.h"
+
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace velmora::game {
 
@@ -15,5 +19,49 @@ QString resolveGamePath(const QString& gp2Dir, const QString& relative);
 // drive letter and no ".." component. Names read from game files (jam names) are checked with it
 // before anything is deleted or archived under them.
 bool isSafeRelativeGameName(const QString& name);
+
+// While one lives, resolveGamePath on this thread lists each folder at most once and answers the
+// names in other cases from that listing: one operation on a game folder of thousands of files
+// would otherwise list a folder for every name it resolves. The exact name is still looked up
+// first, and every name taken from a listing is confirmed to exist, so what the operation removes
+// or renames away is never answered. Names the resolver handed out for files not there yet are
+// looked up again, so the operation's own new files and renames into them count as soon as they
+// exist. An operation makes one for its length only: other programs' changes to the folder
+// meanwhile are not seen, and the installation lock keeps our own other runs out. One made while
+// another lives leaves the outer one in charge. The operation's atomic writes sweep each folder for
+// stale temporary files once, too.
+class GameFolderListings {
+public:
+    GameFolderListings();
+    ~GameFolderListings();
+    GameFolderListings(const GameFolderListings&) = delete;
+    GameFolderListings& operator=(const GameFolderListings&) = delete;
+
+    // The entry of `dir` named `name` in another case than the one asked for, "" for none.
+    QString otherCaseEntry(const QString& dir, const QString& name);
+    // `name` was given out in `dir` for an entry that did not exist.
+    void handedOut(const QString& dir, const QString& name);
+
+private:
+    struct Folder {
+        // The listed entries by their case-folded name.
+        QMultiHash<QString, QString> entries;
+        QStringList handedOut;
+    };
+    QHash<QString, Folder> m_folders;
+    bool m_active = false;
+    harnix::StaleTempSweeps m_sweeps;
+};
+
+// How often the resolver has listed each folder in this process; tests count an operation's
+// listings.
+QHash<QString, quint64> gameFolderListingCounts();
+
+// The names of every entry of dir, hidden ones and links that lead nowhere too, unsorted and
+// without "." and "..". Names alone, no entry looked at: a folder of thousands costs one read.
+QStringList folderEntryNames(const QString& dir);
+
+// One key for all the names QString::compare takes for equal with Qt::CaseInsensitive.
+QString caseFoldedName(const QString& name);
 
 } // namespace velmora::game

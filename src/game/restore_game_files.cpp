@@ -1,5 +1,6 @@
 #include "game/restore_game_files.h"
 
+#include "game/game_paths.h"
 #include "game/installation_lock.h"
 #include "game/restore_point_store.h"
 #include "game/write_preflight.h"
@@ -193,6 +194,8 @@ RestoreOutcome restoreGameFiles(const RestorePoint& point, const QString& gp2Dir
     const QString root = QFileInfo(QFileInfo(point.folder).absolutePath()).absolutePath();
     RestorePointStore store(gp2Dir, {}, root);
     const InstallationLock lock(store);
+    // Each folder written is swept for stale temporary files once, not at every file.
+    const GameFolderListings listings;
     store.removeLeftovers();
     return restoreUnlocked(point, gp2Dir);
 }

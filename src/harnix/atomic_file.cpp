@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +19,9 @@
 namespace velmora::harnix {
 
 namespace {
+
+// The folders swept while a StaleTempSweeps lives on this thread.
+thread_local QSet<QString>* t_sweptFolders = nullptr;
 
 const QString kTempMarker = QStringLiteral(".velmora-");
 const QString kTempSuffix = QStringLiteral(".tmp");
@@ -175,7 +181,12 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
         throw fileErrorFromErrno(ENOENT, path);
 
     // Temporary files a killed run left in this folder go now.
-    removeStaleTempFiles(folder);
+    if (!t_sweptFolders)
+        removeStaleTempFiles(folder);
+    else if (!t_sweptFolders->contains(folder)) {
+        removeStaleTempFiles(folder);
+        t_sweptFolders->insert(folder);
+    }
     QString tempPath;
     const int fd = openNewTempFileBeside(target, path, tempPath);
     TempFile temp(fd, tempPath);
@@ -210,13 +221,41 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
     }
 }
 
+StaleTempSweeps::StaleTempSweeps()
+{
+    if (!t_sweptFolders) {
+        t_sweptFolders = new QSet<QString>;
+        m_active = true;
+    }
+}
+
+StaleTempSweeps::~StaleTempSweeps()
+{
+    if (m_active) {
+        delete t_sweptFolders;
+        t_sweptFolders = nullptr;
+    }
+}
+
 void removeStaleTempFiles(const QString& dir)
 {
     const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
-    const QFileInfoList entries
-        = QDir(dir).entryInfoList({ QStringLiteral(".*.velmora-*.tmp") }, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        if (isOurTempFile(entry.fileName()) && entry.lastModified().toUTC() < limit)
+    // Names only, and a look at just the few that are ours: the folder may hold thousands of files.
+    DIR* folder = ::opendir(QFile::encodeName(dir).constData());
+    if (!folder)
+        return;
+    QStringList ours;
+    while (const dirent* entry = ::readdir(folder)) {
+        const char* name = entry->d_name;
+        const size_t length = std::strlen(name);
+        if (name[0] == '.' && length > 4 && std::strcmp(name + length - 4, ".tmp") == 0
+            && std::strstr(name, ".velmora-") != nullptr && isOurTempFile(QFile::decodeName(name)))
+            ours << QFile::decodeName(name);
+    }
+    ::closedir(folder);
+    for (const QString& name : std::as_const(ours)) {
+        const QFileInfo entry(QDir(dir).filePath(name));
+        if ((entry.isFile() || (entry.isSymLink() && !entry.exists())) && entry.lastModified().toUTC() < limit)
             QFile::remove(entry.absoluteFilePath());
     }
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -23,6 +24,15 @@ namespace velmora::harnix {
 namespace {
 
 const QByteArray kLineEnd("\r\n");
+
+std::atomic<quint64> g_reads { 0 };
+std::atomic<quint64> g_writes { 0 };
+
+QByteArray readStore(const QString& path)
+{
+    ++g_reads;
+    return readWholeFile(path);
+}
 
 // Calls `line(start, length)` for each line of the `size` characters at `content`, split at
 // CR LF, LF or CR; a last line without its end counts. One rule for the bytes of a file and for
@@ -43,13 +53,41 @@ template <typename Char, typename Line> void forEachLine(const Char* content, qs
         line(start, size - start);
 }
 
-QByteArrayList readLines(const QString& path)
+QByteArrayList splitLines(const QByteArray& content)
 {
-    const QByteArray content = readWholeFile(path);
     QByteArrayList lines;
     forEachLine(content.constData(), content.size(),
         [&](qsizetype start, qsizetype length) { lines << content.mid(start, length); });
     return lines;
+}
+
+QByteArrayList readLines(const QString& path)
+{
+    return splitLines(readStore(path));
+}
+
+qint32 lineCount(const QByteArray& content)
+{
+    qint32 count = 0;
+    forEachLine(content.constData(), content.size(), [&](qsizetype, qsizetype) { ++count; });
+    return count;
+}
+
+// The whole store from its open descriptor; false when a read fails.
+bool readAll(int fd, qint64 size, QByteArray& content)
+{
+    ++g_reads;
+    content.resize(static_cast<qsizetype>(size));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, content.data() + done, static_cast<size_t>(size - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
 }
 
 // Windows-1252 keeps every byte below 0x80 as it is, so a plain ASCII store decodes in one step.
@@ -79,8 +117,9 @@ private:
 };
 
 // Appends one whole record to the store or leaves it as it was: the line goes in one write, and
-// a short or failed write, or one the disk does not confirm, is cut off again.
-void appendRecord(const QString& path, QByteArray record)
+// a short or failed write, or one the disk does not confirm, is cut off again. With `count`, the
+// store is read first and its number of records after the append goes there.
+void appendRecord(const QString& path, QByteArray record, qint32* count = nullptr)
 {
     // A store the user made read-only keeps its records, even for root.
     if (isReadOnlyFile(path))
@@ -104,13 +143,19 @@ void appendRecord(const QString& path, QByteArray record)
         throw fileErrorFromErrno(errno, path);
     // A store whose last line has no end (a record cut short by an older run) would swallow the
     // new record into that line.
-    if (before.st_size > 0) {
-        char last = '\0';
-        if (::pread(fd, &last, 1, before.st_size - 1) != 1)
-            throw fileErrorFromErrno(errno, path);
-        if (last != '\n' && last != '\r')
-            record.prepend(kLineEnd);
+    char last = '\n';
+    if (count) {
+        QByteArray content;
+        if (!readAll(fd, before.st_size, content))
+            throw fileErrorFromErrno(errno != 0 ? errno : EIO, path);
+        *count = lineCount(content) + 1;
+        if (!content.isEmpty())
+            last = content.back();
+    } else if (before.st_size > 0 && ::pread(fd, &last, 1, before.st_size - 1) != 1) {
+        throw fileErrorFromErrno(errno, path);
     }
+    if (last != '\n' && last != '\r')
+        record.prepend(kLineEnd);
 
     const auto undo = [&](int error) {
         // The store's old length is its old content, as an append only adds behind it; a store
@@ -121,6 +166,7 @@ void appendRecord(const QString& path, QByteArray record)
             ::fsync(fd);
         return fileErrorFromErrno(error, path);
     };
+    ++g_writes;
     const ssize_t written = ::write(fd, record.constData(), static_cast<size_t>(record.size()));
     if (written < 0)
         throw undo(errno);
@@ -162,15 +208,27 @@ void LapTimeStore::SaveNew(const QString& File, const QString& Data) const
     appendRecord(File, toWindows1252(Data) + kLineEnd);
 }
 
+qint32 LapTimeStore::SaveNewCounted(const QString& File, const QString& Data) const
+{
+    const QString outside = charactersOutsideWindows1252(Data);
+    if (!outside.isEmpty())
+        throw RuntimeError(ErrorCode::InvalidArgument,
+            QStringLiteral("The lap time holds characters the lap time database cannot store: ") + outside);
+    qint32 count = 0;
+    appendRecord(File, toWindows1252(Data) + kLineEnd, &count);
+    return count;
+}
+
 qint32 LapTimeStore::RecCount(const QString& File) const
 {
     createIfMissing(File);
     return static_cast<qint32>(readLines(File).size());
 }
 
-void LapTimeStore::DeleteRecord(const QString& File, const QString& TempFile, qint32 RecNr) const
+namespace {
+
+void deleteLine(const QString& File, const QString& TempFile, const QByteArrayList& lines, qint32 RecNr)
 {
-    const QByteArrayList lines = readLines(File);
     // A store the user made read-only keeps its records: the deletion cannot replace it.
     if (isReadOnlyFile(QFileInfo(File).canonicalFilePath()))
         throw RuntimeError(ErrorCode::PathFileAccess,
@@ -188,20 +246,44 @@ void LapTimeStore::DeleteRecord(const QString& File, const QString& TempFile, qi
     // The store is replaced in one step that keeps its permissions and, for a symbolic link, the
     // link itself: the record goes from the file the link points to. TempFile is not needed for
     // that; one an older run left beside the store goes.
+    ++g_writes;
     writeFileAtomically(File, content);
     QFile::remove(TempFile);
+}
+
+} // namespace
+
+void LapTimeStore::DeleteRecord(const QString& File, const QString& TempFile, qint32 RecNr) const
+{
+    deleteLine(File, TempFile, readLines(File), RecNr);
+}
+
+std::optional<QString> LapTimeStore::TakeRecord(
+    const QString& File, const QString& TempFile, qint32 RecNr, qint32& count) const
+{
+    const QByteArrayList lines = readLines(File);
+    count = static_cast<qint32>(lines.size());
+    if (RecNr < 0 || RecNr >= lines.size())
+        return std::nullopt;
+    deleteLine(File, TempFile, lines, RecNr);
+    return fromWindows1252(lines.at(RecNr));
 }
 
 QStringList LapTimeStore::getAllRecords(const QString& File) const
 {
     createIfMissing(File);
     // One byte is one character, so the decoded text splits at the same places as the bytes.
-    const QString text = decodeStore(readWholeFile(File));
+    const QString text = decodeStore(readStore(File));
     QStringList records;
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
     forEachLine(chars, text.size(),
         [&](qsizetype start, qsizetype length) { records << QString(text.constData() + start, length); });
     return records;
+}
+
+LapStoreAccesses lapStoreAccesses()
+{
+    return { g_reads, g_writes };
 }
 
 } // namespace velmora::harnix

@@ -18,6 +18,8 @@ JamCheckResult CheckJam(const QString& track, const QString& gp2Dir)
 {
     // The same reader FileTools::GetJamFiles hands out.
     const QStringList names = harnix::readTrackJamList(track);
+    // A track names dozens of jams, all in the same few folders.
+    const game::GameFolderListings listings;
     JamCheckResult result;
     result.count = static_cast<int>(names.size());
     result.lines << QStringLiteral("Jam Check") << QString();

@@ -68,6 +68,7 @@ UninstallReport uninstallTrack(const QString& track, const QString& gp2Dir, cons
     if (gp2Dir.isEmpty())
         throw harnix::RuntimeError(
             harnix::ErrorCode::PathNotFound, QStringLiteral("Path not found: no Gp2 directory is known"));
+    const game::GameFolderListings listings;
     GameJams gameJams;
     // Without the game's list every game jam would look like the track's own: nothing is deleted then.
     gameJams.LoadGameJams(programDir);

@@ -944,6 +944,8 @@ QString missingTrackText(int slot, const QString& path)
 ExportResult exportSeason(const QString& seasonFile, const ExportOptions& options, game::GameInstall& game,
     const QString& programDir, harnix::Messages& messages, harnix::FileTools& files)
 {
+    // Each game folder is listed once for the whole export, not once for each name resolved in it.
+    const game::GameFolderListings listings;
     // The staged game files are closed whichever way this ends.
     ExportPlan plan(seasonFile, options, game, programDir, messages, files);
     // Held from the first read of the game to the last write, and by the caller while Export.bat runs.

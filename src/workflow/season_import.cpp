@@ -52,6 +52,8 @@ QString gameCircuitPath(const QString& gp2Dir, int slot)
 
 GameSeason readGameSeason(game::GameInstall& game, const ImportOptions& options, harnix::Messages& messages)
 {
+    // Each game folder is listed once for the whole import.
+    const game::GameFolderListings listings;
     QFile exe(game::resolveGamePath(game.gp2Dir, QStringLiteral("gp2.exe")));
     harnix::openExistingFile(exe, QIODevice::ReadOnly);
     QFile state(game::resolveGamePath(game.gp2Dir, QStringLiteral("f1gstate.sav")));

@@ -4,9 +4,12 @@
 #include "support/qt_gtest_printers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace velmora::test {
 
@@ -56,6 +59,117 @@ TEST(GamePaths, ExactCaseWinsWhenBothExist)
     writeFileBytes(game.filePath("gp2.exe"), "lower");
     EXPECT_EQ(game::resolveGamePath(game.path(), "gp2.exe"), game.filePath("gp2.exe"));
     EXPECT_EQ(game::resolveGamePath(game.path(), "GP2.EXE"), game.filePath("GP2.EXE"));
+}
+
+// The listings the resolver made of each folder while `work` ran.
+QHash<QString, quint64> listingsDuring(const std::function<void()>& work)
+{
+    const QHash<QString, quint64> before = game::gameFolderListingCounts();
+    work();
+    QHash<QString, quint64> made = game::gameFolderListingCounts();
+    for (auto it = made.begin(); it != made.end();) {
+        it.value() -= before.value(it.key());
+        it = it.value() == 0 ? made.erase(it) : std::next(it);
+    }
+    return made;
+}
+
+// A game folder copied from DOS: upper-case names, a pair of case twins, and files nobody asks for.
+void writeDosCopy(const QString& dir)
+{
+    writeFileBytes(dir + "/GP2.EXE", "upper");
+    writeFileBytes(dir + "/Gp2.exe", "mixed");
+    writeFileBytes(dir + "/F1GSTATE.SAV", "x");
+    for (int n = 1; n <= 16; ++n)
+        writeFileBytes(dir + QStringLiteral("/CIRCUITS/F1CT%1.DAT").arg(n, 2, 10, QLatin1Char('0')), "x");
+    writeFileBytes(dir + "/GAMEJAMS/MONZA/TREES.JAM", "x");
+    for (int n = 0; n < 40; ++n) {
+        writeFileBytes(dir + QStringLiteral("/OTHER%1.TXT").arg(n), "x");
+        writeFileBytes(dir + QStringLiteral("/CIRCUITS/OTHER%1.TXT").arg(n), "x");
+    }
+}
+
+TEST(GamePaths, OneOperationListsEachFolderOnceAndAnswersAsAFreshListing)
+{
+    QTemporaryDir game;
+    ASSERT_TRUE(game.isValid());
+    writeDosCopy(game.path());
+    QStringList names { "gp2.exe", "gP2.exe", "f1gstate.sav", "F1GSTATE.SAV", "gamejams/monza/trees.jam",
+        "GameJams\\Monza\\TREES.jam", "gamejams/monza/new.jam", "gp2hipic.exe", "NewDir/Sub/X.jam" };
+    for (int n = 1; n <= 16; ++n) {
+        names << QStringLiteral("Circuits/F1ct%1.dat").arg(n, 2, 10, QLatin1Char('0'));
+        names << QStringLiteral("circuits\\f1ct%1.dat").arg(n, 2, 10, QLatin1Char('0'));
+    }
+    names << "Circuits/f1ct17.dat"
+          << "circuits/other7.txt";
+
+    // Each name alone, as a fresh listing answers it.
+    QStringList fresh;
+    const QHash<QString, quint64> alone = listingsDuring([&] {
+        for (const QString& name : std::as_const(names))
+            fresh << game::resolveGamePath(game.path(), name);
+    });
+    // Else this would not show that the listings are shared.
+    ASSERT_GT(alone.value(game.path() + "/CIRCUITS"), 1U);
+
+    QStringList shared;
+    const QHash<QString, quint64> once = listingsDuring([&] {
+        const game::GameFolderListings listings;
+        for (const QString& name : std::as_const(names))
+            shared << game::resolveGamePath(game.path(), name);
+        // One made inside leaves the outer one in charge, and so does its end.
+        {
+            const game::GameFolderListings inner;
+            shared << game::resolveGamePath(game.path(), "circuits/f1ct01.dat");
+        }
+        shared << game::resolveGamePath(game.path(), "Circuits/F1CT02.dat");
+    });
+    fresh << game::resolveGamePath(game.path(), "circuits/f1ct01.dat")
+          << game::resolveGamePath(game.path(), "Circuits/F1CT02.dat");
+    EXPECT_EQ(shared, fresh);
+    for (auto it = once.cbegin(); it != once.cend(); ++it)
+        EXPECT_EQ(it.value(), 1U) << it.key().toStdString();
+    EXPECT_TRUE(once.contains(game.path() + "/CIRCUITS"));
+}
+
+// What the operation does itself shows in the answers that follow, as a fresh listing would.
+TEST(GamePaths, TheListingsOfAnOperationSeeItsOwnChanges)
+{
+    struct Case {
+        const char* name;
+        const char* first; // resolved before the change; the change gets its path
+        std::function<void(const QString& first)> change;
+        const char* then;
+    };
+    const auto write = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        writeFileBytes(path, "new");
+    };
+    const Case cases[] = {
+        { "a file written under a name not there before", "circuits/f1ct17.dat", write, "CIRCUITS/F1CT17.DAT" },
+        { "a folder and a file in it, both new", "newdir/sub/x.jam", write, "NEWDIR/SUB/X.JAM" },
+        { "a file renamed onto a name not there before", "gp2.old",
+            [](const QString& first) { QFile::rename(QFileInfo(first).path() + "/GP2.EXE", first); }, "GP2.OLD" },
+        { "a file renamed away", "gP2.EXE", [](const QString& first) { QFile::rename(first, first + ".old"); },
+            "gp2.EXE" },
+        { "a file removed", "Circuits/F1ct03.dat", [](const QString& first) { QFile::remove(first); },
+            "circuits/f1ct03.dat" },
+        { "the other of two twins removed", "gp2.EXE",
+            [](const QString& first) { QFile::remove(QFileInfo(first).path() + "/GP2.EXE"); }, "GP2.exe" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir game;
+        ASSERT_TRUE(game.isValid());
+        writeDosCopy(game.path());
+        QString answered;
+        {
+            const game::GameFolderListings listings;
+            c.change(game::resolveGamePath(game.path(), QString::fromLatin1(c.first)));
+            answered = game::resolveGamePath(game.path(), QString::fromLatin1(c.then));
+        }
+        EXPECT_EQ(answered, game::resolveGamePath(game.path(), QString::fromLatin1(c.then)));
+    }
 }
 
 TEST(GamePaths, RootAndNoDirectory)

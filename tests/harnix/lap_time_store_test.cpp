@@ -110,6 +110,39 @@ TEST_F(ClsLapTime, LinesEndAtCrLfLfOrCr)
     }
 }
 
+// The count an add returns and the record a deletion takes are what reading the store gives.
+TEST_F(ClsLapTime, CountedAddsAndTakenRecordsMatchTheStore)
+{
+    const QString added = QStringLiteral("1:20.000;;Race;Zo\u00EB;;Spa");
+    for (const QByteArray& content : { QByteArray(""), QByteArray("a\r\nb\nc\rd"), QByteArray("a\r\n\r\n"),
+             QByteArray("a\r\r\nb"), QByteArray("last without end"), QByteArray("Zo\xEB;\x80\r\n") }) {
+        SCOPED_TRACE(content.toStdString());
+        writeFileBytes(m_file, content);
+        const QStringList records = m_laps.getAllRecords(m_file);
+        const qint32 count = m_laps.SaveNewCounted(m_file, added);
+        EXPECT_EQ(count, m_laps.RecCount(m_file));
+        EXPECT_EQ(m_laps.getAllRecords(m_file), records + QStringList { added });
+
+        for (const qint32 recNr : { 0, static_cast<qint32>(records.size()) - 1, static_cast<qint32>(records.size()) }) {
+            SCOPED_TRACE(recNr);
+            writeFileBytes(m_file, content);
+            qint32 before = -1;
+            const std::optional<QString> taken = m_laps.TakeRecord(m_file, m_temp, recNr, before);
+            EXPECT_EQ(before, records.size());
+            QStringList left = records;
+            if (recNr >= 0 && recNr < records.size()) {
+                ASSERT_TRUE(taken.has_value());
+                EXPECT_EQ(*taken, records.at(recNr));
+                left.removeAt(recNr);
+                EXPECT_EQ(m_laps.getAllRecords(m_file), left);
+            } else {
+                EXPECT_FALSE(taken.has_value());
+                EXPECT_EQ(readFileBytes(m_file), content);
+            }
+        }
+    }
+}
+
 TEST_F(ClsLapTime, DeleteRecordRenumbersTheRest)
 {
     struct Case {
@@ -235,25 +268,33 @@ TEST_F(ClsLapTime, AnAddOnAFullDiskLeavesTheStoreAsItWas)
         { "a whole page", QByteArray(4094, 'x') + "\r\n", "" },
         { "a last line without its end", QByteArray(4070, 'x') + "\r\n1:00.000;;Race;;;", "\r\n" },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(store);
-        if (c.before)
-            writeFileBytes(store, *c.before);
-        disk.fill();
-        const harnix::RuntimeError error = caughtError([&] { m_laps.SaveNew(store, record); });
-        EXPECT_EQ(error.number(), 61);
-        EXPECT_TRUE(error.description().contains(store)) << error.description().toStdString();
-        if (c.before)
-            EXPECT_EQ(readFileBytes(store), *c.before);
-        else
-            EXPECT_FALSE(QFileInfo::exists(store));
+    // The add that counts the records reads the store first through the same handle.
+    for (const bool counted : { false, true })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(counted ? "counted" : "plain");
+            QFile::remove(store);
+            if (c.before)
+                writeFileBytes(store, *c.before);
+            disk.fill();
+            const harnix::RuntimeError error = caughtError([&] {
+                if (counted)
+                    m_laps.SaveNewCounted(store, record);
+                else
+                    m_laps.SaveNew(store, record);
+            });
+            EXPECT_EQ(error.number(), 61);
+            EXPECT_TRUE(error.description().contains(store)) << error.description().toStdString();
+            if (c.before)
+                EXPECT_EQ(readFileBytes(store), *c.before);
+            else
+                EXPECT_FALSE(QFileInfo::exists(store));
 
-        disk.drain();
-        m_laps.SaveNew(store, record);
-        EXPECT_EQ(readFileBytes(store), c.before.value_or(QByteArray()) + c.joint + record.toLatin1() + "\r\n");
-        EXPECT_EQ(m_laps.getAllRecords(store).constLast(), record);
-    }
+            disk.drain();
+            m_laps.SaveNew(store, record);
+            EXPECT_EQ(readFileBytes(store), c.before.value_or(QByteArray()) + c.joint + record.toLatin1() + "\r\n");
+            EXPECT_EQ(m_laps.getAllRecords(store).constLast(), record);
+        }
 }
 
 TEST_F(ClsLapTime, AReadOnlyStoreTakesNoRecord)

@@ -1,5 +1,7 @@
 #include "track/jam_check.h"
 
+#include "game/game_paths.h"
+
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
@@ -104,6 +106,24 @@ TEST_F(JamCheckTest, MissingAndRefusedNamesComeBeforeTheFoundOnes)
             : QStringLiteral("%1 of %2 JamFiles was not found in ").arg(count - c.found).arg(count) + gp2();
         EXPECT_EQ(result.lines, QStringList({ summary, QString() }) + c.lines);
     }
+}
+
+// A track's jams in another case than the game folder has them: each folder is listed once for
+// the whole check, not once for each name.
+TEST_F(JamCheckTest, EachFolderIsListedOnceForTheWholeCheck)
+{
+    QStringList names;
+    for (int n = 0; n < 20; ++n) {
+        present({ QStringLiteral("GAMEJAMS/MONZA/JAM%1.JAM").arg(n) });
+        names << QStringLiteral("gamejams\\monza\\jam%1.jam").arg(n);
+    }
+    const QHash<QString, quint64> before = game::gameFolderListingCounts();
+    const track::JamCheckResult result = track::CheckJam(track(names), gp2());
+    const QHash<QString, quint64> after = game::gameFolderListingCounts();
+    EXPECT_EQ(result.found, names.size());
+    for (const QString& folder :
+        { gp2(), gp2() + QStringLiteral("/GAMEJAMS"), gp2() + QStringLiteral("/GAMEJAMS/MONZA") })
+        EXPECT_EQ(after.value(folder) - before.value(folder), 1U) << folder.toStdString();
 }
 
 TEST_F(JamCheckTest, WithoutAGameDirectoryNothingIsFound)

@@ -1,5 +1,6 @@
 #include "support/velmtool_run.h"
 
+#include "harnix/lap_time_store.h"
 #include "laptime/rec_file.h"
 #include "season/profile.h"
 #include "support/file_fixtures.h"
@@ -59,6 +60,49 @@ TEST_F(LapsCommand, AddListAndDelete)
     EXPECT_EQ(rows.at(1).toObject().value(QStringLiteral("driver")).toString(), QStringLiteral("Cy"));
     EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("Qual"));
     EXPECT_FALSE(QFile::exists(path("tmpTime.lda")));
+}
+
+// A full store is read once and written once by a command, whatever its size.
+TEST_F(LapsCommand, EachCommandReadsAndWritesTheStoreOnce)
+{
+    QByteArray full;
+    for (int i = 0; i < 500; ++i)
+        full += QByteArray::number(i) + ";;Race;;;\r\n";
+    const QByteArray added = "1:11.111;;Qual;Ann;Works;Monza\r\n";
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QStringList args;
+        quint64 writes;
+        QString out;
+        QByteArray after;
+    };
+    const QStringList add { "--time", "1:11.111", "--kind", "Qual", "--driver", "Ann", "--team", "Works", "--track",
+        "Monza" };
+    const std::vector<Case> cases = {
+        { "an add to a full store", full, QStringList { "laps", "add", m_store } + add, 1,
+            "Added record 501: 1:11.111;;Qual;Ann;Works;Monza\n", full + added },
+        { "an add to a store whose last line has no end", "a;;Race;;;", QStringList { "laps", "add", m_store } + add, 1,
+            "Added record 2: 1:11.111;;Qual;Ann;Works;Monza\n", "a;;Race;;;\r\n" + added },
+        { "an add that makes the store", {}, QStringList { "laps", "add", m_store } + add, 1,
+            "Added record 1: 1:11.111;;Qual;Ann;Works;Monza\n", added },
+        { "a delete from a full store", full, { "laps", "delete", m_store, "2" }, 1, "Deleted record 2: 1;;Race;;;\n",
+            full.left(12) + full.mid(24) },
+        { "a delete past the last record", full, { "laps", "delete", m_store, "501" }, 0, "", full },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_store);
+        if (!c.before.isNull())
+            writeFileBytes(m_store, c.before);
+        const harnix::LapStoreAccesses before = harnix::lapStoreAccesses();
+        const ToolRun run = velmtool(c.args);
+        const harnix::LapStoreAccesses after = harnix::lapStoreAccesses();
+        EXPECT_EQ(run.out, c.out) << run.err.toStdString();
+        EXPECT_EQ(after.reads - before.reads, 1U);
+        EXPECT_EQ(after.writes - before.writes, c.writes);
+        EXPECT_EQ(readFileBytes(m_store), c.after);
+    }
 }
 
 TEST_F(LapsCommand, ShortLinesListWithEmptyFields)

@@ -834,6 +834,22 @@ TEST_F(SeasonExportTest, RestoringTheExportsRestorePointGivesBackEveryFileByteFo
     EXPECT_EQ(restoreGameFiles(*point, gp2).unchanged.size(), expected.size());
 }
 
+// The export asks for "Circuits/F1ct01.dat" and the like where the game has "Circuits/f1ct01.dat":
+// every slot's name is found by a listing, and each folder is still listed once.
+TEST_F(SeasonExportTest, AnExportListsEachGameFolderOnce)
+{
+    fillAll();
+    const QHash<QString, quint64> before = game::gameFolderListingCounts();
+    run(everything());
+    const QHash<QString, quint64> after = game::gameFolderListingCounts();
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it.key().startsWith(gp2))
+            EXPECT_LE(it.value() - before.value(it.key()), 1U) << it.key().toStdString();
+    }
+    const QString circuits = QFileInfo(sample.circuits.first()).path();
+    EXPECT_EQ(after.value(circuits) - before.value(circuits), 1U);
+}
+
 TEST_F(SeasonExportTest, AFileChangedSinceTheExportIsNamedBeforeARestore)
 {
     fillSlots({ 3 });

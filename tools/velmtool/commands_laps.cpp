@@ -75,8 +75,9 @@ int lapsAdd(CommandContext& c)
         throw UsageError("--kind takes Qual or Race");
     const QString store = c.args.first();
     const harnix::LapTimeStore laps;
-    laps.SaveNew(store, lapRecordLine(f));
-    c.out << "Added record " << laps.RecCount(store) << ": " << lapRecordLine(f) << '\n';
+    // The count comes from the append's own read of the store: nothing is read after the write.
+    const qint32 count = laps.SaveNewCounted(store, lapRecordLine(f));
+    c.out << "Added record " << count << ": " << lapRecordLine(f) << '\n';
     return 0;
 }
 
@@ -89,15 +90,14 @@ int lapsDelete(CommandContext& c)
         throw UsageError("N counts the records from 1");
     const QString store = c.args.first();
     requireFile(store);
-    const harnix::LapTimeStore laps;
-    const QStringList lines = laps.getAllRecords(store);
-    if (position > lines.size())
-        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
-            QStringLiteral("%1 holds %2 records, none numbered %3").arg(store).arg(lines.size()).arg(position));
-    // The store is replaced in one step; a tmpTime.lda an older deletion left beside it goes.
+    // One read and one atomic replace; a tmpTime.lda an older deletion left beside the store goes.
     const QString temp = QFileInfo(store).absoluteDir().filePath(QStringLiteral("tmpTime.lda"));
-    laps.DeleteRecord(store, temp, position - 1);
-    c.out << "Deleted record " << position << ": " << lines.at(position - 1) << '\n';
+    qint32 count = 0;
+    const std::optional<QString> deleted = harnix::LapTimeStore().TakeRecord(store, temp, position - 1, count);
+    if (!deleted)
+        throw harnix::RuntimeError(harnix::ErrorCode::InputPastEndOfFile,
+            QStringLiteral("%1 holds %2 records, none numbered %3").arg(store).arg(count).arg(position));
+    c.out << "Deleted record " << position << ": " << *deleted << '\n';
     return 0;
 }
 
