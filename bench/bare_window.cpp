@@ -3,8 +3,9 @@
 // a menu bar, one text label and a status bar (the least a window with menus and text costs: the
 // platform, the font configuration and the first font), started the same way and reporting its
 // first paint as velm does.
+#include "support/first_paint_window.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -12,35 +13,10 @@
 #include <QSize>
 #include <QStatusBar>
 
-#include <cstdio>
-
-#include <unistd.h>
-
-namespace {
-
-class Window final : public QMainWindow {
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && !m_told) {
-            m_told = true;
-            std::fputs("velm: window shown\n", stderr);
-            std::fflush(stderr);
-            ::_exit(0); // as velm ends when it traces its start
-        }
-        return QMainWindow::event(e);
-    }
-
-private:
-    bool m_told = false;
-};
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    Window window;
+    velmora::bench::FirstPaintWindow window;
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Open..."));
     file->addAction(QStringLiteral("E&xit"));

@@ -6,6 +6,7 @@
 // With VELMORA_BENCH_OTHER_VELM naming another velm binary, that one is measured too, for a figure
 // before and after a change.
 #include "sample/sample_installation.h"
+#include "support/program_start.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,42 +85,13 @@ Setting& setting()
 
 QString binary(const char* name)
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
+    return builtProgram(name);
 }
 
-// The traced velm ends at once, so its working folder stays behind; the next start would pay for
-// clearing it away.
-void removeLeftRunFolders()
-{
-    QDir files(setting().dir.filePath(QStringLiteral("data/File")));
-    for (const QFileInfo& left :
-        files.entryInfoList({ QStringLiteral("run-*") }, QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (left.isDir())
-            QDir(left.filePath()).removeRecursively();
-        else
-            QFile::remove(left.filePath());
-    }
-}
-
-// Milliseconds from starting the program to its "window shown" line; -1 when it never came.
 double startToShown(const QString& program, const QStringList& arguments, size_t size)
 {
-    QProcess process;
-    process.setProcessEnvironment(setting().environment(size));
-    process.setReadChannel(QProcess::StandardError);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    QByteArray said;
-    while (!said.contains("window shown")) {
-        if (!process.waitForReadyRead(20000))
-            return -1;
-        said += process.readAllStandardError();
-    }
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    if (!process.waitForFinished(5000))
-        process.kill();
-    removeLeftRunFolders();
+    const double ms = millisecondsToShown(program, arguments, setting().environment(size), 20000);
+    removeLeftRunFolders(setting().dir.filePath(QStringLiteral("data/File")));
     return ms;
 }
 

@@ -1,9 +1,10 @@
 // What the file manager benchmark compares velm with: the bare window of bare_window.cpp with, in
 // place of its label, a plain Qt list of one folder's files in three columns (name, size,
 // modified), filled from QDir as any Qt program would; it reports its first paint as velm does.
+#include "support/first_paint_window.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -14,29 +15,6 @@
 
 #include <cstdio>
 
-#include <unistd.h>
-
-namespace {
-
-class Window final : public QMainWindow {
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && !m_told) {
-            m_told = true;
-            std::fputs("velm: window shown\n", stderr);
-            std::fflush(stderr);
-            ::_exit(0); // as velm ends when it traces its start
-        }
-        return QMainWindow::event(e);
-    }
-
-private:
-    bool m_told = false;
-};
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -44,7 +22,7 @@ int main(int argc, char* argv[])
         std::fputs("usage: plain_file_list FOLDER\n", stderr);
         return 2;
     }
-    Window window;
+    velmora::bench::FirstPaintWindow window;
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Open..."));
     file->addAction(QStringLiteral("E&xit"));

@@ -16,6 +16,8 @@
 #include "support/no_dialogs.h"
 #include "support/recording_messages.h"
 
+#include "support/program_start.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -105,46 +107,20 @@ Setting& setting()
 
 QString binary(const char* name)
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
+    return builtProgram(name);
 }
 
-// The traced velm ends at once, so its working folder stays; a normal exit removes it, and the
-// next start would otherwise pay for clearing it away.
-void removeLeftRunFolders()
+// What the traced starts left; the in-process window's own folder stays.
+void removeLeftTracedFolders()
 {
-    const QString own = QStringLiteral("run-%1-").arg(QCoreApplication::applicationPid()); // the in-process window's
-    QDir files(setting().data + QStringLiteral("/File"));
-    for (const QFileInfo& left :
-        files.entryInfoList({ QStringLiteral("run-*") }, QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (left.fileName().startsWith(own))
-            continue;
-        if (left.isDir())
-            QDir(left.filePath()).removeRecursively();
-        else
-            QFile::remove(left.filePath());
-    }
+    removeLeftRunFolders(
+        setting().data + QStringLiteral("/File"), QStringLiteral("run-%1-").arg(QCoreApplication::applicationPid()));
 }
 
-// Milliseconds from starting the program to its "window shown" line; -1 when it never came.
 double startToShown(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    // Its stderr is read through the channel waitForReadyRead waits on.
-    process.setReadChannel(QProcess::StandardError);
-    process.start(program, arguments);
-    QByteArray said;
-    while (!said.contains("window shown")) {
-        if (!process.waitForReadyRead(10000))
-            return -1;
-        said += process.readAllStandardError();
-    }
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    if (!process.waitForFinished(5000))
-        process.kill();
-    removeLeftRunFolders();
+    const double ms = millisecondsToShown(program, arguments, environment, 10000);
+    removeLeftTracedFolders();
     return ms;
 }
 
@@ -174,7 +150,7 @@ long lookupsToShown(const QString& program, const QStringList& arguments, const 
         process.kill();
         return -1;
     }
-    removeLeftRunFolders();
+    removeLeftTracedFolders();
     const QByteArray said = process.readAll();
     QFile file(summary);
     if (!said.contains("window shown") || !file.open(QIODevice::ReadOnly))
