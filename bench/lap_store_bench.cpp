@@ -101,7 +101,7 @@ int coreListing(laptime::LapTimeListModel& model)
 // A fresh copy of the full store to change.
 QString workCopy()
 {
-    const QString work = programDir() + QStringLiteral("/Work.lda");
+    QString work = programDir() + QStringLiteral("/Work.lda");
     QFile::remove(work);
     QFile::copy(storeFile(), work);
     return work;

@@ -55,7 +55,7 @@ QByteArray noteFor(const QString& workingCopy, const QString& document)
 // A run folder as a killed copy leaves it: nobody holds its lock.
 QString leaveRunFolder(const QString& workingName, const QByteArray& working, const QByteArray& note)
 {
-    const QString folder = dataDir() + QStringLiteral("/File/run-1-1");
+    QString folder = dataDir() + QStringLiteral("/File/run-1-1");
     QDir().mkpath(folder);
     if (!workingName.isEmpty())
         writeFileBytes(folder + QLatin1Char('/') + workingName, working);

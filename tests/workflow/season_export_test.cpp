@@ -843,8 +843,9 @@ TEST_F(SeasonExportTest, AnExportListsEachGameFolderOnce)
     run(everything());
     const QHash<QString, quint64> after = game::gameFolderListingCounts();
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (it.key().startsWith(gp2))
+        if (it.key().startsWith(gp2)) {
             EXPECT_LE(it.value() - before.value(it.key()), 1U) << it.key().toStdString();
+        }
     }
     const QString circuits = QFileInfo(sample.circuits.first()).path();
     EXPECT_EQ(after.value(circuits) - before.value(circuits), 1U);

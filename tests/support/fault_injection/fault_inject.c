@@ -90,7 +90,9 @@ static int pathIsUnder(int dirFd, const char* path)
                 return 0;
             base[n] = '\0';
         }
-        snprintf(full, sizeof full, "%s/%s", base, path);
+        // A path longer than any the system opens is no path under the folder watched.
+        if (snprintf(full, sizeof full, "%s/%s", base, path) >= (int)sizeof full)
+            return 0;
         path = full;
     }
     // The folder resolved, so that a path through a link is counted where it lands.

@@ -599,7 +599,7 @@ void FileManagerPaneTest::sortByEachColumn()
     QCOMPARE(model->rowCount(), static_cast<int>(expected.size()));
     QCOMPARE(model->columnCount(), 3);
     for (int row = 0; row < model->rowCount(); ++row) {
-        const QString name = expected.at(row);
+        const QString& name = expected.at(row);
         QStringList shown;
         for (int c = 0; c < 3; ++c)
             shown << model->index(row, c).data().toString();
