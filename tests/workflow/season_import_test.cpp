@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -298,6 +299,32 @@ TEST_F(SeasonImportTest, FailureLeavesTheWorkingCopyAsItWas)
     }
     EXPECT_EQ(readFileBytes(season), before);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("velm1.lda") });
+}
+
+// A game of a DOS copy names its files in capitals, so every name the import asks for is found in
+// another case: each folder is still listed once.
+TEST_F(SeasonImportTest, AnImportListsEachGameFolderOnce)
+{
+    sample::SampleInstallationOptions upper;
+    upper.upperCaseNames = true;
+    game::GameInstall game = install(upper);
+    const QString season = filledSeason();
+    workflow::ImportOptions options;
+    options.lapTimes = true;
+    options.settings = true;
+    const QHash<QString, quint64> before = game::gameFolderListingCounts();
+    importSeason(game, season, options, m_messages);
+    const QHash<QString, quint64> after = game::gameFolderListingCounts();
+    int listed = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!it.key().startsWith(game.gp2Dir))
+            continue;
+        const quint64 times = it.value() - before.value(it.key());
+        listed += times > 0 ? 1 : 0;
+        EXPECT_LE(times, 1U) << it.key().toStdString();
+    }
+    EXPECT_GE(listed, 2); // the game folder and CIRCUITS/ were read from their listings
+    EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), season).isEmpty(), false);
 }
 
 TEST_F(SeasonImportTest, MissingGp2ExeIsFileNotFound)
