@@ -31,7 +31,8 @@ namespace {
 QString stepName(const QAction& action)
 {
     QString text = action.toolTip().isEmpty() || action.toolTip() == action.text() ? action.text() : action.toolTip();
-    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    static const QRegularExpression mnemonicMark(QStringLiteral("&(?!&)"));
+    text.remove(mnemonicMark);
     text.remove(QStringLiteral("..."));
     return text.trimmed();
 }

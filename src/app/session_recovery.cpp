@@ -1,5 +1,7 @@
 #include "app/session_recovery.h"
 
+#include "harnix/file_access.h"
+
 #include "app/app_info.h"
 #include "app/main_window.h"
 #include "app/season_history.h"
@@ -30,20 +32,9 @@ const QString kChangedKey = QStringLiteral("changed");
 const QString kSeasonSuffix = QStringLiteral(".vls");
 const QString kNoteSuffix = QStringLiteral(".json");
 
-std::optional<QByteArray> readFile(const QString& path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 QJsonObject readJson(const QString& path)
 {
-    return QJsonDocument::fromJson(readFile(path).value_or(QByteArray())).object();
+    return QJsonDocument::fromJson(harnix::readFileIfReadable(path).value_or(QByteArray())).object();
 }
 
 QString noteOf(const QString& keptSeason)
@@ -196,10 +187,10 @@ bool keepAbandonedChanges(const QString& runFolder, const QString& dataDir)
     const QString workingCopy = runFolder + QLatin1Char('/') + name;
     if (!season::SeasonDocument::isSeasonDocument(workingCopy))
         return true;
-    const std::optional<QByteArray> image = readFile(workingCopy);
+    const std::optional<QByteArray> image = harnix::readFileIfReadable(workingCopy);
     const QString documentPath = note.value(kDocumentKey).toString();
     // Changes only typed into a field never reached the working copy: then nothing is left to keep.
-    if (!image || (!documentPath.isEmpty() && readFile(documentPath) == image))
+    if (!image || (!documentPath.isEmpty() && harnix::readFileIfReadable(documentPath) == image))
         return true;
     const QDateTime changed = std::max(
         QFileInfo(workingCopy).lastModified(), QFileInfo(runFolder + QLatin1Char('/') + kNoteName).lastModified());
@@ -216,7 +207,7 @@ bool keepUnsavedChanges(MainWindow& window)
         // What the working copy holds is kept all the same.
     }
     const season::SeasonDocument& document = window.state().document;
-    const std::optional<QByteArray> image = readFile(document.workingCopy());
+    const std::optional<QByteArray> image = document.workingImage();
     const QString kept = image
         ? keepSeason(window.state().dataDir, *image, document.documentPath(), QDateTime::currentDateTime())
         : QString();

@@ -1,9 +1,9 @@
 #include "controls/theme_icon.h"
 #include "controls/standard_icon.h"
+#include "harnix/file_access.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -36,13 +36,8 @@ public:
         const auto found = m_listings.constFind(path);
         if (found != m_listings.constEnd())
             return *found;
-        QSet<QString> names;
-        QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        while (it.hasNext()) {
-            it.next();
-            names.insert(it.fileName());
-        }
-        return *m_listings.insert(path, names);
+        const QStringList listed = harnix::entryNames(path);
+        return *m_listings.insert(path, QSet<QString>(listed.cbegin(), listed.cend()));
     }
 
     // Whether the folder `root`/`relative` is there, told by the listings of the folders on its

@@ -1,4 +1,5 @@
 #include "game/dos_drive.h"
+#include "harnix/file_access.h"
 
 #include "game/dos_settings.h"
 #include "game/game_paths.h"
@@ -242,7 +243,7 @@ DosDrive::Listing& DosDrive::entriesOf(const QString& folder) const
     if (found != m_listings->end())
         return found->second;
     Listing listing;
-    for (const QString& entry : folderEntryNames(folder))
+    for (const QString& entry : harnix::entryNames(folder))
         listing.byFoldedName[caseFoldedName(entry)] << entry;
     return m_listings->emplace(folder, std::move(listing)).first->second;
 }

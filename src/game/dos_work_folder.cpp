@@ -30,7 +30,7 @@ QSet<QString> removeLeftFolders(const QDir& root)
 {
     QSet<QString> taken;
     QStringList ours;
-    for (const QString& entry : folderEntryNames(root.path())) {
+    for (const QString& entry : harnix::entryNames(root.path())) {
         // Only names like ours can take ours.
         if (entry.size() != 8 || !entry.startsWith(QLatin1String("VELM"), Qt::CaseInsensitive))
             continue;

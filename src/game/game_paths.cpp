@@ -1,5 +1,7 @@
 #include "game/game_paths.h"
 
+#include "harnix/file_access.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -7,9 +9,6 @@
 
 #include <algorithm>
 
-#include <cstring>
-
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace velmora::game {
@@ -70,7 +69,7 @@ QStringList listFolder(const QString& dir)
         const QMutexLocker locked(&g_countsLock);
         ++g_listings[dir];
     }
-    return folderEntryNames(dir);
+    return harnix::entryNames(dir);
 }
 
 bool inNameOrder(const QString& a, const QString& b)
@@ -193,21 +192,6 @@ QHash<QString, quint64> gameFolderListingCounts()
 {
     const QMutexLocker locked(&g_countsLock);
     return g_listings;
-}
-
-QStringList folderEntryNames(const QString& dir)
-{
-    QStringList entries;
-    DIR* folder = ::opendir(QFile::encodeName(dir).constData());
-    if (!folder)
-        return entries;
-    while (const dirent* entry = ::readdir(folder)) {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            entries << QFile::decodeName(name);
-    }
-    ::closedir(folder);
-    return entries;
 }
 
 } // namespace velmora::game

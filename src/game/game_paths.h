@@ -57,10 +57,6 @@ private:
 // listings.
 QHash<QString, quint64> gameFolderListingCounts();
 
-// The names of every entry of dir, hidden ones and links that lead nowhere too, unsorted and
-// without "." and "..". Names alone, no entry looked at: a folder of thousands costs one read.
-QStringList folderEntryNames(const QString& dir);
-
 // One key for all the names QString::compare takes for equal with Qt::CaseInsensitive.
 QString caseFoldedName(const QString& name);
 

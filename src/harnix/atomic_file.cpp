@@ -1,4 +1,5 @@
 #include "harnix/atomic_file.h"
+#include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 
 #include <QDateTime>
@@ -10,8 +11,6 @@
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -241,19 +240,10 @@ void removeStaleTempFiles(const QString& dir)
 {
     const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
     // Names only, and a look at just the few that are ours: the folder may hold thousands of files.
-    DIR* folder = ::opendir(QFile::encodeName(dir).constData());
-    if (!folder)
-        return;
-    QStringList ours;
-    while (const dirent* entry = ::readdir(folder)) {
-        const char* name = entry->d_name;
-        const size_t length = std::strlen(name);
-        if (name[0] == '.' && length > 4 && std::strcmp(name + length - 4, ".tmp") == 0
-            && std::strstr(name, ".velmora-") != nullptr && isOurTempFile(QFile::decodeName(name)))
-            ours << QFile::decodeName(name);
-    }
-    ::closedir(folder);
-    for (const QString& name : std::as_const(ours)) {
+    for (const QString& name : entryNames(dir)) {
+        // The cheap tests first: a regular expression for each of thousands of names costs.
+        if (!name.startsWith(QLatin1Char('.')) || !name.endsWith(QLatin1String(".tmp")) || !isOurTempFile(name))
+            continue;
         const QFileInfo entry(QDir(dir).filePath(name));
         if ((entry.isFile() || (entry.isSymLink() && !entry.exists())) && entry.lastModified().toUTC() < limit)
             QFile::remove(entry.absoluteFilePath());

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
+#include <dirent.h>
+
 namespace velmora::harnix {
 
 bool isReadOnlyFile(const QString& path)
@@ -39,10 +43,36 @@ QByteArray readWholeFile(const QString& path)
     return bytes;
 }
 
+std::optional<QByteArray> readFileIfReadable(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 QByteArray readFileIfThere(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entryNames(const QString& dir)
+{
+    QStringList entries;
+    DIR* folder = ::opendir(QFile::encodeName(dir).constData());
+    if (folder == nullptr)
+        return entries;
+    while (const dirent* entry = ::readdir(folder)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            entries << QFile::decodeName(name);
+    }
+    ::closedir(folder);
+    return entries;
 }
 
 } // namespace velmora::harnix

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class QFile;
 
@@ -24,7 +27,14 @@ void openExistingFile(QFile& file, QIODevice::OpenMode mode);
 // the error of the failed open when it cannot be opened (70 when access is refused), 75 when
 // reading it fails.
 QByteArray readWholeFile(const QString& path);
+// The whole content of a file that may not be there: nullopt when it is missing, cannot be opened
+// or a read fails.
+std::optional<QByteArray> readFileIfReadable(const QString& path);
 // The same for a file a DOS run may or may not have left: empty when it cannot be read.
 QByteArray readFileIfThere(const QString& path);
+
+// The names of every entry of dir, hidden ones and links that lead nowhere too, unsorted and
+// without "." and "..". Names alone, no entry looked at: a folder of thousands costs one read.
+QStringList entryNames(const QString& dir);
 
 } // namespace velmora::harnix

@@ -89,10 +89,7 @@ QByteArray replaceFile(const QString& source, const QString& target)
 
 std::optional<QByteArray> readImage(const QString& file)
 {
-    QFile f(file);
-    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return f.readAll();
+    return harnix::readFileIfReadable(file);
 }
 
 // The season image as the window stores it: `onScreen` written, then every slot that is there
