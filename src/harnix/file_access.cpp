@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <utility>
 
 #include <dirent.h>
 
@@ -60,8 +61,30 @@ QByteArray readFileIfThere(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+namespace {
+
+DirectoryListingHook& listingHook()
+{
+    static DirectoryListingHook hook;
+    return hook;
+}
+
+} // namespace
+
+void setDirectoryListingHook(DirectoryListingHook hook)
+{
+    listingHook() = std::move(hook);
+}
+
+void noteDirectoryListing(const QString& dir)
+{
+    if (listingHook())
+        listingHook()(dir);
+}
+
 QStringList entryNames(const QString& dir)
 {
+    noteDirectoryListing(dir);
     QStringList entries;
     DIR* folder = ::opendir(QFile::encodeName(dir).constData());
     if (folder == nullptr)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -32,6 +33,12 @@ QByteArray readWholeFile(const QString& path);
 std::optional<QByteArray> readFileIfReadable(const QString& path);
 // The same for a file a DOS run may or may not have left: empty when it cannot be read.
 QByteArray readFileIfThere(const QString& path);
+
+// Every read of a whole directory into a list reports the directory here, so that tests can see a
+// folder is not read more often than it has to be. Nothing but tests sets a hook.
+using DirectoryListingHook = std::function<void(const QString& dir)>;
+void setDirectoryListingHook(DirectoryListingHook hook);
+void noteDirectoryListing(const QString& dir);
 
 // The names of every entry of dir, hidden ones and links that lead nowhere too, unsorted and
 // without "." and "..". Names alone, no entry looked at: a folder of thousands costs one read.

@@ -24,27 +24,6 @@ QString defaultDialogDirectory()
 
 namespace {
 
-DirectoryListingHook& listingHook()
-{
-    static DirectoryListingHook hook;
-    return hook;
-}
-
-} // namespace
-
-void setDirectoryListingHook(DirectoryListingHook hook)
-{
-    listingHook() = std::move(hook);
-}
-
-void noteDirectoryListing(const QString& dir)
-{
-    if (listingHook())
-        listingHook()(dir);
-}
-
-namespace {
-
 bool hasWildcard(const QString& name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));

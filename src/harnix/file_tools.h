@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QWidget;
 
 namespace velmora::harnix {
@@ -18,12 +16,6 @@ enum GetFilePartEnum : qint32 { GetExt = 0, GetFileName = 1, GetFilePath = 2 };
 // Where a file dialog starts when neither its caller nor LastDir names a folder: the user's
 // documents folder, else the home folder; never the folder the program was started from.
 QString defaultDialogDirectory();
-
-// Every read of a whole directory into a list reports the directory here, so that tests can see a
-// folder is not read more often than it has to be. Nothing but tests sets a hook.
-using DirectoryListingHook = std::function<void(const QString& dir)>;
-void setDirectoryListingHook(DirectoryListingHook hook);
-void noteDirectoryListing(const QString& dir);
 
 // File dialogs and file-name helpers. One instance lives for the whole run, so LastDir is shared
 // by every dialog that is given no initial directory.

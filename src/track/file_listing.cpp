@@ -1,5 +1,6 @@
 #include "track/file_listing.h"
 
+#include "harnix/file_access.h"
 #include "harnix/file_tools.h"
 #include "harnix/number_text.h"
 #include "harnix/runtime_error.h"

@@ -1,6 +1,8 @@
 // The file manager pane inside the main window: the start-up listing and view, Home, the default
 // track path, the View menu and Toolbar2, and the track commands its selection opens and closes.
 #include "support/app_fixture.h"
+
+#include "harnix/file_access.h"
 #include "support/caught_popup.h"
 #include "support/file_list_helpers.h"
 
