@@ -198,24 +198,30 @@ QString LapTimeStore::GetRecord(const QString& File, qint32 RecNr) const
     return fromWindows1252(lines.at(RecNr));
 }
 
-void LapTimeStore::SaveNew(const QString& File, const QString& Data) const
+namespace {
+
+// A record's line as the store holds it: Windows-1252 bytes, so a character outside it would
+// become "?" unseen; it is refused instead.
+QByteArray recordLine(const QString& Data)
 {
-    // The store holds Windows-1252 bytes: a character it cannot hold would become "?" unseen.
     const QString outside = charactersOutsideWindows1252(Data);
     if (!outside.isEmpty())
         throw RuntimeError(ErrorCode::InvalidArgument,
             QStringLiteral("The lap time holds characters the lap time database cannot store: ") + outside);
-    appendRecord(File, toWindows1252(Data) + kLineEnd);
+    return toWindows1252(Data) + kLineEnd;
+}
+
+} // namespace
+
+void LapTimeStore::SaveNew(const QString& File, const QString& Data) const
+{
+    appendRecord(File, recordLine(Data));
 }
 
 qint32 LapTimeStore::SaveNewCounted(const QString& File, const QString& Data) const
 {
-    const QString outside = charactersOutsideWindows1252(Data);
-    if (!outside.isEmpty())
-        throw RuntimeError(ErrorCode::InvalidArgument,
-            QStringLiteral("The lap time holds characters the lap time database cannot store: ") + outside);
     qint32 count = 0;
-    appendRecord(File, toWindows1252(Data) + kLineEnd, &count);
+    appendRecord(File, recordLine(Data), &count);
     return count;
 }
 
