@@ -32,8 +32,6 @@ constexpr quint8 kUseTeamYes = 0;
 constexpr quint8 kUseTeamNo = 255;
 constexpr quint8 kCCFuelShown = 235;
 constexpr quint8 kCCFuelHidden = 116;
-constexpr qint32 kPitSpeedScale = 324;
-constexpr qint32 kPitSpeedBase = 392;
 
 const QByteArray kSaveLapOn1("\x64\x90", 2);
 const QByteArray kSaveLapOn2("\x90\x90", 2);
@@ -570,6 +568,11 @@ void ExeTables::writePitSpeed(const QString& noSpeed, const QString& speed)
     writeRegion(m_exe, GP2Info::NoPitSpeed(), byte(isSet(noSpeed, "1") ? kLimiterOff : kLimiterOn));
     if (raw)
         writeRegion(m_exe, GP2Info::PitSpeed(), uint32LE(static_cast<quint32>(static_cast<qint32>(*raw))));
+}
+
+double longestTrackMetres()
+{
+    return std::floor((std::numeric_limits<quint16>::max() + 0.5) / kLengthUnitsPerMetre);
 }
 
 } // namespace velmora::game

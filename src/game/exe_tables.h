@@ -25,6 +25,11 @@ QString seasonKey(ExeSetting item);
 
 inline constexpr qint64 kTrackTextReadSize = 3000;
 inline constexpr double kLengthUnitsPerMetre = 3.28212677519917;
+// The longest track gp2.exe can hold: a length is a 16-bit count of its units, rounded.
+double longestTrackMetres();
+// gp2.exe keeps the pit lane limit as mph * 324 + 392 in a signed 32-bit figure.
+inline constexpr qint32 kPitSpeedScale = 324;
+inline constexpr qint32 kPitSpeedBase = 392;
 
 // The circuit texts as read, 16 of each (adjectives keep their trailing space), and how many bytes
 // the block takes from its first name to the end of its final 16 zero bytes: the room a new block has.

@@ -175,24 +175,19 @@ struct NumberLimits {
 constexpr double kInt16Min = std::numeric_limits<qint16>::min();
 constexpr double kInt16Max = std::numeric_limits<qint16>::max();
 constexpr double kWordMax = std::numeric_limits<quint16>::max();
-// gp2.exe keeps the pit lane limit as mph * 324 + 392 in a signed 32-bit figure.
-constexpr double kPitSpeedScale = 324;
-constexpr double kPitSpeedBase = 392;
 
 const NumberLimits kNumbers[] = {
     { ExportData::Laps, nullptr, "Laps", "the lap count", "", 3, 126 },
     { ExportData::Wear, nullptr, "Ware", "the tyre wear", "", 0, kWordMax },
-    // A length becomes a 16-bit count of the game's units, rounded.
-    { ExportData::Length, nullptr, "Length", "the track length", " m", 0,
-        std::floor((kWordMax + 0.5) / game::kLengthUnitsPerMetre) },
+    { ExportData::Length, nullptr, "Length", "the track length", " m", 0, game::longestTrackMetres() },
     { ExportData::Settings, "Player", "QPower", "the player's qualifying power", "", kInt16Min, kInt16Max },
     { ExportData::Settings, "Player", "RPower", "the player's race power", "", kInt16Min, kInt16Max },
     { ExportData::Settings, "Player", "Grip", "the player's grip", "", kInt16Min, kInt16Max },
     { ExportData::Settings, "Player", "Weight", "the player's car weight", " lb", kInt16Min, kInt16Max },
     { ExportData::Settings, "Misc", "CWeight", "the car weight of all cars", " lb", kInt16Min, kInt16Max },
     { ExportData::Settings, "Player", "Speed", "the pit lane speed limit", " mph",
-        std::ceil((std::numeric_limits<qint32>::min() - kPitSpeedBase) / kPitSpeedScale),
-        std::floor((std::numeric_limits<qint32>::max() - kPitSpeedBase) / kPitSpeedScale) },
+        std::ceil((double(std::numeric_limits<qint32>::min()) - game::kPitSpeedBase) / game::kPitSpeedScale),
+        std::floor((double(std::numeric_limits<qint32>::max()) - game::kPitSpeedBase) / game::kPitSpeedScale) },
 };
 
 // The quick race length goes into the state file, the rest into gp2.exe.

@@ -39,7 +39,7 @@ constexpr int minLaps = 3;
 constexpr int maxLaps = 126;
 // gp2.exe keeps a length as a 16-bit count of its own units and the wear as a 16-bit figure.
 constexpr double kGameWordMax = 65535;
-const double kGameLengthMax = std::floor((kGameWordMax + 0.5) / game::kLengthUnitsPerMetre);
+const double kGameLengthMax = game::longestTrackMetres();
 
 // A one-line hint that shows the longest of its wordings that fits, and the shortest cut short
 // where even that does not: it never makes the page wider.
