@@ -1,8 +1,11 @@
 // The export of a full season with every box ticked, restore point included, beside copying the
 // game files it changes (gp2.exe, f1gstate.sav and the 16 slot files) with cp. Goal: the export
 // within twice the cp. The same export in a game folder whose top and Circuits/ each hold 1,000 or
-// 4,000 files it never touches; goal: within 1.2x of the export without them.
+// 4,000 files it never touches; goal: within 1.2x of the export without them. Every export starts
+// from the game as it came (the last one's restore point put back, untimed), and the restores of
+// them are timed among the other files too.
 #include "game/game_install.h"
+#include "game/restore_game_files.h"
 #include "game/restore_point_store.h"
 #include "harnix/file_tools.h"
 #include "sample/sample_installation.h"
@@ -25,11 +28,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace velmora::bench {
@@ -109,15 +114,41 @@ struct Setting {
         file.write(bytes);
     }
 
+    // Restore points go to a data folder of our own, never the user's.
+    void useOwnDataFolder() const { qputenv("VELMORA_DATA_DIR", dir.filePath(QStringLiteral("data")).toLocal8Bit()); }
+
+    // An export of everything into the game as it came: a second export of the same season
+    // would find most files as it wants them and write little.
     void runExport()
     {
-        // Restore points go to a data folder of our own, never the user's.
-        qputenv("VELMORA_DATA_DIR", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        putBack();
+        useOwnDataFolder();
         workflow::ExportOptions options;
         options.slots.fill(true);
         options.checked.fill(true);
         game::GameInstall game { gp2, 0 };
-        benchmark::DoNotOptimize(exportSeason(season, options, game, program, messages, files));
+        const workflow::ExportResult result = exportSeason(season, options, game, program, messages, files);
+        benchmark::DoNotOptimize(result);
+        if (result.restorePointId.isEmpty()) {
+            std::fprintf(stderr, "the export changed nothing\n");
+            std::exit(1);
+        }
+        m_lastExport = result.restorePointId;
+    }
+
+    // Puts back what the last export changed, if that is not done yet.
+    void putBack()
+    {
+        if (m_lastExport.isEmpty())
+            return;
+        useOwnDataFolder();
+        const std::optional<game::RestorePoint> point = game::RestorePointStore(gp2).find(m_lastExport);
+        if (!point) {
+            std::fprintf(stderr, "no restore point %s\n", qPrintable(m_lastExport));
+            std::exit(1);
+        }
+        benchmark::DoNotOptimize(game::restoreGameFiles(*point, gp2));
+        m_lastExport.clear();
     }
 
     QStringList copyTargets() const
@@ -162,6 +193,7 @@ struct Setting {
     }
 
     QTemporaryDir dir;
+    QString m_lastExport; // its restore point's id
     QString gp2;
     QString program;
     QString season;
@@ -171,31 +203,57 @@ struct Setting {
     harnix::FileTools files { dialogs };
 };
 
+std::unique_ptr<Setting> newSetting(int others)
+{
+    auto s = std::make_unique<Setting>(others);
+    QDir().mkpath(s->dir.filePath(QStringLiteral("copies")));
+    QDir().mkpath(s->dir.filePath(QStringLiteral("game-copies")));
+    return s;
+}
+
 Setting& setting(int others = 0)
 {
     static std::map<int, std::unique_ptr<Setting>> settings;
     std::unique_ptr<Setting>& s = settings[others];
-    if (!s) {
-        s = std::make_unique<Setting>(others);
-        QDir().mkpath(s->dir.filePath(QStringLiteral("copies")));
-        QDir().mkpath(s->dir.filePath(QStringLiteral("game-copies")));
-    }
+    if (!s)
+        s = newSetting(others);
     return *s;
 }
 
 void BM_ExportFullSeason(benchmark::State& state)
 {
     Setting& s = setting();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.putBack();
+        state.ResumeTiming();
         s.runExport();
+    }
 }
 
 // state.range(0) other files in the game folder and as many in Circuits/.
 void BM_ExportAmongOtherFiles(benchmark::State& state)
 {
     Setting& s = setting(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.putBack();
+        state.ResumeTiming();
         s.runExport();
+    }
+}
+
+// The restore of a full export, among state.range(0) other files in the game folder and as many in
+// Circuits/; the export before each is not timed.
+void BM_RestoreAmongOtherFiles(benchmark::State& state)
+{
+    Setting& s = setting(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.runExport();
+        state.ResumeTiming();
+        s.putBack();
+    }
 }
 
 void BM_CopySixteenTracks(benchmark::State& state)
@@ -232,10 +290,20 @@ void BM_ProcessStart(benchmark::State& state)
         QProcess::execute(QStringLiteral("true"), {});
 }
 
-double medianSeconds(const std::function<void()>& run)
+double processorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// `prepare` is not timed.
+double medianSeconds(const std::function<void()>& run, const std::function<void()>& prepare = {})
 {
     std::vector<double> runs;
     for (int i = 0; i < 9; ++i) {
+        if (prepare)
+            prepare();
         QElapsedTimer timer;
         timer.start();
         run();
@@ -249,6 +317,7 @@ double medianSeconds(const std::function<void()>& run)
 
 BENCHMARK(BM_ExportFullSeason)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportAmongOtherFiles)->Arg(0)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreAmongOtherFiles)->Arg(0)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopySixteenTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CpSixteenTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestorePointOfTheGameFiles)->Unit(benchmark::kMillisecond);
@@ -261,13 +330,27 @@ int main(int argc, char** argv)
 {
     using namespace velmora::bench;
     QCoreApplication app(argc, argv); // Corvex is found beside the executable
-    // "--one-export=N": one export among N other files and nothing else, for strace or perf.
+    // "--one-export=N[:K]": one export (or K) among N other files and nothing else, for strace or
+    // perf; K of them tell their median.
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument.startsWith("--one-export=")) {
-            Setting& s = setting(argument.mid(13).toInt());
+            const QList<QByteArray> numbers = argument.mid(13).split(':');
+            Setting& s = setting(numbers.first().toInt());
             std::fprintf(stderr, "exporting\n");
-            s.runExport();
+            const int count = numbers.size() > 1 ? numbers.at(1).toInt() : 1;
+            std::vector<double> times;
+            for (int k = 0; k < count; ++k) {
+                s.putBack();
+                QElapsedTimer timer;
+                timer.start();
+                s.runExport();
+                times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            }
+            std::sort(times.begin(), times.end());
+            if (count > 1)
+                std::printf("%d exports among %s other files: median %.2f ms\n", count, numbers.first().constData(),
+                    times[times.size() / 2]);
             return 0;
         }
     }
@@ -277,7 +360,7 @@ int main(int argc, char** argv)
 
     // The comparison in one line, from medians.
     Setting& s = setting();
-    const double ours = medianSeconds([&s] { s.runExport(); });
+    const double ours = medianSeconds([&s] { s.runExport(); }, [&s] { s.putBack(); });
     const double copy = medianSeconds([&s] { s.copyTracks(); });
     const double cp = medianSeconds([&s] { s.cpTracks(); });
     const double cpGame = medianSeconds([&s] { s.cpGameFiles(); });
@@ -290,26 +373,54 @@ int main(int argc, char** argv)
         ours * 1e3, copy * 1e3, cp * 1e3, cpGame * 1e3, restorePoint * 1e3, start * 1e3, 2 * cpGame * 1e3,
         ours <= 2 * cpGame ? "met" : "missed");
 
-    // Interleaved, so that a drift of the machine falls on every size alike.
+    // Interleaved, and each round begins with another size, so that a drift of the machine (and the
+    // file system's cost of the files the run before removed) falls on every size alike.
+    // Settings of their own, so that none has a longer past of exports than the others.
     const int sizes[] = { 0, 1000, 4000 };
+    std::map<int, std::unique_ptr<Setting>> fresh;
+    for (const int others : sizes) {
+        fresh[others] = newSetting(others);
+        fresh[others]->runExport();
+        fresh[others]->putBack();
+    }
+    // The processor time (ours and the kernel's for us) too: the wall time also waits for the disk.
     std::map<int, std::vector<double>> runs;
-    for (int round = 0; round < 9; ++round) {
-        for (const int others : sizes) {
-            Setting& among = setting(others);
+    std::map<int, std::vector<double>> cpuRuns;
+    std::map<int, std::vector<double>> restoreRuns;
+    for (int round = 0; round < 15; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            const int others = sizes[(round + i) % 3];
+            Setting& among = *fresh[others];
+            const double cpuBefore = processorSeconds();
             QElapsedTimer timer;
             timer.start();
             among.runExport();
             runs[others].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+            cpuRuns[others].push_back(processorSeconds() - cpuBefore);
+            timer.start();
+            among.putBack();
+            restoreRuns[others].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
         }
     }
-    std::map<int, double> median;
-    for (auto& [others, times] : runs) {
-        std::sort(times.begin(), times.end());
-        median[others] = times[times.size() / 2];
-    }
+    const auto medians = [](std::map<int, std::vector<double>>& all) {
+        std::map<int, double> median;
+        for (auto& [others, times] : all) {
+            std::sort(times.begin(), times.end());
+            median[others] = times[times.size() / 2];
+        }
+        return median;
+    };
+    std::map<int, double> median = medians(runs);
+    std::map<int, double> cpu = medians(cpuRuns);
     std::printf("Export with 0 / 1,000 / 4,000 other files in the game folder and in Circuits/: %.2f / %.2f / %.2f ms; "
-                "4,000 at %.2fx of none (goal: at most 1.2x, %s)\n",
+                "4,000 at %.2fx of none (goal: at most 1.2x, %s); processor time %.2f / %.2f / %.2f ms, 4,000 at "
+                "%.2fx\n",
         median[0] * 1e3, median[1000] * 1e3, median[4000] * 1e3, median[4000] / median[0],
-        median[4000] <= 1.2 * median[0] ? "met" : "missed");
+        median[4000] <= 1.2 * median[0] ? "met" : "missed", cpu[0] * 1e3, cpu[1000] * 1e3, cpu[4000] * 1e3,
+        cpu[4000] / cpu[0]);
+    std::map<int, double> restored = medians(restoreRuns);
+    std::printf("Restore of that export with 0 / 1,000 / 4,000 other files: %.2f / %.2f / %.2f ms; 4,000 at %.2fx of "
+                "none\n",
+        restored[0] * 1e3, restored[1000] * 1e3, restored[4000] * 1e3, restored[4000] / restored[0]);
     return 0;
 }

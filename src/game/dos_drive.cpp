@@ -201,19 +201,17 @@ QString DosDrive::siblingProblem(const QString& folder, const QString& name) con
     Listing& listing = entriesOf(folder);
     // The first sibling in name order that is a case twin of name or, for a "~N" name, a long name.
     std::optional<QString> twin;
-    for (const QString& entry : listing.byFoldedName.value(caseFoldedName(name))) {
-        if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0 && (!twin || byName(entry, *twin)))
+    for (const QString& entry : listing.entries->matching(name)) {
+        if (entry != name && (!twin || byName(entry, *twin)))
             twin = entry;
     }
     std::optional<QString> longName;
     if (isNumberedShortName(name)) {
         if (!listing.longNames) {
             QStringList names;
-            for (const QStringList& entries : std::as_const(listing.byFoldedName)) {
-                for (const QString& entry : entries) {
-                    if (!isValidDosName(entry))
-                        names << entry;
-                }
+            for (const QString& entry : listing.entries->names()) {
+                if (!isValidDosName(entry))
+                    names << entry;
             }
             std::sort(names.begin(), names.end(), byName);
             listing.longNames = names;
@@ -243,8 +241,9 @@ DosDrive::Listing& DosDrive::entriesOf(const QString& folder) const
     if (found != m_listings->end())
         return found->second;
     Listing listing;
-    for (const QString& entry : harnix::entryNames(folder))
-        listing.byFoldedName[caseFoldedName(entry)] << entry;
+    listing.entries = GameFolderListings::sharedIndexOf(folder);
+    if (!listing.entries)
+        listing.entries = std::make_shared<const FoldedNameIndex>(harnix::entryNames(folder));
     return m_listings->emplace(folder, std::move(listing)).first->second;
 }
 

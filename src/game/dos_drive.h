@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "game/folded_name_index.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -65,10 +66,11 @@ private:
     std::optional<Lookup> lookUpBelow(const QString& root, const QString& path) const;
     // Why a name in `folder` is no safe DOS name there ("" when it is one).
     QString siblingProblem(const QString& folder, const QString& name) const;
-    // A folder's entries by their case-folded name, and those that are no 8.3 names in name order
+    // A folder's entries found by case-blind name, and those that are no 8.3 names in name order
     // (found when a "~N" name first asks): a lookup then costs the same in a folder of thousands.
+    // Inside an operation on the game folder the entries are the operation's shared listing.
     struct Listing {
-        QHash<QString, QStringList> byFoldedName;
+        std::shared_ptr<const FoldedNameIndex> entries;
         std::optional<QStringList> longNames;
     };
     Listing& entriesOf(const QString& folder) const;

@@ -3,6 +3,7 @@
 #include "game/game_paths.h"
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
+#include "harnix/folder_snapshots.h"
 #include "harnix/runtime_error.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ QSet<QString> removeLeftFolders(const QDir& root)
 {
     QSet<QString> taken;
     QStringList ours;
-    for (const QString& entry : harnix::entryNames(root.path())) {
+    for (const QString& entry : harnix::snapshotEntryNames(root.path())) {
         // Only names like ours can take ours.
         if (entry.size() != 8 || !entry.startsWith(QLatin1String("VELM"), Qt::CaseInsensitive))
             continue;

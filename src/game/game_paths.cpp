@@ -1,10 +1,11 @@
 #include "game/game_paths.h"
 
 #include "harnix/file_access.h"
+#include "harnix/folder_snapshots.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,8 +16,6 @@ namespace velmora::game {
 
 namespace {
 
-QMutex g_countsLock;
-QHash<QString, quint64> g_listings;
 thread_local GameFolderListings* t_listings = nullptr;
 
 QStringList nameComponents(const QString& name)
@@ -32,45 +31,7 @@ QString joined(const QString& dir, const QString& name)
 
 } // namespace
 
-// QString::compare folds each character on its own, and so does this.
-QString caseFoldedName(const QString& name)
-{
-    // Names from DOS are plain ASCII: their letters alone change.
-    const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii) {
-        QString folded = name;
-        for (QChar& c : folded) {
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                c = QChar(c.unicode() + ('a' - 'A'));
-        }
-        return folded;
-    }
-    QString folded;
-    folded.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
-            const char32_t point = QChar::surrogateToUcs4(c, name.at(i + 1));
-            const char32_t fold = QChar::toCaseFolded(point);
-            folded += QString::fromUcs4(&fold, 1);
-            ++i;
-        } else {
-            folded += c.toCaseFolded();
-        }
-    }
-    return folded;
-}
-
 namespace {
-
-QStringList listFolder(const QString& dir)
-{
-    {
-        const QMutexLocker locked(&g_countsLock);
-        ++g_listings[dir];
-    }
-    return harnix::entryNames(dir);
-}
 
 bool inNameOrder(const QString& a, const QString& b)
 {
@@ -92,7 +53,7 @@ QString existingEntry(const QString& dir, const QString& name)
         return name;
     if (t_listings)
         return t_listings->otherCaseEntry(dir, name);
-    QStringList entries = listFolder(dir);
+    QStringList entries = harnix::entryNames(dir);
     std::sort(entries.begin(), entries.end(), inNameOrder);
     for (const QString& entry : std::as_const(entries)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
@@ -117,16 +78,33 @@ GameFolderListings::~GameFolderListings()
         t_listings = nullptr;
 }
 
+GameFolderListings::Folder& GameFolderListings::folder(const QString& dir)
+{
+    // The resolver and the DOS drive name one folder in different ways ("gp2/" and "/x/gp2").
+    return m_folders[QDir::cleanPath(QDir(dir).absolutePath())];
+}
+
+const FoldedNameIndex& GameFolderListings::indexOf(Folder& folder, const QString& dir)
+{
+    if (!folder.index)
+        folder.index = std::make_shared<const FoldedNameIndex>(harnix::snapshotEntryNames(dir));
+    return *folder.index;
+}
+
+std::shared_ptr<const FoldedNameIndex> GameFolderListings::sharedIndexOf(const QString& dir)
+{
+    if (!t_listings)
+        return nullptr;
+    Folder& folder = t_listings->folder(dir);
+    indexOf(folder, dir);
+    return folder.index;
+}
+
 QString GameFolderListings::otherCaseEntry(const QString& dir, const QString& name)
 {
-    auto found = m_folders.find(dir);
-    if (found == m_folders.end()) {
-        found = m_folders.insert(dir, Folder {});
-        for (const QString& entry : listFolder(dir))
-            found->entries.insert(caseFoldedName(entry), entry);
-    }
-    QStringList candidates = found->entries.values(caseFoldedName(name));
-    for (const QString& entry : std::as_const(found->handedOut)) {
+    Folder& folder = this->folder(dir);
+    QStringList candidates = indexOf(folder, dir).matching(name);
+    for (const QString& entry : std::as_const(folder.handedOut)) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0 && !candidates.contains(entry))
             candidates << entry;
     }
@@ -141,10 +119,11 @@ QString GameFolderListings::otherCaseEntry(const QString& dir, const QString& na
 
 void GameFolderListings::handedOut(const QString& dir, const QString& name)
 {
-    const auto found = m_folders.find(dir);
-    // A folder not listed yet is listed fresh when first asked about.
-    if (found != m_folders.end() && !found->handedOut.contains(name))
-        found->handedOut << name;
+    // Also for a folder not there yet: its listing may be taken before the operation writes the
+    // name into it.
+    QStringList& names = folder(dir).handedOut;
+    if (!names.contains(name))
+        names << name;
 }
 
 QString resolveGamePath(const QString& gp2Dir, const QString& relative)
@@ -163,7 +142,7 @@ QString resolveGamePath(const QString& gp2Dir, const QString& relative)
         if (entry.isEmpty()) {
             entry = component;
             parentExists = false;
-            if (lookedUp && t_listings)
+            if (t_listings && component != QLatin1String(".") && component != QLatin1String(".."))
                 t_listings->handedOut(path, component);
         }
         path = joined(path, entry);
@@ -186,12 +165,6 @@ bool isSafeRelativeGameName(const QString& name)
             return false;
     }
     return true;
-}
-
-QHash<QString, quint64> gameFolderListingCounts()
-{
-    const QMutexLocker locked(&g_countsLock);
-    return g_listings;
 }
 
 } // namespace velmora::game

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "game/folded_name_index.h"
 #include "harnix/atomic_file.h"
+#include "harnix/folder_snapshots.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <map>
+#include <memory>
 
 namespace velmora::game {
 
@@ -24,12 +28,14 @@ bool isSafeRelativeGameName(const QString& name);
 // names in other cases from that listing: one operation on a game folder of thousands of files
 // would otherwise list a folder for every name it resolves. The exact name is still looked up
 // first, and every name taken from a listing is confirmed to exist, so what the operation removes
-// or renames away is never answered. Names the resolver handed out for files not there yet are
-// looked up again, so the operation's own new files and renames into them count as soon as they
-// exist. An operation makes one for its length only: other programs' changes to the folder
-// meanwhile are not seen, and the installation lock keeps our own other runs out. One made while
-// another lives leaves the outer one in charge. The operation's atomic writes sweep each folder for
-// stale temporary files once, too.
+// or renames away is never answered. Names the resolver handed out for files not there yet (in
+// folders not there yet too) are looked up again, so the operation's own new files and renames
+// into them count as soon as they exist, however early the folder was listed. An operation makes
+// one for its length only: other programs' changes to the folder meanwhile are not seen, and the
+// installation lock keeps our own other runs out. One made while another lives leaves the outer one
+// in charge. Every part of the operation that lists a folder (the resolver, the DOS drive, the DOS
+// work folder, the sweep of stale temporary files at its first atomic write there) shares one
+// listing of it, and the sweep is made once.
 class GameFolderListings {
 public:
     GameFolderListings();
@@ -41,23 +47,22 @@ public:
     QString otherCaseEntry(const QString& dir, const QString& name);
     // `name` was given out in `dir` for an entry that did not exist.
     void handedOut(const QString& dir, const QString& name);
+    // The listing of dir that this thread's operation shares, made now if need be; null when no
+    // GameFolderListings lives on this thread. The DOS drive reads its folders from it.
+    static std::shared_ptr<const FoldedNameIndex> sharedIndexOf(const QString& dir);
 
 private:
     struct Folder {
-        // The listed entries by their case-folded name.
-        QMultiHash<QString, QString> entries;
+        std::shared_ptr<const FoldedNameIndex> index; // made on the first name asked
         QStringList handedOut;
     };
-    QHash<QString, Folder> m_folders;
+    Folder& folder(const QString& dir);
+    static const FoldedNameIndex& indexOf(Folder& folder, const QString& dir);
+
+    std::map<QString, Folder> m_folders; // by absolute, clean path
     bool m_active = false;
     harnix::StaleTempSweeps m_sweeps;
+    harnix::FolderSnapshots m_snapshots;
 };
-
-// How often the resolver has listed each folder in this process; tests count an operation's
-// listings.
-QHash<QString, quint64> gameFolderListingCounts();
-
-// One key for all the names QString::compare takes for equal with Qt::CaseInsensitive.
-QString caseFoldedName(const QString& name);
 
 } // namespace velmora::game

@@ -1,5 +1,6 @@
 #include "harnix/atomic_file.h"
 #include "harnix/file_access.h"
+#include "harnix/folder_snapshots.h"
 #include "harnix/runtime_error.h"
 
 #include <QDateTime>
@@ -240,7 +241,7 @@ void removeStaleTempFiles(const QString& dir)
 {
     const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
     // Names only, and a look at just the few that are ours: the folder may hold thousands of files.
-    for (const QString& name : entryNames(dir)) {
+    for (const QString& name : snapshotEntryNames(dir)) {
         // The cheap tests first: a regular expression for each of thousands of names costs.
         if (!name.startsWith(QLatin1Char('.')) || !name.endsWith(QLatin1String(".tmp")) || !isOurTempFile(name))
             continue;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -91,8 +92,14 @@ QStringList entryNames(const QString& dir)
         return entries;
     while (const dirent* entry = ::readdir(folder)) {
         const char* name = entry->d_name;
-        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            entries << QFile::decodeName(name);
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        // Game folders hold thousands of plain ASCII names, and the file-name decoder (UTF-8 here)
+        // costs over a thousand instructions a name where an ASCII name decodes to itself.
+        const qsizetype length = static_cast<qsizetype>(std::strlen(name));
+        const bool ascii
+            = std::all_of(name, name + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        entries << (ascii ? QString::fromLatin1(name, length) : QFile::decodeName(name));
     }
     ::closedir(folder);
     return entries;

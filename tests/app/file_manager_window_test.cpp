@@ -2,8 +2,8 @@
 // track path, the View menu and Toolbar2, and the track commands its selection opens and closes.
 #include "support/app_fixture.h"
 
-#include "harnix/file_access.h"
 #include "support/caught_popup.h"
+#include "support/directory_listings.h"
 #include "support/file_list_helpers.h"
 
 #include "harnix/file_tools.h"
@@ -108,15 +108,11 @@ void FileManagerWindowTest::startReadsTheTrackPathOnce()
     AppFixture app;
     const QString tracks = trackFolder(app, QStringLiteral("tracks"), 3);
     app.storeSetting(QStringLiteral("TrackPath"), tracks);
-    QStringList reads;
-    harnix::setDirectoryListingHook(
-        [&reads](const QString& dir) { reads << (dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/')); });
-    const std::unique_ptr<void, void (*)(void*)> unhook(
-        &reads, [](void*) { harnix::setDirectoryListingHook(nullptr); });
+    const test::DirectoryListings listings;
     app::MainWindow& window = app.start();
     QCOMPARE(window.state().currentDir, tracks);
     QCOMPARE(rows(window.fileManagerPane()).size(), 4);
-    QCOMPARE(reads.count(tracks), 1);
+    QCOMPARE(listings.of(tracks), 1);
 }
 
 void FileManagerWindowTest::storedViewAndViewButtons()

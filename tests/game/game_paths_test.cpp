@@ -1,5 +1,7 @@
 #include "game/game_paths.h"
+#include "harnix/atomic_file.h"
 
+#include "support/directory_listings.h"
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
 
@@ -61,17 +63,12 @@ TEST(GamePaths, ExactCaseWinsWhenBothExist)
     EXPECT_EQ(game::resolveGamePath(game.path(), "GP2.EXE"), game.filePath("GP2.EXE"));
 }
 
-// The listings the resolver made of each folder while `work` ran.
-QHash<QString, quint64> listingsDuring(const std::function<void()>& work)
+// The listings made of each folder while `work` ran.
+QHash<QString, int> listingsDuring(const std::function<void()>& work)
 {
-    const QHash<QString, quint64> before = game::gameFolderListingCounts();
+    const test::DirectoryListings listings;
     work();
-    QHash<QString, quint64> made = game::gameFolderListingCounts();
-    for (auto it = made.begin(); it != made.end();) {
-        it.value() -= before.value(it.key());
-        it = it.value() == 0 ? made.erase(it) : std::next(it);
-    }
-    return made;
+    return listings.all();
 }
 
 // A game folder copied from DOS: upper-case names, a pair of case twins, and files nobody asks for.
@@ -105,15 +102,15 @@ TEST(GamePaths, OneOperationListsEachFolderOnceAndAnswersAsAFreshListing)
 
     // Each name alone, as a fresh listing answers it.
     QStringList fresh;
-    const QHash<QString, quint64> alone = listingsDuring([&] {
+    const QHash<QString, int> alone = listingsDuring([&] {
         for (const QString& name : std::as_const(names))
             fresh << game::resolveGamePath(game.path(), name);
     });
     // Else this would not show that the listings are shared.
-    ASSERT_GT(alone.value(game.path() + "/CIRCUITS"), 1U);
+    ASSERT_GT(alone.value(game.path() + "/CIRCUITS"), 1);
 
     QStringList shared;
-    const QHash<QString, quint64> once = listingsDuring([&] {
+    const QHash<QString, int> once = listingsDuring([&] {
         const game::GameFolderListings listings;
         for (const QString& name : std::as_const(names))
             shared << game::resolveGamePath(game.path(), name);
@@ -128,7 +125,7 @@ TEST(GamePaths, OneOperationListsEachFolderOnceAndAnswersAsAFreshListing)
           << game::resolveGamePath(game.path(), "Circuits/F1CT02.dat");
     EXPECT_EQ(shared, fresh);
     for (auto it = once.cbegin(); it != once.cend(); ++it)
-        EXPECT_EQ(it.value(), 1U) << it.key().toStdString();
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     EXPECT_TRUE(once.contains(game.path() + "/CIRCUITS"));
 }
 
@@ -148,6 +145,13 @@ TEST(GamePaths, TheListingsOfAnOperationSeeItsOwnChanges)
     const Case cases[] = {
         { "a file written under a name not there before", "circuits/f1ct17.dat", write, "CIRCUITS/F1CT17.DAT" },
         { "a folder and a file in it, both new", "newdir/sub/x.jam", write, "NEWDIR/SUB/X.JAM" },
+        // The atomic write lists the new folder for stale temporary files before the file is there.
+        { "a file written atomically into a new folder", "newdir/x.jam",
+            [](const QString& first) {
+                QDir().mkpath(QFileInfo(first).path());
+                harnix::writeFileAtomically(first, "new");
+            },
+            "NEWDIR/X.JAM" },
         { "a file renamed onto a name not there before", "gp2.old",
             [](const QString& first) { QFile::rename(QFileInfo(first).path() + "/GP2.EXE", first); }, "GP2.OLD" },
         { "a file renamed away", "gP2.EXE", [](const QString& first) { QFile::rename(first, first + ".old"); },

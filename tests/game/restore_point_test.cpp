@@ -6,6 +6,7 @@
 #include "harnix/registry.h"
 #include "harnix/runtime_error.h"
 
+#include "support/directory_listings.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/full_file_system.h"
@@ -274,6 +275,29 @@ TEST_F(RestorePointTest, ALinkThatLeadsElsewhereSinceIsRefused)
     EXPECT_EQ(error.number(), 75);
     EXPECT_TRUE(error.description().contains(QStringLiteral("out of the game folder"))) << error.what();
     EXPECT_EQ(readFileBytes(outside), QByteArray("not the game's"));
+}
+
+// Each folder a restore writes into is listed once (for temporary files a killed run left), not
+// once for each file put back.
+TEST_F(RestorePointTest, ARestoreListsEachGameFolderOnce)
+{
+    const QString second = gp2 + QStringLiteral("/Circuits/F1ct02.dat");
+    const QString made = gp2 + QStringLiteral("/Circuits/F1ct03.dat");
+    writeFileBytes(second, "slot two as it came");
+    game::RestorePointStore points = store();
+    game::RestorePoint point = points.create({ exe(), circuit(), second, made }, {}, {});
+    for (const QString& path : { exe(), circuit(), second, made })
+        writeFileBytes(path, "exported");
+    ASSERT_TRUE(points.finish(point));
+
+    const DirectoryListings listings;
+    const game::RestoreOutcome outcome = restoreGameFiles(*points.find(point.id), gp2);
+    EXPECT_EQ(outcome.restored.size(), 4);
+    EXPECT_EQ(readFileBytes(second), QByteArray("slot two as it came"));
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_EQ(listings.of(gp2 + QStringLiteral("/Circuits")), 1);
+    for (auto it = listings.all().cbegin(); it != listings.all().cend(); ++it)
+        EXPECT_LE(it.value(), 1) << it.key().toStdString();
 }
 
 TEST_F(RestorePointTest, LeftoversOfAKilledExportGoOnceTheyAreOld)

@@ -2,6 +2,7 @@
 
 #include "game/game_paths.h"
 
+#include "support/directory_listings.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
@@ -117,13 +118,12 @@ TEST_F(JamCheckTest, EachFolderIsListedOnceForTheWholeCheck)
         present({ QStringLiteral("GAMEJAMS/MONZA/JAM%1.JAM").arg(n) });
         names << QStringLiteral("gamejams\\monza\\jam%1.jam").arg(n);
     }
-    const QHash<QString, quint64> before = game::gameFolderListingCounts();
+    const DirectoryListings listings;
     const track::JamCheckResult result = track::CheckJam(track(names), gp2());
-    const QHash<QString, quint64> after = game::gameFolderListingCounts();
     EXPECT_EQ(result.found, names.size());
     for (const QString& folder :
         { gp2(), gp2() + QStringLiteral("/GAMEJAMS"), gp2() + QStringLiteral("/GAMEJAMS/MONZA") })
-        EXPECT_EQ(after.value(folder) - before.value(folder), 1U) << folder.toStdString();
+        EXPECT_EQ(listings.of(folder), 1) << folder.toStdString();
 }
 
 TEST_F(JamCheckTest, WithoutAGameDirectoryNothingIsFound)

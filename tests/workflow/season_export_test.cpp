@@ -17,6 +17,7 @@
 #include "season/season_file.h"
 #include "setup/setup_to_game_state.h"
 
+#include "support/directory_listings.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/full_file_system.h"
@@ -839,16 +840,15 @@ TEST_F(SeasonExportTest, RestoringTheExportsRestorePointGivesBackEveryFileByteFo
 TEST_F(SeasonExportTest, AnExportListsEachGameFolderOnce)
 {
     fillAll();
-    const QHash<QString, quint64> before = game::gameFolderListingCounts();
+    const DirectoryListings listings;
     run(everything());
-    const QHash<QString, quint64> after = game::gameFolderListingCounts();
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+    for (auto it = listings.all().cbegin(); it != listings.all().cend(); ++it) {
         if (it.key().startsWith(gp2)) {
-            EXPECT_LE(it.value() - before.value(it.key()), 1U) << it.key().toStdString();
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
         }
     }
-    const QString circuits = QFileInfo(sample.circuits.first()).path();
-    EXPECT_EQ(after.value(circuits) - before.value(circuits), 1U);
+    EXPECT_EQ(listings.of(gp2), 1);
+    EXPECT_EQ(listings.of(QFileInfo(sample.circuits.first()).path()), 1);
 }
 
 TEST_F(SeasonExportTest, AFileChangedSinceTheExportIsNamedBeforeARestore)

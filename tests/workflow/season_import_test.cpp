@@ -8,6 +8,7 @@
 #include "season/profile.h"
 #include "season/season_file.h"
 
+#include "support/directory_listings.h"
 #include "support/file_fixtures.h"
 #include "support/gp2_exe_fixture.h"
 #include "support/qt_gtest_printers.h"
@@ -312,16 +313,14 @@ TEST_F(SeasonImportTest, AnImportListsEachGameFolderOnce)
     workflow::ImportOptions options;
     options.lapTimes = true;
     options.settings = true;
-    const QHash<QString, quint64> before = game::gameFolderListingCounts();
+    const DirectoryListings listings;
     importSeason(game, season, options, m_messages);
-    const QHash<QString, quint64> after = game::gameFolderListingCounts();
     int listed = 0;
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+    for (auto it = listings.all().cbegin(); it != listings.all().cend(); ++it) {
         if (!it.key().startsWith(game.gp2Dir))
             continue;
-        const quint64 times = it.value() - before.value(it.key());
-        listed += times > 0 ? 1 : 0;
-        EXPECT_LE(times, 1U) << it.key().toStdString();
+        ++listed;
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     }
     EXPECT_GE(listed, 2); // the game folder and CIRCUITS/ were read from their listings
     EXPECT_EQ(season::GetIniValue(QStringLiteral("Track 1"), QStringLiteral("Laps"), season).isEmpty(), false);

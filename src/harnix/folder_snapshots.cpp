@@ -1,0 +1,44 @@
+#include "harnix/folder_snapshots.h"
+
+#include "harnix/file_access.h"
+
+#include <QDir>
+
+namespace velmora::harnix {
+
+namespace {
+
+thread_local FolderSnapshots* t_snapshots = nullptr;
+
+} // namespace
+
+FolderSnapshots::FolderSnapshots()
+{
+    if (!t_snapshots) {
+        t_snapshots = this;
+        m_active = true;
+    }
+}
+
+FolderSnapshots::~FolderSnapshots()
+{
+    if (m_active)
+        t_snapshots = nullptr;
+}
+
+QStringList FolderSnapshots::namesIn(const QString& dir)
+{
+    // "gp2", "gp2/" and "./gp2" are one folder.
+    const QString key = QDir::cleanPath(QDir(dir).absolutePath());
+    const auto found = m_names.constFind(key);
+    if (found != m_names.cend())
+        return *found;
+    return *m_names.insert(key, entryNames(dir));
+}
+
+QStringList snapshotEntryNames(const QString& dir)
+{
+    return t_snapshots ? t_snapshots->namesIn(dir) : entryNames(dir);
+}
+
+} // namespace velmora::harnix
