@@ -29,8 +29,8 @@ const QStringList kQtOptionsWithEquals { QStringLiteral("style"), QStringLiteral
     QStringLiteral("qmljsdebugger") };
 
 // The arguments as Qt leaves them. Qt reads "--name" as "-name" and knows no "--" that ends the
-// options, so neither does this.
-QStringList withoutQtOptions(const QStringList& arguments)
+// options, so neither does this. namesDisplay: whether -display or -platform was among them.
+QStringList withoutQtOptions(const QStringList& arguments, bool& namesDisplay)
 {
     QStringList left = arguments.mid(0, 1);
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -39,6 +39,8 @@ QStringList withoutQtOptions(const QStringList& arguments)
             : argument.startsWith(QLatin1Char('-'))                   ? argument.mid(1)
                                                                       : QString();
         if (kQtOptionsWithValue.contains(name)) {
+            if ((name == QLatin1String("display") || name == QLatin1String("platform")) && i + 1 < arguments.size())
+                namesDisplay = true;
             ++i; // its value
             continue;
         }
@@ -81,7 +83,10 @@ StartRequest parseCommandLine(const QStringList& arguments)
 
 StartRequest parseCommandLineBeforeQt(const QStringList& arguments)
 {
-    return parseCommandLine(withoutQtOptions(arguments));
+    bool namesDisplay = false;
+    StartRequest request = parseCommandLine(withoutQtOptions(arguments, namesDisplay));
+    request.namesDisplay = namesDisplay;
+    return request;
 }
 
 QString velmHelpText()
@@ -100,7 +105,8 @@ QString velmHelpText()
                           "\n"
                           "Qt's own options, such as -style NAME or -reverse, are taken as well.\n"
                           "A wrong option exits with 2. The window needs a display (DISPLAY or\n"
-                          "WAYLAND_DISPLAY); without one velm says so and exits with 1.\n"
+                          "WAYLAND_DISPLAY, or -display or -platform); without one velm says so and exits\n"
+                          "with 1.\n"
                           "SIGTERM, SIGINT and SIGHUP end velm as File > Exit does, without its questions:\n"
                           "unsaved changes are kept, and the next start offers to reopen them.\n"
                           "velmtool does the program's work without a window: velmtool --help.\n");

@@ -14,6 +14,9 @@ struct StartRequest {
     QString season;
     // For WrongOption: what was wrong ("unknown option --x").
     QString error;
+    // Before Qt: the command line names the display or the platform itself (-display :1,
+    // -platform offscreen), so no variable of the environment has to.
+    bool namesDisplay = false;
 };
 
 // Reads velm's arguments, the program's name first, once Qt has taken out its own options.

@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
     }
     if (early.action == StartRequest::Action::WrongOption)
         return wrongOption(early);
-    if (!velmora::app::displayAvailable()) {
+    if (!early.namesDisplay && !velmora::app::displayAvailable()) {
         std::fprintf(stderr,
             "velm: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
             "Start it from a desktop session, or under Xvfb: xvfb-run velm\n");

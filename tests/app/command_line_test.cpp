@@ -221,6 +221,10 @@ void CommandLineTest::wrongOptionExitsWithTwoBeforeTheWindow_data()
     QTest::newRow("Qt's options without a display")
         << QStringList { QStringLiteral("-reverse"), QStringLiteral("--style"), QStringLiteral("Fusion") } << false << 1
         << "no display found";
+    // The command line names the display itself.
+    QTest::newRow("-platform without a display")
+        << QStringList { QStringLiteral("-platform"), QStringLiteral("offscreen") } << false << 0
+        << "velm: window shown\n";
     // Qt takes them out before the second look: the window comes.
     QTest::newRow("Qt's options") << QStringList { QStringLiteral("-reverse"), QStringLiteral("-style"),
         QStringLiteral("Fusion"), QStringLiteral("-qwindowtitle"), QStringLiteral("T"), QStringLiteral("a.vls") }
