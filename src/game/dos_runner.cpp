@@ -132,12 +132,19 @@ DosRunner::DosRunner(DosSettings settings, QString gp2Dir, QObject* parent)
     qRegisterMetaType<DosRunResult>();
 }
 
+namespace {
+
+// How long a killed DOSBox is given to end.
+constexpr int kEndWaitMs = 5000;
+
+} // namespace
+
 DosRunner::~DosRunner()
 {
     if (m_process != nullptr) {
         m_process->disconnect(this);
         m_process->kill();
-        m_process->waitForFinished(5000);
+        m_process->waitForFinished(kEndWaitMs);
     }
 }
 
@@ -447,7 +454,7 @@ DosRunResult DosRunner::run(const DosJob& job)
         loop.exec();
     disconnect(finishedConnection);
     disconnect(failedConnection);
-    DosRunResult result = *ended;
+    DosRunResult result = ended ? *ended : endNow();
     if (signals.received() != 0 && result.status == DosRunStatus::Cancelled) {
         result.signal = signals.received();
         result.message = QStringLiteral("DOSBox was stopped: %1 was asked to end (signal %2).")
@@ -455,6 +462,25 @@ DosRunResult DosRunner::run(const DosJob& job)
                              .arg(result.signal);
     }
     return result;
+}
+
+DosRunResult DosRunner::endNow()
+{
+    std::optional<DosRunResult> ended;
+    const QObject receiver;
+    const auto keep = [&ended](const DosRunResult& result) { ended = result; };
+    connect(this, &DosRunner::finished, &receiver, keep);
+    connect(this, &DosRunner::failed, &receiver, keep);
+    if (m_process != nullptr) {
+        stop(DosRunStatus::Cancelled);
+        // Its finished signal comes from inside the wait, and with it the result.
+        m_process->waitForFinished(kEndWaitMs);
+    }
+    if (ended)
+        return *ended;
+    return refusal(DosRunStatus::Cancelled,
+        QStringLiteral("The DOS run was ended before it finished: %1 is closing.")
+            .arg(QCoreApplication::applicationName()));
 }
 
 DosRunResult DosRunner::startDetached(const DosJob& job)

@@ -98,6 +98,10 @@ public:
     // stop DOSBox (Cancelled, with the signal) instead of ending the process at once, so that
     // the caller can clear away and then end.
     DosRunResult run(const DosJob& job);
+    // For a caller whose wait for finished or failed was ended from outside (the application
+    // quits, which ends every event loop): a DOSBox still running is stopped and its end waited
+    // for here, without the event loop. That run's result, or Cancelled when none was running.
+    DosRunResult endNow();
 
     // Why no DOS program can be run now ("" when one can): no folder for drive C:, a folder DOSBox
     // cannot mount, no DOSBox, a DOSBox configuration file that is missing. Writes nothing.

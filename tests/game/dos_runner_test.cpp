@@ -5,9 +5,11 @@
 #include "support/file_fixtures.h"
 #include "support/qt_gtest_printers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
@@ -258,6 +260,30 @@ TEST(DosRunner, ADosBoxThatRunsNothingOrFailsIsTold)
         EXPECT_FALSE(result.exitStatus.has_value());
     }
     EXPECT_TRUE(dos.workFolders().isEmpty());
+}
+
+// The application quitting ends every event loop, the run's wait too: DOSBox is stopped then, and
+// the run still reports.
+TEST(DosRunner, ARunWhoseWaitIsEndedFromOutsideStopsDosBoxAndReports)
+{
+    DosGame dos;
+    const QString program = dos.put(QStringLiteral("GP2HIPIC.EXE"), "x");
+    const QString slowDosBox = dos.sandbox.path(QStringLiteral("slow-dosbox"));
+    writeFileBytes(slowDosBox, "#!/bin/sh\nexec sleep 60\n");
+    ASSERT_TRUE(QFile::setPermissions(slowDosBox, QFile::permissions(slowDosBox) | QFileDevice::ExeOwner));
+    game::DosRunner runner(dos.settings(slowDosBox), dos.game);
+    QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(0); });
+    QElapsedTimer timer;
+    timer.start();
+    const game::DosRunResult result = runner.run(jobFor(program));
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_EQ(result.status, game::DosRunStatus::Cancelled);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_TRUE(dos.workFolders().isEmpty());
+    // The exit stays asked for until an exec() of the application takes it: later tests wait again.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 TEST(DosRunner, WithoutADisplaySdlIsToldToDrawNowhere)

@@ -37,7 +37,7 @@ game::DosRunResult runWithProgress(
         loop.exec();
     QObject::disconnect(finished);
     QObject::disconnect(failed);
-    return *ended;
+    return ended ? *ended : runner.endNow();
 }
 
 } // namespace velmora::workflow::ui
