@@ -28,6 +28,7 @@
 #include "season/profile.h"
 #include "season/season_file.h"
 #include "setup/setup_to_game_state.h"
+#include "workflow/export_limits.h"
 
 #include <QDate>
 #include <QDir>
@@ -159,59 +160,17 @@ QString missingFileText(const QString& what, const QString& path)
     return what + QLatin1Char(' ') + path + QStringLiteral(" was not found; it is left out of Export.bat.");
 }
 
-// A season number the export writes, with the values the game takes as they stand. The codecs
-// would cut laps and the quick race to the game's limits, or fail on a figure too large for its
-// bytes; the export writes what the season says or nothing.
-struct NumberLimits {
-    ExportData data; // the box that writes it
-    const char* section; // nullptr for the slot's own
-    const char* key;
-    const char* what;
-    const char* unit; // after the value, " m"
-    double low;
-    double high;
+// A slot's number the export writes, and the box that writes it.
+struct SlotNumber {
+    ExportData data;
+    NumberLimits limits;
 };
 
-constexpr double kInt16Min = std::numeric_limits<qint16>::min();
-constexpr double kInt16Max = std::numeric_limits<qint16>::max();
-constexpr double kWordMax = std::numeric_limits<quint16>::max();
-
-const NumberLimits kNumbers[] = {
-    { ExportData::Laps, nullptr, "Laps", "the lap count", "", 3, 126 },
-    { ExportData::Wear, nullptr, "Ware", "the tyre wear", "", 0, kWordMax },
-    { ExportData::Length, nullptr, "Length", "the track length", " m", 0, game::longestTrackMetres() },
-    { ExportData::Settings, "Player", "QPower", "the player's qualifying power", "", kInt16Min, kInt16Max },
-    { ExportData::Settings, "Player", "RPower", "the player's race power", "", kInt16Min, kInt16Max },
-    { ExportData::Settings, "Player", "Grip", "the player's grip", "", kInt16Min, kInt16Max },
-    { ExportData::Settings, "Player", "Weight", "the player's car weight", " lb", kInt16Min, kInt16Max },
-    { ExportData::Settings, "Misc", "CWeight", "the car weight of all cars", " lb", kInt16Min, kInt16Max },
-    { ExportData::Settings, "Player", "Speed", "the pit lane speed limit", " mph",
-        std::ceil((double(std::numeric_limits<qint32>::min()) - game::kPitSpeedBase) / game::kPitSpeedScale),
-        std::floor((double(std::numeric_limits<qint32>::max()) - game::kPitSpeedBase) / game::kPitSpeedScale) },
+const SlotNumber kSlotNumbers[] = {
+    { ExportData::Laps, { nullptr, "Laps", "the lap count", "", 3, 126 } },
+    { ExportData::Wear, { nullptr, "Ware", "the tyre wear", "", 0, std::numeric_limits<quint16>::max() } },
+    { ExportData::Length, { nullptr, "Length", "the track length", " m", 0, game::longestTrackMetres() } },
 };
-
-// The quick race length goes into the state file, the rest into gp2.exe.
-const NumberLimits kQuickRace { ExportData::Settings, "Misc", "Quick", "the quick race length", "%", 1, 100 };
-
-QString rangeText(const QString& low, const QString& high, const QString& unit)
-{
-    // A dash between a negative bound and the next would read as a minus.
-    return low.startsWith(QLatin1Char('-')) ? low + QStringLiteral(" to ") + high + unit
-                                            : low + QStringLiteral("\u2013") + high + unit;
-}
-
-QString rangeText(const NumberLimits& limits)
-{
-    return rangeText(
-        QString::number(limits.low, 'f', 0), QString::number(limits.high, 'f', 0), QLatin1String(limits.unit));
-}
-
-// A number the game cannot take as it stands; a text that is no number is the codec's to refuse.
-bool outOfRange(const QString& text, const NumberLimits& limits)
-{
-    const std::optional<double> number = harnix::textToNumber(text);
-    return number && (*number < limits.low || *number > limits.high);
-}
 
 // A lap record time past what its 32 bits of milliseconds hold.
 bool timeOutOfRange(const QString& text)
@@ -281,8 +240,7 @@ private:
     void checkRanges() const;
     QString subject(const QString& section, const QString& key) const
     {
-        const QString season = m_options.seasonName.isEmpty() ? QStringLiteral("the season") : m_options.seasonName;
-        return QStringLiteral("%1 in [%2] of %3").arg(key, section, season);
+        return seasonKeySubject(section, key, m_options.seasonName);
     }
     void stageSlot(int slot);
     void stageTrackCopy(int slot, const QString& source);
@@ -410,18 +368,9 @@ void ExportPlan::checkRanges() const
     QString first; // the key the error is about
     const auto refuse = [&](const QString& whose, const QString& what, const QString& shown, const QString& range,
                             const QString& section, const QString& key) {
-        QString sentence = QStringLiteral("%1%2 %3 is out of range; the export takes %4 (%5).")
-                               .arg(whose, what, shown, range, subject(section, key));
-        sentence[0] = sentence.at(0).toUpper();
-        refused << sentence;
+        refused << outOfRangeSentence(whose, what, shown, range, subject(section, key));
         if (first.isEmpty())
             first = subject(section, key);
-    };
-    const auto checkNumber = [&](const QString& whose, const QString& section, const NumberLimits& limits) {
-        const QString text = value(section, QLatin1String(limits.key)).trimmed();
-        if (takes(limits.data) && outOfRange(text, limits))
-            refuse(whose, QLatin1String(limits.what), text + QLatin1String(limits.unit), rangeText(limits), section,
-                QLatin1String(limits.key));
     };
 
     for (int slot = 1; slot <= 16; ++slot) {
@@ -440,9 +389,12 @@ void ExportPlan::checkRanges() const
             whose += QStringLiteral(" (no track)");
         whose += QStringLiteral(": ");
         if (m_tables) {
-            for (const NumberLimits& limits : kNumbers) {
-                if (limits.section == nullptr)
-                    checkNumber(whose, section, limits);
+            for (const SlotNumber& number : kSlotNumbers) {
+                const NumberLimits& limits = number.limits;
+                const QString text = value(section, QLatin1String(limits.key)).trimmed();
+                if (takes(number.data) && outOfRange(text, limits))
+                    refuse(whose, QLatin1String(limits.what), text + QLatin1String(limits.unit), rangeText(limits),
+                        section, QLatin1String(limits.key));
             }
         }
         if (!m_stateOpen || !takes(ExportData::Times))
@@ -469,13 +421,12 @@ void ExportPlan::checkRanges() const
         }
     }
 
-    if (m_stateOpen)
-        checkNumber({}, QLatin1String(kQuickRace.section), kQuickRace);
-    if (m_tables) {
-        for (const NumberLimits& limits : kNumbers) {
-            if (limits.section != nullptr)
-                checkNumber({}, QLatin1String(limits.section), limits);
-        }
+    if (takes(ExportData::Settings)) {
+        QString settingsFirst;
+        refused << settingsOutOfRange(
+            m_season, m_options.seasonName, m_tables.has_value(), m_stateOpen, &settingsFirst);
+        if (first.isEmpty())
+            first = settingsFirst;
     }
 
     if (!refused.isEmpty())

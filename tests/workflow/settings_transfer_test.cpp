@@ -130,12 +130,19 @@ TEST_F(SettingsTransferTest, BadValueWritesNeitherFile)
         const char* key;
         const char* value;
         harnix::ErrorCode error;
+        const char* said; // "" for the codec's own words
     };
-    // Each fails after Aids, the first value written, would already have gone in.
-    for (const Case& c : { Case { "Player", "Grip", "abc", harnix::ErrorCode::TypeMismatch },
-             Case { "Player", "Weight", "40000", harnix::ErrorCode::Overflow },
-             Case { "Player", "Speed", "fast", harnix::ErrorCode::TypeMismatch },
-             Case { "Misc", "Quick", "x", harnix::ErrorCode::TypeMismatch } }) {
+    // Each fails after Aids, the first value written, would already have gone in. A number out of
+    // range is named with its key and range; the quick race was once cut to 100 % without a word.
+    for (const Case& c : { Case { "Player", "Grip", "abc", harnix::ErrorCode::TypeMismatch, "" },
+             Case { "Player", "Weight", "40000", harnix::ErrorCode::Overflow,
+                 "The player's car weight 40000 lb is out of range; the export takes -32768 to 32767 lb (Weight in "
+                 "[Player] of the season). Nothing was exported." },
+             Case { "Player", "Speed", "fast", harnix::ErrorCode::TypeMismatch, "" },
+             Case { "Misc", "Quick", "x", harnix::ErrorCode::TypeMismatch, "" },
+             Case { "Misc", "Quick", "150", harnix::ErrorCode::Overflow,
+                 "The quick race length 150% is out of range; the export takes 1\u2013100% (Quick in [Misc] of the "
+                 "season). Nothing was exported." } }) {
         SCOPED_TRACE(c.key);
         const game::GameInstall game = install();
         const QString file = filledSeason();
@@ -147,6 +154,8 @@ TEST_F(SettingsTransferTest, BadValueWritesNeitherFile)
             ADD_FAILURE() << "exported " << c.value;
         } catch (const harnix::RuntimeError& e) {
             EXPECT_EQ(e.number(), static_cast<int>(c.error));
+            if (*c.said != '\0')
+                EXPECT_EQ(e.description(), QString::fromUtf8(c.said));
         }
         EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
         EXPECT_EQ(readFileBytes(m_sample.stateFile), state);
