@@ -1,5 +1,6 @@
 #include "track/track_uninstall.h"
 
+#include "support/directory_listings.h"
 #include "support/error_of.h"
 #include "support/file_fixtures.h"
 #include "support/jam_list_fixture.h"
@@ -50,6 +51,7 @@ TEST_F(UninstallTest, DeletesOnlyTheTracksOwnJamFilesAndTheFoldersLeftEmpty)
 
     std::vector<int> bar;
     QStringList lines;
+    const DirectoryListings listings;
     const track::UninstallReport report = track::uninstallTrack(
         trackPath, gp2Dir(), program.path(), QString(), [&](int percent, const QString& text, const QString& fileName) {
             bar.push_back(percent);
@@ -70,6 +72,11 @@ TEST_F(UninstallTest, DeletesOnlyTheTracksOwnJamFilesAndTheFoldersLeftEmpty)
         EXPECT_FALSE(exists(QString::fromLatin1(gone))) << gone;
     EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("outside.jam"))));
     EXPECT_TRUE(QFileInfo(gp2Dir()).isDir());
+    // Names in another case are found from one listing of each folder for the whole uninstall.
+    EXPECT_EQ(listings.of(gp2Dir()), 1);
+    EXPECT_EQ(listings.of(gp2(QStringLiteral("mixed"))), 1);
+    for (auto it = listings.all().cbegin(); it != listings.all().cend(); ++it)
+        EXPECT_LE(it.value(), 1) << it.key().toStdString();
 
     // Nine entries: steps of 100 / 8, rounded down, never past 100.
     EXPECT_EQ(bar, (std::vector<int> { 12, 24, 36, 36, 48, 48, 60, 72, 84, 84, 96, 96, 100, 100, 100 }));
