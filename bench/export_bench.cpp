@@ -220,9 +220,9 @@ Setting& setting(int others = 0)
     return *s;
 }
 
-void BM_ExportFullSeason(benchmark::State& state)
+// Exports into the game as it came; putting the last one back is not timed.
+void timeExports(benchmark::State& state, Setting& s)
 {
-    Setting& s = setting();
     for (auto _ : state) {
         state.PauseTiming();
         s.putBack();
@@ -231,16 +231,15 @@ void BM_ExportFullSeason(benchmark::State& state)
     }
 }
 
+void BM_ExportFullSeason(benchmark::State& state)
+{
+    timeExports(state, setting());
+}
+
 // state.range(0) other files in the game folder and as many in Circuits/.
 void BM_ExportAmongOtherFiles(benchmark::State& state)
 {
-    Setting& s = setting(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.putBack();
-        state.ResumeTiming();
-        s.runExport();
-    }
+    timeExports(state, setting(static_cast<int>(state.range(0))));
 }
 
 // The restore of a full export, among state.range(0) other files in the game folder and as many in
