@@ -28,6 +28,9 @@ FolderSnapshots::~FolderSnapshots()
 
 QStringList FolderSnapshots::namesIn(const QString& dir)
 {
+    // "" names no folder (opendir refuses it), where QDir would take it for the current one.
+    if (dir.isEmpty())
+        return entryNames(dir);
     // "gp2", "gp2/" and "./gp2" are one folder.
     const QString key = QDir::cleanPath(QDir(dir).absolutePath());
     const auto found = m_names.constFind(key);
