@@ -28,6 +28,8 @@ const QString kStatusBatch = QStringLiteral("VELMSTAT.BAT");
 const QString kStatusFile = QStringLiteral("VELMSTAT.TXT");
 // What the status file holds after a batch file, whose errorlevel DOS does not keep for us.
 const QByteArray kBatchRan = QByteArrayLiteral("RAN");
+// How long a killed DOSBox is given to end.
+constexpr int kEndWaitMs = 5000;
 
 bool isArgumentCharacter(QChar c)
 {
@@ -131,13 +133,6 @@ DosRunner::DosRunner(DosSettings settings, QString gp2Dir, QObject* parent)
 {
     qRegisterMetaType<DosRunResult>();
 }
-
-namespace {
-
-// How long a killed DOSBox is given to end.
-constexpr int kEndWaitMs = 5000;
-
-} // namespace
 
 DosRunner::~DosRunner()
 {
@@ -440,21 +435,8 @@ void DosRunner::stop(DosRunStatus why)
 DosRunResult DosRunner::run(const DosJob& job)
 {
     harnix::TerminationWatch signals;
-    std::optional<DosRunResult> ended;
-    QEventLoop loop;
-    const auto end = [&](const DosRunResult& result) {
-        ended = result;
-        loop.quit();
-    };
-    const QMetaObject::Connection finishedConnection = connect(this, &DosRunner::finished, &loop, end);
-    const QMetaObject::Connection failedConnection = connect(this, &DosRunner::failed, &loop, end);
     connect(&signals, &harnix::TerminationWatch::requested, this, &DosRunner::cancel);
-    start(job);
-    if (!ended)
-        loop.exec();
-    disconnect(finishedConnection);
-    disconnect(failedConnection);
-    DosRunResult result = ended ? *ended : endNow();
+    DosRunResult result = startAndWait(job);
     if (signals.received() != 0 && result.status == DosRunStatus::Cancelled) {
         result.signal = signals.received();
         result.message = QStringLiteral("DOSBox was stopped: %1 was asked to end (signal %2).")
@@ -464,6 +446,26 @@ DosRunResult DosRunner::run(const DosJob& job)
     return result;
 }
 
+DosRunResult DosRunner::startAndWait(const DosJob& job)
+{
+    std::optional<DosRunResult> ended;
+    QEventLoop loop;
+    const auto end = [&](const DosRunResult& result) {
+        ended = result;
+        loop.quit();
+    };
+    const QMetaObject::Connection finishedConnection = connect(this, &DosRunner::finished, &loop, end);
+    const QMetaObject::Connection failedConnection = connect(this, &DosRunner::failed, &loop, end);
+    // start() always reports, also a refusal; the loop ends with it.
+    start(job);
+    if (!ended)
+        loop.exec();
+    disconnect(finishedConnection);
+    disconnect(failedConnection);
+    return ended ? *ended : endNow();
+}
+
+// For a wait ended from outside: stops a DOSBox still running and waits for its end here.
 DosRunResult DosRunner::endNow()
 {
     std::optional<DosRunResult> ended;

@@ -98,10 +98,11 @@ public:
     // stop DOSBox (Cancelled, with the signal) instead of ending the process at once, so that
     // the caller can clear away and then end.
     DosRunResult run(const DosJob& job);
-    // For a caller whose wait for finished or failed was ended from outside (the application
-    // quits, which ends every event loop): a DOSBox still running is stopped and its end waited
-    // for here, without the event loop. That run's result, or Cancelled when none was running.
-    DosRunResult endNow();
+    // start, and the report that follows, waited for in an event loop of its own; the window's
+    // progress form runs its dialog meanwhile. Should the application end the loop from outside
+    // (its quit ends every event loop), DOSBox is stopped and its end waited for without one, so
+    // that there is a result all the same: that run's, or Cancelled.
+    DosRunResult startAndWait(const DosJob& job);
 
     // Why no DOS program can be run now ("" when one can): no folder for drive C:, a folder DOSBox
     // cannot mount, no DOSBox, a DOSBox configuration file that is missing. Writes nothing.
@@ -140,6 +141,7 @@ private:
     DosRunResult collect(QProcess& process, const Plan& plan, DosRunStatus stopped) const;
     void emitLater(const DosRunResult& result);
     void stop(DosRunStatus why);
+    DosRunResult endNow();
 
     DosSettings m_settings;
     QString m_gp2Dir;

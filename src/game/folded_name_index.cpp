@@ -11,6 +11,26 @@ bool isAscii(QStringView name)
     return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// One key for all the names QString::compare takes for equal with Qt::CaseInsensitive: it folds
+// each character on its own, and so does this. For plain ASCII names hashLowered folds as it goes.
+QString caseFoldedName(const QString& name)
+{
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            const char32_t point = QChar::surrogateToUcs4(c, name.at(i + 1));
+            const char32_t fold = QChar::toCaseFolded(point);
+            folded += QString::fromUcs4(&fold, 1);
+            ++i;
+        } else {
+            folded += c.toCaseFolded();
+        }
+    }
+    return folded;
+}
+
 // FNV-1a of the name's UTF-16 units, A-Z taken as a-z.
 std::size_t hashLowered(QStringView name)
 {
@@ -31,34 +51,6 @@ std::size_t foldedNameHash(const QString& name)
 }
 
 } // namespace
-
-// QString::compare folds each character on its own, and so does this.
-QString caseFoldedName(const QString& name)
-{
-    // Names from DOS are plain ASCII: their letters alone change.
-    if (isAscii(name)) {
-        QString folded = name;
-        for (QChar& c : folded) {
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                c = QChar(c.unicode() + ('a' - 'A'));
-        }
-        return folded;
-    }
-    QString folded;
-    folded.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
-            const char32_t point = QChar::surrogateToUcs4(c, name.at(i + 1));
-            const char32_t fold = QChar::toCaseFolded(point);
-            folded += QString::fromUcs4(&fold, 1);
-            ++i;
-        } else {
-            folded += c.toCaseFolded();
-        }
-    }
-    return folded;
-}
 
 FoldedNameIndex::FoldedNameIndex(QStringList names)
     : m_names(std::move(names))

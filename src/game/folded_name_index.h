@@ -9,9 +9,6 @@
 
 namespace velmora::game {
 
-// One key for all the names QString::compare takes for equal with Qt::CaseInsensitive.
-QString caseFoldedName(const QString& name);
-
 // The names of one folder listing, found by name without regard to letter case: a look-up costs
 // the same in a folder of thousands. Each name is indexed by a hash of its case-folded form, so
 // that building and dropping the index of thousands of names makes no second string of each.

@@ -29,10 +29,6 @@ QString joined(const QString& dir, const QString& name)
     return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
 }
 
-} // namespace
-
-namespace {
-
 bool inNameOrder(const QString& a, const QString& b)
 {
     return a < b;
@@ -111,7 +107,7 @@ QString GameFolderListings::otherCaseEntry(const QString& dir, const QString& na
     // The order a fresh listing would give them in.
     std::sort(candidates.begin(), candidates.end(), inNameOrder);
     for (const QString& entry : std::as_const(candidates)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && entryExists(joined(dir, entry)))
+        if (entryExists(joined(dir, entry)))
             return entry;
     }
     return {};

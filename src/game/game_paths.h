@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/folded_name_index.h"
-#include "harnix/atomic_file.h"
 #include "harnix/folder_snapshots.h"
 
 #include <QString>
@@ -61,7 +60,6 @@ private:
 
     std::map<QString, Folder> m_folders; // by absolute, clean path
     bool m_active = false;
-    harnix::StaleTempSweeps m_sweeps;
     harnix::FolderSnapshots m_snapshots;
 };
 

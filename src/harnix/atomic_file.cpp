@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,9 +18,6 @@
 namespace velmora::harnix {
 
 namespace {
-
-// The folders swept while a StaleTempSweeps lives on this thread.
-thread_local QSet<QString>* t_sweptFolders = nullptr;
 
 const QString kTempMarker = QStringLiteral(".velmora-");
 const QString kTempSuffix = QStringLiteral(".tmp");
@@ -181,12 +177,8 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
         throw fileErrorFromErrno(ENOENT, path);
 
     // Temporary files a killed run left in this folder go now.
-    if (!t_sweptFolders)
+    if (sweepDueIn(folder))
         removeStaleTempFiles(folder);
-    else if (!t_sweptFolders->contains(folder)) {
-        removeStaleTempFiles(folder);
-        t_sweptFolders->insert(folder);
-    }
     QString tempPath;
     const int fd = openNewTempFileBeside(target, path, tempPath);
     TempFile temp(fd, tempPath);
@@ -218,22 +210,6 @@ void writeFileAtomically(const QString& path, QByteArrayView bytes)
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
-    }
-}
-
-StaleTempSweeps::StaleTempSweeps()
-{
-    if (!t_sweptFolders) {
-        t_sweptFolders = new QSet<QString>;
-        m_active = true;
-    }
-}
-
-StaleTempSweeps::~StaleTempSweeps()
-{
-    if (m_active) {
-        delete t_sweptFolders;
-        t_sweptFolders = nullptr;
     }
 }
 

@@ -48,18 +48,4 @@ inline constexpr int kStaleAfterSeconds = 60;
 // that cannot be removed now is tried again at the next run.
 void removeStaleTempFiles(const QString& dir);
 
-// While one lives, writeFileAtomically on this thread sweeps each folder for stale temporary files
-// once rather than at every write: an operation writing many files into a folder of thousands
-// would otherwise list it for each. One made while another lives leaves the outer one in charge.
-class StaleTempSweeps {
-public:
-    StaleTempSweeps();
-    ~StaleTempSweeps();
-    StaleTempSweeps(const StaleTempSweeps&) = delete;
-    StaleTempSweeps& operator=(const StaleTempSweeps&) = delete;
-
-private:
-    bool m_active = false;
-};
-
 } // namespace velmora::harnix

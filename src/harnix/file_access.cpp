@@ -58,8 +58,7 @@ std::optional<QByteArray> readFileIfReadable(const QString& path)
 
 QByteArray readFileIfThere(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFileIfReadable(path).value_or(QByteArray());
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "game/exe_tables.h"
 #include "harnix/number_text.h"
+#include "harnix/runtime_error.h"
 #include "season/profile.h"
 
 #include <cmath>
@@ -64,10 +65,24 @@ QString outOfRangeSentence(
     return sentence;
 }
 
-QStringList settingsOutOfRange(
-    const QString& season, const QString& seasonName, bool withExe, bool withState, QString* firstSubject)
+void Refusals::add(const QString& sentence, const QString& subject)
 {
-    QStringList refused;
+    sentences << sentence;
+    if (firstSubject.isEmpty())
+        firstSubject = subject;
+}
+
+void Refusals::throwIfAny() const
+{
+    if (!sentences.isEmpty())
+        throw harnix::RuntimeError(
+            harnix::ErrorCode::Overflow, sentences.join(QLatin1Char(' ')) + QStringLiteral(" Nothing was exported."))
+            .about(firstSubject);
+}
+
+void refuseSettingsOutOfRange(
+    Refusals& refusals, const QString& season, const QString& seasonName, bool withExe, bool withState)
+{
     const auto check = [&](const NumberLimits& limits) {
         const QString section = QLatin1String(limits.section);
         const QString key = QLatin1String(limits.key);
@@ -75,10 +90,9 @@ QStringList settingsOutOfRange(
         if (!outOfRange(text, limits))
             return;
         const QString subject = seasonKeySubject(section, key, seasonName);
-        refused << outOfRangeSentence(
-            {}, QLatin1String(limits.what), text + QLatin1String(limits.unit), rangeText(limits), subject);
-        if (firstSubject && firstSubject->isEmpty())
-            *firstSubject = subject;
+        refusals.add(outOfRangeSentence(
+                         {}, QLatin1String(limits.what), text + QLatin1String(limits.unit), rangeText(limits), subject),
+            subject);
     };
     if (withState)
         check(kQuickRace);
@@ -86,7 +100,6 @@ QStringList settingsOutOfRange(
         for (const NumberLimits& limits : kExeSettings)
             check(limits);
     }
-    return refused;
 }
 
 } // namespace velmora::workflow

@@ -30,10 +30,19 @@ QString seasonKeySubject(const QString& section, const QString& key, const QStri
 QString outOfRangeSentence(
     const QString& whose, const QString& what, const QString& shown, const QString& range, const QString& subject);
 
-// The season-wide settings of `season` that an export would write but the game cannot take: those
-// in gp2.exe (withExe) and the quick race length in f1gstate.sav (withState), one sentence each.
-// firstSubject gets the first one's key.
-QStringList settingsOutOfRange(
-    const QString& season, const QString& seasonName, bool withExe, bool withState, QString* firstSubject = nullptr);
+// What an export refuses before it writes anything, told together.
+struct Refusals {
+    QStringList sentences;
+    QString firstSubject; // the key the error is about
+
+    void add(const QString& sentence, const QString& subject);
+    // RuntimeError 6 naming them all, then "Nothing was exported.", when there is one.
+    void throwIfAny() const;
+};
+
+// Refuses the season-wide settings of `season` that an export would write but the game cannot
+// take: those in gp2.exe (withExe) and the quick race length in f1gstate.sav (withState).
+void refuseSettingsOutOfRange(
+    Refusals& refusals, const QString& season, const QString& seasonName, bool withExe, bool withState);
 
 } // namespace velmora::workflow

@@ -21,7 +21,6 @@
 #include "harnix/file_access.h"
 #include "harnix/file_tools.h"
 #include "harnix/messages.h"
-#include "harnix/number_text.h"
 #include "harnix/program_dir.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
@@ -36,7 +35,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include <filesystem>
@@ -364,13 +362,10 @@ void ExportPlan::stage()
 
 void ExportPlan::checkRanges() const
 {
-    QStringList refused;
-    QString first; // the key the error is about
+    Refusals refusals;
     const auto refuse = [&](const QString& whose, const QString& what, const QString& shown, const QString& range,
                             const QString& section, const QString& key) {
-        refused << outOfRangeSentence(whose, what, shown, range, subject(section, key));
-        if (first.isEmpty())
-            first = subject(section, key);
+        refusals.add(outOfRangeSentence(whose, what, shown, range, subject(section, key)), subject(section, key));
     };
 
     for (int slot = 1; slot <= 16; ++slot) {
@@ -421,18 +416,9 @@ void ExportPlan::checkRanges() const
         }
     }
 
-    if (takes(ExportData::Settings)) {
-        QString settingsFirst;
-        refused << settingsOutOfRange(
-            m_season, m_options.seasonName, m_tables.has_value(), m_stateOpen, &settingsFirst);
-        if (first.isEmpty())
-            first = settingsFirst;
-    }
-
-    if (!refused.isEmpty())
-        throw harnix::RuntimeError(
-            harnix::ErrorCode::Overflow, refused.join(QLatin1Char(' ')) + QStringLiteral(" Nothing was exported."))
-            .about(first);
+    if (takes(ExportData::Settings))
+        refuseSettingsOutOfRange(refusals, m_season, m_options.seasonName, m_tables.has_value(), m_stateOpen);
+    refusals.throwIfAny();
 }
 
 void ExportPlan::stageSlot(int slot)

@@ -84,12 +84,9 @@ SettingsTransfer exportSettings(
     // The codecs would cut the quick race to 1-100 % and fail on a figure too large for its bytes
     // with a bare "Overflow": a value the game cannot take stops the export before anything is
     // written, named with its key and the range.
-    QString first;
-    const QStringList refused = settingsOutOfRange(season, seasonName, game.exeVersion != 0, withState, &first);
-    if (!refused.isEmpty())
-        throw harnix::RuntimeError(
-            harnix::ErrorCode::Overflow, refused.join(QLatin1Char(' ')) + QStringLiteral(" Nothing was exported."))
-            .about(first);
+    Refusals refusals;
+    refuseSettingsOutOfRange(refusals, season, seasonName, game.exeVersion != 0, withState);
+    refusals.throwIfAny();
 
     // Every value is written to staged copies first, so one that is refused leaves both files alone.
     game::StagedFile exe(gp2ExePath(game));

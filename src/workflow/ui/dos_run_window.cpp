@@ -2,10 +2,7 @@
 
 #include "controls/help_topic.h"
 
-#include <QEventLoop>
 #include <QProgressDialog>
-
-#include <optional>
 
 namespace velmora::workflow::ui {
 
@@ -21,23 +18,9 @@ game::DosRunResult runWithProgress(
     progress.setAutoClose(false);
     progress.setAutoReset(false);
 
-    std::optional<game::DosRunResult> ended;
-    QEventLoop loop;
-    const auto end = [&](const game::DosRunResult& result) {
-        ended = result;
-        loop.quit();
-    };
-    const QMetaObject::Connection finished = QObject::connect(&runner, &game::DosRunner::finished, &loop, end);
-    const QMetaObject::Connection failed = QObject::connect(&runner, &game::DosRunner::failed, &loop, end);
     QObject::connect(&progress, &QProgressDialog::canceled, &runner, &game::DosRunner::cancel);
     progress.show();
-    runner.start(job);
-    // start() always reports, also a refusal; the loop ends with it.
-    if (!ended)
-        loop.exec();
-    QObject::disconnect(finished);
-    QObject::disconnect(failed);
-    return ended ? *ended : runner.endNow();
+    return runner.startAndWait(job);
 }
 
 } // namespace velmora::workflow::ui
