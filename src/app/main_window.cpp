@@ -231,27 +231,31 @@ void MainWindow::saveSeason()
 bool MainWindow::saveDocument()
 {
     bool saved = false;
-    runGuarded(m_state.messages, QStringLiteral("mnuSave_Click()"), [this, &saved] {
+    bool untitled = false;
+    runGuarded(m_state.messages, QStringLiteral("mnuSave_Click()"), [this, &saved, &untitled] {
         writeBack();
         SaveMiscData();
         if (m_state.document.isUntitled()) {
-            saved = SaveFileAs();
+            untitled = true;
             return;
         }
         m_state.document.Save();
         saved = true;
     });
+    // Save As marks the season saved and tells it itself.
+    if (untitled)
+        return SaveFileAs();
+    return finishSave(saved);
+}
+
+bool MainWindow::finishSave(bool saved)
+{
     if (saved)
         m_history->markClean();
     refreshUnsavedMarker();
     if (saved)
-        showSavedReport();
+        showReport(QStringLiteral("Saved %1.").arg(QDir::toNativeSeparators(m_state.document.documentPath())));
     return saved;
-}
-
-void MainWindow::showSavedReport()
-{
-    showReport(QStringLiteral("Saved %1.").arg(QDir::toNativeSeparators(m_state.document.documentPath())));
 }
 
 void MainWindow::saveSeasonAs()
@@ -275,12 +279,7 @@ bool MainWindow::SaveFileAs()
         setWindowTitle(documentTitle(m_state.document.documentName()));
         saved = true;
     });
-    if (saved)
-        m_history->markClean();
-    refreshUnsavedMarker();
-    if (saved)
-        showSavedReport();
-    return saved;
+    return finishSave(saved);
 }
 
 void MainWindow::openRecentFile(int index)

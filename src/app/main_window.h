@@ -324,7 +324,9 @@ private:
     void setRecentEntry(int index, const QString& path);
     // Save; false when it was cancelled or failed.
     bool saveDocument();
-    void showSavedReport(); // "Saved PATH." in the status bar
+    // After a save: the history's clean state, the marker and "Saved PATH." in the status bar when
+    // it was saved. Returns saved.
+    bool finishSave(bool saved);
     // What writeBack would write: the current slot's fields, then the Misc page.
     QList<season::IniValue> onScreenValues() const;
     // The marker is worked out again after every command and every user input.
