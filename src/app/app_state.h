@@ -69,7 +69,7 @@ struct AppState {
     bool suppressDriveListing = false;
     QString currentDir; // directory the file manager shows
     QString runGp2Path; // program the "Gp2" button starts
-    QString lapTimeFile; // programDir/Time.lda
+    QString lapTimeFile; // dataDir/Time.lda
     QString helpDir; // programDir/help
     track::FileView fileListView = track::FileView::List;
 };

@@ -11,6 +11,7 @@
 #include "controls/busy_cursor.h"
 #include "game/game_paths.h"
 #include "game/ui/misc_settings_page.h"
+#include "laptime/ui/lap_time_page.h"
 #include "harnix/messages.h"
 #include "harnix/number_text.h"
 #include "harnix/program_dir.h"
@@ -39,8 +40,8 @@ void adoptProgramFolderLapStore(const QString& programDir, const QString& dataDi
 {
     // Earlier versions kept the lap time database beside the program: the first start with a
     // data folder takes a copy and leaves the old file where it is.
-    const QString old = programDir + QStringLiteral("/Time.lda");
-    const QString current = dataDir + QStringLiteral("/Time.lda");
+    const QString old = laptime::ui::LapTimePage::storeFileIn(programDir);
+    const QString current = laptime::ui::LapTimePage::storeFileIn(dataDir);
     if (!QFileInfo::exists(current) && QFileInfo(old).isFile())
         QFile::copy(old, current);
 }
@@ -244,7 +245,7 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
         QDir().mkpath(state.dataDir + QStringLiteral("/Bat"));
     });
     loadStep([&] {
-        state.lapTimeFile = state.dataDir + QStringLiteral("/Time.lda");
+        state.lapTimeFile = laptime::ui::LapTimePage::storeFileIn(state.dataDir);
         adoptProgramFolderLapStore(state.programDir, state.dataDir);
         state.helpDir = state.programDir + QStringLiteral("/help");
     });

@@ -228,7 +228,7 @@ qint32 LapTimeStore::SaveNewCounted(const QString& File, const QString& Data) co
 qint32 LapTimeStore::RecCount(const QString& File) const
 {
     createIfMissing(File);
-    return static_cast<qint32>(readLines(File).size());
+    return lineCount(readStore(File));
 }
 
 namespace {
