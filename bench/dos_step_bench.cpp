@@ -13,6 +13,7 @@
 #include "workflow/season_export.h"
 
 #include "support/dos_fixture.h"
+#include "support/medians.h"
 #include "support/no_dialogs.h"
 #include "support/recording_messages.h"
 
@@ -103,12 +104,6 @@ struct Setting {
     sample::SampleInstallation sample;
     workflow::ExportResult result;
 };
-
-double median(std::vector<double> runs)
-{
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
 
 } // namespace
 

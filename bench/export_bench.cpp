@@ -13,6 +13,7 @@
 #include "season/season_file.h"
 #include "workflow/season_export.h"
 
+#include "support/medians.h"
 #include "support/no_dialogs.h"
 #include "support/recording_messages.h"
 
@@ -296,22 +297,6 @@ double processorSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// `prepare` is not timed.
-double medianSeconds(const std::function<void()>& run, const std::function<void()>& prepare = {})
-{
-    std::vector<double> runs;
-    for (int i = 0; i < 9; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 } // namespace
 
 BENCHMARK(BM_ExportFullSeason)->Unit(benchmark::kMillisecond);
@@ -401,21 +386,19 @@ int main(int argc, char** argv)
             restoreRuns[others].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
         }
     }
-    const auto medians = [](std::map<int, std::vector<double>>& all) {
-        std::map<int, double> median;
-        for (auto& [others, times] : all) {
-            std::sort(times.begin(), times.end());
-            median[others] = times[times.size() / 2];
-        }
-        return median;
+    const auto medians = [](const std::map<int, std::vector<double>>& all) {
+        std::map<int, double> middle;
+        for (const auto& [others, times] : all)
+            middle[others] = median(times);
+        return middle;
     };
-    std::map<int, double> median = medians(runs);
+    std::map<int, double> wall = medians(runs);
     std::map<int, double> cpu = medians(cpuRuns);
     std::printf("Export with 0 / 1,000 / 4,000 other files in the game folder and in Circuits/: %.2f / %.2f / %.2f ms; "
                 "4,000 at %.2fx of none (goal: at most 1.2x, %s); processor time %.2f / %.2f / %.2f ms, 4,000 at "
                 "%.2fx\n",
-        median[0] * 1e3, median[1000] * 1e3, median[4000] * 1e3, median[4000] / median[0],
-        median[4000] <= 1.2 * median[0] ? "met" : "missed", cpu[0] * 1e3, cpu[1000] * 1e3, cpu[4000] * 1e3,
+        wall[0] * 1e3, wall[1000] * 1e3, wall[4000] * 1e3, wall[4000] / wall[0],
+        wall[4000] <= 1.2 * wall[0] ? "met" : "missed", cpu[0] * 1e3, cpu[1000] * 1e3, cpu[4000] * 1e3,
         cpu[4000] / cpu[0]);
     std::map<int, double> restored = medians(restoreRuns);
     std::printf("Restore of that export with 0 / 1,000 / 4,000 other files: %.2f / %.2f / %.2f ms; 4,000 at %.2fx of "

@@ -6,13 +6,12 @@
 // With VELMORA_BENCH_OTHER_VELM naming another velm binary, that one is measured too, for a figure
 // before and after a change.
 #include "sample/sample_installation.h"
+#include "support/medians.h"
 #include "support/program_start.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
@@ -83,11 +82,6 @@ Setting& setting()
     return s;
 }
 
-QString binary(const char* name)
-{
-    return builtProgram(name);
-}
-
 double startToShown(const QString& program, const QStringList& arguments, size_t size)
 {
     const double ms = millisecondsToShown(program, arguments, setting().environment(size), 20000);
@@ -109,22 +103,16 @@ double startToShown(const Start& start, size_t size)
     return startToShown(start.program, arguments, size);
 }
 
-double median(std::vector<double> runs)
-{
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-
 void BM_FirstPaintPlainList(benchmark::State& state)
 {
-    const Start plain { "plain list", binary("plain_file_list"), true };
+    const Start plain { "plain list", builtProgram("plain_file_list"), true };
     for (auto _ : state)
         benchmark::DoNotOptimize(startToShown(plain, static_cast<size_t>(state.range(0))));
 }
 
 void BM_FirstPaintVelm(benchmark::State& state)
 {
-    const Start velm { "velm", binary("velm"), false };
+    const Start velm { "velm", builtProgram("velm"), false };
     for (auto _ : state)
         benchmark::DoNotOptimize(startToShown(velm, static_cast<size_t>(state.range(0))));
 }
@@ -146,7 +134,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::vector<Start> starts { { "plain list", binary("plain_file_list"), true }, { "velm", binary("velm"), false } };
+    std::vector<Start> starts { { "plain list", builtProgram("plain_file_list"), true },
+        { "velm", builtProgram("velm"), false } };
     const QString other = qEnvironmentVariable("VELMORA_BENCH_OTHER_VELM");
     if (!other.isEmpty())
         starts.push_back({ "other velm", other, false });

@@ -8,6 +8,7 @@
 #include "laptime/lap_time_list_model.h"
 #include "laptime/ui/lap_time_page.h"
 
+#include "support/medians.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
@@ -177,18 +178,11 @@ void BM_AddThenCount(benchmark::State& state)
     runOnCopies(state, addThenCount);
 }
 
+// Each change on a fresh copy of the full store, which is not timed.
 double medianOnCopies(void (*change)(const QString&))
 {
-    std::vector<double> runs;
-    for (int i = 0; i < 9; ++i) {
-        const QString work = workCopy();
-        QElapsedTimer timer;
-        timer.start();
-        change(work);
-        runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    QString work;
+    return medianSeconds([&] { change(work); }, [&] { work = workCopy(); });
 }
 
 void BM_PlainRead(benchmark::State& state)
@@ -224,19 +218,6 @@ void BM_PageLoad(benchmark::State& state)
         QCoreApplication::processEvents(); // the view lays out its rows
     }
     state.counters["rows"] = page.listModel()->rowCount();
-}
-
-double medianSeconds(const std::function<void()>& work)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < 9; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        runs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
 }
 
 } // namespace

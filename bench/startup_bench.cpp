@@ -13,6 +13,7 @@
 #include "season/profile.h"
 #include "season/season_file.h"
 
+#include "support/medians.h"
 #include "support/no_dialogs.h"
 #include "support/recording_messages.h"
 
@@ -163,12 +164,6 @@ long lookupsToShown(const QString& program, const QStringList& arguments, const 
             return columns.at(3).toLong();
     }
     return -1;
-}
-
-double median(std::vector<double> runs)
-{
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
 }
 
 double medianOf(int count, const std::function<double()>& run)
