@@ -246,6 +246,8 @@ public:
     bool hasUnsavedChanges() const;
     // The title's "*" follows hasUnsavedChanges. Runs by itself after each command and user input.
     void refreshUnsavedMarker();
+    // The title of the document the season belongs to now, or of an untitled season.
+    void showDocumentTitle();
     // What the pages show of the season just loaded counts as no change.
     void markSeasonUnchanged();
     // While the season has unsaved changes: "Save changes to <name>?" with Save, Discard and

@@ -1,7 +1,6 @@
 // Undo and redo of the season's changes: the history's steps, how they are named and shown.
 #include "app/main_window.h"
 
-#include "app/app_info.h"
 #include "app/season_history.h"
 #include "harnix/messages.h"
 #include "season/profile.h"
@@ -60,7 +59,7 @@ void MainWindow::buildHistory()
         [this](const SeasonHistory::State& state) {
             if (state.identity != m_state.document.identity()) {
                 m_state.document.takeIdentity(state.identity);
-                setWindowTitle(state.identity.name.isEmpty() ? untitledTitle() : documentTitle(state.identity.name));
+                showDocumentTitle();
             }
             m_state.document.writeWorkingCopy(state.image);
             // The tree, the slot on screen and the Misc page read the working copy again.

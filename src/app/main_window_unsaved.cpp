@@ -1,6 +1,7 @@
 // Whether the season on screen differs from the one on disk, and the question before it is left.
 #include "app/main_window.h"
 
+#include "app/app_info.h"
 #include "app/season_history.h"
 
 #include "harnix/messages.h"
@@ -33,6 +34,11 @@ QList<season::IniValue> MainWindow::onScreenValues() const
 bool MainWindow::hasUnsavedChanges() const
 {
     return m_state.document.hasUnsavedChanges(onScreenValues());
+}
+
+void MainWindow::showDocumentTitle()
+{
+    setWindowTitle(m_state.document.isUntitled() ? untitledTitle() : documentTitle(m_state.document.documentName()));
 }
 
 void MainWindow::refreshUnsavedMarker()

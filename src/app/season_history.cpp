@@ -63,6 +63,12 @@ SeasonHistory::SeasonHistory(
 {
 }
 
+void SeasonHistory::lookAgain()
+{
+    m_lastLook = m_look();
+    m_lastState.reset();
+}
+
 SeasonHistory::State SeasonHistory::stateOf(const Look& look)
 {
     return { season::SeasonDocument::shownForm(look.image, look.onScreen), look.identity };
@@ -78,8 +84,7 @@ const SeasonHistory::State& SeasonHistory::lastState()
 void SeasonHistory::reset()
 {
     m_stack.clear();
-    m_lastLook = m_look();
-    m_lastState.reset();
+    lookAgain();
     m_stack.setClean();
 }
 
@@ -115,8 +120,7 @@ void SeasonHistory::markClean()
 {
     record();
     // The same season, now with its saved state.
-    m_lastLook = m_look();
-    m_lastState.reset();
+    lookAgain();
     m_stack.setClean();
 }
 
@@ -132,8 +136,7 @@ void SeasonHistory::apply(const State& state)
         m_error = error;
     }
     m_applying = false;
-    m_lastLook = m_look();
-    m_lastState.reset();
+    lookAgain();
 }
 
 template <typename Move> void SeasonHistory::move(Move step)
@@ -147,8 +150,7 @@ template <typename Move> void SeasonHistory::move(Move step)
     // QUndoStack moved its index already; the steps no longer match the working copy.
     const harnix::RuntimeError error = *std::exchange(m_error, std::nullopt);
     m_stack.clear();
-    m_lastLook = m_look();
-    m_lastState.reset();
+    lookAgain();
     throw error;
 }
 

@@ -68,6 +68,8 @@ private:
 
     // The state of the last look, worked out when first needed: a season just opened is only read.
     const State& lastState();
+    // The season as it is now becomes the last look; its state is worked out when needed.
+    void lookAgain();
     static State stateOf(const Look& look);
 
     std::function<std::optional<Look>()> m_look;

@@ -2,7 +2,6 @@
 
 #include "harnix/file_access.h"
 
-#include "app/app_info.h"
 #include "app/main_window.h"
 #include "app/season_history.h"
 #include "harnix/atomic_file.h"
@@ -34,7 +33,7 @@ const QString kNoteSuffix = QStringLiteral(".json");
 
 QJsonObject readJson(const QString& path)
 {
-    return QJsonDocument::fromJson(harnix::readFileIfReadable(path).value_or(QByteArray())).object();
+    return QJsonDocument::fromJson(harnix::readFileIfThere(path)).object();
 }
 
 QString noteOf(const QString& keptSeason)
@@ -84,13 +83,10 @@ bool reopen(MainWindow& window, const RecoveredSeason& season)
     AppState& state = window.state();
     const bool opened = runGuarded(state.messages, QStringLiteral("ReopenRecovered()"), [&] {
         state.document.OpenCommandFile(season.file);
-        const QString name = QFileInfo(season.documentPath).fileName();
-        if (season.documentPath.isEmpty())
-            state.document.makeUntitled();
-        else
-            state.document.takeIdentity({ season.documentPath, name, nullptr });
+        // No path makes it untitled.
+        state.document.takeIdentity({ season.documentPath, QFileInfo(season.documentPath).fileName(), nullptr });
         window.LoadSeason();
-        window.setWindowTitle(season.documentPath.isEmpty() ? untitledTitle() : documentTitle(name));
+        window.showDocumentTitle();
     });
     if (opened)
         window.history().reset();

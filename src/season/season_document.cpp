@@ -87,11 +87,6 @@ QByteArray replaceFile(const QString& source, const QString& target)
     return content;
 }
 
-std::optional<QByteArray> readImage(const QString& file)
-{
-    return harnix::readFileIfReadable(file);
-}
-
 // The season image as the window stores it: `onScreen` written, then every slot that is there
 // rewritten with what LoadTrackData reads of it, as leaving the slot would write it.
 QByteArray asShown(const QByteArray& image, const QList<IniValue>& onScreen)
@@ -288,7 +283,7 @@ void SeasonDocument::makeUntitled()
 
 bool SeasonDocument::hasUnsavedChanges(const QList<IniValue>& onScreen) const
 {
-    const std::optional<QByteArray> image = readImage(m_workingCopy);
+    const std::optional<QByteArray> image = harnix::readFileIfReadable(m_workingCopy);
     if (!image)
         return false;
     if (!m_baseline)
@@ -303,25 +298,17 @@ bool SeasonDocument::hasUnsavedChanges(const QList<IniValue>& onScreen) const
 
 void SeasonDocument::markUnchanged(const QList<IniValue>& onScreen)
 {
-    m_baseline = Baseline { readImage(m_workingCopy).value_or(QByteArray()), onScreen, std::nullopt };
+    m_baseline = Baseline { harnix::readFileIfThere(m_workingCopy), onScreen, std::nullopt };
 }
 
 std::optional<QByteArray> SeasonDocument::workingImage() const
 {
-    return readImage(m_workingCopy);
+    return harnix::readFileIfReadable(m_workingCopy);
 }
 
 QByteArray SeasonDocument::shownForm(const QByteArray& image, const QList<IniValue>& onScreen)
 {
     return asShown(image, onScreen);
-}
-
-std::optional<QByteArray> SeasonDocument::shownImage(const QList<IniValue>& onScreen) const
-{
-    const std::optional<QByteArray> image = readImage(m_workingCopy);
-    if (!image)
-        return std::nullopt;
-    return asShown(*image, onScreen);
 }
 
 void SeasonDocument::writeWorkingCopy(const QByteArray& image)
@@ -344,7 +331,7 @@ void SeasonDocument::takeIdentity(const Identity& identity)
     m_baseline.reset();
     if (identity.path.isEmpty() || identity.saved == nullptr)
         return;
-    if (readImage(identity.path) == identity.saved->image)
+    if (harnix::readFileIfReadable(identity.path) == identity.saved->image)
         m_baseline = *identity.saved;
 }
 

@@ -97,8 +97,6 @@ public:
         bool operator==(const Identity& other) const { return path == other.path && name == other.name; }
     };
     Identity identity() const;
-    // nullopt when the working copy cannot be read.
-    std::optional<QByteArray> shownImage(const QList<IniValue>& onScreen = {}) const;
     // The working copy's bytes as they are; nullopt when it cannot be read.
     std::optional<QByteArray> workingImage() const;
     // `image` with `onScreen` written over it and its slots as LoadTrackData shows them.

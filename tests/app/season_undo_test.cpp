@@ -34,7 +34,8 @@ const QByteArray kTwoSlots = "[Track 1]\r\nTPath=/t/monza.dat\r\nLaps=40\r\nName
 QByteArray savedForm(app::MainWindow& window)
 {
     window.writeBack();
-    return window.state().document.shownImage().value_or(QByteArray());
+    const std::optional<QByteArray> image = window.state().document.workingImage();
+    return image ? season::SeasonDocument::shownForm(*image, {}) : QByteArray();
 }
 
 QUndoStack& undoStackOf(app::MainWindow& window)
