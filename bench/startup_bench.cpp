@@ -106,11 +106,6 @@ Setting& setting()
     return s;
 }
 
-QString binary(const char* name)
-{
-    return builtProgram(name);
-}
-
 // What the traced starts left; the in-process window's own folder stays.
 void removeLeftTracedFolders()
 {
@@ -198,19 +193,19 @@ void BM_OpenSeason(benchmark::State& state)
 void BM_ProcessToWindowBare(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(startToShown(binary("bare_window"), {}));
+        benchmark::DoNotOptimize(startToShown(builtProgram("bare_window"), {}));
 }
 
 void BM_ProcessToWindowVelm(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(startToShown(binary("velm"), {}));
+        benchmark::DoNotOptimize(startToShown(builtProgram("velm"), {}));
 }
 
 void BM_ProcessToWindowVelmWithSeason(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(startToShown(binary("velm"), { setting().season }));
+        benchmark::DoNotOptimize(startToShown(builtProgram("velm"), { setting().season }));
 }
 
 // Where the programs start: offscreen, or on the display with the icon themes given by these
@@ -357,7 +352,8 @@ int main(int argc, char** argv)
             const size_t c = at / kStarts;
             const size_t p = at % kStarts;
             QThread::msleep(30);
-            runs[c][p].push_back(startToShown(binary(starts[p].binary), starts[p].arguments, environmentOf(all[c])));
+            runs[c][p].push_back(
+                startToShown(builtProgram(starts[p].binary), starts[p].arguments, environmentOf(all[c])));
         }
     }
     std::printf("\nProcess start to first paint, median of %d runs in turns; file-system look-ups before it (%s)\n",
@@ -370,7 +366,7 @@ int main(int argc, char** argv)
             if (std::count(runs[c][p].begin(), runs[c][p].end(), -1.0) > 0)
                 std::printf("  (%s, %s: a run never reached its paint)\n", qPrintable(all[c].name), starts[p].label);
             ms[p] = median(runs[c][p]);
-            lookups[p] = lookupsToShown(binary(starts[p].binary), starts[p].arguments, environmentOf(all[c]));
+            lookups[p] = lookupsToShown(builtProgram(starts[p].binary), starts[p].arguments, environmentOf(all[c]));
             lookupsCounted = lookupsCounted && lookups[p] >= 0;
         }
         const double bare = ms[0];

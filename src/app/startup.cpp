@@ -120,10 +120,7 @@ bool settingIsTrue(const harnix::TaggedValue& value)
     return settingNumber(value) != 0;
 }
 
-namespace {
-
-// GetRegValue, and the season the welcome's sample installation brought ("" for none).
-QString readSettings(MainWindow& window)
+QString GetRegValue(MainWindow& window)
 {
     QString season;
     AppState& state = window.state();
@@ -208,13 +205,6 @@ QString readSettings(MainWindow& window)
     return season;
 }
 
-} // namespace
-
-void GetRegValue(MainWindow& window)
-{
-    readSettings(window);
-}
-
 void runLoadSequence(MainWindow& window, const QString& commandLine)
 {
     AppState& state = window.state();
@@ -250,7 +240,7 @@ void runLoadSequence(MainWindow& window, const QString& commandLine)
         state.helpDir = state.programDir + QStringLiteral("/help");
     });
     QString sampleSeason;
-    loadStep([&] { sampleSeason = readSettings(window); });
+    loadStep([&] { sampleSeason = GetRegValue(window); });
     loadStep([&] { window.setWebSite(readSettingText(state.registry, Setting::WebSite)); });
     // The Track Data page applies its text properties as it is made.
     loadStep([&] { window.loadAdjectives(state.programDir + QStringLiteral("/Adjectiv.ini")); });

@@ -15,8 +15,9 @@ class MainWindow;
 void runLoadSequence(MainWindow& window, const QString& commandLine);
 
 // Reads the settings from the registry store and applies them, in their fixed order. The first
-// error ends it with the standard error box, source "GetRegValue()".
-void GetRegValue(MainWindow& window);
+// error ends it with the standard error box, source "GetRegValue()". Returns the season the
+// welcome's sample installation brought ("" for none).
+QString GetRegValue(MainWindow& window);
 
 // The command line as one path: every argument after the program's name, joined by blanks, with
 // no quote handling.

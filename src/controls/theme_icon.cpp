@@ -100,10 +100,7 @@ QStringList listValue(QStringView value)
 ThemeIndexFile readIndexFile(const QString& path)
 {
     ThemeIndexFile index;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return index;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(harnix::readFileIfThere(path));
     bool inThemeSection = false;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         line = line.trimmed();
