@@ -9,12 +9,10 @@
 
 namespace velmora::controls {
 
-ContextMenuKeys::ContextMenuKeys(QObject* parent)
-    : QObject(parent)
-{
-}
+namespace {
 
-bool ContextMenuKeys::asksForMenu(const QKeyEvent& key)
+// The Menu key alone or Shift+F10 (on the keypad's modifier or not), not repeated.
+bool asksForMenu(const QKeyEvent& key)
 {
     if (key.type() != QEvent::KeyPress || key.isAutoRepeat())
         return false;
@@ -23,7 +21,8 @@ bool ContextMenuKeys::asksForMenu(const QKeyEvent& key)
         || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
-bool ContextMenuKeys::requestMenu(QWidget& widget)
+// Sends `widget` the keyboard's context-menu event; true when a widget took it.
+bool requestMenu(QWidget& widget)
 {
     if (!widget.isEnabled())
         return false;
@@ -36,6 +35,13 @@ bool ContextMenuKeys::requestMenu(QWidget& widget)
         QContextMenuEvent::Keyboard, pos, widget.mapToGlobal(pos), QGuiApplication::keyboardModifiers());
     QCoreApplication::sendEvent(&widget, &menu);
     return menu.isAccepted();
+}
+
+} // namespace
+
+ContextMenuKeys::ContextMenuKeys(QObject* parent)
+    : QObject(parent)
+{
 }
 
 bool ContextMenuKeys::eventFilter(QObject* watched, QEvent* event)

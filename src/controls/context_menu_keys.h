@@ -2,9 +2,6 @@
 
 #include <QObject>
 
-class QKeyEvent;
-class QWidget;
-
 namespace velmora::controls {
 
 // The keyboard's way to a pop-up menu, in every window once it filters the application's events:
@@ -17,11 +14,6 @@ class ContextMenuKeys : public QObject {
     Q_OBJECT
 public:
     explicit ContextMenuKeys(QObject* parent = nullptr);
-
-    // The Menu key alone or Shift+F10 (on the keypad's modifier or not), not repeated.
-    static bool asksForMenu(const QKeyEvent& key);
-    // Sends `widget` the keyboard's context-menu event; true when a widget took it.
-    static bool requestMenu(QWidget& widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -208,7 +208,7 @@ void SeasonTree::markMissingTrack(QTreeWidgetItem* slotItem, QTreeWidgetItem* tr
         = missing ? QStringLiteral("The track file %1 was not found.").arg(QDir::toNativeSeparators(path)) : QString();
     trackItem->setToolTip(0, tip);
     slotItem->setToolTip(0, tip);
-    trackItem->setIcon(0, missing ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : trackIcon());
+    trackItem->setIcon(0, missing ? missingTrackIcon() : trackIcon());
 }
 
 void SeasonTree::removeNode(const QString& nodeKey)
@@ -385,6 +385,13 @@ const QIcon& SeasonTree::trackIcon()
     if (m_trackIcon.isNull())
         m_trackIcon = controls::standardIcon(QStyle::SP_FileIcon, style());
     return m_trackIcon;
+}
+
+const QIcon& SeasonTree::missingTrackIcon()
+{
+    if (m_missingTrackIcon.isNull())
+        m_missingTrackIcon = controls::standardIcon(QStyle::SP_MessageBoxWarning, style());
+    return m_missingTrackIcon;
 }
 
 const QIcon& SeasonTree::pictureIcon()

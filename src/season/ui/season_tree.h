@@ -52,8 +52,6 @@ public:
     QTreeWidgetItem* setSlotChild(QTreeWidgetItem* slotItem, const QString& suffix, const QString& text);
     // Removes the node with that key when it exists.
     void removeNode(const QString& key);
-    // Italic, with a warning icon and a tooltip, while the slot's track file is missing.
-    void markMissingTrack(QTreeWidgetItem* slotItem, QTreeWidgetItem* trackItem, const QString& path);
 
     // Selects a node without reporting it as a node click.
     void selectNode(QTreeWidgetItem* item);
@@ -93,6 +91,9 @@ protected:
     void updateGeometries() override;
 
 private:
+    // Italic, with a warning icon and a tooltip, while the slot's track file is missing.
+    void markMissingTrack(QTreeWidgetItem* slotItem, QTreeWidgetItem* trackItem, const QString& path);
+    const QIcon& missingTrackIcon();
     void showEmptyHintIfEmpty();
     void placeEmptyHint();
 
@@ -103,6 +104,7 @@ private:
     QIcon m_slotIcon;
     QIcon m_trackIcon;
     QIcon m_pictureIcon;
+    QIcon m_missingTrackIcon;
 };
 
 } // namespace velmora::season::ui

@@ -389,16 +389,14 @@ std::optional<SeasonTreeCommands::DropSource> SeasonTreeCommands::dropSource(con
         return fileItemSource(item->path, item->kind);
     if (!data->hasUrls() || data->urls().isEmpty())
         return std::nullopt;
-    DropSource source { data->urls().constFirst().toLocalFile(), TrackKind, {} };
-    if (source.path.right(4).toLower() != QLatin1String(".dat")) {
+    const QString path = data->urls().constFirst().toLocalFile();
+    if (path.right(4).toLower() != QLatin1String(".dat")) {
         m_host.messages.warning(
             QStringLiteral("You can only add track files this way, if you want to add a menu pic you ")
             + QLatin1Char('\n') + QStringLiteral("have to use the included file manager."));
         return std::nullopt;
     }
-    if (!ReadTrackInfo(source.path, source.info, m_host.programDir))
-        return std::nullopt;
-    return source;
+    return fileItemSource(path, TrackKind);
 }
 
 void SeasonTreeCommands::DropTrack(const QMimeData* data)
