@@ -23,6 +23,7 @@
 #include "game/ui/dos_settings_dialog.h"
 #include "game/ui/misc_settings_page.h"
 #include "harnix/messages.h"
+#include "season/ui/season_tree.h"
 #include "season/ui/track_data_page.h"
 #include "track/ui/file_manager_pane.h"
 
@@ -34,7 +35,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -58,15 +58,6 @@ QString notSupportedText(const QString& file)
 {
     return QStringLiteral("This file is not supported by Gp2 Velmora.") + QLatin1Char('\n')
         + QDir::toNativeSeparators(file);
-}
-
-// The one .vls file a drag from the desktop carries; "" when it carries anything else.
-QString draggedSeasonFile(const QMimeData* data)
-{
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
-        return {};
-    const QString path = data->urls().constFirst().toLocalFile();
-    return path.endsWith(QLatin1String(".vls"), Qt::CaseInsensitive) ? path : QString();
 }
 
 // A file name shown as a menu caption: "&" is no mnemonic there.
@@ -322,7 +313,7 @@ bool MainWindow::OpenCommandFile(const QString& path)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (draggedSeasonFile(event->mimeData()).isEmpty())
+    if (season::ui::SeasonTree::draggedSeasonFile(event->mimeData()).isEmpty())
         event->ignore();
     else
         event->acceptProposedAction();
@@ -330,7 +321,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (draggedSeasonFile(event->mimeData()).isEmpty())
+    if (season::ui::SeasonTree::draggedSeasonFile(event->mimeData()).isEmpty())
         event->ignore();
     else
         event->acceptProposedAction();
@@ -338,7 +329,7 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const QString path = draggedSeasonFile(event->mimeData());
+    const QString path = season::ui::SeasonTree::draggedSeasonFile(event->mimeData());
     if (path.isEmpty()) {
         event->ignore();
         return;

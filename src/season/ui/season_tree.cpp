@@ -53,16 +53,23 @@ void takeAsCopy(QDropEvent* event)
 // takes as a track or picture drop as before.
 QString droppedSeason(const QMimeData* data)
 {
-    if (data == nullptr || data->hasFormat(QString::fromLatin1(track::kFileItemMimeType)) || !data->hasUrls()
-        || data->urls().size() != 1)
+    if (data == nullptr || data->hasFormat(QString::fromLatin1(track::kFileItemMimeType)))
         return {};
-    QString path = data->urls().constFirst().toLocalFile();
-    if (!path.endsWith(QLatin1String(".vls"), Qt::CaseInsensitive) || !SeasonDocument::isSeasonDocument(path))
+    QString path = SeasonTree::draggedSeasonFile(data);
+    if (path.isEmpty() || !SeasonDocument::isSeasonDocument(path))
         return {};
     return path;
 }
 
 } // namespace
+
+QString SeasonTree::draggedSeasonFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QString path = data->urls().constFirst().toLocalFile();
+    return path.endsWith(QLatin1String(".vls"), Qt::CaseInsensitive) ? path : QString();
+}
 
 SeasonTree::SeasonTree(QWidget* parent)
     : QTreeWidget(parent)

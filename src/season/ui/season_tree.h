@@ -63,6 +63,9 @@ public:
 
     // While no slot holds a track, a line below the slots (lblEmptySeason) says how one gets there.
     static QString emptySeasonHint();
+    // The one .vls file a drag from the desktop carries; "" when it carries anything else. The
+    // window opens it; the tree too, when it holds a season.
+    static QString draggedSeasonFile(const QMimeData* data);
     QLabel* emptySeasonLabel() const { return m_emptyHint; }
 
     // The pictures of the tree's image list: a slot, an open slot, a track file, a menu picture.
