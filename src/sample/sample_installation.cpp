@@ -12,6 +12,9 @@
 #include "harnix/file_access.h"
 #include "harnix/runtime_error.h"
 #include "harnix/text_codec.h"
+#include "season/profile.h"
+#include "season/season_file.h"
+#include "season/season_value.h"
 #include "setup/car_setup.h"
 #include "setup/setup_to_game_state.h"
 #include "setup/track_setup_area.h"
@@ -540,10 +543,7 @@ QString noteText()
         "GP2 cannot run from here. Point Edit > Gp2 Path... at your own GP2 folder to work on the real game.\r\n");
 }
 
-// --- The sample season: a season file put together by hand, as the program's own files are.
-
-// A season value reads back at most this many characters.
-constexpr qsizetype kSeasonValueLimit = 254;
+// --- The sample season.
 
 QString adjectiveOf(const QString& country)
 {
@@ -574,14 +574,6 @@ track::TrackInfo infoBlockOf(const QString& path)
     return info;
 }
 
-// The laps a slot takes from a track: its whole number within the laps control's 3..126.
-int seasonLaps(const QString& text)
-{
-    bool ok = false;
-    const int laps = text.trimmed().toInt(&ok);
-    return ok ? std::clamp(laps, 3, 126) : 3;
-}
-
 QStringList picturesIn(const QString& folder, const QString& pattern)
 {
     QStringList out;
@@ -599,30 +591,6 @@ QString sampleSetting(const char* section, const char* key)
     return {};
 }
 
-// One section of a season image; nullopt when a value is one a season cannot hold.
-class SeasonSection {
-public:
-    explicit SeasonSection(const QString& name)
-        : m_bytes('[' + harnix::toWindows1252(name) + "]\r\n")
-    {
-    }
-    void add(const char* key, const QString& value)
-    {
-        if (!harnix::charactersOutsideWindows1252(value).isEmpty() || value.size() > kSeasonValueLimit)
-            m_holdable = false;
-        m_bytes += key;
-        m_bytes += '=';
-        m_bytes += harnix::toWindows1252(value);
-        m_bytes += "\r\n";
-    }
-    bool holdable() const { return m_holdable; }
-    const QByteArray& bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-    bool m_holdable = true;
-};
-
 // The track of slot n: the sample's own tracks first, the circuit files where there are fewer.
 QString seasonTrack(const QString& root, int slot)
 {
@@ -634,9 +602,13 @@ QString seasonTrack(const QString& root, int slot)
     return QFileInfo(circuit).isFile() ? circuit : QString();
 }
 
-SeasonSection seasonSlot(int slot, const QString& path, const QString& bigPic, const QString& smallPic)
+void addSlotValues(
+    QList<season::IniValue>& values, int slot, const QString& path, const QString& bigPic, const QString& smallPic)
 {
-    SeasonSection section(QStringLiteral("Track %1").arg(slot));
+    const QString section = season::slotSection(slot);
+    const auto add = [&](const char* key, const QString& value) {
+        values << season::IniValue { section, QLatin1String(key), value };
+    };
     const track::TrackInfo info = path.isEmpty() ? track::TrackInfo() : infoBlockOf(path);
     const auto pick
         = [](const auto& list, int i) { return QString::fromLatin1(list[static_cast<size_t>(i) % list.size()]); };
@@ -647,24 +619,23 @@ SeasonSection seasonSlot(int slot, const QString& path, const QString& bigPic, c
     const bool qual = !info.LapRecordQualify.isEmpty();
     const QString none;
 
-    section.add("TPath", path);
-    section.add("Laps", path.isEmpty() ? none : QString::number(seasonLaps(info.Laps)));
-    section.add("Ware", info.Tyre);
-    section.add("Length", info.LengthMeters);
-    section.add("Name", info.Name);
-    section.add("Country", info.Country);
-    section.add("Adjective", adjectiveOf(info.Country));
-    section.add("RTime", info.LapRecord);
-    section.add("QTime", info.LapRecordQualify);
-    section.add("RDate", race && raceDay.isValid() ? raceDay.toString(Qt::ISODate) : none);
-    section.add("QDate", qual && raceDay.isValid() ? raceDay.addDays(-1).toString(Qt::ISODate) : none);
-    section.add("RDriver", race ? pick(kDrivers, slot * 5 + 1) : none);
-    section.add("QDriver", qual ? pick(kDrivers, slot * 3) : none);
-    section.add("RTeam", race ? pick(kTeams, slot * 5 + 1) : none);
-    section.add("QTeam", qual ? pick(kTeams, slot * 3) : none);
-    section.add("BPic", path.isEmpty() ? none : bigPic);
-    section.add("SPic", path.isEmpty() ? none : smallPic);
-    return section;
+    add("TPath", path);
+    add("Laps", path.isEmpty() ? none : QString::number(season::lapsFromTrack(info.Laps)));
+    add("Ware", info.Tyre);
+    add("Length", info.LengthMeters);
+    add("Name", info.Name);
+    add("Country", info.Country);
+    add("Adjective", adjectiveOf(info.Country));
+    add("RTime", info.LapRecord);
+    add("QTime", info.LapRecordQualify);
+    add("RDate", race && raceDay.isValid() ? raceDay.toString(Qt::ISODate) : none);
+    add("QDate", qual && raceDay.isValid() ? raceDay.addDays(-1).toString(Qt::ISODate) : none);
+    add("RDriver", race ? pick(kDrivers, slot * 5 + 1) : none);
+    add("QDriver", qual ? pick(kDrivers, slot * 3) : none);
+    add("RTeam", race ? pick(kTeams, slot * 5 + 1) : none);
+    add("QTeam", qual ? pick(kTeams, slot * 3) : none);
+    add("BPic", path.isEmpty() ? none : bigPic);
+    add("SPic", path.isEmpty() ? none : smallPic);
 }
 
 // One file of the plan: where it goes and how it is made.
@@ -746,28 +717,25 @@ QString writeSampleSeason(const QString& dir)
     const auto inTurn = [](const QStringList& list, int slot) {
         return list.isEmpty() ? QString() : list.at((slot - 1) % list.size());
     };
-    std::vector<SeasonSection> sections;
+    QList<season::IniValue> values;
     for (int slot = 1; slot <= 16; ++slot)
-        sections.push_back(seasonSlot(slot, seasonTrack(root, slot), inTurn(large, slot), inTurn(small, slot)));
-
-    SeasonSection misc(QStringLiteral("Misc"));
-    misc.add("Year", sampleSetting("Misc", "Year"));
-    misc.add("Quick", QString::number(kSampleQuickRace));
+        addSlotValues(values, slot, seasonTrack(root, slot), inTurn(large, slot), inTurn(small, slot));
+    const auto add = [&values](const char* section, const char* key, const QString& value) {
+        values << season::IniValue { QLatin1String(section), QLatin1String(key), value };
+    };
+    add("Misc", "Year", sampleSetting("Misc", "Year"));
+    add("Misc", "Quick", QString::number(kSampleQuickRace));
     for (const char* key : { "CWeight", "0as1", "SaveLap", "CCFuel", "Aids", "Point" })
-        misc.add(key, sampleSetting("Misc", key));
-    SeasonSection player(QStringLiteral("Player"));
+        add("Misc", key, sampleSetting("Misc", key));
     for (const char* key : { "RPower", "QPower", "Grip", "Speed", "NoSpeed", "Weight", "UseTeam" })
-        player.add(key, sampleSetting("Player", key));
-    sections.push_back(misc);
-    sections.push_back(player);
+        add("Player", key, sampleSetting("Player", key));
 
-    QByteArray image;
-    for (const SeasonSection& section : sections) {
-        if (!section.holdable())
+    // No season, rather than one whose track paths would not read back.
+    for (const season::IniValue& value : std::as_const(values)) {
+        if (!season::seasonValueProblem(value.value).isEmpty())
             return {};
-        image += section.bytes();
     }
-    writeWholeFile(path, image);
+    writeWholeFile(path, season::profileWriteAll({}, values));
     return path;
 }
 

@@ -93,6 +93,16 @@ QString slotSection(int slot)
     return QStringLiteral("Track ") + QString::number(slot);
 }
 
+int lapsFromTrack(const QString& lapsText)
+{
+    const std::optional<double> laps = harnix::textToNumber(lapsText);
+    if (!laps || *laps < kMinLaps)
+        return kMinLaps;
+    if (*laps > kMaxLaps)
+        return kMaxLaps;
+    return static_cast<int>(std::floor(*laps));
+}
+
 void SaveTrackData(int slot, const SlotData& data, const QString& file)
 {
     // One write for the slot: the values land together, as one key after another would leave them.

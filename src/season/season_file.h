@@ -18,6 +18,9 @@ namespace velmora::season {
 // time through the profile functions. `file` is the working copy.
 
 QString slotSection(int slot); // "Track 7"
+// The laps a slot takes from a track's "Laps" text (a drop, the sample season): 3 for none, for one
+// that is no number or below 3; 126 above it; else its whole part.
+int lapsFromTrack(const QString& lapsText);
 // The two sections that are no slot.
 inline const QString kMiscSection = QStringLiteral("Misc");
 inline const QString kPlayerSection = QStringLiteral("Player");

@@ -2,7 +2,6 @@
 
 #include "controls/select_all_text.h"
 #include "harnix/messages.h"
-#include "harnix/number_text.h"
 #include "laptime/lap_record_line.h"
 #include "laptime/lap_time_mime.h"
 #include "season/profile.h"
@@ -22,7 +21,6 @@
 #include <QTabWidget>
 #include <QUrl>
 
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -34,9 +32,6 @@ const QString kFileManager = QStringLiteral("File Manager");
 const QString kTrackData = QStringLiteral("Track Data");
 const QString kMenuPics = QStringLiteral("Menu Pics");
 const QString kLapTimes = QStringLiteral("Lap Time Database");
-
-constexpr int kMinLaps = 3;
-constexpr int kMaxLaps = 126;
 
 enum DropKind { TrackKind = 0, SmallPictureKind = 1, LargePictureKind = 2 };
 
@@ -487,16 +482,6 @@ void SeasonTreeCommands::RemoveSlotChildren(const QString& slotKey)
         m_tree.removeNode(slotKey + QLatin1String(suffix));
 }
 
-int SeasonTreeCommands::dropLaps(const QString& lapsText)
-{
-    const std::optional<double> laps = harnix::textToNumber(lapsText);
-    if (!laps || *laps < kMinLaps)
-        return kMinLaps;
-    if (*laps > kMaxLaps)
-        return kMaxLaps;
-    return static_cast<int>(std::floor(*laps));
-}
-
 void SeasonTreeCommands::SaveDropData(const QString& path, int slot, const track::TrackInfo& info)
 {
     TrackDataPage& trackData = m_host.trackData();
@@ -504,7 +489,7 @@ void SeasonTreeCommands::SaveDropData(const QString& path, int slot, const track
     SlotData data = trackData.slotData();
     data.path = path;
     data.country = info.Country;
-    data.laps = QString::number(dropLaps(info.Laps));
+    data.laps = QString::number(lapsFromTrack(info.Laps));
     data.name = info.Name;
     data.ware = info.Tyre;
     data.length = info.LengthMeters;

@@ -95,8 +95,6 @@ public:
     // box is off screen, the focus goes on to the drive box.
     void selectNameText();
 
-    // The laps a slot takes from a track's "Laps" text: 3 for none or below 3, at most 126.
-    static int dropLaps(const QString& lapsText);
     // What the status bar tells after a file went into a slot: "Put monza.dat into slot 3.", and for
     // a menu picture which one it became.
     static QString filledReport(const QString& path, int kind, int slot);
