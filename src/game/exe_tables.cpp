@@ -401,7 +401,7 @@ void ExeTables::WriteTrackItem(int slot, TrackItem item, const QString& text)
         return;
     }
     case TrackItem::Ware: {
-        const qint64 wear = wholeNumberIn(text, 1, 0, 0, 65535);
+        const qint64 wear = wholeNumberIn(text, 1, 0, 0, kMostTyreWear);
         writeRegion(m_exe, GP2Info::Ware() + 2 * i, uint16LE(static_cast<quint16>(wear)));
         return;
     }

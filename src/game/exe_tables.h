@@ -27,6 +27,8 @@ inline constexpr qint64 kTrackTextReadSize = 3000;
 inline constexpr double kLengthUnitsPerMetre = 3.28212677519917;
 // The longest track gp2.exe can hold: a length is a 16-bit count of its units, rounded.
 double longestTrackMetres();
+// The most tyre wear gp2.exe holds: a 16-bit figure.
+inline constexpr qint64 kMostTyreWear = 65535;
 // gp2.exe keeps the pit lane limit as mph * 324 + 392 in a signed 32-bit figure.
 inline constexpr qint32 kPitSpeedScale = 324;
 inline constexpr qint32 kPitSpeedBase = 392;

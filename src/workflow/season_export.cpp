@@ -166,7 +166,7 @@ struct SlotNumber {
 
 const SlotNumber kSlotNumbers[] = {
     { ExportData::Laps, { nullptr, "Laps", "the lap count", "", 3, 126 } },
-    { ExportData::Wear, { nullptr, "Ware", "the tyre wear", "", 0, std::numeric_limits<quint16>::max() } },
+    { ExportData::Wear, { nullptr, "Ware", "the tyre wear", "", 0, game::kMostTyreWear } },
     { ExportData::Length, { nullptr, "Length", "the track length", " m", 0, game::longestTrackMetres() } },
 };
 

@@ -154,8 +154,9 @@ TEST_F(SettingsTransferTest, BadValueWritesNeitherFile)
             ADD_FAILURE() << "exported " << c.value;
         } catch (const harnix::RuntimeError& e) {
             EXPECT_EQ(e.number(), static_cast<int>(c.error));
-            if (*c.said != '\0')
+            if (*c.said != '\0') {
                 EXPECT_EQ(e.description(), QString::fromUtf8(c.said));
+            }
         }
         EXPECT_TRUE(readFileBytes(m_sample.gp2Exe) == exe);
         EXPECT_EQ(readFileBytes(m_sample.stateFile), state);

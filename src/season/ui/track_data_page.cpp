@@ -37,9 +37,6 @@ namespace {
 
 constexpr int minLaps = 3;
 constexpr int maxLaps = 126;
-// gp2.exe keeps a length as a 16-bit count of its own units and the wear as a 16-bit figure.
-constexpr double kGameWordMax = 65535;
-const double kGameLengthMax = game::longestTrackMetres();
 
 // A one-line hint that shows the longest of its wordings that fits, and the shortest cut short
 // where even that does not: it never makes the page wider.
@@ -254,10 +251,10 @@ TrackDataPage::TrackDataPage(QWidget* parent)
     m_lengthWarning = warningAction(m_length);
     m_tireWarning = warningAction(m_tire);
     connect(m_length, &QLineEdit::textChanged, this, [this] {
-        markRange(m_length, m_lengthWarning, { 0, 9999, QStringLiteral(" m"), kGameLengthMax });
+        markRange(m_length, m_lengthWarning, { 0, 9999, QStringLiteral(" m"), game::longestTrackMetres() });
     });
     connect(m_tire, &QLineEdit::textChanged, this, [this] {
-        markRange(m_tire, m_tireWarning, { 14000, 40000, QString(), kGameWordMax });
+        markRange(m_tire, m_tireWarning, { 14000, 40000, QString(), game::kMostTyreWear });
     });
 
     connect(m_name, &QLineEdit::textEdited, this, &TrackDataPage::nameEdited);
