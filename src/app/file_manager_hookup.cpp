@@ -1,6 +1,7 @@
 // The file manager pane inside the main window: where it sits, the commands of its pop-up menu and
 // which track commands its selection allows.
 #include "app/main_window.h"
+#include "app/menu_caption.h"
 
 #include "app/shell_styles.h"
 #include "harnix/messages.h"
@@ -30,7 +31,7 @@ QString slotEntryText(int slot, const season::ui::SeasonTree& tree)
         shown = node->text(0).startsWith(prefix) ? node->text(0).mid(prefix.size()) : node->text(0);
     if (slot <= 10)
         number.insert(number.size() - 1, QLatin1Char('&'));
-    return number + QStringLiteral(" - ") + shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return number + QStringLiteral(" - ") + menuCaption(shown);
 }
 
 } // namespace

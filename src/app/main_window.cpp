@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/main_window_layout.h"
+#include "app/menu_caption.h"
 #include "app/season_history.h"
 #include "controls/context_menu_keys.h"
 #include "controls/help_topic.h"
@@ -58,13 +59,6 @@ QString notSupportedText(const QString& file)
 {
     return QStringLiteral("This file is not supported by Gp2 Velmora.") + QLatin1Char('\n')
         + QDir::toNativeSeparators(file);
-}
-
-// A file name shown as a menu caption: "&" is no mnemonic there.
-QString menuCaption(const QString& text)
-{
-    QString caption = text;
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace
